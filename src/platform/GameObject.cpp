@@ -45,6 +45,7 @@ void GameObject::copyTree(const GameObject* from, GameObject* to, ObjectMap& map
   to->setLocalPosition(from->localPosition());
   to->setLocalScale(from->localScale());
   to->setLocalRotation(from->localRotation());
+  to->setRectSize(from->rectSize());
   for (auto& c : from->components()) {
     if (c->isDestroyed()) continue;
     to->attachClone(c->clone());

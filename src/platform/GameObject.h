@@ -48,6 +48,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 rotation() const;
   void setRotation(Vec3 worldDegrees);
   Quat worldQuat() const;
+  // Size of an interface object's rectangle in canvas pixels (images, texts, buttons use it).
+  Vec2 rectSize() const { return rectSize_; }
+  void setRectSize(Vec2 size) { rectSize_ = size; }
   Vec3 transformPoint(Vec3 local) const;         // local space of this object -> world
   Vec3 inverseTransformPoint(Vec3 world) const;  // world -> local space of this object
 
@@ -96,6 +99,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 localPosition_{};
   Vec3 localScale_{1, 1, 1};
   Vec3 localRotation_{};
+  Vec2 rectSize_{100, 100};
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;

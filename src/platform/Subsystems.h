@@ -1,0 +1,17 @@
+#pragma once
+
+namespace nv {
+
+// Wires the per-frame steps of input, ads, physics, tweens and audio into the engine's frame
+// (see Engine.h for the order). Called once at start-up; calling it again does nothing.
+void installSubsystems();
+
+namespace detail {
+void inputFrameStep();    // Input.cpp: applies queued pointer/key events, routes pointer-down
+void adsFrameStep();      // AdSdk.cpp: delivers queued ad SDK events
+void physicsFrameStep();  // Physics2D.cpp: steps the 2D world, reports collision-begin
+void tweenFrameStep();    // Tween.cpp: advances every running tween
+void audioFrameStep();    // Audio.cpp: keeps sources and the device in step
+}  // namespace detail
+
+}  // namespace nv

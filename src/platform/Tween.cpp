@@ -1,0 +1,5 @@
+// Placeholder until this subsystem lands; its owner replaces this file.
+#include "platform/Subsystems.h"
+namespace nv::detail {
+void tweenFrameStep() {}
+}  // namespace nv::detail
