@@ -327,13 +327,13 @@ void Engine::loadNow(const std::string& name) {
 void Engine::build(const std::string& name) {
   activeScene_ = name;
   PlatformEvents::record({{"type", "scene"}, {"name", name}});
+  size_t firstNew = roots_.size();
   building_ = true;
   scenes_[name]();
   building_ = false;
   // Wake the new scene as a whole, so every awake sees the fields its builder set.
   std::vector<GameObject*> fresh;
-  for (auto& r : roots_)
-    if (!r.survivor) r.object->collectSubtree(fresh);
+  for (size_t i = firstNew; i < roots_.size(); ++i) roots_[i].object->collectSubtree(fresh);
   for (GameObject* o : fresh) {
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_)) c->runAwake();

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Subsystems.h"
+#include "platform/Time.h"
+
+namespace nv {
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+
+std::vector<std::string>& journal() {
+  static std::vector<std::string> j;
+  return j;
+}
+
+class Recorder : public ComponentOf<Recorder> {
+ public:
+  static constexpr const char* kType = "Recorder";
+  std::string tag = "r";
+  int updates = 0;
+
+ protected:
+  void awake() override { journal().push_back(tag + ".awake"); }
+  void onEnable() override { journal().push_back(tag + ".enable"); }
+  void start() override { journal().push_back(tag + ".start"); }
+  void update() override { ++updates; }
+  void onDisable() override { journal().push_back(tag + ".disable"); }
+  void onDestroy() override { journal().push_back(tag + ".destroy"); }
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSubsystems();
+    Engine::get().resetWorld();
+    journal().clear();
+  }
+  void TearDown() override { Engine::get().resetWorld(); }
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
+  }
+};
+
+TEST_F(EngineTest, LifecycleRunsInOrderOverAComponentsLife) {
+  GameObject* o = GameObject::create("o");
+  auto* r = o->addComponent<Recorder>();
+  EXPECT_EQ(journal(), (std::vector<std::string>{"r.awake", "r.enable"}));
+  frames(2);
+  EXPECT_EQ(r->updates, 2);
+  o->setActive(false);
+  frames(1);
+  EXPECT_EQ(r->updates, 2) << "an inactive object gets no update";
+  o->setActive(true);
+  GameObject::destroy(o);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"r.awake", "r.enable", "r.start", "r.disable", "r.enable",
+                                                 "r.disable", "r.destroy"}));
+}
+
+TEST_F(EngineTest, ComponentOnInactiveObjectWakesOnlyWhenActivated) {
+  GameObject* parent = GameObject::create("p");
+  GameObject* child = GameObject::create("c", parent);
+  parent->setActive(false);
+  auto* r = child->addComponent<Recorder>();
+  EXPECT_TRUE(journal().empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->setActive(true);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"r.awake", "r.enable"}));
+  frames(1);
+  EXPECT_EQ(r->updates, 1);
+}
+
+TEST_F(EngineTest, SceneBuilderFieldsAreVisibleInAwakeAndLoadTearsDownAllButSurvivors) {
+  Engine::get().addScene("A", [] {
+    auto* r = GameObject::create("a")->addComponent<Recorder>();
+    r->tag = "a";  // set after addComponent: awake must still see it
+    auto* keeper = GameObject::create("keeper");
+    keeper->addComponent<Recorder>()->tag = "k";
+    Scenes::keepAcrossLoads(keeper);
+  });
+  Engine::get().addScene("B", [] { GameObject::create("b")->addComponent<Recorder>()->tag = "b"; });
+  Engine::get().loadNow("A");
+  EXPECT_EQ(journal(), (std::vector<std::string>{"a.awake", "k.awake", "a.enable", "k.enable"}));
+  journal().clear();
+
+  Scenes::load("B");
+  EXPECT_EQ(Scenes::activeName(), "A") << "a load waits for the end of the frame";
+  frames(1);
+  EXPECT_EQ(Scenes::activeName(), "B");
+  EXPECT_EQ(journal(), (std::vector<std::string>{"a.start", "k.start", "a.disable", "a.destroy", "b.awake",
+                                                 "b.enable"}));
+  EXPECT_EQ(GameObject::find("a"), nullptr);
+  ASSERT_NE(GameObject::find("keeper"), nullptr);
+  EXPECT_NE(GameObject::find("b"), nullptr);
+}
+
+TEST_F(EngineTest, DelayedCallsFallDueInTimeThenRequestOrderAndDieWithTheirObject) {
+  GameObject* o = GameObject::create("o");
+  auto* r = o->addComponent<Recorder>();
+  std::vector<std::string> calls;
+  r->invoke("Second", 0.6f, [&] { calls.push_back("Second"); });
+  r->invoke("First", 0.5f, [&] { calls.push_back("First"); });
+  r->invoke("Third", 0.6f, [&] { calls.push_back("Third"); });
+  frames(29);
+  EXPECT_TRUE(calls.empty());
+  frames(1);  // 0.5 s
+  EXPECT_EQ(calls, (std::vector<std::string>{"First"}));
+  frames(6);  // 0.6 s
+  EXPECT_EQ(calls, (std::vector<std::string>{"First", "Second", "Third"}));
+
+  r->invoke("Never", 0.1f, [&] { calls.push_back("Never"); });
+  EXPECT_TRUE(r->isInvoking("Never"));
+  GameObject::destroy(o);
+  frames(20);
+  EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(EngineTest, DelayedCallsAreDroppedByASceneLoadAndCanBeCancelled) {
+  int fired = 0;
+  Engine::get().addScene("A", [&] {
+    auto* r = GameObject::create("a")->addComponent<Recorder>();
+    r->invoke("ShowDelayAd", 1.0f, [&] { ++fired; });
+    r->invoke("Other", 0.5f, [&] { ++fired; });
+    r->cancelInvoke("Other");
+  });
+  Engine::get().addScene("B", [] {});
+  Engine::get().loadNow("A");
+  frames(10);
+  Scenes::load("B");
+  frames(100);
+  EXPECT_EQ(fired, 0);
+}
+
+Routine countdown(std::vector<std::string>& log) {
+  for (int n = 3; n >= 1; --n) {
+    log.push_back(std::to_string(n) + "@" + std::to_string(Time::frameCount()));
+    co_await WaitSeconds{1.0f};
+  }
+  log.push_back("go@" + std::to_string(Time::frameCount()));
+}
+
+TEST_F(EngineTest, RoutineWaitsSecondsAndStartsAtOnce) {
+  auto* r = GameObject::create("o")->addComponent<Recorder>();
+  std::vector<std::string> log;
+  frames(1);
+  r->startRoutine(countdown(log));
+  EXPECT_EQ(log, (std::vector<std::string>{"3@1"}));
+  frames(180);
+  EXPECT_EQ(log, (std::vector<std::string>{"3@1", "2@61", "1@121", "go@181"}));
+  EXPECT_EQ(r->runningRoutines(), 0);
+}
+
+Routine frameSteps(std::vector<std::string>& log) {
+  log.push_back("a" + std::to_string(Time::frameCount()));
+  co_await NextFrame{};
+  log.push_back("b" + std::to_string(Time::frameCount()));
+  co_await EndOfFrame{};
+  log.push_back("c" + std::to_string(Time::frameCount()));
+  co_await EndOfFrame{};
+  log.push_back("d" + std::to_string(Time::frameCount()));
+}
+
+TEST_F(EngineTest, RoutineNextFrameAndEndOfFrame) {
+  auto* r = GameObject::create("o")->addComponent<Recorder>();
+  std::vector<std::string> log;
+  r->startRoutine(frameSteps(log));
+  frames(1);
+  // b in frame 1's routine pass, c at the end of that same frame, d at the end of the next.
+  EXPECT_EQ(log, (std::vector<std::string>{"a0", "b1", "c1"}));
+  frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a0", "b1", "c1", "d2"}));
+}
+
+Routine forever(int& steps) {
+  for (;;) {
+    ++steps;
+    co_await NextFrame{};
+  }
+}
+
+class SelfStopper : public ComponentOf<SelfStopper> {
+ public:
+  static constexpr const char* kType = "SelfStopper";
+  int steps = 0;
+  Routine run() {
+    ++steps;
+    co_await NextFrame{};
+    ++steps;
+    gameObject()->setActive(false);  // stops this very routine while it runs
+    co_await NextFrame{};
+    ++steps;
+  }
+};
+
+TEST_F(EngineTest, RoutinesEndWithTheirObjectAndWhenDeactivated) {
+  GameObject* o = GameObject::create("o");
+  auto* r = o->addComponent<Recorder>();
+  int steps = 0;
+  r->startRoutine(forever(steps));
+  frames(3);
+  EXPECT_EQ(steps, 4);
+  o->setActive(false);
+  frames(3);
+  EXPECT_EQ(steps, 4);
+  o->setActive(true);
+  frames(3);
+  EXPECT_EQ(steps, 4) << "a deactivated object's routines do not come back";
+  r->startRoutine(forever(steps));
+  GameObject::destroy(o);
+  frames(3);
+  EXPECT_EQ(steps, 5);
+
+  auto* s = GameObject::create("s")->addComponent<SelfStopper>();
+  s->startRoutine(s->run());
+  frames(5);
+  EXPECT_EQ(s->steps, 2);
+}
+
+TEST_F(EngineTest, TransformsComposeThroughTheHierarchyAndReparentKeepsOrMovesPlacement) {
+  GameObject* parent = GameObject::create("parent");
+  parent->setLocalPosition({10, 0, 0});
+  parent->setLocalScale({2, 2, 1});
+  parent->setLocalRotation({0, 0, 90});
+  GameObject* child = GameObject::create("child", parent);
+  child->setLocalPosition({1, 0, 0});
+  Vec3 p = child->position();
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.y, 2, 1e-4);
+  EXPECT_NEAR(child->lossyScale().x, 2, 1e-5);
+
+  child->setPosition({12, 0, 0});
+  EXPECT_NEAR(child->localPosition().x, 0, 1e-4);
+  EXPECT_NEAR(child->localPosition().y, -1, 1e-4);
+
+  GameObject* other = GameObject::create("other");
+  other->setLocalPosition({-5, 0, 0});
+  child->setParent(other, true);
+  EXPECT_NEAR(child->position().x, 12, 1e-4);
+  EXPECT_NEAR(child->localPosition().x, 17, 1e-4);
+  child->setParent(parent, false);
+  EXPECT_NEAR(child->localPosition().x, 17, 1e-4) << "without keeping placement the local values stay";
+  EXPECT_EQ(parent->childCount(), 1);
+  EXPECT_EQ(other->childCount(), 0);
+  EXPECT_EQ(parent->child(0), child);
+  EXPECT_EQ(parent->child(5), nullptr);
+}
+
+class Holder : public ComponentOf<Holder> {
+ public:
+  static constexpr const char* kType = "Holder";
+  GameObject* inner = nullptr;
+  int value = 0;
+  void remapReferences(const ObjectMap& map) override {
+    auto it = map.find(inner);
+    if (it != map.end()) inner = it->second;
+  }
+};
+
+TEST_F(EngineTest, CloningCopiesComponentsChildrenAndInnerReferences) {
+  GameObject* tmpl = GameObject::create("card");
+  GameObject* face = GameObject::create("face", tmpl);
+  GameObject* tick = GameObject::create("tick", tmpl);
+  tick->setActive(false);
+  auto* h = tmpl->addComponent<Holder>();
+  h->inner = face;
+  h->value = 7;
+  tmpl->setActive(false);
+
+  GameObject* parent = GameObject::create("level");
+  parent->setLocalPosition({3, 0, 0});
+  GameObject* copy = GameObject::instantiate(tmpl, parent);
+  EXPECT_EQ(copy->name(), "card");
+  EXPECT_EQ(copy->parent(), parent);
+  EXPECT_FALSE(copy->activeSelf()) << "a copy of an inactive template stays inactive";
+  ASSERT_EQ(copy->childCount(), 2);
+  EXPECT_FALSE(copy->child(1)->activeSelf());
+  auto* hc = copy->getComponent<Holder>();
+  ASSERT_NE(hc, nullptr);
+  EXPECT_NE(hc, h);
+  EXPECT_EQ(hc->value, 7);
+  EXPECT_EQ(hc->inner, copy->child(0));
+  EXPECT_NEAR(copy->position().x, 3, 1e-5);
+
+  GameObject* free = GameObject::instantiate(face);
+  EXPECT_EQ(free->parent(), nullptr);
+}
+
+TEST_F(EngineTest, RefGoesNullWhenItsTargetIsTornDown) {
+  Engine::get().addScene("A", [] { GameObject::create("a")->addComponent<Recorder>(); });
+  Engine::get().addScene("B", [] {});
+  Engine::get().loadNow("A");
+  Ref<Recorder> ref = GameObject::find("a")->getComponent<Recorder>();
+  EXPECT_TRUE(ref);
+  Engine::get().loadNow("B");
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(EngineTest, FindAllAndFindSkipDestroyedAndInactive) {
+  GameObject* a = GameObject::create("x");
+  a->addComponent<Recorder>();
+  GameObject* b = GameObject::create("x");
+  b->addComponent<Recorder>();
+  a->setActive(false);
+  EXPECT_EQ(GameObject::find("x"), b);
+  EXPECT_EQ(Engine::get().findAll<Recorder>().size(), 2u);
+  GameObject::destroy(b);
+  EXPECT_EQ(GameObject::find("x"), nullptr);
+  EXPECT_EQ(Engine::get().findAll<Recorder>().size(), 1u);
+}
+
+class PauseListener : public ComponentOf<PauseListener> {
+ public:
+  static constexpr const char* kType = "PauseListener";
+  std::vector<bool> seen;
+  void onApplicationPause(bool paused) override { seen.push_back(paused); }
+};
+
+TEST_F(EngineTest, PauseNotificationReachesLiveComponents) {
+  auto* p = GameObject::create("p")->addComponent<PauseListener>();
+  Engine::get().notifyPause(true);
+  Engine::get().notifyPause(false);
+  EXPECT_EQ(p->seen, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace nv
