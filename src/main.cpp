@@ -1,2 +1,3 @@
-#include <cstdio>
-int main() { std::puts("nomvia"); return 0; }
+#include "platform/Program.h"
+
+int main(int argc, char** argv) { return nv::Program::main(argc, argv); }

@@ -1,0 +1,140 @@
+#include "ads/RMediationManager.h"
+
+#include <cctype>
+
+#include "platform/Config.h"
+#include "platform/GameObject.h"
+#include "platform/Inspector.h"
+#include "platform/Log.h"
+#include "shell/AdsManager.h"
+
+using nv::AdSdk;
+
+std::string RMediationManager::appKeyR;
+const std::string RMediationManager::REWARDED_INSTANCE_ID = "0";
+nv::Ref<RMediationManager> RMediationManager::Instance;
+
+std::string RMediationManager::configuredAppKey() {
+  std::string key = nv::Config::getString("ads.app_key", kDefaultAppKey);
+  bool valid = key.size() == 8;
+  for (char c : key) valid = valid && std::isxdigit(static_cast<unsigned char>(c));
+  if (!valid) {
+    nv::Log::write("ads.app_key must be 8 hexadecimal characters; using the default key");
+    return kDefaultAppKey;
+  }
+  return key;
+}
+
+void RMediationManager::awake() {
+  Instance = this;
+  appKeyR = configuredAppKey();
+  AdSdk::setClientSideCallbacks(true);
+  AdSdk::validateIntegration();
+  AdSdk::setMetaData(kCacheFlagKey, "IMAGE");
+  AdSdk::init(appKeyR);
+  SubscribeInterstiatial(true);
+  SubscribeRewardVideo(true);
+  AdSdk::loadInterstitial();
+  AdSdk::loadDemandOnlyRewardedVideo(REWARDED_INSTANCE_ID);
+  AdSdk::setAdaptersDebug(true);
+}
+
+void RMediationManager::onDisable() {
+  SubscribeInterstiatial(false);
+  SubscribeRewardVideo(false);
+}
+
+void RMediationManager::onDestroy() {
+  SubscribeInterstiatial(false);
+  SubscribeRewardVideo(false);
+}
+
+void RMediationManager::SubscribeInterstiatial(bool status) {
+  auto& events = AdSdk::interstitialEvents();
+  if (!status) {
+    for (auto id : interstitialSubscriptions_) {
+      events.ready.remove(id);
+      events.loadFailed.remove(id);
+      events.closed.remove(id);
+      events.shown.remove(id);
+    }
+    interstitialSubscriptions_.clear();
+    return;
+  }
+  if (!interstitialSubscriptions_.empty()) return;
+  interstitialSubscriptions_ = {
+      events.ready.add([] {}, this),
+      events.loadFailed.add([this](const nv::AdError& e) { onInterstitialLoadFailed(e); }, this),
+      events.closed.add([] {}, this),
+      events.shown.add([] {}, this),
+  };
+}
+
+void RMediationManager::SubscribeRewardVideo(bool status) {
+  auto& events = AdSdk::rewardedVideoEvents();
+  if (!status) {
+    for (auto id : videoSubscriptions_) {
+      events.opened.remove(id);
+      events.closed.remove(id);
+      events.availabilityChanged.remove(id);
+      events.started.remove(id);
+      events.ended.remove(id);
+      events.rewarded.remove(id);
+      events.showFailed.remove(id);
+      events.clicked.remove(id);
+    }
+    videoSubscriptions_.clear();
+    return;
+  }
+  if (!videoSubscriptions_.empty()) return;
+  videoSubscriptions_ = {
+      events.opened.add([] {}, this),
+      events.closed.add([] {}, this),
+      events.availabilityChanged.add([](bool) {}, this),
+      events.started.add([] {}, this),
+      events.ended.add([] {}, this),
+      events.rewarded.add([this](const nv::AdPlacement& p) { onRewardedVideoRewarded(p); }, this),
+      events.showFailed.add([this](const nv::AdError& e) { onRewardedVideoShowFailed(e); }, this),
+      events.clicked.add([](const nv::AdPlacement&) {}, this),
+  };
+}
+
+void RMediationManager::ShowInterstiatialAd() {
+  if (AdsManager::isreadytoshow && AdSdk::isInterstitialReady()) {
+    AdSdk::showInterstitial();
+    AdsManager::isreadytoshow = false;
+    invoke("LoadNextInterstial", kNextInterstitialDelay, [this] { LoadNextInterstial(); });
+  }
+}
+
+void RMediationManager::LoadNextInterstial() { AdSdk::loadInterstitial(); }
+
+void RMediationManager::ShowRewardVideo() {
+  if (AdSdk::isRewardedVideoAvailable()) {
+    AdSdk::showRewardedVideo();
+  } else if (AdsManager* ads = AdsManager::Instance.get()) {
+    ads->ToastMessage("Video not Ready!");
+  }
+}
+
+void RMediationManager::onInterstitialLoadFailed(const nv::AdError& error) {
+  AdSdk::loadInterstitial();
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->ToastMessage("Faild errcode:" + error.text());
+}
+
+void RMediationManager::onRewardedVideoRewarded(const nv::AdPlacement&) {
+  // The sibling on our own object, not the slot: the reward waits for its next frame there.
+  if (auto* ads = gameObject()->getComponent<AdsManager>()) ads->isrewarded = true;
+}
+
+void RMediationManager::onRewardedVideoShowFailed(const nv::AdError& error) {
+  if (AdsManager* ads = AdsManager::Instance.get()) ads->ToastMessage("RV:" + error.text());
+}
+
+void RMediationManager::onApplicationPause(bool paused) { AdSdk::onApplicationPause(paused); }
+
+void RMediationManager::describe(nv::Inspector& out) const {
+  out.field("REWARDED_INSTANCE_ID", REWARDED_INSTANCE_ID);
+  out.field("interstitialReady", AdSdk::isInterstitialReady());
+  out.field("videoAvailable", AdSdk::isRewardedVideoAvailable());
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "platform/AdSdk.h"
+#include "platform/Component.h"
+
+// The game's only adapter over the ad-mediation SDK: start-up, paced interstitials, rewarded
+// videos, and SDK failures shown to the player as toasts. It lives for the whole process on the
+// boot object, beside AdsManager.
+class RMediationManager : public nv::ComponentOf<RMediationManager> {
+ public:
+  static constexpr const char* kType = "RMediationManager";
+
+  // The SDK application key: a setting ("ads.app_key"), 8 hexadecimal characters.
+  static std::string appKeyR;
+  static const std::string REWARDED_INSTANCE_ID;
+  static nv::Ref<RMediationManager> Instance;
+
+  static constexpr float kNextInterstitialDelay = 3.0f;
+  static constexpr const char* kDefaultAppKey = "5c1e9a07";
+  // The metadata entry that tells the Facebook network adapter what to cache.
+  static constexpr const char* kCacheFlagKey = "facebook.cache_flag";
+
+  void SubscribeInterstiatial(bool status);
+  void SubscribeRewardVideo(bool status);
+  void ShowInterstiatialAd();
+  void LoadNextInterstial();
+  void ShowRewardVideo();
+
+  void onApplicationPause(bool paused) override;
+  void describe(nv::Inspector& out) const override;
+
+ protected:
+  void awake() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+ private:
+  std::vector<nv::AdSubscription> interstitialSubscriptions_;
+  std::vector<nv::AdSubscription> videoSubscriptions_;
+
+  static std::string configuredAppKey();
+  void onInterstitialLoadFailed(const nv::AdError& error);
+  void onRewardedVideoRewarded(const nv::AdPlacement& placement);
+  void onRewardedVideoShowFailed(const nv::AdError& error);
+};

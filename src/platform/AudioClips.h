@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nv {
+
+// A synthesised sound: mono 16-bit samples.
+struct AudioClip {
+  std::string name;
+  int sampleRate = 0;
+  std::vector<std::int16_t> samples;
+  bool music = false;  // a tune meant to loop: its end runs into its start without a seam
+  double seconds() const;
+};
+
+// Every sound of the game, by name. Nothing is read from disk: each clip is synthesised the first
+// time it is asked for and kept, so start-up costs nothing.
+//
+// Short effects (under 2 s):
+//   click        button press                 pop          light bubble pop
+//   chop         crunchy bite                  coin         bright two-note chime
+//   tick         clock tick / pack tick        drop         soft whoosh down
+//   land         soft plop                     timeup       friendly descending "time's up"
+//   star         sparkly arpeggio, a star arrives
+//   burger_done  happy fanfare                 wrong        gentle "uh-oh"
+//   right        happy ding                    flip         card whoosh
+//   match        twinkle                       complete     short victory jingle
+//   countdown    start-count beep              go           higher "go" beep
+//   whoosh       air swish
+// Music (loops, 8 s or more, quieter than the effects):
+//   music_menu, music_feedthefood, music_foodpacker, music_sandwichtower, music_matchingcards,
+//   music_burgermaker
+class AudioClips {
+ public:
+  static const std::vector<std::string>& names();
+  static bool exists(const std::string& name);
+  // True when `name` is in the catalogue; an unknown name is logged, once per name.
+  static bool known(const std::string& name);
+  // The clip, synthesised on first use and cached; null (and logged once) for an unknown name.
+  static const AudioClip* get(const std::string& name);
+  // A fresh synthesis that bypasses the cache (tests, tools); empty for an unknown name.
+  static AudioClip render(const std::string& name);
+};
+
+}  // namespace nv

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+namespace nv {
+
+// Settings from the `--config` file: store URLs, the ad application key, ad behaviour. Every read
+// names its default, so the game runs the same with no file at all.
+//
+// The file is one JSON object. Nested objects flatten into dotted keys ({"ads":{"key":"k"}} is
+// "ads.key"); values are strings, numbers or booleans (read as 1 and 0). Any value that is a URL
+// (contains "://", or its key ends in "url") must be https.
+class Config {
+ public:
+  // A string setting; a number setting reads as its shortest decimal text.
+  static std::string getString(const std::string& key, const std::string& fallback = "");
+  // A number setting; a string setting or a missing key gives `fallback`.
+  static double getNumber(const std::string& key, double fallback = 0);
+  static bool has(const std::string& key);
+
+  // Replace the settings with those of `text` / the file at `path`. On failure the settings are
+  // left as they were and `error` says what is wrong (for a file, naming the file).
+  static bool loadText(const std::string& text, std::string& error);
+  static bool loadFile(const std::string& path, std::string& error);
+
+  static void set(const std::string& key, const std::string& value);
+  static void set(const std::string& key, double value);
+  static void clear();
+};
+
+}  // namespace nv

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nv {
+
+// What the command line asked for.
+struct ProgramOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  bool fullscreen = false;
+  std::string scriptPath;  // empty: no script; "-": standard input
+  bool hasSeed = false;
+  std::uint32_t seed = 0;
+  int fps = 60;
+  std::string dataDir;     // empty: defaultDataDir()
+  std::string configPath;  // empty: built-in defaults
+};
+
+// The game process: flags, start-up, the one-frame function and the desktop loop.
+//
+// The browser build calls `start()` once and then `frame()` from its own loop until it returns false;
+// the desktop calls `main()`, which does the same in a plain loop.
+class Program {
+ public:
+  static constexpr int kExitBadInput = 2;
+  static constexpr int kWindowWidth = 540;
+  static constexpr int kWindowHeight = 960;
+  static constexpr int kMaxFps = 1000;
+
+  static int main(int argc, char** argv);
+
+  // Parses the flags (argv without the program name). Touches nothing: no file is opened or created.
+  static bool parseArguments(const std::vector<std::string>& args, ProgramOptions& out,
+                             std::string& error);
+  static std::string usage();
+
+  // Reads the config file and the script (a bad one ends here with exit code 2, before anything is
+  // stored), then opens the store, seeds random numbers, starts audio and loads the first scene.
+  // Returns -1 when the program should run, else the exit code to end with at once.
+  static int start(const ProgramOptions& options);
+  // One frame of the program: script commands, the engine's frame, presenting the picture.
+  // False once the program should end: the script ended, the game quit (requestQuit() in
+  // Android.h), the window closed.
+  static bool frame();
+  // Closes the window, audio and store; returns the exit code.
+  static int finish();
+};
+
+}  // namespace nv

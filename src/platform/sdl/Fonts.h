@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace nv::sdl {
+
+// The text font (regular or bold) at a pixel size, or null (logged once) when its file is missing.
+TTF_Font* textFont(bool bold, int pixelSize);
+// The colour emoji font at its one bitmap strike, or null (logged once).
+TTF_Font* emojiFont();
+
+}  // namespace nv::sdl

@@ -1,0 +1,66 @@
+#pragma once
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace nv::sdl {
+
+// The sprite catalogue. Every picture has a plain lower-case name; spriteNames() lists them all.
+//
+// Emoji (from the colour emoji font, cropped to their content and centred in a square; draw
+// them untinted):
+//   foods      apple green_apple banana grapes watermelon strawberry cherries pear orange lemon
+//              peach pineapple mango kiwi coconut avocado blueberries melon carrot corn broccoli
+//              tomato potato eggplant cucumber pepper onion cheese bread croissant pancakes egg
+//              milk juice cookie cake birthday_cake cupcake pie donut candy lollipop chocolate
+//              icecream shaved_ice honey popcorn pretzel pizza burger fries hotdog sandwich taco
+//   animals    bear cat dog rabbit monkey panda frog pig lion chick koala tiger fox mouse cow
+//              unicorn hamster
+//   faces      smile laugh yum sad star-eyes heart_eyes wow wink sleepy thinking cool
+//   stars      star glowstar sparkles
+//   hands      point_up point_down point_left point_right thumbs_up clap wave
+//   marks      tick cross question exclamation
+//   buttons    home sound_on sound_off music play pause replay video coin clock hourglass gift
+//              share trophy medal heart lock unlock bell gamepad
+//   fun        balloon party rainbow sun package basket
+//
+// Shapes (drawn in code, anti-aliased; white ones are meant to be tinted with the colour):
+//   rounded          white rounded square, sliced (corners kept when stretched)
+//   panel            white card with a soft rim and shadow, sliced
+//   button_<c>       raised rounded button, sliced; <c> one of green orange blue pink purple red yellow
+//   round_<c>        raised round button, same colours
+//   circle ring dot  white disc, white ring, soft white particle dot
+//   star_solid       white five-point star (tint it); star_gold lit star; star_slot empty star
+//   bar_frame        progress bar track, sliced; bar_fill its green fill, sliced, drawn in the same
+//                    rectangle as the frame (it keeps the frame's rim free)
+//   tray plate       serving tray (side view, sliced) and plate
+//   box box_<c>      open cardboard box, and coloured boxes in the button colours
+//   card_back        patterned card back; card_front plain white card (sliced)
+//   bun_bottom bun_top patty cheese_slice lettuce tomato_slice onion_slice bacon pickles
+//                    flat burger layers, 256 pixels wide each (heights differ: see the table)
+//   sandwich_piece bread_slice   a stacked sandwich (side view) and a toast slice
+//   ground table shadow arrow    grass strip, wooden table top, soft shadow, white arrow up
+//   bg_sky bg_sunny bg_mint bg_lilac   portrait backgrounds
+// Any other name draws a magenta checker with a question mark and is logged once.
+struct SpriteArt {
+  std::vector<SDL_Surface*> levels;  // full size first, each next one half as large
+  int border[4] = {0, 0, 0, 0};      // left, top, right, bottom kept unscaled when sliced
+  bool sliced() const { return border[0] || border[1] || border[2] || border[3]; }
+  int width() const;
+  int height() const;
+
+  SpriteArt() = default;
+  SpriteArt(const SpriteArt&) = delete;
+  SpriteArt& operator=(const SpriteArt&) = delete;
+  ~SpriteArt();
+};
+
+// The art for `name`, made on first use and kept; an unknown name gives the placeholder.
+const SpriteArt& spriteArt(const std::string& name);
+const SpriteArt& placeholderArt();
+
+// Emoji code point of a name, or 0 for shapes and unknown names.
+unsigned emojiCodePoint(const std::string& name);
+
+}  // namespace nv::sdl

@@ -1,0 +1,43 @@
+#include "progress/Controller.h"
+
+#include <algorithm>
+
+#include "platform/Prefs.h"
+
+using nv::Prefs;
+
+int Controller::staritemcount = 0;
+const int Controller::starcount[Controller::kMaxStars] = {15, 25, 30, 50, 80};
+
+int Controller::Coins() { return Prefs::getInt(kCoins, 0); }
+void Controller::Coins(int v) { Prefs::setInt(kCoins, v); }
+int Controller::HighScore() { return Prefs::getInt(kHighScore, 0); }
+void Controller::HighScore(int v) { Prefs::setInt(kHighScore, v); }
+int Controller::G2HighScore() { return Prefs::getInt(kG2HighScore, 0); }
+void Controller::G2HighScore(int v) { Prefs::setInt(kG2HighScore, v); }
+int Controller::G3HighScore() { return Prefs::getInt(kG3HighScore, 0); }
+void Controller::G3HighScore(int v) { Prefs::setInt(kG3HighScore, v); }
+int Controller::G4HighScore() { return Prefs::getInt(kG4HighScore, 0); }
+void Controller::G4HighScore(int v) { Prefs::setInt(kG4HighScore, v); }
+int Controller::G1Stars() { return Prefs::getInt(kG1Stars, 0); }
+void Controller::G1Stars(int v) { Prefs::setInt(kG1Stars, v); }
+int Controller::G2Stars() { return Prefs::getInt(kG2Stars, 0); }
+void Controller::G2Stars(int v) { Prefs::setInt(kG2Stars, v); }
+int Controller::ItemHelpCount() { return Prefs::getInt(kItemHelpCount, kDefaultItemHelpCount); }
+void Controller::ItemHelpCount(int v) { Prefs::setInt(kItemHelpCount, v); }
+
+int Controller::StarThreshold(int storedStars) {
+  // The table has thresholds for 0..4 stored stars. With five stored (or a store edited to hold
+  // more, or less than none) we never read past either end: five or more needs the last threshold,
+  // 80 items, and the star bar shows a round that already holds five stars as full (StarBar).
+  int index = std::clamp(storedStars, 0, kMaxStars - 1);
+  return starcount[index];
+}
+
+float Controller::GetG1StarProgress() {
+  return static_cast<float>(staritemcount) / static_cast<float>(StarThreshold(G1Stars()));
+}
+
+float Controller::GetG2StarProgress() {
+  return static_cast<float>(staritemcount) / static_cast<float>(StarThreshold(G2Stars()));
+}

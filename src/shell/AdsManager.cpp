@@ -1,0 +1,108 @@
+#include "shell/AdsManager.h"
+
+#include "platform/Android.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Inspector.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "shell/RewardDispatch.h"
+#include "shell/SceneNames.h"
+#include "shell/StoreLinks.h"
+
+using nv::JavaClass;
+using nv::JavaObject;
+using nv::JavaValue;
+
+nv::Ref<AdsManager> AdsManager::Instance;
+bool AdsManager::isreadytoshow = true;
+float AdsManager::callbackpausetime = -1;
+std::uint8_t AdsManager::rewardtype = 0;
+
+void AdsManager::resetForTests() {
+  Instance = nullptr;
+  isreadytoshow = true;
+  callbackpausetime = -1;
+  rewardtype = 0;
+}
+
+void AdsManager::start() {
+  Instance = this;
+  nv::Scenes::keepAcrossLoads(gameObject());
+  nv::Scenes::load(SceneNames::Menu);
+}
+
+void AdsManager::update() {
+  // In the menu the exit popup owns the back key.
+  if (nv::Input::backKeyDown() && nv::Scenes::activeName() != SceneNames::Menu) {
+    nv::Scenes::load(SceneNames::Menu);
+  }
+
+  if (!isreadytoshow) {
+    adtimedelay -= nv::Time::deltaTime();
+    if (adtimedelay <= 0) {
+      adtimedelay = kInterstitialWindow;
+      isreadytoshow = true;
+    }
+  }
+
+  if (isrewarded) {
+    // A reward whose game has been torn down meanwhile is dropped: nothing is called and no toast
+    // claims a reward nobody received.
+    if (rewardtype >= 1 && rewardtype <= 3 && RewardDispatch::Deliver(rewardtype)) {
+      ToastMessage("Reward Successfull");
+    }
+    isrewarded = false;
+  }
+}
+
+void AdsManager::onApplicationPause(bool paused) {
+  if (paused || callbackpausetime < 0) return;
+  float elapsed = nv::Time::time() - callbackpausetime;
+  if (elapsed >= kMinRewardAbsence) isrewarded = true;
+  callbackpausetime = -1;
+}
+
+void AdsManager::ShowRewardVideo() { callbackpausetime = nv::Time::time(); }
+
+void AdsManager::ToastMessage(const std::string& message) {
+  JavaClass toast("android.widget.Toast");
+  JavaObject activity = nv::currentActivity();
+  int duration = toast.getStatic("LENGTH_LONG").asInt();
+  JavaValue made = toast.callStatic("makeText", {activity, message, duration});
+  made.asObject().call("show");
+}
+
+void AdsManager::Share() {
+  JavaClass intentClass("android.content.Intent");
+  JavaValue actionSend = intentClass.getStatic("ACTION_SEND");
+  JavaValue extraText = intentClass.getStatic("EXTRA_TEXT");
+  JavaObject intent = JavaObject::create("android.content.Intent");
+  intent.call("setAction", {actionSend});
+  intent.call("setType", {"text/plain"});
+  intent.call("putExtra", {extraText, "Hey.. Challenge This Game 'Roadlark'. It is quite intresting to Play!\n" +
+                                          StoreLinks::Url(StoreLinks::Page::Roadlark)});
+  nv::currentActivity().call("startActivity", {intent});
+}
+
+void AdsManager::NativeShare() {
+  JavaClass intentClass("android.content.Intent");
+  JavaObject intent = JavaObject::create("android.content.Intent");
+  intent.call("setAction", {intentClass.getStatic("ACTION_SEND")});
+  intent.call("setType", {"text/plain"});
+  intent.call("putExtra", {intentClass.getStatic("EXTRA_SUBJECT"), "Beat Me!"});
+  intent.call("putExtra", {intentClass.getStatic("EXTRA_TEXT"),
+                           "I Challenge to beat my score:\n\n" + StoreLinks::Url(StoreLinks::Page::Pulpreign)});
+  JavaValue chooser = intentClass.callStatic("createChooser", {intent, "Share Game Via.."});
+  nv::currentActivity().call("startActivity", {chooser});
+}
+
+void AdsManager::ShowMoreGames() { StoreLinks::Open(StoreLinks::Page::Developer); }
+
+void AdsManager::describe(nv::Inspector& out) const {
+  out.field("adtimedelay", adtimedelay);
+  out.field("isrewarded", isrewarded);
+  out.field("isreadytoshow", isreadytoshow);
+  out.field("callbackpausetime", callbackpausetime);
+  out.field("rewardtype", static_cast<int>(rewardtype));
+}

@@ -1,0 +1,40 @@
+#include "shell/ExitPopup.h"
+
+#include "platform/Android.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Inspector.h"
+#include "shell/StoreLinks.h"
+
+void ExitPopup::awake() {
+  popup = gameObject()->child(0);
+  ShowPopup(shown);
+}
+
+void ExitPopup::update() {
+  if (nv::Input::backKeyDown()) {
+    shown = !shown;
+    ShowPopup(shown);
+  }
+}
+
+void ExitPopup::ShowPopup(bool show) {
+  if (popup) popup->setActive(show);
+}
+
+void ExitPopup::ExitClick(bool canexit) {
+  if (canexit) {
+    nv::requestQuit();
+    return;
+  }
+  shown = false;
+  ShowPopup(false);
+}
+
+void ExitPopup::OnTinfallDownload() { StoreLinks::Open(StoreLinks::Page::Tinfall); }
+void ExitPopup::OnPulpreignDownload() { StoreLinks::Open(StoreLinks::Page::Pulpreign); }
+
+void ExitPopup::describe(nv::Inspector& out) const {
+  out.field("popup", popup);
+  out.field("shown", shown);
+}

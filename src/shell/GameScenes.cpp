@@ -1,0 +1,15 @@
+#include "shell/GameScenes.h"
+
+#include "platform/Scene.h"
+#include "shell/BootScene.h"
+#include "shell/SceneNames.h"
+
+void registerGameScenes() {
+  nv::Scenes::add(SceneNames::Boot, buildBootScene);
+  nv::Scenes::add(SceneNames::Menu, buildMenuScene);
+  nv::Scenes::add(SceneNames::FeedTheFood, [] { buildComingSoonScene("Feed the Food", "yum"); });
+  nv::Scenes::add(SceneNames::FoodPacker, [] { buildComingSoonScene("Food Packer", "package"); });
+  nv::Scenes::add(SceneNames::SandwitchTower, [] { buildComingSoonScene("Sandwich Tower", "sandwich"); });
+  nv::Scenes::add(SceneNames::MatchingCards, [] { buildComingSoonScene("Matching Cards", "cherries"); });
+  nv::Scenes::add(SceneNames::BurgerMake, [] { buildComingSoonScene("Burger Maker", "burger"); });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the boot scene, the menu and the five game scenes.
+void registerGameScenes();

@@ -1,0 +1,25 @@
+#include "shell/Loader.h"
+
+#include "platform/GameObject.h"
+#include "platform/Inspector.h"
+
+bool Loader::directmini = false;
+
+void Loader::onEnable() {
+  // The scene wakes every awake before any enable, so this runs before any start of the scene.
+  if (directmini) {
+    if (minilist) minilist->setActive(true);
+    if (menu) menu->setActive(false);
+  } else {
+    if (menu) menu->setActive(true);
+    if (minilist) minilist->setActive(false);
+  }
+  gameObject()->setActive(false);
+  directmini = false;
+}
+
+void Loader::describe(nv::Inspector& out) const {
+  out.field("directmini", directmini);
+  out.field("menu", menu);
+  out.field("minilist", minilist);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace nv {
+class GameObject;
+class AudioSource;
+}  // namespace nv
+
+// The title menu: play, and the sound switch.
+class Menu : public nv::ComponentOf<Menu> {
+ public:
+  static constexpr const char* kType = "Menu";
+
+  nv::GameObject* minigame = nullptr;   // the mini-game list panel
+  nv::GameObject* sound_on = nullptr;   // shown while sound is on
+  nv::GameObject* sound_off = nullptr;  // shown while sound is off
+  nv::AudioSource* bsound = nullptr;    // the button click
+
+  void OnPlayClick();
+  void OnSoundClick(bool ison);
+
+  void describe(nv::Inspector& out) const override;
+
+ protected:
+  void start() override;
+
+ private:
+  void playClick();
+};

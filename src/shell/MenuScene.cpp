@@ -1,0 +1,160 @@
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/Button.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "shell/BootScene.h"
+#include "shell/ExitPopup.h"
+#include "shell/Loader.h"
+#include "shell/Menu.h"
+#include "shell/MiniGamer.h"
+#include "shell/SceneKit.h"
+
+using nv::Color;
+using nv::GameObject;
+using nv::Vec2;
+
+namespace {
+
+const Color kTitle = Color::rgb(0xff7a1a);
+const Color kInk = Color::rgb(0x2b3a67);
+const Color kWhite = Color::white();
+constexpr int kStarsPerRow = 5;
+
+GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
+  GameObject* panel = kit::node(canvas, "menu", {0, 0}, {1080, 1920});
+  auto* title = kit::text(panel, "title", "Nomvia", {0, 600}, {1000, 240}, 190, kTitle);
+  title->outlineWidth = 10;
+  title->outlineColor = kWhite;
+  kit::text(panel, "subtitle", "Yummy mini games!", {0, 450}, {1000, 100}, 70, kInk);
+
+  struct Food {
+    const char* sprite;
+    Vec2 pos;
+  } foods[] = {{"apple", {-370, 230}}, {"burger", {370, 230}},    {"banana", {-400, -170}},
+               {"cupcake", {400, -170}}, {"pizza", {-330, -640}}, {"strawberry", {330, -640}}};
+  for (auto& f : foods) kit::icon(panel, f.sprite, f.sprite, f.pos, {170, 170});
+
+  menu = panel->addComponent<Menu>();
+  auto* play = kit::button(panel, "OnPlayClick", [menu] { menu->OnPlayClick(); }, "round_green", {0, 40}, {400, 400});
+  kit::icon(play->gameObject(), "icon", "play", {20, 0}, {210, 210});
+
+  GameObject* on = kit::node(panel, "sound_on", {0, -400}, {220, 220});
+  auto* off_btn = kit::button(on, "OnSoundClick(false)", [menu] { menu->OnSoundClick(false); }, "round_blue",
+                              {0, 0}, {220, 220});
+  kit::icon(off_btn->gameObject(), "icon", "sound_on", {0, 0}, {130, 130});
+  GameObject* off = kit::node(panel, "sound_off", {0, -400}, {220, 220});
+  auto* on_btn = kit::button(off, "OnSoundClick(true)", [menu] { menu->OnSoundClick(true); }, "round_blue",
+                             {0, 0}, {220, 220});
+  kit::icon(on_btn->gameObject(), "icon", "sound_off", {0, 0}, {130, 130});
+  off->setActive(false);
+
+  menu->sound_on = on;
+  menu->sound_off = off;
+  return panel;
+}
+
+struct GameTile {
+  const char* handler;
+  const char* label;
+  const char* sprite;
+  const char* picture;
+  Vec2 pos;
+};
+
+nv::Button* tile(GameObject* parent, const GameTile& g, std::function<void()> onClick) {
+  auto* b = kit::button(parent, g.handler, std::move(onClick), g.sprite, g.pos, {460, 380});
+  kit::icon(b->gameObject(), "icon", g.picture, {0, 40}, {210, 210});
+  kit::text(b->gameObject(), "label", g.label, {0, -125}, {440, 90}, 62, kWhite);
+  return b;
+}
+
+GameObject* starRow(GameObject* parent, const std::string& name, Vec2 pos, std::vector<nv::Image*>& row) {
+  GameObject* holder = kit::node(parent, name, pos, {420, 80});
+  for (int i = 0; i < kStarsPerRow; ++i)
+    row.push_back(kit::icon(holder, "star" + std::to_string(i + 1), "star_slot", {-168.0f + 84 * i, 0}, {78, 78}));
+  return holder;
+}
+
+GameObject* buildList(GameObject* canvas, MiniGamer*& list) {
+  GameObject* panel = kit::node(canvas, "minilist", {0, 0}, {1080, 1920});
+  list = panel->addComponent<MiniGamer>();
+  MiniGamer* l = list;
+  kit::text(panel, "title", "Mini Games", {60, 810}, {800, 150}, 110, kTitle)->outlineWidth = 8;
+  auto* home = kit::button(panel, "OnHomeClick", [l] { l->OnHomeClick(); }, "round_orange", {-420, 810}, {170, 170});
+  kit::icon(home->gameObject(), "icon", "home", {0, 0}, {100, 100});
+
+  tile(panel, {"OnFoodFeedClick", "Feed the Food", "button_green", "yum", {-260, 480}}, [l] { l->OnFoodFeedClick(); });
+  tile(panel, {"OnFoodPackerClick", "Food Packer", "button_blue", "package", {260, 480}},
+       [l] { l->OnFoodPackerClick(); });
+  tile(panel, {"OnSandwitchTowerClick", "Sandwich Tower", "button_orange", "sandwich", {-260, -20}},
+       [l] { l->OnSandwitchTowerClick(); });
+  tile(panel, {"OnMatchingCardsClick", "Matching Cards", "button_purple", "cherries", {260, -20}},
+       [l] { l->OnMatchingCardsClick(); });
+  tile(panel, {"OnBurgerMakeClick", "Burger Maker", "button_red", "burger", {0, -470}},
+       [l] { l->OnBurgerMakeClick(); });
+
+  starRow(panel, "feedthefoodstarcount", {-260, 240}, l->feedthefoodstarcount);
+  starRow(panel, "servethefood", {260, 240}, l->servethefood);
+  l->enabledstarref = "star_gold";
+
+  auto* tinfall = kit::button(panel, "OnTinfallDownload", [l] { l->OnTinfallDownload(); }, "button_yellow",
+                              {-260, -800}, {440, 160});
+  kit::text(tinfall->gameObject(), "label", "Tinfall", {30, 0}, {300, 100}, 60, kInk);
+  kit::icon(tinfall->gameObject(), "icon", "gamepad", {-150, 0}, {100, 100});
+  auto* pulpreign = kit::button(panel, "OnPulpreignDownload", [l] { l->OnPulpreignDownload(); }, "button_yellow",
+                                {260, -800}, {440, 160});
+  kit::text(pulpreign->gameObject(), "label", "Pulpreign", {30, 0}, {300, 100}, 60, kInk);
+  kit::icon(pulpreign->gameObject(), "icon", "gamepad", {-150, 0}, {100, 100});
+  return panel;
+}
+
+void buildExitPopup(GameObject* canvas) {
+  GameObject* holder = kit::node(canvas, "ExitPopup", {0, 0}, {1080, 1920});
+  // Child 0 is the popup panel; ExitPopup finds it when it wakes.
+  GameObject* popup = kit::node(holder, "popup", {0, 0}, {1080, 1920});
+  kit::backdrop(popup, "dim", "", Color(0, 0, 0, 0.6f), true);
+  kit::image(popup, "panel", "panel", {0, 0}, {900, 1000})->raycastTarget = true;
+  kit::text(popup, "question", "Leave the game?", {0, 340}, {820, 140}, 90, kInk);
+  auto* exit = holder->addComponent<ExitPopup>();
+  auto* yes = kit::button(popup, "ExitClick(true)", [exit] { exit->ExitClick(true); }, "button_red", {-200, 120},
+                          {340, 200});
+  kit::text(yes->gameObject(), "label", "Yes", {0, 0}, {300, 120}, 80, kWhite);
+  auto* no = kit::button(popup, "ExitClick(false)", [exit] { exit->ExitClick(false); }, "button_green", {200, 120},
+                         {340, 200});
+  kit::text(no->gameObject(), "label", "No", {0, 0}, {300, 120}, 80, kWhite);
+  kit::text(popup, "more", "More games", {0, -130}, {820, 100}, 64, kInk);
+  auto* tinfall = kit::button(popup, "OnTinfallDownload", [exit] { exit->OnTinfallDownload(); }, "button_yellow",
+                              {-200, -300}, {360, 160});
+  kit::text(tinfall->gameObject(), "label", "Tinfall", {0, 0}, {320, 100}, 60, kInk);
+  auto* pulpreign = kit::button(popup, "OnPulpreignDownload", [exit] { exit->OnPulpreignDownload(); },
+                                "button_yellow", {200, -300}, {360, 160});
+  kit::text(pulpreign->gameObject(), "label", "Pulpreign", {0, 0}, {320, 100}, 60, kInk);
+}
+
+}  // namespace
+
+void buildMenuScene() {
+  kit::camera(Color::rgb(0x87ceeb));
+  GameObject* canvas = kit::canvas();
+  kit::backdrop(canvas, "background", "bg_sky", Color::white(), false);
+
+  Menu* menu = nullptr;
+  MiniGamer* list = nullptr;
+  GameObject* titlePanel = buildTitleMenu(canvas, menu);
+  GameObject* listPanel = buildList(canvas, list);
+  buildExitPopup(canvas);
+
+  nv::AudioSource* click = kit::sound(nullptr, "sounds", "click");
+  kit::sound(nullptr, "music", "music_menu", true, true, 0.6f);
+  menu->minigame = listPanel;
+  menu->bsound = click;
+  list->menu = titlePanel;
+  list->bsound = click;
+
+  auto* loader = GameObject::create("Loader")->addComponent<Loader>();
+  loader->menu = titlePanel;
+  loader->minilist = listPanel;
+}

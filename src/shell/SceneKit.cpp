@@ -1,0 +1,89 @@
+#include "shell/SceneKit.h"
+
+#include <algorithm>
+
+#include "platform/Audio.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+
+namespace kit {
+
+nv::GameObject* camera(nv::Color background) {
+  nv::GameObject* cam = nv::GameObject::create("Main Camera");
+  cam->setLocalPosition({0, 0, -10});
+  cam->addComponent<nv::Camera>()->background = background;
+  return cam;
+}
+
+nv::GameObject* canvas(const std::string& name, int sortOrder) {
+  nv::GameObject* c = nv::GameObject::create(name);
+  c->addComponent<nv::Canvas>()->sortOrder = sortOrder;
+  c->setRectSize({nv::Canvas::kWidth, nv::Canvas::kHeight});
+  return c;
+}
+
+nv::GameObject* node(nv::GameObject* parent, const std::string& name, nv::Vec2 pos, nv::Vec2 size) {
+  nv::GameObject* o = nv::GameObject::create(name, parent);
+  o->setLocalPosition({pos.x, pos.y, 0});
+  o->setRectSize(size);
+  return o;
+}
+
+nv::Image* image(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Vec2 pos,
+                 nv::Vec2 size, nv::Color color) {
+  auto* img = node(parent, name, pos, size)->addComponent<nv::Image>(sprite, color);
+  img->raycastTarget = false;
+  return img;
+}
+
+nv::Text* text(nv::GameObject* parent, const std::string& name, const std::string& content, nv::Vec2 pos,
+               nv::Vec2 size, float fontSize, nv::Color color, bool bold, nv::TextAlign align) {
+  auto* t = node(parent, name, pos, size)->addComponent<nv::Text>(content, fontSize, color);
+  t->bold = bold;
+  t->alignment = align;
+  return t;
+}
+
+nv::Button* button(nv::GameObject* parent, const std::string& handler, std::function<void()> onClick,
+                   const std::string& sprite, nv::Vec2 pos, nv::Vec2 size) {
+  size = {std::max(size.x, kMinButton), std::max(size.y, kMinButton)};
+  nv::GameObject* o = node(parent, handler, pos, size);
+  o->addComponent<nv::Image>(sprite)->raycastTarget = true;
+  auto* b = o->addComponent<nv::Button>();
+  b->setHandler(handler, std::move(onClick));
+  return b;
+}
+
+nv::Image* icon(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Vec2 pos,
+                nv::Vec2 size) {
+  auto* img = image(parent, name, sprite, pos, size);
+  img->preserveAspect = true;
+  return img;
+}
+
+nv::Image* backdrop(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Color color,
+                    bool blocksPointer) {
+  auto* img = image(parent, name, sprite, {0, 0}, {nv::Canvas::kWidth, nv::Canvas::kHeight}, color);
+  img->raycastTarget = blocksPointer;
+  return img;
+}
+
+nv::AudioSource* sound(nv::GameObject* parent, const std::string& name, const std::string& clip, bool loop,
+                       bool playAtStart, float volume) {
+  nv::GameObject* o = nv::GameObject::create(name, parent);
+  auto* s = o->addComponent<nv::AudioSource>();
+  s->clip = clip;
+  s->loop = loop;
+  s->volume = volume;
+  if (playAtStart) o->addComponent<PlayOnStart>();
+  return s;
+}
+
+}  // namespace kit
+
+void PlayOnStart::start() {
+  if (auto* s = gameObject()->getComponent<nv::AudioSource>()) s->play();
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Text.h"
+
+namespace nv {
+class GameObject;
+class Image;
+class Button;
+class AudioSource;
+}  // namespace nv
+
+// Small helpers the scene builders share: interface objects in canvas pixels (origin at the
+// canvas centre, y up; the canvas is 1080×1920).
+namespace kit {
+
+// Buttons are never smaller than this, so a small finger hits them.
+constexpr float kMinButton = 120;
+
+// A camera at z −10 showing the default world height, with a background colour.
+nv::GameObject* camera(nv::Color background);
+// The interface root of a scene.
+nv::GameObject* canvas(const std::string& name = "Canvas", int sortOrder = 0);
+
+nv::GameObject* node(nv::GameObject* parent, const std::string& name, nv::Vec2 pos, nv::Vec2 size = {100, 100});
+nv::Image* image(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Vec2 pos,
+                 nv::Vec2 size, nv::Color color = nv::Color::white());
+nv::Text* text(nv::GameObject* parent, const std::string& name, const std::string& content, nv::Vec2 pos,
+               nv::Vec2 size, float fontSize, nv::Color color, bool bold = true,
+               nv::TextAlign align = nv::TextAlign::Center);
+// A button named after its handler, drawn with `sprite` (e.g. "button_green", "round_blue").
+nv::Button* button(nv::GameObject* parent, const std::string& handler, std::function<void()> onClick,
+                   const std::string& sprite, nv::Vec2 pos, nv::Vec2 size);
+// An emoji or shape on top of a button or panel, not catching the pointer.
+nv::Image* icon(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Vec2 pos,
+                nv::Vec2 size);
+// A full-canvas picture or dim layer behind everything else of `parent`.
+nv::Image* backdrop(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Color color,
+                    bool blocksPointer);
+// An audio source on its own object; with `playAtStart` it starts when the scene starts.
+nv::AudioSource* sound(nv::GameObject* parent, const std::string& name, const std::string& clip, bool loop = false,
+                       bool playAtStart = false, float volume = 1);
+
+}  // namespace kit
+
+// Starts the audio source on its object once the scene starts (music).
+class PlayOnStart : public nv::ComponentOf<PlayOnStart> {
+ public:
+  static constexpr const char* kType = "PlayOnStart";
+
+ protected:
+  void start() override;
+};

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+// Every scene the game can load, registered by name with the code that builds it.
+void registerScenes();
+// The scene the program starts in.
+std::string firstScene();

@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/AdSdk.h"
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/Events.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
+#include "platform/Subsystems.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+
+namespace nv {
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+constexpr const char* kKey = "0a1b2c3d";
+
+std::vector<std::string>& heard() {
+  static std::vector<std::string> h;
+  return h;
+}
+
+void listenToEverything() {
+  auto note = [](const char* what) { return [what] { heard().push_back(what); }; };
+  auto noteError = [](const char* what) {
+    return [what](const AdError& e) { heard().push_back(std::string(what) + " " + e.text()); };
+  };
+  auto& i = AdSdk::interstitialEvents();
+  i.ready.add(note("i.ready"));
+  i.loadFailed.add(noteError("i.loadFailed"));
+  i.opened.add(note("i.opened"));
+  i.shown.add(note("i.shown"));
+  i.showFailed.add(noteError("i.showFailed"));
+  i.closed.add(note("i.closed"));
+  auto& v = AdSdk::rewardedVideoEvents();
+  v.opened.add(note("v.opened"));
+  v.closed.add(note("v.closed"));
+  v.availabilityChanged.add([](bool on) { heard().push_back(on ? "v.available 1" : "v.available 0"); });
+  v.started.add(note("v.started"));
+  v.ended.add(note("v.ended"));
+  v.rewarded.add([](const AdPlacement&) { heard().push_back("v.rewarded"); });
+  v.showFailed.add(noteError("v.showFailed"));
+  v.clicked.add([](const AdPlacement&) { heard().push_back("v.clicked"); });
+}
+
+class PauseWatcher : public ComponentOf<PauseWatcher> {
+ public:
+  static constexpr const char* kType = "PauseWatcher";
+  std::vector<bool> pauses;
+  int updates = 0;
+  void onApplicationPause(bool paused) override { pauses.push_back(paused); }
+
+ protected:
+  void update() override { ++updates; }
+};
+
+std::vector<std::string> overlayTexts() {
+  std::vector<std::string> out;
+  for (auto& item : DrawList::build().items)
+    if (item.kind == DrawItem::Kind::Text) out.push_back(item.text);
+  return out;
+}
+
+bool has(const std::vector<std::string>& list, const std::string& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+class AdSdkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSubsystems();
+    restart();
+  }
+  void TearDown() override {
+    AdSdk::reset();
+    Engine::get().resetWorld();
+    Input::clear();
+  }
+
+  static void restart() {
+    Engine::get().resetWorld();
+    AdSdk::reset();
+    Input::clear();
+    PlatformEvents::clear();
+    heard().clear();
+    listenToEverything();
+  }
+
+  // As the program's frame does it: while a full-screen ad shows, only the ad counts time.
+  static void frame() {
+    if (AdSdk::fullScreenShowing()) AdSdk::stepFullScreen(static_cast<float>(kStep));
+    else Engine::get().frame(kStep);
+  }
+  static void frames(int n) {
+    for (int k = 0; k < n; ++k) frame();
+  }
+  // Initialised, first interstitial and video loaded, their events heard and forgotten.
+  static void start() {
+    AdSdk::init(kKey);
+    AdSdk::loadInterstitial();
+    frame();
+    heard().clear();
+  }
+  static void set(const std::vector<std::string>& words) {
+    std::string error;
+    EXPECT_TRUE(AdSdk::applySetting(words, error)) << error;
+  }
+  static PauseWatcher* watcher() { return GameObject::create("watcher")->addComponent<PauseWatcher>(); }
+  // Input reaches the ad through the engine's input step; down and up on two frames, as `tap` does.
+  static void tapAt(Vec2 down, Vec2 up) {
+    Input::queue(Input::EventKind::PointerDown, down);
+    Engine::get().frame(kStep);
+    Input::queue(Input::EventKind::PointerUp, up);
+    Engine::get().frame(kStep);
+  }
+  static Vec2 closeButton() { return Screen::canvasToWindow(SimulatedAdNetwork::kCloseCenter); }
+};
+
+TEST_F(AdSdkTest, EventsArriveOnALaterFrameInTheOrderTheyHappened) {
+  AdSdk::init(kKey);
+  AdSdk::loadInterstitial();
+  EXPECT_TRUE(AdSdk::isInterstitialReady()) << "headless loads fill at once";
+  EXPECT_TRUE(heard().empty()) << "nothing is delivered inside the call";
+  frame();
+  EXPECT_EQ(heard(), (std::vector<std::string>{"v.available 1", "i.ready"}));
+
+  // A handler that loads again, as the game does on a failure, hears the outcome a frame later.
+  heard().clear();
+  set({"interstitial-load-fails", "42", "No", "fill"});
+  AdSdk::interstitialEvents().loadFailed.add([](const AdError&) { AdSdk::loadInterstitial(); });
+  AdSdk::loadInterstitial();
+  EXPECT_FALSE(AdSdk::isInterstitialReady());
+  frame();
+  EXPECT_EQ(heard(), (std::vector<std::string>{"i.loadFailed 42 : No fill"}));
+  frame();
+  EXPECT_EQ(heard(), (std::vector<std::string>{"i.loadFailed 42 : No fill", "i.ready"}));
+}
+
+TEST_F(AdSdkTest, RemovedAndTornDownSubscribersAreNeverCalled) {
+  auto& ready = AdSdk::interstitialEvents().ready;
+  int removedCalls = 0, ownedCalls = 0;
+  AdSubscription removed = ready.add([&] { ++removedCalls; });
+  PauseWatcher* owner = watcher();
+  ready.add([&] { ++ownedCalls; }, owner);
+  ready.remove(removed);
+  start();
+  EXPECT_EQ(ownedCalls, 1);
+
+  GameObject::destroy(owner->gameObject());
+  Engine::get().frame(kStep);
+  set({"interstitial-ready", "0"});
+  set({"interstitial-ready", "1"});
+  frame();
+  EXPECT_EQ(heard(), (std::vector<std::string>{"i.ready"}));
+  EXPECT_EQ(ownedCalls, 1) << "the owner was torn down";
+  EXPECT_EQ(removedCalls, 0);
+}
+
+TEST_F(AdSdkTest, HeadlessVideoPausesTheGameForOneSecondThenRewards) {
+  PauseWatcher* game = watcher();
+  start();
+  ASSERT_TRUE(AdSdk::isRewardedVideoAvailable());
+  int updates = game->updates;
+
+  AdSdk::showRewardedVideo();
+  ASSERT_TRUE(AdSdk::fullScreenShowing());
+  frames(59);
+  EXPECT_TRUE(AdSdk::fullScreenShowing());
+  EXPECT_EQ(game->pauses, (std::vector<bool>{true}));
+  frame();
+  EXPECT_FALSE(AdSdk::fullScreenShowing()) << "1 s of frames";
+  EXPECT_EQ(game->pauses, (std::vector<bool>{true, false}));
+  EXPECT_EQ(game->updates, updates) << "the scenes get no frame steps behind the ad";
+  EXPECT_TRUE(heard().empty()) << "events reach the game when it runs again";
+
+  frame();
+  EXPECT_EQ(heard(), (std::vector<std::string>{"v.opened", "v.available 0", "v.started", "v.ended", "v.rewarded",
+                                               "v.closed", "v.available 1"}));
+  EXPECT_TRUE(AdSdk::isRewardedVideoAvailable()) << "the next video is fetched by itself";
+}
+
+TEST_F(AdSdkTest, VideoLengthAndOutcomeFollowTheSettings) {
+  struct Case {
+    std::vector<std::vector<std::string>> settings;
+    int framesShown;
+    bool rewarded;
+  };
+  const Case cases[] = {
+      {{}, 60, true},
+      {{{"video-outcome", "closed"}}, 60, false},
+      {{{"video-seconds", "2.5"}}, 150, true},
+      {{{"video-seconds", "0"}, {"video-outcome", "rewarded"}}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.framesShown << " frames, rewarded " << c.rewarded);
+    restart();
+    start();
+    for (auto& s : c.settings) set(s);
+    AdSdk::showRewardedVideo();
+    frames(c.framesShown - 1);
+    EXPECT_TRUE(AdSdk::fullScreenShowing());
+    frames(2);
+    EXPECT_FALSE(AdSdk::fullScreenShowing());
+    EXPECT_EQ(has(heard(), "v.rewarded"), c.rewarded);
+    EXPECT_EQ(has(heard(), "v.ended"), c.rewarded);
+    EXPECT_TRUE(has(heard(), "v.closed"));
+  }
+}
+
+TEST_F(AdSdkTest, VideoCountsDownFiveSecondsInAWindow) {
+  AdSdk::setInteractive(true);
+  start();
+  AdSdk::showRewardedVideo();
+  for (const char* digit : {"5", "4", "3", "2", "1"}) {
+    frame();
+    auto texts = overlayTexts();
+    EXPECT_TRUE(has(texts, digit)) << digit;
+    EXPECT_TRUE(has(texts, "Ad"));
+    frames(59);
+  }
+  EXPECT_FALSE(AdSdk::fullScreenShowing());
+  frame();
+  EXPECT_TRUE(has(heard(), "v.rewarded"));
+}
+
+TEST_F(AdSdkTest, ClosingAVideoEarlyForfeitsTheReward) {
+  struct Case {
+    const char* what;
+    bool backKey;
+    Vec2 down, up;
+    bool closes;
+    bool clicked;
+  };
+  Vec2 body = Screen::canvasToWindow({0, -400});
+  const Case cases[] = {
+      {"back key", true, {}, {}, true, false},
+      {"tap on close", false, closeButton(), closeButton(), true, false},
+      {"press on close, release away", false, closeButton(), body, false, false},
+      {"tap on the card", false, body, body, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    PauseWatcher* game = watcher();
+    start();
+    AdSdk::showRewardedVideo();
+    frame();
+    if (c.backKey) {
+      Input::queue(Input::EventKind::BackKey);
+      Engine::get().frame(kStep);
+    } else {
+      tapAt(c.down, c.up);
+    }
+    EXPECT_EQ(AdSdk::fullScreenShowing(), !c.closes);
+    frame();
+    EXPECT_FALSE(has(heard(), "v.rewarded"));
+    EXPECT_EQ(has(heard(), "v.closed"), c.closes);
+    EXPECT_EQ(has(heard(), "v.clicked"), c.clicked);
+    EXPECT_EQ(game->pauses, (c.closes ? std::vector<bool>{true, false} : std::vector<bool>{true}));
+  }
+}
+
+TEST_F(AdSdkTest, InterstitialClosesItselfHeadlessButWaitsForAPersonInAWindow) {
+  PauseWatcher* game = watcher();
+  start();
+  AdSdk::showInterstitial();
+  EXPECT_FALSE(AdSdk::isInterstitialReady()) << "an interstitial shows once";
+  frames(60);
+  EXPECT_FALSE(AdSdk::fullScreenShowing());
+  frame();
+  EXPECT_EQ(heard(), (std::vector<std::string>{"i.opened", "i.shown", "i.closed"}));
+  EXPECT_EQ(game->pauses, (std::vector<bool>{true, false}));
+
+  restart();
+  AdSdk::setInteractive(true);
+  start();
+  AdSdk::showInterstitial();
+  frames(600);
+  ASSERT_TRUE(AdSdk::fullScreenShowing());
+  EXPECT_TRUE(has(overlayTexts(), "Ad"));
+  tapAt(closeButton(), closeButton());
+  EXPECT_FALSE(AdSdk::fullScreenShowing());
+}
+
+TEST_F(AdSdkTest, ShowingWithNothingLoadedFailsWithoutPausing) {
+  PauseWatcher* game = watcher();
+  start();
+  set({"video-show-fails", "7", "Not", "today"});
+  AdSdk::showRewardedVideo();
+  EXPECT_FALSE(AdSdk::fullScreenShowing());
+  set({"interstitial-ready", "0"});
+  AdSdk::showInterstitial();
+  frame();
+  EXPECT_EQ(heard(), (std::vector<std::string>{"v.showFailed 7 : Not today", "i.showFailed 2 : No interstitial loaded"}));
+  EXPECT_TRUE(game->pauses.empty());
+  EXPECT_TRUE(AdSdk::isRewardedVideoAvailable()) << "a failed show keeps the video";
+  AdSdk::showRewardedVideo();
+  EXPECT_TRUE(AdSdk::fullScreenShowing()) << "the failure was for the next show only";
+}
+
+TEST_F(AdSdkTest, ReadyAndAvailableSettingsHoldUntilChanged) {
+  start();
+  set({"interstitial-ready", "0"});
+  set({"video-available", "0"});
+  EXPECT_FALSE(AdSdk::isInterstitialReady());
+  EXPECT_FALSE(AdSdk::isRewardedVideoAvailable());
+  AdSdk::loadInterstitial();
+  AdSdk::loadDemandOnlyRewardedVideo("0");
+  frames(30);
+  EXPECT_EQ(heard(), (std::vector<std::string>{"v.available 0"})) << "loads wait for fill";
+
+  set({"interstitial-ready", "1"});
+  set({"video-available", "1"});
+  EXPECT_TRUE(AdSdk::isInterstitialReady());
+  EXPECT_TRUE(AdSdk::isRewardedVideoAvailable());
+  frame();
+  EXPECT_EQ(heard(), (std::vector<std::string>{"v.available 0", "i.ready", "v.available 1"}));
+}
+
+TEST_F(AdSdkTest, BadSettingsAreRefusedWithAReason) {
+  const std::vector<std::vector<std::string>> bad = {
+      {},
+      {"no-such-setting", "1"},
+      {"interstitial-ready"},
+      {"interstitial-ready", "2"},
+      {"video-available", "1", "0"},
+      {"interstitial-load-fails", "42"},
+      {"interstitial-load-fails", "4x2", "No fill"},
+      {"video-show-fails", "", "No"},
+      {"video-outcome", "maybe"},
+      {"video-seconds", "-1"},
+      {"video-seconds", "abc"},
+      {"video-seconds", "1e999"},
+      {"video-seconds", "nan"},
+      {"video-seconds", " 2"},
+      {"fill-rate", "1.5"},
+  };
+  start();
+  for (auto& words : bad) {
+    std::string error;
+    EXPECT_FALSE(AdSdk::applySetting(words, error)) << (words.empty() ? "" : words[0]);
+    EXPECT_FALSE(error.empty());
+    if (!words.empty()) {
+      EXPECT_NE(error.find(words[0]), std::string::npos) << error;
+    }
+  }
+  // Nothing of them stuck: the video still plays 1 s and rewards.
+  AdSdk::showRewardedVideo();
+  frames(60);
+  EXPECT_FALSE(AdSdk::fullScreenShowing());
+  frame();
+  EXPECT_TRUE(has(heard(), "v.rewarded"));
+}
+
+TEST_F(AdSdkTest, EveryCallIsRecordedAndTheKeyNeverInTheClear) {
+  AdSdk::setClientSideCallbacks(true);
+  AdSdk::validateIntegration();
+  AdSdk::setMetaData("cache_flag", "IMAGE");
+  AdSdk::init(kKey);
+  AdSdk::loadInterstitial();
+  AdSdk::loadDemandOnlyRewardedVideo("0");
+  AdSdk::setAdaptersDebug(true);
+  AdSdk::isInterstitialReady();
+  AdSdk::isRewardedVideoAvailable();
+  AdSdk::onApplicationPause(true);
+  auto calls = PlatformEvents::take();
+  const std::vector<nlohmann::json> expected = {
+      {{"type", "ad"}, {"call", "setClientSideCallbacks"}, {"enabled", true}},
+      {{"type", "ad"}, {"call", "validateIntegration"}},
+      {{"type", "ad"}, {"call", "setMetaData"}, {"key", "cache_flag"}, {"value", "IMAGE"}},
+      {{"type", "ad"}, {"call", "init"}, {"appKey", "******3d"}},
+      {{"type", "ad"}, {"call", "loadInterstitial"}},
+      {{"type", "ad"}, {"call", "loadDemandOnlyRewardedVideo"}, {"instanceId", "0"}},
+      {{"type", "ad"}, {"call", "setAdaptersDebug"}, {"enabled", true}},
+      {{"type", "ad"}, {"call", "isInterstitialReady"}, {"result", true}},
+      {{"type", "ad"}, {"call", "isRewardedVideoAvailable"}, {"result", true}},
+      {{"type", "ad"}, {"call", "onApplicationPause"}, {"paused", true}},
+  };
+  EXPECT_EQ(calls, expected);
+
+  AdSdk::reset();
+  AdSdk::init("0a1b2c3");  // one short: refused
+  std::string everything = nlohmann::json(PlatformEvents::take()).dump();
+  EXPECT_EQ(everything.find("0a1b2c3"), std::string::npos) << everything;
+  EXPECT_NE(everything.find("\"log\""), std::string::npos) << "a refused key is logged, masked";
+}
+
+TEST_F(AdSdkTest, LoadsWaitForInitAndABadKeyLeavesAdsOff) {
+  AdSdk::loadInterstitial();
+  frames(5);
+  EXPECT_TRUE(heard().empty());
+  AdSdk::init(kKey);
+  frame();
+  EXPECT_EQ(heard(), (std::vector<std::string>{"v.available 1", "i.ready"}));
+
+  restart();
+  AdSdk::init("not a key");
+  AdSdk::loadInterstitial();
+  frames(5);
+  EXPECT_TRUE(heard().empty()) << "no failure to retry, so no retry loop";
+  EXPECT_FALSE(AdSdk::isInterstitialReady());
+}
+
+TEST_F(AdSdkTest, LoadTimeAndFillComeFromTheSettings) {
+  AdSdk::setLoadSeconds(2);
+  AdSdk::init(kKey);
+  AdSdk::loadInterstitial();
+  frames(110);
+  EXPECT_FALSE(AdSdk::isInterstitialReady());
+  EXPECT_TRUE(heard().empty());
+  frames(20);
+  EXPECT_TRUE(AdSdk::isInterstitialReady());
+  EXPECT_EQ(heard(), (std::vector<std::string>{"i.ready", "v.available 1"}));
+
+  restart();
+  AdSdk::setFillRate(0);
+  start();
+  AdSdk::loadInterstitial();
+  frame();
+  EXPECT_EQ(heard(), (std::vector<std::string>{"i.loadFailed 1 : No fill"}));
+  AdSdk::loadBanner(AdSdk::BannerSize::Standard, AdSdk::BannerPosition::Bottom);
+  EXPECT_FALSE(AdSdk::bannerShowing());
+}
+
+TEST_F(AdSdkTest, BannerIsShownAndDestroyedOnce) {
+  AdSdk::loadBanner(AdSdk::BannerSize::Standard, AdSdk::BannerPosition::Bottom);
+  EXPECT_FALSE(AdSdk::bannerShowing()) << "waits for init";
+  AdSdk::init(kKey);
+  EXPECT_TRUE(AdSdk::bannerShowing());
+  frame();
+  EXPECT_TRUE(has(overlayTexts(), "Ad"));
+  AdSdk::destroyBanner();
+  AdSdk::destroyBanner();
+  EXPECT_FALSE(has(overlayTexts(), "Ad"));
+
+  std::vector<nlohmann::json> banners;
+  for (auto& e : PlatformEvents::take())
+    if (e["type"] == "banner") banners.push_back(e);
+  EXPECT_EQ(banners, (std::vector<nlohmann::json>{{{"type", "banner"}, {"state", "shown"}},
+                                                 {{"type", "banner"}, {"state", "destroyed"}}}));
+}
+
+}  // namespace
+}  // namespace nv

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/AdSdk.h"
+#include "platform/Android.h"
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/Events.h"
+#include "platform/Subsystems.h"
+#include "platform/android/DesktopBridge.h"
+
+namespace nv {
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+
+// As the game shows a toast.
+void toast(const std::string& text) {
+  JavaClass toastClass("android.widget.Toast");
+  JavaObject activity = currentActivity();
+  int length = toastClass.getStatic("LENGTH_LONG").asInt();
+  toastClass.callStatic("makeText", {activity, text, length}).asObject().call("show");
+}
+
+// As the game shares: an intent with its extras, through a chooser when `chooserTitle` is given.
+void share(const std::string& text, const std::string& subject, const std::string& chooserTitle) {
+  JavaClass intentClass("android.content.Intent");
+  JavaObject intent = JavaObject::create("android.content.Intent");
+  intent.call("setAction", {intentClass.getStatic("ACTION_SEND")});
+  intent.call("setType", {"text/plain"});
+  if (!subject.empty()) intent.call("putExtra", {intentClass.getStatic("EXTRA_SUBJECT"), subject});
+  intent.call("putExtra", {intentClass.getStatic("EXTRA_TEXT"), text});
+  if (!chooserTitle.empty()) intent = intentClass.callStatic("createChooser", {intent, chooserTitle}).asObject();
+  currentActivity().call("startActivity", {intent});
+}
+
+std::vector<nlohmann::json> eventsOfType(const std::string& type) {
+  std::vector<nlohmann::json> out;
+  for (auto& e : PlatformEvents::pending())
+    if (e["type"] == type) out.push_back(e);
+  return out;
+}
+
+class AndroidTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSubsystems();
+    Engine::get().resetWorld();
+    AdSdk::reset();
+    DesktopBridge::get().reset();
+    PlatformEvents::clear();
+  }
+  void TearDown() override { DesktopBridge::get().reset(); }
+  static void runFor(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += kStep) Engine::get().frame(kStep);
+  }
+  static std::string shownToast() {
+    auto* t = DesktopBridge::get().currentToast();
+    return t ? t->text : "";
+  }
+};
+
+TEST_F(AndroidTest, ToastGoesThroughTheBridgeAsOnAPhone) {
+  toast("Reward Successfull");
+  EXPECT_EQ(DesktopBridge::get().callLog(),
+            (std::vector<std::string>{
+                "currentActivity -> android.app.Activity@1",
+                "android.widget.Toast.LENGTH_LONG -> 1",
+                "android.widget.Toast.makeText(android.app.Activity@1, \"Reward Successfull\", 1) -> "
+                "android.widget.Toast@2",
+                "android.widget.Toast@2.show()",
+            }));
+  EXPECT_EQ(eventsOfType("toast"),
+            (std::vector<nlohmann::json>{{{"type", "toast"}, {"text", "Reward Successfull"}}}));
+}
+
+TEST_F(AndroidTest, ToastsQueueAndEachStaysThreeAndAHalfSeconds) {
+  toast("Video not Ready!");
+  toast("RV:7 : Oops");
+  Engine::get().frame(kStep);
+  bool drawn = false;
+  for (auto& item : DrawList::build().items) drawn = drawn || item.text == "Video not Ready!";
+  EXPECT_TRUE(drawn);
+
+  runFor(3.4);
+  EXPECT_EQ(shownToast(), "Video not Ready!");
+  runFor(0.2);
+  EXPECT_EQ(shownToast(), "RV:7 : Oops") << "the next one follows, as on Android";
+  runFor(3.2);
+  EXPECT_EQ(shownToast(), "RV:7 : Oops");
+  runFor(0.3);
+  EXPECT_EQ(DesktopBridge::get().currentToast(), nullptr);
+}
+
+TEST_F(AndroidTest, ToastsKeepTheirTimeOverAFullScreenAd) {
+  std::string error;
+  ASSERT_TRUE(AdSdk::applySetting({"video-seconds", "10"}, error)) << error;
+  AdSdk::init("0a1b2c3d");
+  toast("Video not Ready!");
+  AdSdk::showRewardedVideo();
+  for (int k = 0; k < 216; ++k) AdSdk::stepFullScreen(static_cast<float>(kStep));
+  EXPECT_TRUE(AdSdk::fullScreenShowing());
+  EXPECT_EQ(DesktopBridge::get().currentToast(), nullptr) << "3.6 s have passed for the system";
+}
+
+TEST_F(AndroidTest, ShareBecomesAnIntentEventAndTheClipboardText) {
+  struct Case {
+    std::string subject, chooser;
+    nlohmann::json expected;
+  };
+  const std::string text = "I Challenge to beat my score:\n\nhttps://example.org/game";
+  const Case cases[] = {
+      {"", "",
+       {{"type", "intent"},
+        {"action", "android.intent.action.SEND"},
+        {"mimeType", "text/plain"},
+        {"extras", {{"android.intent.extra.TEXT", text}}},
+        {"chooser", nullptr}}},
+      {"Beat Me!", "Share Game Via..",
+       {{"type", "intent"},
+        {"action", "android.intent.action.SEND"},
+        {"mimeType", "text/plain"},
+        {"extras", {{"android.intent.extra.SUBJECT", "Beat Me!"}, {"android.intent.extra.TEXT", text}}},
+        {"chooser", "Share Game Via.."}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chooser);
+    DesktopBridge::get().reset();
+    PlatformEvents::clear();
+    share(text, c.subject, c.chooser);
+    EXPECT_EQ(eventsOfType("intent"), (std::vector<nlohmann::json>{c.expected}));
+    EXPECT_EQ(DesktopBridge::get().clipboardText(), text);
+    EXPECT_EQ(shownToast(), DesktopBridge::kCopiedToast);
+  }
+}
+
+TEST_F(AndroidTest, OnlyHttpsLinksOpen) {
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://example.org/store?id=1", true},
+      {"HTTPS://example.org/", true},
+      {"http://example.org/", false},
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://example.org/a b", false},
+      {"https://example.org/\n--flag", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    PlatformEvents::clear();
+    openUrl(c.url);
+    auto urls = eventsOfType("url");
+    EXPECT_EQ(urls.size(), c.opens ? 1u : 0u);
+    if (c.opens) {
+      EXPECT_EQ(urls[0]["url"], c.url);
+    }
+    EXPECT_EQ(eventsOfType("log").size(), c.opens ? 0u : 1u) << "a refusal is logged";
+  }
+}
+
+TEST_F(AndroidTest, QuitIsRecordedAndFlagged) {
+  EXPECT_FALSE(quitRequested());
+  requestQuit();
+  EXPECT_TRUE(quitRequested());
+  EXPECT_EQ(eventsOfType("quit").size(), 1u);
+}
+
+TEST_F(AndroidTest, UnknownCallsGiveNothingAndAreLogged) {
+  EXPECT_EQ(JavaClass("android.widget.Toast").getStatic("LENGTH_FOREVER").kind(), JavaValue::Kind::Null);
+  EXPECT_TRUE(JavaObject::create("android.os.Vibrator").isNull());
+  EXPECT_EQ(JavaObject().call("show").kind(), JavaValue::Kind::Null);
+  EXPECT_TRUE(JavaClass("android.widget.Toast").callStatic("makeText", {"no activity", 1}).asObject().isNull());
+  EXPECT_TRUE(eventsOfType("toast").empty());
+  EXPECT_EQ(DesktopBridge::get().callLog().size(), 4u) << "failed calls are in the log too";
+}
+
+}  // namespace
+}  // namespace nv

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/AudioClips.h"
+#include "platform/Engine.h"
+#include "platform/Events.h"
+#include "platform/GameObject.h"
+#include "platform/Inspector.h"
+#include "platform/Subsystems.h"
+#include "platform/Synth.h"
+#include "platform/headless/NullAudio.h"
+
+namespace nv {
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+constexpr double kFullScale = 32767;
+
+bool isMusic(const std::string& name) { return name.rfind("music_", 0) == 0; }
+
+int peakOf(const std::vector<std::int16_t>& s) {
+  int peak = 0;
+  for (std::int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  return peak;
+}
+
+// Synthesiser --------------------------------------------------------------
+
+TEST(SynthNotes, NamesMapToMidiNumbersAndPitches) {
+  struct Case {
+    const char* name;
+    int number;
+  };
+  const Case cases[] = {{"C4", 60}, {"A4", 69}, {"F#5", 78}, {"Bb3", 58}, {"Cb4", 59}, {"B#3", 60},
+                        {"E2", 40}, {"H4", -1}, {"C", -1},   {"C#", -1},  {"C9", -1}, {"c4", -1}};
+  for (const Case& c : cases) EXPECT_EQ(synth::noteNumber(c.name), c.number) << c.name;
+  EXPECT_DOUBLE_EQ(synth::noteFrequency(69), 440.0);
+  EXPECT_NEAR(synth::noteFrequency(60), 261.626, 1e-3);
+}
+
+TEST(SynthTones, EveryWaveBeginsAndEndsInSilence) {
+  // A tone that starts or stops at full amplitude is heard as a click.
+  const synth::Wave waves[] = {synth::Wave::Sine, synth::Wave::Triangle, synth::Wave::SoftSquare,
+                               synth::Wave::Bell, synth::Wave::Noise};
+  for (synth::Wave wave : waves) {
+    synth::Tone tone{.wave = wave, .start = 0.1, .length = 0.2, .frequency = 440, .volume = 1};
+    std::vector<float> mix = synth::render({tone}, 0.5, false);
+    const size_t first = static_cast<size_t>(0.1 * synth::kSampleRate);
+    const size_t last = first + static_cast<size_t>(0.2 * synth::kSampleRate) - 1;
+    float loudest = 0;
+    for (float v : mix) loudest = std::max(loudest, std::abs(v));
+    EXPECT_GT(loudest, 0.2f) << static_cast<int>(wave);
+    EXPECT_LT(std::abs(mix[first]), 0.02f * loudest) << static_cast<int>(wave);
+    EXPECT_LT(std::abs(mix[last]), 0.02f * loudest) << static_cast<int>(wave);
+    EXPECT_EQ(mix[first - 1], 0.0f);
+    EXPECT_EQ(mix[last + 2], 0.0f);
+  }
+}
+
+TEST(SynthTones, WrappingCarriesTheTailToTheStart) {
+  synth::Tone late{.wave = synth::Wave::Sine, .start = 0.9, .length = 0.3, .frequency = 440};
+  auto energyOfFirstTenth = [](const std::vector<float>& mix) {
+    double sum = 0;
+    for (size_t i = 0; i < mix.size() / 10; ++i) sum += std::abs(mix[i]);
+    return sum;
+  };
+  EXPECT_GT(energyOfFirstTenth(synth::render({late}, 1.0, true)), 100.0);
+  EXPECT_EQ(energyOfFirstTenth(synth::render({late}, 1.0, false)), 0.0);
+}
+
+TEST(SynthTones, PcmReachesTheAskedPeakAndSilenceStaysSilent) {
+  std::vector<float> mix = {0.0f, 0.25f, -2.0f, 1.0f};
+  std::vector<std::int16_t> pcm = synth::toPcm(mix, 0.5f);
+  EXPECT_EQ(pcm, (std::vector<std::int16_t>{0, 2048, -16384, 8192}));
+  EXPECT_EQ(synth::toPcm(std::vector<float>(8, 0.0f), 0.5f), std::vector<std::int16_t>(8, 0));
+}
+
+TEST(SynthSongs, ATuneThatDoesNotFitItsBarsIsRejected) {
+  struct Case {
+    const char* melody;
+    const char* chords;
+    bool good;
+  };
+  const Case cases[] = {
+      {"C5/1 E5/1 G5/2  F5/2 -/2", "C F", true},
+      {"C5/1 E5/1 G5/2  F5/2 -/1.5", "C F", false},  // half a beat short: the loop would drift
+      {"C5/1 E5/1 G5/2  F5/2 -/2.5", "C F", false},
+      {"C5/1 X5/1 G5/2  F5/4", "C F", false},
+      {"C5/1 E5/x G5/2  F5/4", "C F", false},
+      {"C5/1 E5/1 G5/2  F5/4", "C Fmaj", false},
+      {"C5/4", "", false},
+  };
+  for (const Case& c : cases) {
+    synth::Song song{.beatsPerMinute = 120, .beatsPerBar = 4, .melody = c.melody, .chords = c.chords};
+    EXPECT_EQ(!synth::arrange(song).empty(), c.good) << c.melody << " | " << c.chords;
+  }
+  EXPECT_DOUBLE_EQ(synth::songSeconds({.beatsPerMinute = 120, .beatsPerBar = 3, .melody = "", .chords = "D G A D"}), 6.0);
+}
+
+TEST(SynthWav, FileHeaderDescribesMono16BitPcm) {
+  std::vector<std::uint8_t> wav = synth::wavFile({1, -2, 0x1234}, 22050);
+  ASSERT_EQ(wav.size(), 44u + 6u);
+  auto text = [&](size_t at) { return std::string(wav.begin() + static_cast<long>(at), wav.begin() + static_cast<long>(at) + 4); };
+  auto u32 = [&](size_t at) {
+    return static_cast<std::uint32_t>(wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | wav[at + 3] << 24);
+  };
+  auto u16 = [&](size_t at) { return static_cast<unsigned>(wav[at] | wav[at + 1] << 8); };
+  EXPECT_EQ(text(0), "RIFF");
+  EXPECT_EQ(u32(4), wav.size() - 8);
+  EXPECT_EQ(text(8), "WAVE");
+  EXPECT_EQ(text(12), "fmt ");
+  EXPECT_EQ(u16(20), 1u);  // PCM
+  EXPECT_EQ(u16(22), 1u);  // mono
+  EXPECT_EQ(u32(24), 22050u);
+  EXPECT_EQ(u32(28), 44100u);
+  EXPECT_EQ(u16(34), 16u);
+  EXPECT_EQ(text(36), "data");
+  EXPECT_EQ(u32(40), 6u);
+  EXPECT_EQ(u16(44), 1u);
+  EXPECT_EQ(u16(46), 0xfffeu);
+  EXPECT_EQ(u16(48), 0x1234u);
+}
+
+// Catalogue ----------------------------------------------------------------
+
+TEST(SynthClips, EveryClipIsAudibleUnclippedAndOfItsLength) {
+  int quietestEffect = static_cast<int>(kFullScale), loudestMusic = 0;
+  for (const std::string& name : AudioClips::names()) {
+    const AudioClip* clip = AudioClips::get(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_EQ(clip->name, name);
+    EXPECT_EQ(clip->sampleRate, synth::kSampleRate) << name;
+    ASSERT_FALSE(clip->samples.empty()) << name;
+    int peak = peakOf(clip->samples);
+    EXPECT_GT(peak, 0.1 * kFullScale) << name << " is all but silent";
+    EXPECT_LT(peak, 0.9 * kFullScale) << name << " comes near clipping";
+    EXPECT_EQ(clip->music, isMusic(name)) << name;
+    if (clip->music) {
+      EXPECT_GE(clip->seconds(), 8.0) << name;
+      loudestMusic = std::max(loudestMusic, peak);
+    } else {
+      EXPECT_LT(clip->seconds(), 2.0) << name;
+      quietestEffect = std::min(quietestEffect, peak);
+    }
+  }
+  EXPECT_LT(loudestMusic, quietestEffect) << "the music must not drown the effects";
+  EXPECT_EQ(AudioClips::names().size(), 24u);
+  EXPECT_EQ(AudioClips::get("click"), AudioClips::get("click")) << "clips are made once and kept";
+}
+
+TEST(SynthClips, MusicLoopsWithoutASeam) {
+  for (const std::string& name : AudioClips::names()) {
+    if (!isMusic(name)) continue;
+    const std::vector<std::int16_t>& s = AudioClips::get(name)->samples;
+    ASSERT_GT(s.size(), 2u);
+    std::vector<int> steps;
+    for (size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+    std::sort(steps.begin(), steps.end());
+    const int typical = steps[steps.size() * 99 / 100];
+    const int seam = std::abs(s.front() - s.back());
+    EXPECT_LE(seam, typical) << name << ": the jump from the end back to the start would click";
+  }
+}
+
+TEST(SynthClips, OutputIsTheSameOnEveryRun) {
+  for (const std::string& name : AudioClips::names())
+    EXPECT_EQ(AudioClips::render(name).samples, AudioClips::get(name)->samples) << name;
+}
+
+// Writes every clip as a WAV file to listen to: NOMVIA_WAV_DIR=/tmp/nomvia-sounds nomvia_tests
+// --gtest_filter=AudioListening.*
+TEST(AudioListening, WritesEveryClipToAWavFile) {
+  const char* dir = std::getenv("NOMVIA_WAV_DIR");
+  if (!dir) GTEST_SKIP() << "set NOMVIA_WAV_DIR to write the clips";
+  for (const std::string& name : AudioClips::names()) {
+    const AudioClip* clip = AudioClips::get(name);
+    std::vector<std::uint8_t> wav = synth::wavFile(clip->samples, clip->sampleRate);
+    std::ofstream out(std::string(dir) + "/" + name + ".wav", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    EXPECT_TRUE(out.good()) << name;
+  }
+}
+
+// Sources, listener and device ---------------------------------------------
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installSubsystems();
+    Engine::get().resetWorld();
+    Audio::init(true);
+    AudioListener::setVolume(1);
+    PlatformEvents::clear();
+  }
+  void TearDown() override {
+    Engine::get().resetWorld();
+    AudioListener::setVolume(1);
+    Audio::init(true);
+  }
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
+  }
+  static NullAudio& speaker() { return dynamic_cast<NullAudio&>(Audio::device()); }
+  static AudioSource* source(const std::string& clip, bool loop = false, const std::string& name = "speaker") {
+    auto* s = GameObject::create(name)->addComponent<AudioSource>();
+    s->clip = clip;
+    s->loop = loop;
+    return s;
+  }
+  static std::vector<nlohmann::json> eventsOfType(const std::string& type) {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : PlatformEvents::pending())
+      if (e["type"] == type) out.push_back(e);
+    return out;
+  }
+};
+
+TEST_F(AudioTest, AClipPlaysForExactlyItsLengthOfFrameTime) {
+  for (const char* name : {"click", "coin", "timeup"}) {
+    AudioSource* s = source(name);
+    const double seconds = AudioClips::get(name)->seconds();
+    const int lastPlayingFrame = static_cast<int>(std::ceil(seconds / kStep)) - 1;
+    s->play();
+    EXPECT_TRUE(s->isPlaying()) << name;
+    EXPECT_EQ(speaker().voiceCount(), 1) << name;
+    frames(lastPlayingFrame);
+    EXPECT_TRUE(s->isPlaying()) << name << " after " << lastPlayingFrame << " frames";
+    frames(1);
+    EXPECT_FALSE(s->isPlaying()) << name;
+    EXPECT_EQ(speaker().voiceCount(), 0) << name << ": the voice is handed back once over";
+  }
+}
+
+TEST_F(AudioTest, PlayRestartsTheClockAndAnEmptyClipPlaysNothing) {
+  AudioSource* s = source("coin");  // 0.55 s
+  s->play();
+  frames(30);
+  s->play();
+  EXPECT_EQ(speaker().voiceCount(), 1) << "the second play replaces the first";
+  frames(30);
+  EXPECT_TRUE(s->isPlaying()) << "one second after the first play, half a second after the second";
+  s->stop();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(speaker().voiceCount(), 0);
+
+  AudioSource* blank = source("");
+  blank->play();
+  EXPECT_FALSE(blank->isPlaying());
+  EXPECT_EQ(eventsOfType("sound").size(), 2u) << "an empty clip is not a play";
+}
+
+TEST_F(AudioTest, LoopsNeverStopByThemselvesAndOneShotsRingOverThem) {
+  AudioSource* s = source("music_menu", true);
+  s->play();
+  frames(60 * 60);
+  EXPECT_TRUE(s->isPlaying());
+  s->playOneShot("coin");
+  EXPECT_EQ(s->clip, "music_menu") << "a one-shot leaves the clip alone";
+  EXPECT_EQ(speaker().voiceCount(), 2);
+  frames(60);
+  EXPECT_EQ(speaker().voiceCount(), 1) << "the one-shot is over, the music plays on";
+  EXPECT_TRUE(s->isPlaying());
+  s->playOneShot("coin");
+  s->stop();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(speaker().voiceCount(), 0) << "stop silences the one-shots too";
+}
+
+TEST_F(AudioTest, TeardownSilencesASourceAndACopyStartsSilent) {
+  AudioSource* s = source("music_foodpacker", true);
+  s->play();
+  GameObject* copy = GameObject::instantiate(s->gameObject());
+  auto* copied = copy->getComponent<AudioSource>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->clip, "music_foodpacker");
+  EXPECT_TRUE(copied->loop);
+  EXPECT_FALSE(copied->isPlaying());
+  EXPECT_TRUE(s->isPlaying());
+
+  s->gameObject()->setActive(false);
+  frames(1);
+  EXPECT_EQ(speaker().voiceCount(), 1) << "hiding an object does not cut its sound";
+  GameObject::destroy(s->gameObject());
+  frames(1);
+  EXPECT_EQ(speaker().voiceCount(), 0);
+}
+
+TEST_F(AudioTest, SourceVolumeReachesSoundsAlreadyPlaying) {
+  AudioSource* s = source("music_burgermaker", true);
+  s->volume = 0.5f;
+  s->play();
+  EXPECT_EQ(speaker().volumes(), std::vector<float>{0.5f});
+  s->volume = 0.25f;
+  frames(1);
+  EXPECT_EQ(speaker().volumes(), std::vector<float>{0.25f});
+  s->volume = 7;
+  frames(1);
+  EXPECT_EQ(speaker().volumes(), std::vector<float>{1.0f});
+}
+
+TEST_F(AudioTest, ListenerVolumeSilencesEverythingAndBringsItBack) {
+  AudioSource* music = source("music_menu", true);
+  music->play();
+  AudioListener::setVolume(0);
+  EXPECT_EQ(speaker().masterVolume(), 0.0f);
+  EXPECT_EQ(AudioListener::volume(), 0.0f);
+  EXPECT_TRUE(music->isPlaying()) << "muted music keeps its place";
+  frames(10);
+  AudioListener::setVolume(1);
+  EXPECT_EQ(speaker().masterVolume(), 1.0f);
+  EXPECT_EQ(speaker().voiceCount(), 1);
+
+  struct Case {
+    float asked, kept;
+  };
+  for (Case c : {Case{1.5f, 1}, Case{-0.5f, 0}, Case{0.5f, 0.5f}, Case{NAN, 0}}) {
+    AudioListener::setVolume(c.asked);
+    EXPECT_EQ(AudioListener::volume(), c.kept) << c.asked;
+  }
+  AudioListener::setVolume(0);
+  Audio::init(true);
+  EXPECT_EQ(Audio::device().masterVolume(), 0.0f) << "a new device takes the listener volume";
+}
+
+TEST_F(AudioTest, EveryPlayIsRecordedWithClipAndSourceEvenMuted) {
+  AudioSource* s = source("click", false, "bsound");
+  AudioListener::setVolume(0);
+  s->play();
+  s->playOneShot("chop");
+  std::vector<nlohmann::json> sounds = eventsOfType("sound");
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0], (nlohmann::json{{"type", "sound"}, {"clip", "click"}, {"source", "bsound"}}));
+  EXPECT_EQ(sounds[1], (nlohmann::json{{"type", "sound"}, {"clip", "chop"}, {"source", "bsound"}}));
+
+  nlohmann::json fields;
+  Inspector out(fields);
+  s->describe(out);
+  EXPECT_EQ(fields, (nlohmann::json{{"clip", "click"}, {"loop", false}, {"playing", true}}));
+}
+
+TEST_F(AudioTest, AnUnknownClipIsLoggedOnceAndPlaysNothing) {
+  AudioSource* s = source("no_such_sound_for_the_audio_test");
+  s->play();
+  s->play();
+  s->playOneShot("no_such_sound_for_the_audio_test");
+  frames(2);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(speaker().voiceCount(), 0);
+  EXPECT_EQ(eventsOfType("log").size(), 1u);
+  EXPECT_EQ(AudioClips::get("no_such_sound_for_the_audio_test"), nullptr);
+}
+
+TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentlyAfterOneLogLine) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  for (const char* driver : {"nomvia_no_such_driver", "dummy"}) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    PlatformEvents::clear();
+    Audio::init(false);
+    EXPECT_STREQ(Audio::device().name(), "null") << driver;
+    EXPECT_EQ(eventsOfType("log").size(), 1u) << driver;
+    AudioSource* s = source("pop");
+    s->play();
+    EXPECT_TRUE(s->isPlaying()) << "the clock runs without a device";
+  }
+  if (before)
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace nv

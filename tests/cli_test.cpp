@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+#include "platform/Config.h"
+#include "platform/Program.h"
+
+namespace nv {
+namespace {
+
+using testing::runBinary;
+using testing::TempDir;
+using testing::writeFile;
+
+// Flags ----------------------------------------------------------------------
+
+TEST(CliFlags, ParsesEveryFlagInBothSpellings) {
+  ProgramOptions o;
+  std::string error;
+  ASSERT_TRUE(Program::parseArguments({"--headless", "--script", "-", "--seed", "4294967295", "--fps=30",
+                                       "--data-dir", "d", "--config=c.json", "--fullscreen"},
+                                      o, error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.scriptPath, "-");
+  EXPECT_TRUE(o.hasSeed);
+  EXPECT_EQ(o.seed, 4294967295u);
+  EXPECT_EQ(o.fps, 30);
+  EXPECT_EQ(o.dataDir, "d");
+  EXPECT_EQ(o.configPath, "c.json");
+
+  ASSERT_TRUE(Program::parseArguments({}, o, error));
+  EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.fps, 60);
+  EXPECT_FALSE(o.hasSeed);
+  EXPECT_TRUE(o.scriptPath.empty());
+}
+
+TEST(CliFlags, RejectsBadFlagsAndValuesWithAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus"}, "unknown flag \"--bogus\""},
+      {{"-x"}, "unknown flag \"-x\""},
+      {{"stray"}, "unexpected argument \"stray\""},
+      {{"--fps", "0"}, "--fps must be a whole number from 1 to 1000, not \"0\""},
+      {{"--fps", "abc"}, "not \"abc\""},
+      {{"--fps", "1001"}, "not \"1001\""},
+      {{"--fps", "2.5"}, "not \"2.5\""},
+      {{"--fps"}, "--fps needs a value"},
+      {{"--fps="}, "--fps needs a value"},
+      {{"--seed", "-1"}, "--seed must be a whole number from 0 to 4294967295, not \"-1\""},
+      {{"--seed", "4294967296"}, "not \"4294967296\""},
+      {{"--script", "--headless"}, "--script needs a value"},
+      {{"--data-dir"}, "--data-dir needs a value"},
+      {{"--headless=1"}, "--headless takes no value"},
+      {{"--fps", "30", "--fps", "30"}, "--fps is given twice"},
+  };
+  for (const Case& c : cases) {
+    ProgramOptions o;
+    std::string error;
+    EXPECT_FALSE(Program::parseArguments(c.args, o, error)) << c.args[0];
+    EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+  }
+}
+
+// Config ---------------------------------------------------------------------
+
+class CliConfig : public ::testing::Test {
+ protected:
+  void SetUp() override { Config::clear(); }
+  void TearDown() override { Config::clear(); }
+};
+
+TEST_F(CliConfig, ReadsStringsNumbersBooleansAndNestedKeys) {
+  std::string error;
+  ASSERT_TRUE(Config::loadText(R"({"storeUrl":"https://example.org/a","ads":{"appKey":"1a2b3c4d",
+      "latency":0.5,"fill":true}})", error))
+      << error;
+  EXPECT_EQ(Config::getString("storeUrl"), "https://example.org/a");
+  EXPECT_EQ(Config::getString("ads.appKey"), "1a2b3c4d");
+  EXPECT_DOUBLE_EQ(Config::getNumber("ads.latency"), 0.5);
+  EXPECT_DOUBLE_EQ(Config::getNumber("ads.fill"), 1);
+  EXPECT_EQ(Config::getString("ads.latency"), "0.5");
+  EXPECT_EQ(Config::getString("missing", "fallback"), "fallback");
+  EXPECT_DOUBLE_EQ(Config::getNumber("ads.appKey", 7), 7) << "a string is no number";
+}
+
+TEST_F(CliConfig, RefusesBadFilesAndKeepsTheOldSettings) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{", "not valid JSON"},
+      {"[1,2]", "must be a JSON object"},
+      {R"({"a":[1]})", "\"a\" must be a string, a number, a boolean or an object"},
+      {R"({"a":null})", "\"a\" must be"},
+      {R"({"storeUrl":"http://example.org"})", "\"storeUrl\" must be an https URL"},
+      {R"({"links":{"dev":"ftp://example.org"}})", "\"links.dev\" must be an https URL"},
+      {R"({"moreUrl":"example.org"})", "\"moreUrl\" must be an https URL"},
+  };
+  Config::set("kept", "yes");
+  for (auto& [text, message] : cases) {
+    std::string error;
+    EXPECT_FALSE(Config::loadText(text, error)) << text;
+    EXPECT_NE(error.find(message), std::string::npos) << text << " -> " << error;
+    EXPECT_EQ(Config::getString("kept"), "yes");
+  }
+}
+
+// The binary -----------------------------------------------------------------
+
+TEST(CliBinary, HelpListsEveryFlagAndCommand) {
+  TempDir dir;
+  auto r = runBinary(dir, {"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* word : {"--help", "--version", "--headless", "--script", "--seed", "--fps", "--data-dir",
+                           "--config", "--fullscreen", "frames N", "wait S", "tap NAME", "drag NAME1",
+                           "key back", "load SCENE", "dump [NAME]", "prefs", "set-pref", "del-pref",
+                           "events", "ads SETTING", "shot FILE.png", "quit"})
+    EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST(CliBinary, VersionPrintsTheBuildVersion) {
+  TempDir dir;
+  auto r = runBinary(dir, {"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, std::string("nomvia ") + NOMVIA_VERSION + "\n");
+}
+
+TEST(CliBinary, BadInputExitsWithTwoAndTouchesNoData) {
+  TempDir dir;
+  writeFile(dir / "broken.json", "{\"storeUrl\": ");
+  writeFile(dir / "http.json", R"({"storeUrl":"http://example.org"})");
+  writeFile(dir / "bad.script", "frames 1\nset-pref NomviaCoins int 5\nfly away\n");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus"}, "unknown flag \"--bogus\""},
+      {{"--fps", "0"}, "--fps must be"},
+      {{"--seed", "abc"}, "--seed must be"},
+      {{"--config", "missing.json"}, "missing.json: cannot be read"},
+      {{"--config", "broken.json"}, "broken.json: not valid JSON"},
+      {{"--config", "http.json"}, "http.json: \"storeUrl\" must be an https URL"},
+      {{"--script", "missing.script"}, "cannot read script missing.script"},
+      {{"--script", "bad.script"}, "bad.script: script line 3 (fly away): unknown command \"fly\""},
+  };
+  for (auto& [args, message] : cases) {
+    std::vector<std::string> all = {"--headless", "--data-dir", (dir / "data").string()};
+    all.insert(all.end(), args.begin(), args.end());
+    auto r = runBinary(dir, all);
+    EXPECT_EQ(r.exitCode, 2) << args[0];
+    EXPECT_NE(r.err.find(message), std::string::npos) << "stderr: " << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "the store must not be opened";
+    EXPECT_FALSE(std::filesystem::exists(dir / "xdg"));
+  }
+}
+
+TEST(CliBinary, HeadlessAloneStartsRunsAFrameAndExits) {
+  TempDir dir;
+  writeFile(dir / "ok.json", R"({"storeUrl":"https://example.org/store"})");
+  auto r = runBinary(dir, {"--headless", "--config", "ok.json"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_TRUE(std::filesystem::exists(dir / "xdg" / "nomvia")) << "the default data dir is used";
+}
+
+}  // namespace
+}  // namespace nv

@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/DataDir.h"
+#include "platform/Events.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/sqlite/SqliteStore.h"
+
+namespace nv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class TempDir {
+ public:
+  TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/nomvia-prefs-XXXXXX";
+    path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::string readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> takeLogLines() {
+  std::vector<std::string> lines;
+  for (const auto& event : PlatformEvents::take())
+    if (event["type"] == "log") lines.push_back(event["text"]);
+  return lines;
+}
+
+// The damaged files moved aside in `dir`, without their journals.
+std::vector<fs::path> asideCopies(const fs::path& dir) {
+  std::vector<fs::path> copies;
+  const std::string prefix = kSettingsFileName + ".broken-"s;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && name.find("-journal") == std::string::npos) copies.push_back(entry.path());
+  }
+  return copies;
+}
+
+// Writes rows enough to spread the table over many pages, so damage lands inside the tree.
+void fillDatabase(const fs::path& dir) {
+  auto store = openStore(dir.string());
+  for (int i = 0; i < 300; ++i) store->setString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+}
+
+class StorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir_.path().empty());
+    Log::setQuiet(true);
+    PlatformEvents::clear();
+  }
+  void TearDown() override { Log::setQuiet(false); }
+
+  const fs::path& dir() const { return dir_.path(); }
+  fs::path settingsFile() const { return dir() / kSettingsFileName; }
+
+ private:
+  TempDir dir_;
+};
+
+// The behaviour every store shares.
+struct StoreKind {
+  const char* name;
+  std::function<std::unique_ptr<SettingsStore>(const fs::path& dir)> make;
+};
+
+class StorageContractTest : public ::testing::TestWithParam<StoreKind> {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(dir_.path().empty());
+    store_ = GetParam().make(dir_.path());
+  }
+  SettingsStore& store() { return *store_; }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<SettingsStore> store_;
+};
+
+TEST_P(StorageContractTest, AbsentKeysReadTheirFallbackAndWritesReplace) {
+  EXPECT_EQ(store().getInt("NomviaCoins", 7), 7);
+  EXPECT_EQ(store().getString("NomviaCoins", "none"), "none");
+  EXPECT_FALSE(store().hasKey("NomviaCoins"));
+
+  store().setInt("NomviaCoins", 40);
+  store().setInt("NomviaCoins", -3);
+  EXPECT_EQ(store().getInt("NomviaCoins", 7), -3);
+  EXPECT_TRUE(store().hasKey("NomviaCoins"));
+
+  store().deleteKey("NomviaCoins");
+  store().deleteKey("NeverStored");
+  EXPECT_EQ(store().getInt("NomviaCoins", 7), 7);
+  EXPECT_FALSE(store().hasKey("NomviaCoins"));
+  EXPECT_TRUE(store().entries().empty());
+}
+
+TEST_P(StorageContractTest, KeyOfTheOtherTypeReadsAsAbsentButStaysPresent) {
+  store().setString("Nomvia2help", "12");
+  EXPECT_EQ(store().getInt("Nomvia2help", -1), -1);
+  EXPECT_EQ(store().getString("Nomvia2help", ""), "12");
+  EXPECT_TRUE(store().hasKey("Nomvia2help"));
+
+  store().setInt("Nomvia2help", 12);
+  EXPECT_EQ(store().getString("Nomvia2help", "none"), "none");
+  EXPECT_EQ(store().getInt("Nomvia2help", -1), 12);
+}
+
+TEST_P(StorageContractTest, EntriesHoldEveryKeyWithItsType) {
+  store().setInt("b", 2);
+  store().setString("a", "40");
+  store().setInt("B", 40);
+  store().setString("gone", "x");
+  store().deleteKey("gone");
+  const SettingEntries expected = {{"B", 40}, {"a", "40"s}, {"b", 2}};
+  EXPECT_EQ(store().entries(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Storage, StorageContractTest,
+    ::testing::Values(StoreKind{"memory", [](const fs::path&) { return std::make_unique<MemoryStore>(); }},
+                      StoreKind{"sqlite", [](const fs::path& dir) { return openStore(dir.string()); }}),
+    [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, ValuesSurviveAReopenVerbatim) {
+  const SettingEntries written = {
+      {"NomviaCoins", 40},
+      {"min", INT_MIN},
+      {"max", INT_MAX},
+      {"", "empty key"s},
+      {"empty value", ""s},
+      {"quote's \"double\"", "it's \"quoted\""s},
+      {"x'); DROP TABLE settings; --", "'; DELETE FROM settings; --"s},
+      {"semi;colon", "a;b;c"s},
+      {"unicode 🍔 é 中文", "ñam 🍕 \u200d"s},
+      {"nul\0inside"s, "value\0with nul"s},
+      {"percent %s %d ?1 :name", "?2 @x $y"s},
+  };
+  {
+    auto store = openStore(dir().string());
+    for (const auto& [key, value] : written) {
+      if (const int* number = std::get_if<int>(&value))
+        store->setInt(key, *number);
+      else
+        store->setString(key, std::get<std::string>(value));
+    }
+  }
+  auto reopened = openStore(dir().string());
+  EXPECT_NE(dynamic_cast<SqliteStore*>(reopened.get()), nullptr);
+  EXPECT_EQ(reopened->entries(), written);
+  EXPECT_EQ(reopened->getInt("min", 0), INT_MIN);
+  EXPECT_EQ(reopened->getString("nul\0inside"s, ""), "value\0with nul"s);
+  EXPECT_TRUE(takeLogLines().empty());
+}
+
+TEST_F(StorageTest, DamagedFileIsMovedAsideUnchangedAndAFreshStoreStarts) {
+  struct Damage {
+    const char* name;
+    std::function<void(const fs::path& dir)> make;
+  };
+  const Damage damages[] = {
+      {"text", [](const fs::path& dir) { writeBytes(dir / kSettingsFileName, "NomviaCoins=40\n"); }},
+      {"zeros", [](const fs::path& dir) { writeBytes(dir / kSettingsFileName, std::string(8192, '\0')); }},
+      {"truncated database",
+       [](const fs::path& dir) {
+         fillDatabase(dir);
+         fs::resize_file(dir / kSettingsFileName, fs::file_size(dir / kSettingsFileName) / 2);
+       }},
+      {"overwritten page",
+       [](const fs::path& dir) {
+         fillDatabase(dir);
+         std::string bytes = readBytes(dir / kSettingsFileName);
+         for (size_t i = 2 * 4096; i < 3 * 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
+         writeBytes(dir / kSettingsFileName, bytes);
+       }},
+      {"foreign settings table",
+       [](const fs::path& dir) {
+         sqlite3* db = nullptr;
+         sqlite3_open((dir / kSettingsFileName).c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', x'00');",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    const fs::path caseDir = dir() / damage.name;
+    fs::create_directories(caseDir);
+    damage.make(caseDir);
+    const std::string original = readBytes(caseDir / kSettingsFileName);
+    PlatformEvents::clear();
+
+    auto store = openStore(caseDir.string());
+    std::vector<std::string> log = takeLogLines();
+    std::vector<fs::path> copies = asideCopies(caseDir);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readBytes(copies[0]), original);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find((caseDir / kSettingsFileName).string()), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find(copies[0].string()), std::string::npos) << log[0];
+
+    EXPECT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+    EXPECT_TRUE(store->entries().empty());
+    store->setInt("NomviaCoins", 5);
+    store.reset();
+    EXPECT_EQ(openStore(caseDir.string())->getInt("NomviaCoins", 0), 5);
+    EXPECT_TRUE(takeLogLines().empty());
+  }
+}
+
+TEST_F(StorageTest, DamagedAgainKeepsEveryEarlierCopy) {
+  const std::string first = "first damaged file", second = "second damaged file";
+  writeBytes(settingsFile(), first);
+  openStore(dir().string());
+  writeBytes(settingsFile(), second);
+  openStore(dir().string());
+
+  std::vector<std::string> contents;
+  for (const fs::path& copy : asideCopies(dir())) contents.push_back(readBytes(copy));
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{first, second}));
+}
+
+TEST_F(StorageTest, UnusableLocationFallsBackToMemory) {
+  writeBytes(dir() / "afile", "not a directory");
+  fs::create_directories(dir() / "dir-as-file" / kSettingsFileName);
+  struct Location {
+    fs::path dataDir;
+    fs::path named;  // what the log line must name
+  };
+  const Location locations[] = {
+      {dir() / "afile" / "sub", dir() / "afile" / "sub"},
+      {dir() / "afile", dir() / "afile"},
+      {dir() / "dir-as-file", dir() / "dir-as-file" / kSettingsFileName},
+  };
+  for (const Location& location : locations) {
+    SCOPED_TRACE(location.dataDir.string());
+    PlatformEvents::clear();
+    auto store = openStore(location.dataDir.string());
+    std::vector<std::string> log = takeLogLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(location.named.string()), std::string::npos) << log[0];
+    EXPECT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+    store->setInt("NomviaCoins", 15);
+    EXPECT_EQ(store->getInt("NomviaCoins", 0), 15);
+  }
+  EXPECT_EQ(readBytes(dir() / "afile"), "not a directory");
+  EXPECT_TRUE(fs::is_empty(dir() / "dir-as-file" / kSettingsFileName));
+}
+
+TEST_F(StorageTest, FailedWriteStillReadsBackAndIsSavedWithTheNextOne) {
+  constexpr int kShortWaitMs = 50;
+  SqliteStore::Opening opening = SqliteStore::open(settingsFile().string(), kShortWaitMs);
+  ASSERT_EQ(opening.outcome, SqliteStore::Outcome::Opened) << opening.reason;
+  SqliteStore& store = *opening.store;
+  store.setInt("NomviaCoins", 40);
+  store.setInt("NomviaG1stars", 2);
+  store.setInt("Tapfoodhelp", 4);
+
+  sqlite3* locker = nullptr;
+  ASSERT_EQ(sqlite3_open(settingsFile().c_str(), &locker), SQLITE_OK);
+  auto run = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(locker, sql, nullptr, nullptr, nullptr), SQLITE_OK); };
+  run("BEGIN IMMEDIATE");  // writers are shut out, readers still get in
+  PlatformEvents::clear();
+  store.setInt("NomviaCoins", 45);
+  store.deleteKey("Tapfoodhelp");
+  EXPECT_EQ(takeLogLines().size(), 2u) << "each failed write is logged";
+  EXPECT_EQ(store.getInt("NomviaCoins", 0), 45) << "the file still says 40";
+  EXPECT_FALSE(store.hasKey("Tapfoodhelp"));
+  EXPECT_EQ(store.entries(), (SettingEntries{{"NomviaCoins", 45}, {"NomviaG1stars", 2}}));
+
+  run("ROLLBACK");
+  run("BEGIN EXCLUSIVE");  // now nothing can be read either
+  EXPECT_EQ(store.getInt("NomviaG1stars", 0), 2) << "an unreadable file answers with the last value seen";
+  EXPECT_EQ(store.getInt("NomviaCoins", 0), 45);
+  run("ROLLBACK");
+  sqlite3_close(locker);
+
+  store.setInt("NomviaG1stars", 3);
+  auto second = openStore(dir().string());
+  EXPECT_EQ(second->entries(), (SettingEntries{{"NomviaCoins", 45}, {"NomviaG1stars", 3}}))
+      << "held-back writes reach the file with the next one, not only at exit";
+}
+
+TEST_F(StorageTest, TwoProcessesWritingDifferentKeysLoseNone) {
+  constexpr int kWrites = 150;
+  auto writeMany = [&](const std::string& prefix) {
+    auto store = openStore(dir().string());
+    int misses = 0;
+    for (int i = 0; i < kWrites; ++i) {
+      store->setInt(prefix + std::to_string(i), i);
+      if (store->getInt(prefix + std::to_string(i), -1) != i) ++misses;
+    }
+    return misses;
+  };
+  openStore(dir().string());  // the file exists before both start
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char go;
+    if (read(ready[0], &go, 1) != 1) _exit(100);
+    int misses = writeMany("child-");
+    _exit(misses + static_cast<int>(takeLogLines().size()) > 0 ? 1 : 0);
+  }
+  ASSERT_EQ(write(ready[1], "g", 1), 1);
+  int parentMisses = writeMany("parent-");
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(ready[0]);
+  close(ready[1]);
+
+  EXPECT_EQ(parentMisses, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  EXPECT_TRUE(takeLogLines().empty());
+  SettingEntries all = openStore(dir().string())->entries();
+  EXPECT_EQ(all.size(), 2u * kWrites);
+  for (int i = 0; i < kWrites; ++i) {
+    EXPECT_EQ(all["child-" + std::to_string(i)], SettingValue(i));
+    EXPECT_EQ(all["parent-" + std::to_string(i)], SettingValue(i));
+  }
+}
+
+TEST(PrefsTest, FacadeWritesThroughTheInstalledStore) {
+  TempDir dir;
+  Prefs::install(openStore(dir.path().string()));
+  Prefs::setInt("NomviaCoins", 40);
+  Prefs::setString("Nomvia2help", "done");
+  Prefs::setInt("Tapfoodhelp", 4);
+  Prefs::deleteKey("Tapfoodhelp");
+  EXPECT_EQ(Prefs::entries(), (SettingEntries{{"Nomvia2help", "done"s}, {"NomviaCoins", 40}}));
+
+  Prefs::install(nullptr);
+  EXPECT_FALSE(Prefs::hasKey("NomviaCoins")) << "nullptr installs an empty memory store";
+  Prefs::setInt("NomviaCoins", 1);
+  auto file = openStore(dir.path().string());
+  EXPECT_EQ(file->getInt("NomviaCoins", 0), 40);
+  EXPECT_EQ(file->getString("Nomvia2help", ""), "done");
+  EXPECT_FALSE(file->hasKey("Tapfoodhelp"));
+  Prefs::install(nullptr);
+}
+
+TEST(PrefsTest, DefaultDataDirPrefersAnAbsoluteXdgDataHomeThenHome) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/srv/data", "/home/kid", "/srv/data/nomvia"},
+      {"/srv/data/", "/home/kid", "/srv/data/nomvia"},
+      {"relative/data", "/home/kid", "/home/kid/.local/share/nomvia"},
+      {"", "/home/kid", "/home/kid/.local/share/nomvia"},
+      {nullptr, "/home/kid", "/home/kid/.local/share/nomvia"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
+    EXPECT_EQ(defaultDataDir(), c.expected);
+  }
+  ScopedEnv xdg("XDG_DATA_HOME", nullptr), home("HOME", nullptr);
+  std::string fromUserDatabase = defaultDataDir();
+  if (!fromUserDatabase.empty()) {
+    EXPECT_EQ(fromUserDatabase.front(), '/');
+    EXPECT_EQ(fs::path(fromUserDatabase).filename(), "nomvia");
+  }
+}
+
+}  // namespace
+}  // namespace nv
