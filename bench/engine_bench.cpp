@@ -94,6 +94,7 @@ void BM_HeadlessProcessTenThousandFrames(benchmark::State& state) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   for (auto _ : state) {
     auto begin = std::chrono::steady_clock::now();
     pid_t pid = 0;

@@ -112,12 +112,12 @@ class AdSdkTest : public ::testing::Test {
     EXPECT_TRUE(AdSdk::applySetting(words, error)) << error;
   }
   static PauseWatcher* watcher() { return GameObject::create("watcher")->addComponent<PauseWatcher>(); }
-  // Input reaches the ad through the engine's input step; down and up on two frames, as `tap` does.
+  // Down and up on two frames, as the script's `tap` does.
   static void tapAt(Vec2 down, Vec2 up) {
     Input::queue(Input::EventKind::PointerDown, down);
-    Engine::get().frame(kStep);
+    frame();
     Input::queue(Input::EventKind::PointerUp, up);
-    Engine::get().frame(kStep);
+    frame();
   }
   static Vec2 closeButton() { return Screen::canvasToWindow(SimulatedAdNetwork::kCloseCenter); }
 };
@@ -230,39 +230,50 @@ TEST_F(AdSdkTest, VideoCountsDownFiveSecondsInAWindow) {
 }
 
 TEST_F(AdSdkTest, ClosingAVideoEarlyForfeitsTheReward) {
+  enum class Way { BackKey, Tap, ReleaseOfAPressBeforeTheAd };
   struct Case {
     const char* what;
-    bool backKey;
+    Way way;
     Vec2 down, up;
     bool closes;
     bool clicked;
   };
   Vec2 body = Screen::canvasToWindow({0, -400});
   const Case cases[] = {
-      {"back key", true, {}, {}, true, false},
-      {"tap on close", false, closeButton(), closeButton(), true, false},
-      {"press on close, release away", false, closeButton(), body, false, false},
-      {"tap on the card", false, body, body, false, true},
+      {"back key", Way::BackKey, {}, {}, true, false},
+      {"tap on close", Way::Tap, closeButton(), closeButton(), true, false},
+      {"press on close, release away", Way::Tap, closeButton(), body, false, false},
+      {"tap on the card", Way::Tap, body, body, false, true},
+      {"press before the ad, release on it", Way::ReleaseOfAPressBeforeTheAd, body, body, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     restart();
     PauseWatcher* game = watcher();
     start();
+    if (c.way == Way::ReleaseOfAPressBeforeTheAd) {
+      Input::queue(Input::EventKind::PointerDown, c.down);
+      Engine::get().frame(kStep);
+    }
     AdSdk::showRewardedVideo();
     frame();
-    if (c.backKey) {
+    if (c.way == Way::BackKey) {
       Input::queue(Input::EventKind::BackKey);
-      Engine::get().frame(kStep);
-    } else {
+      frame();
+    } else if (c.way == Way::Tap) {
       tapAt(c.down, c.up);
+    } else {
+      Input::queue(Input::EventKind::PointerUp, c.up);
+      frame();
     }
     EXPECT_EQ(AdSdk::fullScreenShowing(), !c.closes);
+    // Events wait for the game to run again, as the game's loop is paused behind the ad.
+    frames(60);
     frame();
-    EXPECT_FALSE(has(heard(), "v.rewarded"));
-    EXPECT_EQ(has(heard(), "v.closed"), c.closes);
+    EXPECT_EQ(has(heard(), "v.rewarded"), !c.closes) << "a video left open plays out and rewards";
+    EXPECT_TRUE(has(heard(), "v.closed"));
     EXPECT_EQ(has(heard(), "v.clicked"), c.clicked);
-    EXPECT_EQ(game->pauses, (c.closes ? std::vector<bool>{true, false} : std::vector<bool>{true}));
+    EXPECT_EQ(game->pauses, (std::vector<bool>{true, false}));
   }
 }
 
@@ -425,14 +436,14 @@ TEST_F(AdSdkTest, LoadTimeAndFillComeFromTheSettings) {
   frame();
   EXPECT_EQ(heard(), (std::vector<std::string>{"i.loadFailed 1 : No fill"}));
   AdSdk::loadBanner(AdSdk::BannerSize::Standard, AdSdk::BannerPosition::Bottom);
-  EXPECT_FALSE(AdSdk::bannerShowing());
+  EXPECT_FALSE(AdSdk::state().bannerShowing);
 }
 
 TEST_F(AdSdkTest, BannerIsShownAndDestroyedOnce) {
   AdSdk::loadBanner(AdSdk::BannerSize::Standard, AdSdk::BannerPosition::Bottom);
-  EXPECT_FALSE(AdSdk::bannerShowing()) << "waits for init";
+  EXPECT_FALSE(AdSdk::state().bannerShowing) << "waits for init";
   AdSdk::init(kKey);
-  EXPECT_TRUE(AdSdk::bannerShowing());
+  EXPECT_TRUE(AdSdk::state().bannerShowing);
   frame();
   EXPECT_TRUE(has(overlayTexts(), "Ad"));
   AdSdk::destroyBanner();

@@ -65,15 +65,21 @@ TEST(SynthTones, EveryWaveBeginsAndEndsInSilence) {
   }
 }
 
-TEST(SynthTones, WrappingCarriesTheTailToTheStart) {
-  synth::Tone late{.wave = synth::Wave::Sine, .start = 0.9, .length = 0.3, .frequency = 440};
-  auto energyOfFirstTenth = [](const std::vector<float>& mix) {
-    double sum = 0;
-    for (size_t i = 0; i < mix.size() / 10; ++i) sum += std::abs(mix[i]);
-    return sum;
-  };
-  EXPECT_GT(energyOfFirstTenth(synth::render({late}, 1.0, true)), 100.0);
-  EXPECT_EQ(energyOfFirstTenth(synth::render({late}, 1.0, false)), 0.0);
+TEST(SynthTones, WrappingCarriesTheTailToTheStartWithoutAJump) {
+  // 441 Hz is 50 samples a cycle; started here, the tone is at its crest on the buffer's last sample.
+  constexpr int kStart = synth::kSampleRate - 1 - 44 * 50 - 12;
+  synth::Tone late{.wave = synth::Wave::Sine,
+                   .start = static_cast<double>(kStart) / synth::kSampleRate,
+                   .length = 0.3,
+                   .frequency = 441,
+                   .volume = 1};
+  auto seam = [](const std::vector<float>& mix) { return std::abs(mix.front() - mix.back()); };
+  const double steepestStep = 2 * 3.14159265 * 441 / synth::kSampleRate;
+  std::vector<float> looped = synth::render({late}, 1.0, true);
+  std::vector<float> cut = synth::render({late}, 1.0, false);
+  EXPECT_LT(seam(looped), steepestStep) << "the tone runs on across the loop point";
+  EXPECT_GT(seam(cut), 0.9f) << "cut off at its crest, the same tone jumps";
+  EXPECT_EQ(cut.front(), 0.0f);
 }
 
 TEST(SynthTones, PcmReachesTheAskedPeakAndSilenceStaysSilent) {

@@ -277,6 +277,25 @@ TEST_F(PointerRoutingTest, PressOnAPictureInsideAButtonBelongsToTheButton) {
   EXPECT_EQ(buttonPresses->presses, 1);
 }
 
+TEST_F(PointerRoutingTest, AnOverlayTakesEventsWithoutReachingTheScene) {
+  int clicks = 0;
+  Button* b = button(canvas(), clicks);
+  PressCounter* box = worldBox("box", {0, 0, 0});
+  Input::queue(Kind::PointerDown, kCentre);
+  Input::queue(Kind::PointerUp, kCentre);
+  Input::applyQueuedWithoutRouting();
+  EXPECT_TRUE(Input::pointerDown());
+  EXPECT_TRUE(Input::pointerUp());
+
+  Input::queue(Kind::PointerDown, kCentre);
+  frames();  // the press reaches the button...
+  Input::queue(Kind::PointerUp, kCentre);
+  Input::applyQueuedWithoutRouting();  // ...but an ad covered it before the release
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(box->presses, 0);
+  EXPECT_EQ(b->gameObject()->localScale(), Vec3::one());
+}
+
 // Buttons -----------------------------------------------------------------------------------
 
 class ButtonTest : public InputFixture {};

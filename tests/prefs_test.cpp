@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -93,8 +94,14 @@ std::vector<fs::path> asideCopies(const fs::path& dir) {
 
 // Writes rows enough to spread the table over many pages, so damage lands inside the tree.
 void fillDatabase(const fs::path& dir) {
-  auto store = openStore(dir.string());
-  for (int i = 0; i < 300; ++i) store->setString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+  openStore(dir.string());
+  sqlite3* db = nullptr;
+  sqlite3_open((dir / kSettingsFileName).c_str(), &db);
+  sqlite3_exec(db,
+               "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+               "INSERT INTO settings SELECT 'key' || i, 'string', printf('%.200c', 'a') FROM n",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
 }
 
 class StorageTest : public ::testing::Test {

@@ -148,8 +148,8 @@ class ScriptRun : public ::testing::Test {
   // Runs `script` from a file; every stdout line must be one JSON value.
   RunResult run(const std::string& script, std::vector<std::string> extra = {}) {
     writeFile(dir / "test.script", script);
-    std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--script",
-                                     "test.script"};
+    std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--scene", "Test",
+                                     "--script", "test.script"};
     args.insert(args.end(), extra.begin(), extra.end());
     return runBinary(dir, args);
   }
@@ -280,15 +280,14 @@ TEST_F(ScriptRun, EventsReportTheSceneLoadOnceAndPauseReachesTheScene) {
   auto out = lines(r);
   ASSERT_EQ(out.size(), 5u);
   json scene = {{"type", "scene"}, {"name", "Test"}};
-  auto hasScene = [&](const json& events) {
-    for (auto& e : events["events"])
-      if (e == scene) return true;
-    return false;
+  auto sceneEvents = [&](const json& events) {
+    int n = 0;
+    for (auto& e : events["events"]) n += e == scene;
+    return n;
   };
-  EXPECT_TRUE(hasScene(out[0])) << out[0];
-  EXPECT_TRUE(hasScene(out[1])) << out[1];
+  EXPECT_EQ(sceneEvents(out[0]), 1) << out[0];
+  EXPECT_EQ(sceneEvents(out[1]), 1) << out[1];
   EXPECT_EQ(out[2], json({{"events", json::array()}})) << "events forgets what it printed";
-  EXPECT_EQ(out[1]["events"].size(), 1u) << out[1];
 
   EXPECT_EQ(out[3]["frame"], 1) << "load runs one frame";
   EXPECT_EQ(out[3]["objects"][0]["components"]["AppState"], json({{"paused", true}, {"pauses", 1}, {"backs", 0}}));
@@ -309,10 +308,23 @@ TEST_F(ScriptRun, ShotWritesAPngOfTheWindowSize) {
   EXPECT_EQ(be32(20), 960);
 }
 
-TEST_F(ScriptRun, AdsSettingsAreAccepted) {
-  auto r = run("ads interstitial-ready 0\nads video-available 1\nads interstitial-load-fails 509 No fill\n"
-               "ads video-show-fails 7 Broken video\nads video-outcome closed\nads video-seconds 2.5\nframes 1\n");
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+TEST_F(ScriptRun, AFullScreenAdHoldsTheScenesWhileFramesAdvanceIt) {
+  // The video opens on the tap's release (frame 4); while it plays the scenes get no frames.
+  auto r = run("frames 2\ntap OnVideoClick\nframes 30\ndump OnVideoClick\nwait 1\ndump OnVideoClick\n"
+               "ads video-outcome closed\nads video-seconds 0.5\ntap OnVideoClick\nwait 1\n"
+               "dump OnVideoClick\nads video-available 0\nframes 1\ntap OnVideoClick\nwait 1\ndump OnVideoClick\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto out = lines(r);
+  ASSERT_EQ(out.size(), 4u);
+  auto watcher = [&](size_t i) { return out[i]["objects"][0]["components"]["VideoWatcher"]; };
+  EXPECT_EQ(out[0]["frame"], 4);
+  EXPECT_EQ(watcher(0), json({{"rewards", 0}, {"closes", 0}}));
+  EXPECT_EQ(watcher(1), json({{"rewards", 1}, {"closes", 1}}));
+  EXPECT_LT(out[1]["frame"].get<int>(), 4 + 60) << "most of the wait went to the ad";
+  EXPECT_EQ(watcher(2), json({{"rewards", 1}, {"closes", 2}})) << "a closed video gives no reward";
+  int before = out[2]["frame"];
+  EXPECT_EQ(out[3]["frame"], before + 1 + 2 + 60) << "no video to show: the scenes run on";
+  EXPECT_EQ(watcher(3), watcher(2));
 }
 
 TEST_F(ScriptRun, AFailingLineStopsTheRunNamingTheLine) {
@@ -352,7 +364,7 @@ TEST_F(ScriptRun, QuitEndsTheProgramAndTheEndOfTheScriptToo) {
 }
 
 TEST_F(ScriptRun, StandardInputRunsLineByLine) {
-  std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--script", "-"};
+  std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--scene", "Test", "--script", "-"};
   auto r = runBinary(dir, args, "set-pref A int 1\nprefs\nframes 3\ndump Box\nbogus\nprefs\n");
   EXPECT_EQ(r.exitCode, 2);
   auto out = lines(r);

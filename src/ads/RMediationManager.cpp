@@ -1,5 +1,6 @@
 #include "ads/RMediationManager.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/Config.h"
@@ -63,7 +64,7 @@ void RMediationManager::SubscribeInterstiatial(bool status) {
   }
   if (!interstitialSubscriptions_.empty()) return;
   interstitialSubscriptions_ = {
-      events.ready.add([] {}, this),
+      events.ready.add([this] { failedLoadsInARow_ = 0; }, this),
       events.loadFailed.add([this](const nv::AdError& e) { onInterstitialLoadFailed(e); }, this),
       events.closed.add([] {}, this),
       events.shown.add([] {}, this),
@@ -118,8 +119,18 @@ void RMediationManager::ShowRewardVideo() {
 }
 
 void RMediationManager::onInterstitialLoadFailed(const nv::AdError& error) {
-  AdSdk::loadInterstitial();
-  if (AdsManager* ads = AdsManager::Instance.get()) ads->ToastMessage("Faild errcode:" + error.text());
+  // The first failure reloads at once and tells the player. A network that keeps failing would
+  // otherwise mean a load and a toast every frame, so further failures in a row wait, doubling the
+  // pause up to a minute, and stay quiet until an ad has loaded again.
+  if (failedLoadsInARow_ == 0) {
+    AdSdk::loadInterstitial();
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ToastMessage("Faild errcode:" + error.text());
+  } else {
+    float wait = kRetryDelay;
+    for (int i = 1; i < failedLoadsInARow_ && wait < kMaxRetryDelay; ++i) wait *= 2;
+    invoke("LoadNextInterstial", std::min(wait, kMaxRetryDelay), [this] { LoadNextInterstial(); });
+  }
+  ++failedLoadsInARow_;
 }
 
 void RMediationManager::onRewardedVideoRewarded(const nv::AdPlacement&) {
@@ -135,6 +146,9 @@ void RMediationManager::onApplicationPause(bool paused) { AdSdk::onApplicationPa
 
 void RMediationManager::describe(nv::Inspector& out) const {
   out.field("REWARDED_INSTANCE_ID", REWARDED_INSTANCE_ID);
-  out.field("interstitialReady", AdSdk::isInterstitialReady());
-  out.field("videoAvailable", AdSdk::isRewardedVideoAvailable());
+  // The quiet status: asking the SDK itself would record calls on every dump.
+  AdSdk::State sdk = AdSdk::state();
+  out.field("interstitialReady", sdk.interstitialReady);
+  out.field("videoAvailable", sdk.videoAvailable);
+  out.field("failedLoadsInARow", failedLoadsInARow_);
 }

@@ -17,6 +17,8 @@ class RMediationManager : public nv::ComponentOf<RMediationManager> {
   static nv::Ref<RMediationManager> Instance;
 
   static constexpr float kNextInterstitialDelay = 3.0f;
+  static constexpr float kRetryDelay = 3.0f;
+  static constexpr float kMaxRetryDelay = 60.0f;
   static constexpr const char* kDefaultAppKey = "5c1e9a07";
   // The metadata entry that tells the Facebook network adapter what to cache.
   static constexpr const char* kCacheFlagKey = "facebook.cache_flag";
@@ -38,6 +40,7 @@ class RMediationManager : public nv::ComponentOf<RMediationManager> {
  private:
   std::vector<nv::AdSubscription> interstitialSubscriptions_;
   std::vector<nv::AdSubscription> videoSubscriptions_;
+  int failedLoadsInARow_ = 0;
 
   static std::string configuredAppKey();
   void onInterstitialLoadFailed(const nv::AdError& error);

@@ -137,9 +137,16 @@ void AdSdk::destroyBanner() {
   network().destroyBanner();
 }
 
-bool AdSdk::bannerShowing() { return network().bannerShowing(); }
-
 void AdSdk::onApplicationPause(bool paused) { recordCall("onApplicationPause", {{"paused", paused}}); }
+
+AdSdk::State AdSdk::state() {
+  State s;
+  s.initialised = network().initialised();
+  s.interstitialReady = network().interstitialReady();
+  s.videoAvailable = network().videoAvailable();
+  s.bannerShowing = network().bannerShowing();
+  return s;
+}
 
 bool AdSdk::fullScreenShowing() { return network().fullScreenShowing(); }
 

@@ -148,9 +148,17 @@ class AdSdk {
   enum class BannerPosition { Bottom, Top };
   static void loadBanner(BannerSize size, BannerPosition position);
   static void destroyBanner();
-  static bool bannerShowing();
 
   static void onApplicationPause(bool paused);
+
+  // What the network holds now, for dumps and tests. Unlike the calls above it records nothing.
+  struct State {
+    bool initialised = false;
+    bool interstitialReady = false;
+    bool videoAvailable = false;
+    bool bannerShowing = false;
+  };
+  static State state();
 
   // A full-screen ad pauses the game as on a phone: while this is true the program's frame calls
   // stepFullScreen instead of running the scenes.
@@ -160,9 +168,10 @@ class AdSdk {
   // Stand-in behaviour. `words` is one setting and its value, as the script's `ads` command gives
   // them: interstitial-ready 0|1, video-available 0|1, interstitial-load-fails CODE DESC...,
   // video-show-fails CODE DESC..., video-outcome rewarded|closed, video-seconds S; also
-  // load-seconds S, fill-rate P, show-failure-rate P. False with `error` set for a bad one.
+  // load-seconds S, fill-rate P, show-failure-rate P. A 0 for ready or available holds every load
+  // until it is set to 1 again. False with `error` set for a bad one.
   static bool applySetting(const std::vector<std::string>& words, std::string& error);
-  static void setInteractive(bool on);  // a person closes the ads; videos count down 5 s
+  static void setInteractive(bool on);  // a person closes the ads; videos count down 5 s, not 1
   static void setLoadSeconds(float seconds);
   static void setFillRate(float chance);         // 0..1: chance a load gets an ad
   static void setShowFailureRate(float chance);  // 0..1: chance a show fails

@@ -102,6 +102,44 @@ void pointerWentUp(InputState& s, Vec2 point) {
   if (hit && buttonFor(hit) == button) button->click();
 }
 
+// Every queued event applies in order, so a down and an up queued for one frame are both seen
+// this frame: the press is routed first, then the release, and a quick click is never lost.
+void applyQueued(bool route) {
+  InputState& s = state();
+  s.down = s.up = s.back = false;
+  std::vector<QueuedEvent> events;
+  events.swap(s.queued);  // events queued by handlers below wait for the next frame
+  for (const QueuedEvent& e : events) {
+    switch (e.kind) {
+      case Input::EventKind::PointerMove:
+        s.position = e.position;
+        break;
+      case Input::EventKind::PointerDown:
+        s.position = e.position;
+        if (s.held) break;  // already down: a second finger or a repeated event
+        s.held = true;
+        s.down = true;
+        if (route) pointerWentDown(s, e.position);
+        break;
+      case Input::EventKind::PointerUp:
+        s.position = e.position;
+        if (!s.held) break;  // a release with no press (it started outside the window)
+        s.held = false;
+        s.up = true;
+        if (route) {
+          pointerWentUp(s, e.position);
+        } else if (Button* button = s.pressed.get()) {
+          button->endPress();
+          s.pressed.reset();
+        }
+        break;
+      case Input::EventKind::BackKey:
+        s.back = true;
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 bool Input::pointerDown() { return state().down; }
@@ -124,40 +162,11 @@ void Input::clear() {
   s = InputState{};
 }
 
+void Input::applyQueuedWithoutRouting() { applyQueued(false); }
+
 namespace detail {
 
-// Every queued event applies in order, so a down and an up queued for one frame are both seen
-// this frame: the press is routed first, then the release, and a quick click is never lost.
-void inputFrameStep() {
-  InputState& s = state();
-  s.down = s.up = s.back = false;
-  std::vector<QueuedEvent> events;
-  events.swap(s.queued);  // events queued by handlers below wait for the next frame
-  for (const QueuedEvent& e : events) {
-    switch (e.kind) {
-      case Input::EventKind::PointerMove:
-        s.position = e.position;
-        break;
-      case Input::EventKind::PointerDown:
-        s.position = e.position;
-        if (s.held) break;  // already down: a second finger or a repeated event
-        s.held = true;
-        s.down = true;
-        pointerWentDown(s, e.position);
-        break;
-      case Input::EventKind::PointerUp:
-        s.position = e.position;
-        if (!s.held) break;  // a release with no press (it started outside the window)
-        s.held = false;
-        s.up = true;
-        pointerWentUp(s, e.position);
-        break;
-      case Input::EventKind::BackKey:
-        s.back = true;
-        break;
-    }
-  }
-}
+void inputFrameStep() { applyQueued(true); }
 
 }  // namespace detail
 

@@ -18,6 +18,10 @@ class Input {
   enum class EventKind { PointerDown, PointerMove, PointerUp, BackKey };
   static void queue(EventKind kind, Vec2 windowPosition = {});
   static void clear();  // drops queued events and state (tests, scene resets)
+  // Applies the queued events to the state above without routing them to the scene, for a
+  // full-screen overlay (an ad) that owns the pointer while no engine frame runs. A press held on
+  // a button lets go of it without a click.
+  static void applyQueuedWithoutRouting();
 };
 
 }  // namespace nv

@@ -22,6 +22,8 @@
 #include "platform/Window.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/ScriptDriver.h"
+#include "platform/headless/TestScene.h"
+#include "platform/sdl/CatalogueDemo.h"
 #include "shell/SceneList.h"
 
 namespace nv {
@@ -56,7 +58,7 @@ void printError(const std::string& message) {
   std::fflush(stderr);
 }
 
-// The frame step of this frame, or a negative number for a frame that steps nothing.
+// Fixed under a script or headless, so a script plays the same in a window; else real time.
 double nextStep(State& s) {
   if (s.options.headless || s.script) return 1.0 / s.options.fps;
   auto now = std::chrono::steady_clock::now();
@@ -86,6 +88,7 @@ std::string Program::usage() {
          "  --data-dir DIR       where stored settings live\n"
          "                       (default $XDG_DATA_HOME/nomvia, else ~/.local/share/nomvia)\n"
          "  --config FILE        settings file (JSON: store URLs, ad key, ad behaviour)\n"
+         "  --scene NAME         start in this scene instead of the boot scene (automation, demos)\n"
          "  --fullscreen         start in full screen (F11 toggles)\n"
          "Flags take their value as the next word or after '=' (--fps=30).\n"
          "\n"
@@ -126,7 +129,8 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
       }
     }
     static const std::vector<std::string> kSwitches = {"--help", "--version", "--headless", "--fullscreen"};
-    static const std::vector<std::string> kValued = {"--script", "--seed", "--fps", "--data-dir", "--config"};
+    static const std::vector<std::string> kValued = {"--script", "--seed", "--fps", "--data-dir", "--config",
+                                                     "--scene"};
     bool isSwitch = std::find(kSwitches.begin(), kSwitches.end(), flag) != kSwitches.end();
     bool isValued = std::find(kValued.begin(), kValued.end(), flag) != kValued.end();
     if (!isSwitch && !isValued) {
@@ -180,12 +184,25 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
       out.fps = static_cast<int>(number);
     } else if (flag == "--data-dir") {
       out.dataDir = value;
+    } else if (flag == "--scene") {
+      out.startScene = value;
     } else {
       out.configPath = value;
     }
   }
   return true;
 }
+
+namespace {
+// Ad behaviour from the config file: how long a load takes, how often it fills, how often a show
+// fails. The script's `ads` command can change them later.
+void applyAdSettings() {
+  if (Config::has("ads.load_seconds")) AdSdk::setLoadSeconds(static_cast<float>(Config::getNumber("ads.load_seconds")));
+  if (Config::has("ads.fill_rate")) AdSdk::setFillRate(static_cast<float>(Config::getNumber("ads.fill_rate", 1)));
+  if (Config::has("ads.show_failure_rate"))
+    AdSdk::setShowFailureRate(static_cast<float>(Config::getNumber("ads.show_failure_rate")));
+}
+}  // namespace
 
 int Program::start(const ProgramOptions& options) {
   State& s = state();
@@ -209,6 +226,17 @@ int Program::start(const ProgramOptions& options) {
     s.script = std::make_unique<ScriptDriver>(std::move(commands), options.fps);
   }
 
+  // The engine's own scenes, for automation and a look at every picture; then the game's.
+  if (!Scenes::has(kTestSceneName)) {
+    Scenes::add(kTestSceneName, buildTestScene);
+    registerCatalogueDemoScene();
+    registerScenes();
+  }
+  if (!options.startScene.empty() && !Scenes::has(options.startScene)) {
+    printError("--scene: no scene named \"" + options.startScene + "\"");
+    return kExitBadInput;
+  }
+
   std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
   if (dataDir.empty()) {
     Log::write("no home directory known: settings last only until the game ends (see --data-dir)");
@@ -225,6 +253,7 @@ int Program::start(const ProgramOptions& options) {
   s.audioStarted = true;
   // A person closes the ads in a window; a script or a headless run drives them itself.
   AdSdk::setInteractive(!options.headless && !s.script);
+  applyAdSettings();
 
   if (options.headless) {
     HeadlessBackend::open();
@@ -239,8 +268,7 @@ int Program::start(const ProgramOptions& options) {
   }
 
   installSubsystems();
-  registerScenes();
-  Engine::get().loadNow(firstScene());
+  Engine::get().loadNow(options.startScene.empty() ? firstScene() : options.startScene);
   s.lastFrame = std::chrono::steady_clock::now();
   return -1;
 }

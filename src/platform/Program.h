@@ -17,6 +17,7 @@ struct ProgramOptions {
   int fps = 60;
   std::string dataDir;     // empty: defaultDataDir()
   std::string configPath;  // empty: built-in defaults
+  std::string startScene;  // empty: the game's first scene
 };
 
 // The game process: flags, start-up, the one-frame function and the desktop loop.

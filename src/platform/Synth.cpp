@@ -103,7 +103,8 @@ double oscillator(Wave wave, double phase, double frequency) {
       return sine(phase);
     case Wave::Triangle:
       // 8/π² gives the series the peak of 1 a drawn triangle has.
-      return 0.8106 * oddHarmonics(phase, frequency, 11, [](int k) { return (k % 4 == 1 ? 1.0 : -1.0) / (k * k); });
+      return 0.8106 * oddHarmonics(phase, frequency, 11,
+                                   [](int k) { return (k % 4 == 1 ? 1.0 : -1.0) / (k * k); });
     case Wave::SoftSquare:
       return 0.85 * oddHarmonics(phase, frequency, 7, [](int k) { return 1.0 / k; });
     case Wave::Bell: {

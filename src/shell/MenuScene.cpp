@@ -39,7 +39,7 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
 
   menu = panel->addComponent<Menu>();
   auto* play = kit::button(panel, "OnPlayClick", [menu] { menu->OnPlayClick(); }, "round_green", {0, 40}, {400, 400});
-  kit::icon(play->gameObject(), "icon", "play", {20, 0}, {210, 210});
+  kit::icon(play->gameObject(), "icon", "arrow", {25, 0}, {220, 220})->gameObject()->setLocalRotation({0, 0, -90});
 
   GameObject* on = kit::node(panel, "sound_on", {0, -400}, {220, 220});
   auto* off_btn = kit::button(on, "OnSoundClick(false)", [menu] { menu->OnSoundClick(false); }, "round_blue",
@@ -67,7 +67,7 @@ struct GameTile {
 nv::Button* tile(GameObject* parent, const GameTile& g, std::function<void()> onClick) {
   auto* b = kit::button(parent, g.handler, std::move(onClick), g.sprite, g.pos, {460, 380});
   kit::icon(b->gameObject(), "icon", g.picture, {0, 40}, {210, 210});
-  kit::text(b->gameObject(), "label", g.label, {0, -125}, {440, 90}, 62, kWhite);
+  kit::text(b->gameObject(), "label", g.label, {0, -125}, {450, 90}, 54, kWhite);
   return b;
 }
 
@@ -102,11 +102,11 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list) {
 
   auto* tinfall = kit::button(panel, "OnTinfallDownload", [l] { l->OnTinfallDownload(); }, "button_yellow",
                               {-260, -800}, {440, 160});
-  kit::text(tinfall->gameObject(), "label", "Tinfall", {30, 0}, {300, 100}, 60, kInk);
+  kit::text(tinfall->gameObject(), "label", "Tinfall", {50, 0}, {300, 100}, 56, kInk);
   kit::icon(tinfall->gameObject(), "icon", "gamepad", {-150, 0}, {100, 100});
   auto* pulpreign = kit::button(panel, "OnPulpreignDownload", [l] { l->OnPulpreignDownload(); }, "button_yellow",
                                 {260, -800}, {440, 160});
-  kit::text(pulpreign->gameObject(), "label", "Pulpreign", {30, 0}, {300, 100}, 60, kInk);
+  kit::text(pulpreign->gameObject(), "label", "Pulpreign", {50, 0}, {300, 100}, 56, kInk);
   kit::icon(pulpreign->gameObject(), "icon", "gamepad", {-150, 0}, {100, 100});
   return panel;
 }

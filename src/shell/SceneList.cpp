@@ -1,8 +1,8 @@
 #include "shell/SceneList.h"
 
-#include "platform/Scene.h"
-#include "platform/headless/TestScene.h"
+#include "shell/GameScenes.h"
+#include "shell/SceneNames.h"
 
-void registerScenes() { nv::Scenes::add(nv::kTestSceneName, nv::buildTestScene); }
+void registerScenes() { registerGameScenes(); }
 
-std::string firstScene() { return nv::kTestSceneName; }
+std::string firstScene() { return SceneNames::Boot; }

@@ -45,19 +45,22 @@ void addCard(DrawList& list, const Network& network) {
   list.items.push_back(dim);
 
   Vec2 size = Network::kCardSize;
-  list.addPanel({0, 0}, size, kCard);
-  addBadge(list, {-size.x / 2 + 100, size.y / 2 - 80});
+  list.addPanel({0, 0}, size, kCard, "panel");
+  addBadge(list, {-size.x / 2 + 110, size.y / 2 - 90});
   if (network.card() == Network::Card::Interstitial) {
-    list.addText("Nomvia", {0, 380}, {800, 200}, 150, kInk, true);
-    list.addText("\xF0\x9F\x8D\x94\xF0\x9F\x8D\x93\xF0\x9F\xA5\xAA", {0, 60}, {800, 260}, 180, kInk);  // burger, strawberry, sandwich
-    list.addText("Five yummy games to play!", {0, -260}, {800, 200}, 70, kInk, true);
+    list.addText("Nomvia", {0, 420}, {800, 200}, 150, kInk, true);
+    list.addSprite("burger", {-260, 80}, {240, 240});
+    list.addSprite("strawberry", {0, 80}, {240, 240});
+    list.addSprite("sandwich", {260, 80}, {240, 240});
+    list.addText("Five yummy games to play!", {0, -260}, {860, 200}, 62, kInk, true);
   } else {
-    list.addPanel({0, 160}, {360, 360}, kCountdown);
-    list.addText(std::to_string(network.videoSecondsLeftShown()), {0, 160}, {360, 360}, 200, Color::white(), true);
-    list.addText("Your reward is on its way!", {0, -240}, {800, 200}, 70, kInk, true);
+    list.addSprite("circle", {0, 160}, {380, 380}, kCountdown);
+    list.addText(std::to_string(network.videoSecondsLeftShown()), {0, 160}, {380, 380}, 220, Color::white(), true);
+    list.addSprite("gift", {0, -200}, {200, 200});
+    list.addText("Your reward is on its way!", {0, -420}, {860, 200}, 62, kInk, true);
   }
-  list.addPanel(Network::kCloseCenter, {Network::kCloseSize, Network::kCloseSize},
-                network.closePressed() ? kClosePressed : kClose);
+  list.addSprite("circle", Network::kCloseCenter, {Network::kCloseSize, Network::kCloseSize},
+                 network.closePressed() ? kClosePressed : kClose);
   list.addText("X", Network::kCloseCenter, {Network::kCloseSize, Network::kCloseSize}, 64, Color::white(), true);
 }
 

@@ -13,7 +13,6 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
-#include "platform/Time.h"
 
 namespace nv {
 
@@ -259,6 +258,7 @@ void SimulatedAdNetwork::showRewardedVideo() {
 }
 
 void SimulatedAdNetwork::frameStep(float seconds) {
+  inputFresh_ = true;  // the engine's input step has just run
   advanceLoads(seconds);
   // Only when the program ran the scenes anyway; it should call stepFullScreen instead.
   if (fullScreenShowing()) stepCard(seconds);
@@ -266,6 +266,9 @@ void SimulatedAdNetwork::frameStep(float seconds) {
 
 void SimulatedAdNetwork::stepFullScreen(float seconds) {
   if (!fullScreenShowing()) return;
+  // No engine frame runs behind the ad, so the card takes the pointer and the back key itself.
+  Input::applyQueuedWithoutRouting();
+  inputFresh_ = true;
   advanceLoads(seconds);
   stepCard(seconds);
 }
@@ -286,7 +289,7 @@ void SimulatedAdNetwork::stepCard(double seconds) {
 void SimulatedAdNetwork::open() {
   card_.opened = true;
   // The input of the frame that asked for the ad belonged to the game.
-  inputFrameSeen_ = Time::frameCount();
+  inputFresh_ = false;
   if (card_.kind == Card::Interstitial) {
     AdSdk::interstitialEvents().opened.queue();
     AdSdk::interstitialEvents().shown.queue();
@@ -306,10 +309,8 @@ bool SimulatedAdNetwork::insideCloseButton(Vec2 windowPoint) {
 }
 
 void SimulatedAdNetwork::handleCardInput() {
-  // Input state is fresh once per engine frame; a frame already seen (or the game's own) is stale.
-  long long frame = Time::frameCount();
-  if (frame == inputFrameSeen_) return;
-  inputFrameSeen_ = frame;
+  // Input's state changes only when its queued events are applied; read each change once.
+  if (!std::exchange(inputFresh_, false)) return;
 
   if (Input::backKeyDown()) {
     close(false);
@@ -317,14 +318,16 @@ void SimulatedAdNetwork::handleCardInput() {
   }
   Vec2 at = Input::pointerPosition();
   bool onClose = insideCloseButton(at);
-  if (Input::pointerDown()) card_.closePressed = onClose;
-  if (!Input::pointerUp()) return;
-  bool wasOnClose = std::exchange(card_.closePressed, false);
-  if (wasOnClose && onClose) {
-    close(false);
-  } else if (!wasOnClose && !onClose && card_.kind == Card::Video) {
-    AdSdk::rewardedVideoEvents().clicked.queue(AdPlacement{});
+  if (Input::pointerDown()) {
+    card_.closePressed = onClose;
+    card_.bodyPressed = !onClose;
   }
+  if (!Input::pointerUp()) return;
+  // Like a button: a press counts where it started and ended; one begun before the ad counts nowhere.
+  bool closeTapped = std::exchange(card_.closePressed, false) && onClose;
+  bool bodyTapped = std::exchange(card_.bodyPressed, false) && !onClose;
+  if (closeTapped) close(false);
+  else if (bodyTapped && card_.kind == Card::Video) AdSdk::rewardedVideoEvents().clicked.queue(AdPlacement{});
 }
 
 void SimulatedAdNetwork::close(bool rewarded) {

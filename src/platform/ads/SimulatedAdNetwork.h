@@ -87,6 +87,7 @@ class SimulatedAdNetwork {
     double duration = 0;
     bool rewards = true;
     bool closePressed = false;
+    bool bodyPressed = false;
   };
 
   // Settings.
@@ -115,7 +116,7 @@ class SimulatedAdNetwork {
   double bannerRemaining_ = 0;
   bool bannerAtTop_ = false;
   FullScreen card_;
-  long long inputFrameSeen_ = -1;  // the engine frame whose input the card last read
+  bool inputFresh_ = false;  // Input holds events the card has not read yet
   std::minstd_rand random_{kRandomSeed};
 
   static constexpr unsigned kRandomSeed = 20240611;

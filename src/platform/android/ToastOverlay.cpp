@@ -13,8 +13,8 @@ constexpr Vec2 kCenter{0, -640};
 constexpr float kTextSize = 46;
 constexpr float kMaxWidth = 980;
 constexpr Vec2 kPadding{56, 30};
-constexpr float kFadeSeconds = 0.2f;
-constexpr Color kPill = Color::rgb(0x323232, 0.92f);
+// Opaque, so the pill's three pieces overlap without showing their seams.
+constexpr Color kPill = Color::rgb(0x323232);
 
 size_t codePoints(const std::string& text) {
   size_t n = 0;
@@ -33,12 +33,13 @@ void drawToast(DrawList& list) {
   Vec2 inner{std::min(textWidth, innerMax), lines * kTextSize * 1.35f};
   Vec2 size = inner + Vec2{2 * kPadding.x, 2 * kPadding.y};
 
-  auto left = static_cast<float>(toast->seconds - toast->elapsed);
-  // Fades out; fades in only part of the way, so the frame that shows it already shows it.
-  float fadeIn = 0.4f + static_cast<float>(toast->elapsed) / kFadeSeconds;
-  float alpha = std::clamp(std::min(fadeIn, left / kFadeSeconds), 0.0f, 1.0f);
-  list.addPanel(kCenter, size, kPill.withAlpha(kPill.a * alpha));
-  list.addText(toast->text, kCenter, inner, kTextSize, Color::white().withAlpha(alpha));
+  // A pill: a disc at each end and a bar between their centres.
+  float radius = size.y / 2;
+  float reach = std::max(0.0f, size.x / 2 - radius);
+  list.addSprite("circle", {kCenter.x - reach, kCenter.y}, {size.y, size.y}, kPill);
+  list.addSprite("circle", {kCenter.x + reach, kCenter.y}, {size.y, size.y}, kPill);
+  list.addRect(kCenter, {2 * reach, size.y}, kPill);
+  list.addText(toast->text, kCenter, inner, kTextSize, Color::white());
 }
 
 }  // namespace

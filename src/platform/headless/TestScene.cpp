@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/AdSdk.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
@@ -92,6 +93,31 @@ class AppState : public ComponentOf<AppState> {
   }
 };
 
+// Shows a rewarded video when its button is pressed and counts how the videos end.
+class VideoWatcher : public ComponentOf<VideoWatcher> {
+ public:
+  static constexpr const char* kType = "VideoWatcher";
+  // Any 8 hexadecimal characters start the stand-in network.
+  static constexpr const char* kTestAppKey = "7e57c0de";
+  int rewards = 0;
+  int closes = 0;
+
+  void OnVideoClick() {
+    if (AdSdk::isRewardedVideoAvailable()) AdSdk::showRewardedVideo();
+  }
+  void describe(Inspector& out) const override {
+    out.field("rewards", rewards);
+    out.field("closes", closes);
+  }
+
+ protected:
+  void awake() override {
+    AdSdk::init(kTestAppKey);
+    AdSdk::rewardedVideoEvents().rewarded.add([this](const AdPlacement&) { ++rewards; }, this);
+    AdSdk::rewardedVideoEvents().closed.add([this] { ++closes; }, this);
+  }
+};
+
 // Turns its object round and round with a looping tween, so every frame has something moving.
 class Spinner : public ComponentOf<Spinner> {
  public:
@@ -110,10 +136,11 @@ class Spinner : public ComponentOf<Spinner> {
   }
 };
 
-GameObject* label(const std::string& name, GameObject* parent, Vec3 at, const std::string& text) {
+GameObject* label(const std::string& name, GameObject* parent, Vec3 at, const std::string& text,
+                  Vec2 size = {900, 120}) {
   GameObject* o = GameObject::create(name, parent);
   o->setLocalPosition(at);
-  o->setRectSize({900, 120});
+  o->setRectSize(size);
   o->addComponent<Text>(text, 72);
   return o;
 }
@@ -138,7 +165,15 @@ void buildTestScene() {
   auto* clicks = button->addComponent<ClickCounter>();
   clicks->label = clicksLabel->getComponent<Text>();
   button->addComponent<Button>()->setHandler("OnCountClick", [clicks] { clicks->OnCountClick(); });
-  label("Caption", button, {0, 0, 0}, "Count");
+  label("Caption", button, {0, 0, 0}, "Count", {500, 120});
+
+  GameObject* video = GameObject::create("OnVideoClick", canvas);
+  video->setLocalPosition({300, -300, 0});
+  video->setRectSize({300, 160});
+  video->addComponent<Image>("button_orange");
+  auto* watcher = video->addComponent<VideoWatcher>();
+  video->addComponent<Button>()->setHandler("OnVideoClick", [watcher] { watcher->OnVideoClick(); });
+  label("Caption", video, {0, 0, 0}, "Video", {300, 120});
 
   GameObject* hidden = GameObject::create("Hidden", canvas);
   hidden->addComponent<Text>("hidden", 48);

@@ -5,7 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/AudioClips.h"
 #include "platform/Log.h"
@@ -27,6 +33,30 @@ constexpr size_t kLoopPadding = 2048;
 bool silentDriver(const char* driver) {
   return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
 }
+
+// Without a sound card the ALSA library prints a screenful of its own errors while SDL probes it;
+// the reason SDL gives is kept and logged in one line instead.
+class QuietErrorOutput {
+ public:
+#if defined(__linux__)
+  QuietErrorOutput() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int sink = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+    if (sink >= 0) close(sink);
+  }
+  ~QuietErrorOutput() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+#endif
+};
 
 Mix_Chunk* loadChunk(const std::vector<std::int16_t>& samples, int sampleRate) {
   std::vector<std::uint8_t> wav = synth::wavFile(samples, sampleRate);
@@ -62,6 +92,7 @@ Mix_Chunk* loadLoopChunk(const AudioClip& clip) {
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string& whyNot) {
+  QuietErrorOutput quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     whyNot = SDL_GetError();
     return nullptr;

@@ -45,6 +45,24 @@ bool clipPatch(float& sx, float& sy, float& sw, float& sh, float& dx, float& dy,
   return true;
 }
 
+// Source rectangles are whole texels: round the edges, keeping at least one texel inside.
+SDL_Rect sourcePixels(float x, float y, float w, float h, int texWidth, int texHeight) {
+  auto span = [](float from, float size, int limit, int& start, int& length) {
+    int a = std::clamp(static_cast<int>(std::lround(from)), 0, limit);
+    int b = std::clamp(static_cast<int>(std::lround(from + size)), 0, limit);
+    if (b <= a) {
+      if (a < limit) b = a + 1;
+      else a = b - 1;
+    }
+    start = a;
+    length = b - a;
+  };
+  SDL_Rect r;
+  span(x, w, texWidth, r.x, r.w);
+  span(y, h, texHeight, r.y, r.h);
+  return r;
+}
+
 // Local item pixels to window pixels: rotation about the rectangle's centre, clockwise on screen.
 SDL_FPoint toWindow(const DrawItem& item, float lx, float ly) {
   float cx = item.rect.w / 2, cy = item.rect.h / 2;
@@ -156,7 +174,7 @@ void SdlRenderer::drawItem(const DrawItem& item) {
       drawRadial(item, t, {0, 0, item.rect.w, item.rect.h});
       return;
     }
-    drawSprite(item, t, {{0, 0, 1, 1, 0, 0, item.rect.w, item.rect.h}});
+    drawSprite(item, t, 1, 1, {{0, 0, 1, 1, 0, 0, item.rect.w, item.rect.h}});
     return;
   }
 
@@ -210,10 +228,11 @@ void SdlRenderer::drawItem(const DrawItem& item) {
         if (p.dw > 0 && p.dh > 0 && p.sw > 0 && p.sh > 0) patches.push_back(p);
       }
   }
-  drawSprite(item, t, std::move(patches));
+  drawSprite(item, t, tw, th, std::move(patches));
 }
 
-void SdlRenderer::drawSprite(const DrawItem& item, SDL_Texture* texture, std::vector<Patch> patches) {
+void SdlRenderer::drawSprite(const DrawItem& item, SDL_Texture* texture, int texWidth, int texHeight,
+                             std::vector<Patch> patches) {
   float W = item.rect.w, H = item.rect.h;
   // Fill: horizontal from the left, vertical from the bottom, in the picture's own orientation.
   float fill = std::clamp(item.fill, 0.0f, 1.0f);
@@ -240,9 +259,14 @@ void SdlRenderer::drawSprite(const DrawItem& item, SDL_Texture* texture, std::ve
     if (!clipPatch(p.sx, p.sy, p.sw, p.sh, p.dx, p.dy, p.dw, p.dh, 0, x1, y0, H)) continue;
     if (item.flipX) p.dx = W - p.dx - p.dw;
     if (item.flipY) p.dy = H - p.dy - p.dh;
-    SDL_Rect src{static_cast<int>(std::lround(p.sx)), static_cast<int>(std::lround(p.sy)),
-                 std::max(1, static_cast<int>(std::lround(p.sw))), std::max(1, static_cast<int>(std::lround(p.sh)))};
+    SDL_Rect src = sourcePixels(p.sx, p.sy, p.sw, p.sh, texWidth, texHeight);
     SDL_FRect dst{item.rect.x + p.dx, item.rect.y + p.dy, p.dw, p.dh};
+    if (item.angle == 0 && patches.size() > 1) {
+      // Neighbouring patches share whole-pixel edges, so no renderer leaves a seam between them.
+      float x0 = std::round(dst.x), y0p = std::round(dst.y);
+      dst = {x0, y0p, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0p};
+      if (dst.w <= 0 || dst.h <= 0) continue;
+    }
     if (item.angle == 0 && flip == 0) {
       SDL_RenderCopyF(renderer_, texture, &src, &dst);
     } else {

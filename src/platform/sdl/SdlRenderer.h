@@ -62,7 +62,8 @@ class SdlRenderer {
   SDL_Texture* level(SpriteTextures& s, int index);
   SDL_Texture* solid();
   void drawItem(const DrawItem& item);
-  void drawSprite(const DrawItem& item, SDL_Texture* texture, std::vector<Patch> patches);
+  void drawSprite(const DrawItem& item, SDL_Texture* texture, int texWidth, int texHeight,
+                  std::vector<Patch> patches);
   void drawRadial(const DrawItem& item, SDL_Texture* texture, Rect content);
   void drawText(const DrawItem& item);
   void setClip(const DrawItem& item);

@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kIconSprite = "burger";
 }
 
+SdlWindow::SdlWindow() = default;
 SdlWindow::~SdlWindow() { close(); }
 
 bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {

@@ -15,7 +15,7 @@ class SdlRenderer;
 
 class SdlWindow : public Window {
  public:
-  SdlWindow() = default;
+  SdlWindow();
   ~SdlWindow() override;
 
   bool open(const std::string& title, int width, int height, bool fullscreen) override;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -591,9 +592,11 @@ const SpriteArt& spriteArt(const std::string& name) {
   std::unique_ptr<SpriteArt> art;
   const int none[4] = {0, 0, 0, 0};
   if (unsigned cp = emojiCodePoint(name)) {
-    SDL_Surface* s = renderEmoji(cp);
-    if (s) art = makeArt(s, none);
-    else Log::once("emoji:" + name, "emoji '" + name + "' could not be drawn: showing a placeholder");
+    // Without the font, its own log line says why every emoji is a placeholder.
+    if (emojiFont()) {
+      if (SDL_Surface* s = renderEmoji(cp)) art = makeArt(s, none);
+      else Log::once("emoji:" + name, "emoji '" + name + "' could not be drawn: showing a placeholder");
+    }
   } else if (auto it = shapes().find(name); it != shapes().end()) {
     art = makeArt(it->second.paint().toSurface(), it->second.border);
   } else {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "platform/DrawList.h"
@@ -222,6 +223,11 @@ bool needsEmoji(TTF_Font* font, TTF_Font* emoji, const std::vector<unsigned>& cp
 
 }  // namespace
 
+bool TextKey::operator<(const TextKey& o) const {
+  return std::tie(text, size, rgb, bold, align, wrapWidth, outline, outlineRgb) <
+         std::tie(o.text, o.size, o.rgb, o.bold, o.align, o.wrapWidth, o.outline, o.outlineRgb);
+}
+
 SDL_Surface* renderText(const TextKey& key) {
   if (key.text.empty() || key.size <= 0) return nullptr;
   TTF_Font* font = textFont(key.bold, key.size);
@@ -240,8 +246,8 @@ SDL_Surface* renderText(const TextKey& key) {
   return renderRun(font, key.text, key, wrap);
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, size_t capacity)
-    : renderer_(renderer), capacity_(std::max<size_t>(1, capacity)) {}
+TextCache::TextCache(SDL_Renderer* renderer, size_t capacity, size_t byteBudget)
+    : renderer_(renderer), capacity_(std::max<size_t>(1, capacity)), byteBudget_(byteBudget) {}
 
 TextCache::~TextCache() { clear(); }
 
@@ -250,6 +256,15 @@ void TextCache::clear() {
     if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
   entries_.clear();
   ages_.clear();
+  bytes_ = 0;
+}
+
+void TextCache::dropOldest() {
+  auto old = entries_.find(ages_.back());
+  if (old->second.entry.texture) SDL_DestroyTexture(old->second.entry.texture);
+  bytes_ -= static_cast<size_t>(old->second.entry.width) * old->second.entry.height * 4;
+  entries_.erase(old);
+  ages_.pop_back();
 }
 
 const TextCache::Entry& TextCache::get(const TextKey& key) {
@@ -257,12 +272,7 @@ const TextCache::Entry& TextCache::get(const TextKey& key) {
     ages_.splice(ages_.begin(), ages_, it->second.age);
     return it->second.entry;
   }
-  while (entries_.size() >= capacity_) {
-    auto old = entries_.find(ages_.back());
-    if (old->second.entry.texture) SDL_DestroyTexture(old->second.entry.texture);
-    entries_.erase(old);
-    ages_.pop_back();
-  }
+  while (entries_.size() >= capacity_) dropOldest();
   Entry e;
   if (SDL_Surface* s = renderText(key)) {
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
@@ -275,6 +285,8 @@ const TextCache::Entry& TextCache::get(const TextKey& key) {
     }
   }
   ++renders_;
+  bytes_ += static_cast<size_t>(e.width) * e.height * 4;
+  while (bytes_ > byteBudget_ && !entries_.empty()) dropOldest();
   ages_.push_front(key);
   auto& slot = entries_[key];
   slot.entry = e;

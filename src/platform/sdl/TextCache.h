@@ -28,13 +28,15 @@ struct TextKey {
   std::uint32_t outlineRgb = 0;
 
   static TextKey of(const DrawItem& item);
-  auto operator<=>(const TextKey&) const = default;
+  bool operator==(const TextKey&) const = default;
+  bool operator<(const TextKey& o) const;
 };
 
 // Renders a text picture (null when there is no font or nothing to show); caller frees it.
 SDL_Surface* renderText(const TextKey& key);
 
-// Text textures of one renderer, least recently used dropped past `capacity`.
+// Text textures of one renderer; the least recently used go past `capacity` entries or
+// `byteBudget` bytes of pixels.
 class TextCache {
  public:
   struct Entry {
@@ -42,7 +44,7 @@ class TextCache {
     int width = 0, height = 0;
   };
 
-  explicit TextCache(SDL_Renderer* renderer, size_t capacity = 256);
+  explicit TextCache(SDL_Renderer* renderer, size_t capacity = 256, size_t byteBudget = 32u << 20);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -53,12 +55,15 @@ class TextCache {
   void clear();
 
  private:
+  void dropOldest();
   struct Slot {
     Entry entry;
     std::list<TextKey>::iterator age;
   };
   SDL_Renderer* renderer_;
   size_t capacity_;
+  size_t byteBudget_;
+  size_t bytes_ = 0;
   size_t renders_ = 0;
   std::map<TextKey, Slot> entries_;
   std::list<TextKey> ages_;  // most recently used first

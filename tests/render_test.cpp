@@ -1,0 +1,718 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/DrawList.h"
+#include "platform/Engine.h"
+#include "platform/Events.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Inspector.h"
+#include "platform/Log.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/Renderer.h"
+#include "platform/Screen.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Subsystems.h"
+#include "platform/Text.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/Sprites.h"
+#include "platform/sdl/TextCache.h"
+
+namespace nv {
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+
+// A 540x960 window (canvas scale 0.5, no bars) and a camera at z = -10 with a black background.
+class RenderFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::get().resetWorld();
+    Log::setQuiet(true);
+    PlatformEvents::clear();
+    Screen::setSize(540, 960);
+    GameObject* cam = GameObject::create("Main Camera");
+    cam->setPosition({0, 0, -10});
+    cam->addComponent<Camera>()->background = Color::black();
+  }
+  void TearDown() override {
+    Engine::get().resetWorld();
+    Screen::setSize(540, 960);
+    Log::setQuiet(false);
+  }
+
+  static SpriteRenderer* worldSprite(const std::string& sprite, Vec3 position, int order = 0,
+                                     GameObject* parent = nullptr) {
+    GameObject* o = GameObject::create(sprite, parent);
+    o->setLocalPosition(position);
+    auto* sr = o->addComponent<SpriteRenderer>(sprite);
+    sr->sortingOrder = order;
+    return sr;
+  }
+  static GameObject* canvas(int sortOrder = 0) {
+    GameObject* o = GameObject::create("Canvas");
+    o->addComponent<Canvas>()->sortOrder = sortOrder;
+    return o;
+  }
+  static Image* image(GameObject* parent, const std::string& sprite, Vec2 position = {}, Vec2 size = {200, 100}) {
+    GameObject* o = GameObject::create(sprite, parent);
+    o->setLocalPosition({position.x, position.y, 0});
+    o->setRectSize(size);
+    return o->addComponent<Image>(sprite);
+  }
+  static std::vector<std::string> spritesDrawn(const DrawList& list) {
+    std::vector<std::string> out;
+    for (auto& item : list.items) out.push_back(item.kind == DrawItem::Kind::Text ? item.text : item.sprite);
+    return out;
+  }
+  static int logLines(const std::string& containing) {
+    int n = 0;
+    for (auto& e : PlatformEvents::pending())
+      if (e["type"] == "log" && e["text"].get<std::string>().find(containing) != std::string::npos) ++n;
+    return n;
+  }
+};
+
+void expectNear(Vec2 a, Vec2 b, float tolerance = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, tolerance);
+  EXPECT_NEAR(a.y, b.y, tolerance);
+}
+
+// Letterbox -----------------------------------------------------------------------------------
+
+TEST(Letterbox, CanvasFitsTheWindowCentredAndRoundTrips) {
+  struct Case {
+    const char* what;
+    int width, height;
+    Rect canvas;
+  };
+  const Case cases[] = {
+      {"exact portrait", 540, 960, {0, 0, 540, 960}},
+      {"wide: bars left and right", 1080, 960, {270, 0, 540, 960}},
+      {"tall: bars top and bottom", 540, 1200, {0, 120, 540, 960}},
+      {"square", 1000, 1000, {218.75f, 0, 562.5f, 1000}},
+      {"reference size", 1080, 1920, {0, 0, 1080, 1920}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen::setSize(c.width, c.height);
+    Rect r = Screen::canvasRect();
+    EXPECT_NEAR(r.x, c.canvas.x, 1e-3);
+    EXPECT_NEAR(r.y, c.canvas.y, 1e-3);
+    EXPECT_NEAR(r.w, c.canvas.w, 1e-3);
+    EXPECT_NEAR(r.h, c.canvas.h, 1e-3);
+    expectNear(Screen::canvasToWindow({0, 0}), {r.x + r.w / 2, r.y + r.h / 2});
+    expectNear(Screen::canvasToWindow({-540, 960}), {r.x, r.y});  // top-left corner, y up
+    for (Vec2 p : {Vec2{0, 0}, Vec2{-300, 700}, Vec2{512, -901}})
+      expectNear(Screen::windowToCanvas(Screen::canvasToWindow(p)), p, 1e-2f);
+  }
+  Screen::setSize(540, 960);
+}
+
+TEST_F(RenderFixture, LetterboxBarsAreDarkAndTheCanvasShowsTheBackground) {
+  Camera::main()->background = Color::rgb(0x00ff00);
+  Picture shot;
+  ASSERT_TRUE(renderShot(shot, 1080, 960));
+  const auto bar = static_cast<std::uint32_t>(sdl::SdlRenderer::kBarColor);
+  EXPECT_EQ(shot.at(10, 480) & 0xffffff, bar);
+  EXPECT_EQ(shot.at(1070, 480) & 0xffffff, bar);
+  EXPECT_EQ(shot.at(540, 480) & 0xffffff, 0x00ff00u);   // canvas
+  EXPECT_EQ(Screen::width(), 540);  // the shot gives the window its size back
+}
+
+// Camera ---------------------------------------------------------------------------------------
+
+TEST_F(RenderFixture, CameraScreenAndWorldRoundTripAndScreenCentreAgrees) {
+  Camera* cam = Camera::main();
+  cam->gameObject()->setPosition({2, -1, -10});
+  cam->orthographicSize = 5;
+  for (Vec2 size : {Vec2{540, 960}, Vec2{1080, 960}, Vec2{400, 1000}}) {
+    Screen::setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    Rect r = Screen::canvasRect();
+    Vec3 centre = cam->worldToScreen({2, -1, 0});
+    EXPECT_NEAR(centre.x, r.x + r.w / 2, 1e-3);
+    EXPECT_NEAR(centre.y, r.y + r.h / 2, 1e-3);
+    Vec3 top = cam->worldToScreen({2, 4, 0});  // orthographicSize above the camera: the top edge
+    EXPECT_NEAR(top.y, r.y, 1e-3);
+    for (Vec3 s : {Vec3{0, 0, 10}, Vec3{123, 456, 10}, Vec3{size.x, size.y, 10}}) {
+      Vec3 back = cam->worldToScreen(cam->screenToWorld(s));
+      EXPECT_NEAR(back.x, s.x, 1e-2);
+      EXPECT_NEAR(back.y, s.y, 1e-2);
+    }
+    GameObject* o = worldSprite("apple", {3.5f, 0.25f, 4})->gameObject();
+    Vec3 expected = cam->worldToScreen(o->position());
+    expectNear(screenCenter(o), {expected.x, expected.y}, 1e-3f);
+  }
+}
+
+TEST_F(RenderFixture, CameraLessScenesUseTheDefaultView) {
+  Engine::get().resetWorld();
+  GameObject* o = GameObject::create("o");
+  o->setPosition({1, 1, 0});
+  float pixelsPerUnit = 960 / (2 * Camera::kDefaultSize);
+  expectNear(screenCenter(o), {270 + pixelsPerUnit, 480 - pixelsPerUnit});
+}
+
+TEST_F(RenderFixture, InterfaceRectsAndCentresFollowTheCanvas) {
+  Screen::setSize(1080, 960);  // canvas scale 0.5, bars of 270 at the sides
+  GameObject* parent = GameObject::create("panel", canvas());
+  parent->setLocalPosition({100, 200, 0});
+  parent->setLocalScale({2, 2, 1});
+  Image* img = image(parent, "rounded", {10, -20}, {100, 50});
+  Rect r = interfaceRectOnScreen(img->gameObject());
+  Vec2 c = Screen::canvasToWindow({120, 160});  // parent + scaled local offset
+  expectNear({r.x + r.w / 2, r.y + r.h / 2}, c);
+  expectNear({r.w, r.h}, {100, 50});  // 100x50 canvas px × 2 × 0.5 window px per canvas px
+  expectNear(screenCenter(img->gameObject()), c);
+}
+
+// Draw order -----------------------------------------------------------------------------------
+
+TEST_F(RenderFixture, WorldByOrderThenFarFirstThenHierarchyThenCanvasesBySortOrder) {
+  GameObject* topCanvas = canvas(2);
+  image(topCanvas, "star_gold");
+  GameObject* lowCanvas = canvas(1);
+  Image* parent = image(lowCanvas, "panel");
+  image(parent->gameObject(), "circle");
+  image(lowCanvas, "ring");
+  worldSprite("apple", {0, 0, 0});
+  worldSprite("banana", {0, 0, 5}, 1);
+  worldSprite("cherries", {0, 0, 5});
+  worldSprite("grapes", {0, 0, 0});
+  worldSprite("pear", {0, 0, -3});
+
+  std::vector<std::string> expected{"cherries", "apple", "grapes", "pear", "banana",
+                                    "panel",    "circle", "ring",  "star_gold"};
+  EXPECT_EQ(spritesDrawn(DrawList::build()), expected);
+
+  std::vector<GameObject*> topmost = interfaceObjectsTopmostFirst();
+  std::vector<std::string> names;
+  for (GameObject* o : topmost) names.push_back(o->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"star_gold", "Canvas", "ring", "circle", "panel", "Canvas"}));
+}
+
+TEST_F(RenderFixture, PointerTargetIsTheTopmostRaycastTarget) {
+  GameObject* c = canvas();
+  Image* below = image(c, "panel", {0, 0}, {400, 400});
+  Image* above = image(c, "circle", {0, 0}, {200, 200});
+  Vec2 centre = Screen::canvasToWindow({0, 0});
+  EXPECT_EQ(interfaceTargetAt(centre), above->gameObject());
+  above->raycastTarget = false;
+  EXPECT_EQ(interfaceTargetAt(centre), below->gameObject());
+  EXPECT_EQ(interfaceTargetAt(Screen::canvasToWindow({300, 0})), nullptr);  // outside both
+  above->raycastTarget = true;
+  above->gameObject()->setActive(false);
+  EXPECT_EQ(interfaceTargetAt(centre), below->gameObject());
+}
+
+TEST_F(RenderFixture, HiddenThingsAreLeftOut) {
+  GameObject* c = canvas();
+  image(c, "panel")->gameObject()->setActive(false);
+  image(c, "circle")->setEnabled(false);
+  image(c, "ring")->color.a = 0;
+  image(c, "dot")->fillAmount = 0;
+  worldSprite("apple", {0, 0, 0})->sprite.clear();
+  worldSprite("pear", {100, 0, 0});  // far off screen
+  GameObject* hidden = canvas();
+  image(hidden, "star_gold");
+  hidden->getComponent<Canvas>()->setEnabled(false);
+  EXPECT_TRUE(DrawList::build().items.empty());
+}
+
+// Equality -------------------------------------------------------------------------------------
+
+TEST_F(RenderFixture, UnchangedSceneGivesAnEqualListAndAnyChangeADifferentOne) {
+  SpriteRenderer* sr = worldSprite("apple", {0, 0, 0});
+  Image* img = image(canvas(), "panel");
+  auto* text = GameObject::create("label", img->gameObject())->addComponent<Text>("Hi");
+  DrawList first = DrawList::build();
+  EXPECT_EQ(first, DrawList::build());
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply, undo;
+  };
+  const Change changes[] = {
+      {"moved", [&] { sr->gameObject()->setPosition({0.5f, 0, 0}); }, [&] { sr->gameObject()->setPosition({}); }},
+      {"faded", [&] { img->color.a = 0.5f; }, [&] { img->color.a = 1; }},
+      {"filled", [&] { img->fillAmount = 0.4f; }, [&] { img->fillAmount = 1; }},
+      {"new text", [&] { text->text = "Ho"; }, [&] { text->text = "Hi"; }},
+      {"recoloured", [&] { text->color = Color::white(); }, [&] { text->color = Color::black(); }},
+      {"window resized", [] { Screen::setSize(600, 960); }, [] { Screen::setSize(540, 960); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    EXPECT_NE(DrawList::build(), first);
+    c.undo();
+    EXPECT_EQ(DrawList::build(), first);
+  }
+}
+
+// Sprite renderers -----------------------------------------------------------------------------
+
+TEST_F(RenderFixture, SpriteTurnedAboutYNarrowsAndShowsItsBackPastNinety) {
+  struct Case {
+    float degrees;
+    const char* back;
+    const char* shown;
+    bool mirrored;
+  };
+  const Case cases[] = {
+      {0, "card_front", "card_back", false},   {60, "card_front", "card_back", false},
+      {120, "card_front", "card_front", false}, {180, "card_front", "card_front", false},
+      {180, "", "card_back", true},            {-120, "card_front", "card_front", false},
+  };
+  float fullWidth = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.degrees << " back=" << c.back);
+    Engine::get().resetWorld();
+    GameObject* cam = GameObject::create("cam");
+    cam->setPosition({0, 0, -10});
+    cam->addComponent<Camera>();
+    SpriteRenderer* sr = worldSprite("card_back", {0, 0, 0});
+    sr->backSprite = c.back;
+    if (fullWidth == 0) fullWidth = DrawList::build().items.at(0).rect.w;
+    sr->gameObject()->setLocalRotation({0, c.degrees, 0});
+    DrawList list = DrawList::build();
+    ASSERT_EQ(list.items.size(), 1u);
+    const DrawItem& item = list.items[0];
+    EXPECT_EQ(item.sprite, c.shown);
+    EXPECT_EQ(item.flipX, c.mirrored);
+    EXPECT_NEAR(item.rect.w, fullWidth * std::fabs(std::cos(c.degrees * kPi / 180)), 0.05f);
+    EXPECT_NEAR(item.angle, 0, 1e-3);
+  }
+}
+
+TEST_F(RenderFixture, SpriteFaceChildShowsOnlyWhenTheCardIsTurned) {
+  SpriteRenderer* card = worldSprite("card_back", {0, 0, 0});
+  card->backSprite = "card_front";
+  SpriteRenderer* face = worldSprite("", {0, 0, 0}, 1, card->gameObject());
+  face->backSprite = "apple";
+  EXPECT_EQ(spritesDrawn(DrawList::build()), std::vector<std::string>{"card_back"});
+  card->gameObject()->setLocalRotation({0, 180, 0});
+  EXPECT_EQ(spritesDrawn(DrawList::build()), (std::vector<std::string>{"card_front", "apple"}));
+}
+
+TEST_F(RenderFixture, SpriteScaleRotationAndBounds) {
+  SpriteRenderer* sr = worldSprite("tray", {1, 1, 2});
+  sr->size = {2, 1};
+  sr->gameObject()->setLocalScale({-2, 1, 1});
+  sr->gameObject()->setLocalRotation({0, 0, 90});
+  Bounds b = sr->bounds();
+  EXPECT_NEAR(b.min.x, 0.5f, 1e-4);
+  EXPECT_NEAR(b.max.x, 1.5f, 1e-4);
+  EXPECT_NEAR(b.min.y, -1, 1e-4);
+  EXPECT_NEAR(b.max.y, 3, 1e-4);
+  EXPECT_NEAR(b.min.z, 2, 1e-4);
+  DrawItem item = DrawList::build().items.at(0);
+  float ppu = 960 / (2 * Camera::kDefaultSize);
+  EXPECT_NEAR(item.rect.w, 4 * ppu, 1e-2);  // width and height before the turn
+  EXPECT_NEAR(item.rect.h, 1 * ppu, 1e-2);
+  EXPECT_NEAR(std::fabs(item.angle), 90, 1e-2);
+  EXPECT_TRUE(item.flipX);  // negative x scale mirrors
+}
+
+// Sprite catalogue -----------------------------------------------------------------------------
+
+TEST(SpriteCatalogue, NamesTheGamesNeedAreThereOnceEach) {
+  std::vector<std::string> names = spriteNames();
+  std::set<std::string> unique(names.begin(), names.end());
+  EXPECT_EQ(unique.size(), names.size());
+  for (const char* name :
+       {"apple", "banana", "watermelon", "carrot", "cheese", "cookie", "burger", "pizza", "bear", "smile",
+        "star-eyes", "star", "glowstar", "sparkles", "point_up", "thumbs_up", "clap", "tick", "cross", "home",
+        "sound_on", "sound_off", "play", "replay", "video", "coin", "clock", "gift", "share", "trophy", "heart",
+        "lock", "panel", "rounded", "button_green", "button_yellow", "round_red", "circle", "ring", "dot",
+        "star_solid", "star_gold", "star_slot", "bar_frame", "bar_fill", "tray", "plate", "box", "box_red",
+        "card_back", "card_front", "bun_bottom", "bun_top", "patty", "cheese_slice", "lettuce",
+        "tomato_slice", "onion_slice", "bacon", "sandwich_piece", "ground"}) {
+    EXPECT_TRUE(hasSprite(name)) << name;
+    EXPECT_TRUE(unique.count(name)) << name;
+  }
+  EXPECT_FALSE(hasSprite("no_such_picture"));
+  EXPECT_FALSE(hasSprite(""));
+}
+
+TEST_F(RenderFixture, SpriteUnknownNameDrawsAMagentaPlaceholderAndLogsOnce) {
+  EXPECT_EQ(&sdl::spriteArt("no_such_picture"), &sdl::placeholderArt());
+  EXPECT_EQ(&sdl::spriteArt("no_such_picture"), &sdl::placeholderArt());
+  EXPECT_EQ(logLines("no_such_picture"), 1);
+  EXPECT_NE(&sdl::spriteArt("panel"), &sdl::placeholderArt());
+
+  auto renderer = createOffscreenRenderer(100, 100);
+  ASSERT_TRUE(renderer);
+  DrawList list;
+  list.viewport = {0, 0, 100, 100};
+  list.background = Color::black();
+  DrawItem item;
+  item.sprite = "no_such_picture";
+  item.rect = {0, 0, 100, 100};
+  list.items.push_back(item);
+  renderer->draw(list);
+  Picture p;
+  ASSERT_TRUE(renderer->readPixels(p));
+  std::set<std::uint32_t> colours;
+  for (std::uint32_t px : p.pixels) colours.insert(px & 0xffffff);
+  EXPECT_TRUE(colours.count(0xff00ffu));  // the magenta checker
+  EXPECT_TRUE(colours.count(0xffc0ffu));
+  EXPECT_TRUE(colours.count(0x202020u));  // the question mark
+}
+
+TEST(SpriteCatalogue, ShapesAndEmojiHaveArtAndSmallerLevels) {
+  for (const char* name : {"panel", "button_blue", "star_gold", "bun_top", "apple"}) {
+    SCOPED_TRACE(name);
+    const sdl::SpriteArt& art = sdl::spriteArt(name);
+    if (&art == &sdl::placeholderArt()) GTEST_SKIP() << "emoji font not installed";
+    ASSERT_GE(art.levels.size(), 2u);
+    EXPECT_EQ(art.levels[1]->w, art.levels[0]->w / 2);
+  }
+  EXPECT_TRUE(sdl::spriteArt("panel").sliced());
+  EXPECT_FALSE(sdl::spriteArt("star_gold").sliced());
+  const sdl::SpriteArt& apple = sdl::spriteArt("apple");
+  EXPECT_EQ(apple.width(), apple.height());  // emoji are centred in squares
+}
+
+// Text -----------------------------------------------------------------------------------------
+
+class TextCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_TRUE(renderer_);
+  }
+  void TearDown() override {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  static DrawItem textItem(const std::string& text, Color color) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.text = text;
+    item.textSize = 24;
+    item.color = color;
+    return item;
+  }
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(TextCacheTest, KeysSeparateColourSizeAndWeightButNotAlpha) {
+  DrawItem red = textItem("Yum", Color::rgb(0xff0000));
+  DrawItem fadedRed = textItem("Yum", Color::rgb(0xff0000, 0.3f));
+  DrawItem blue = textItem("Yum", Color::rgb(0x0000ff));
+  DrawItem bigger = red;
+  bigger.textSize = 30;
+  DrawItem bold = red;
+  bold.bold = true;
+  EXPECT_EQ(sdl::TextKey::of(red), sdl::TextKey::of(fadedRed));
+  for (const DrawItem* other : {&blue, &bigger, &bold}) EXPECT_NE(sdl::TextKey::of(red), sdl::TextKey::of(*other));
+
+  sdl::TextCache cache(renderer_);
+  cache.get(sdl::TextKey::of(red));
+  cache.get(sdl::TextKey::of(fadedRed));
+  cache.get(sdl::TextKey::of(blue));
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(cache.renders(), 2u);
+}
+
+TEST_F(TextCacheTest, DropsTheLeastRecentlyUsedPastItsCapacity) {
+  sdl::TextCache cache(renderer_, 2);
+  auto key = [](const char* s) { return sdl::TextKey::of(textItem(s, Color::black())); };
+  cache.get(key("one"));
+  cache.get(key("two"));
+  cache.get(key("one"));    // "two" is now the oldest
+  cache.get(key("three"));  // pushes "two" out
+  EXPECT_EQ(cache.size(), 2u);
+  size_t before = cache.renders();
+  cache.get(key("one"));
+  EXPECT_EQ(cache.renders(), before);
+  cache.get(key("two"));
+  EXPECT_EQ(cache.renders(), before + 1);
+
+  sdl::TextCache tight(renderer_, 100, 1);  // a byte budget below one picture keeps only the newest
+  tight.get(key("one"));
+  tight.get(key("two"));
+  EXPECT_EQ(tight.size(), 1u);
+}
+
+TEST_F(TextCacheTest, MissingFontLogsOnceAndDrawsNothing) {
+  FontFiles saved = fontFiles();
+  setFontFiles({"/nonexistent/Regular.ttf", "/nonexistent/Bold.ttf", saved.emoji});
+  Log::setQuiet(true);
+  PlatformEvents::clear();
+  EXPECT_EQ(sdl::renderText(sdl::TextKey::of(textItem("Hello", Color::black()))), nullptr);
+  EXPECT_EQ(sdl::renderText(sdl::TextKey::of(textItem("Again", Color::black()))), nullptr);
+  int lines = 0;
+  for (auto& e : PlatformEvents::pending())
+    if (e["type"] == "log" && e["text"].get<std::string>().find("Regular.ttf") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+  sdl::TextCache cache(renderer_);
+  EXPECT_EQ(cache.get(sdl::TextKey::of(textItem("Hello", Color::black()))).texture, nullptr);
+  setFontFiles(saved);
+  Log::setQuiet(false);
+}
+
+TEST_F(TextCacheTest, TextWithEmojiIsOnePictureWithBoth) {
+  DrawItem plain = textItem("Yum", Color::black());
+  DrawItem withEmoji = textItem("Yum \xF0\x9F\x8D\x93", Color::black());  // strawberry
+  SDL_Surface* a = sdl::renderText(sdl::TextKey::of(plain));
+  SDL_Surface* b = sdl::renderText(sdl::TextKey::of(withEmoji));
+  if (!a || !b) GTEST_SKIP() << "fonts not installed";
+  EXPECT_GT(b->w, a->w + 20);
+  // The emoji keeps its colours: somewhere on the right a red pixel.
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_ARGB8888, 0);
+  bool red = false;
+  for (int y = 0; y < argb->h; ++y)
+    for (int x = a->w; x < argb->w; ++x) {
+      Uint32 p = static_cast<Uint32*>(argb->pixels)[y * argb->pitch / 4 + x];
+      if ((p >> 24) > 200 && ((p >> 16) & 0xff) > 180 && ((p >> 8) & 0xff) < 90) red = true;
+    }
+  EXPECT_TRUE(red);
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+}
+
+// Fill -----------------------------------------------------------------------------------------
+
+TEST(RenderFill, ShowsOnlyTheFilledPart) {
+  struct Case {
+    const char* what;
+    DrawItem::Kind kind;
+    const char* sprite;
+    FillMethod method;
+    float fill;
+    std::vector<std::pair<Vec2, bool>> samples;  // point in 0..1 of the rectangle, filled?
+  };
+  const Case cases[] = {
+      {"horizontal from the left", DrawItem::Kind::Rect, "", FillMethod::Horizontal, 0.3f,
+       {{{0.05f, 0.5f}, true}, {{0.25f, 0.5f}, true}, {{0.35f, 0.5f}, false}, {{0.9f, 0.5f}, false}}},
+      {"vertical from the bottom", DrawItem::Kind::Rect, "", FillMethod::Vertical, 0.3f,
+       {{{0.5f, 0.95f}, true}, {{0.5f, 0.75f}, true}, {{0.5f, 0.65f}, false}, {{0.5f, 0.1f}, false}}},
+      {"radial clockwise from the top", DrawItem::Kind::Rect, "", FillMethod::Radial, 0.25f,
+       {{{0.7f, 0.2f}, true}, {{0.8f, 0.45f}, true}, {{0.7f, 0.8f}, false}, {{0.3f, 0.2f}, false}}},
+      {"sliced sprite, horizontal", DrawItem::Kind::Sprite, "rounded", FillMethod::Horizontal, 0.5f,
+       {{{0.3f, 0.5f}, true}, {{0.45f, 0.5f}, true}, {{0.55f, 0.5f}, false}, {{0.8f, 0.5f}, false}}},
+      {"full", DrawItem::Kind::Rect, "", FillMethod::Horizontal, 1.0f, {{{0.99f, 0.5f}, true}}},
+  };
+  auto renderer = createOffscreenRenderer(200, 200);
+  ASSERT_TRUE(renderer);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawList list;
+    list.viewport = {0, 0, 200, 200};
+    list.background = Color::black();
+    DrawItem item;
+    item.kind = c.kind;
+    item.sprite = c.sprite;
+    item.rect = {0, 0, 200, 200};
+    item.fill = c.fill;
+    item.fillMethod = c.method;
+    item.sliceScale = 1;
+    list.items.push_back(item);
+    renderer->draw(list);
+    Picture p;
+    ASSERT_TRUE(renderer->readPixels(p));
+    for (auto& [at, filled] : c.samples) {
+      std::uint32_t px = p.at(static_cast<int>(at.x * 200), static_cast<int>(at.y * 200)) & 0xffffff;
+      EXPECT_EQ(px == 0xffffffu, filled) << at.x << "," << at.y << " is " << std::hex << px;
+    }
+  }
+}
+
+// Shots ----------------------------------------------------------------------------------------
+
+TEST_F(RenderFixture, SaveShotWritesAPngWithoutAnyDisplay) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  Camera::main()->background = Color::rgb(0x3366cc);
+  worldSprite("rounded", {0, 0, 0})->color = Color::rgb(0xff0000);
+  Text* t = GameObject::create("label", canvas())->addComponent<Text>("Nomvia", 120, Color::white());
+  t->gameObject()->setRectSize({800, 200});
+
+  std::string path = ::testing::TempDir() + "render_test_shot.png";
+  std::remove(path.c_str());
+  ASSERT_TRUE(saveShot(path, 300, 400));
+  Picture p;
+  ASSERT_TRUE(loadPng(path, p));
+  EXPECT_EQ(p.width, 300);
+  EXPECT_EQ(p.height, 400);
+  int red = 0, other = 0;
+  for (std::uint32_t px : p.pixels) {
+    std::uint32_t rgb = px & 0xffffff;
+    if (rgb == 0xff0000) ++red;
+    else if (rgb != 0x3366cc && rgb != static_cast<std::uint32_t>(sdl::SdlRenderer::kBarColor)) ++other;
+  }
+  EXPECT_GT(red, 100);
+  EXPECT_GT(other, 50);  // the text
+  std::remove(path.c_str());
+}
+
+// Particles ------------------------------------------------------------------------------------
+
+TEST_F(RenderFixture, ParticlesFlyFallFadeAndRepeatWithTheSameSeed) {
+  auto make = [](GameObject* parent) {
+    GameObject* o = GameObject::create("fx", parent);
+    auto* pe = o->addComponent<ParticleEmitter>();
+    pe->seed = 42;
+    return pe;
+  };
+  ParticleEmitter* a = make(nullptr);
+  ParticleEmitter* b = make(nullptr);
+  a->emit(12);
+  b->emit(12);
+  EXPECT_EQ(a->aliveCount(), 12);
+  Engine::get().frame(kStep);
+  ASSERT_EQ(a->particles().size(), b->particles().size());
+  for (size_t i = 0; i < a->particles().size(); ++i) EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
+  EXPECT_EQ(DrawList::build().items.size(), 24u);
+
+  float vy = a->particles()[0].velocity.y;
+  Engine::get().frame(kStep);
+  EXPECT_LT(a->particles()[0].velocity.y, vy);  // gravity
+
+  for (int i = 0; i < 90; ++i) Engine::get().frame(kStep);  // 1.5 s: past every lifetime
+  EXPECT_EQ(a->aliveCount(), 0);
+  EXPECT_EQ(a->emittedCount(), 12);
+  EXPECT_TRUE(DrawList::build().items.empty());
+
+  // Under a canvas they live in canvas pixels and draw with the interface.
+  ParticleEmitter* ui = make(canvas());
+  worldSprite("apple", {0, 0, 0});
+  ui->emit(3);
+  DrawList list = DrawList::build();
+  ASSERT_EQ(list.items.size(), 4u);
+  EXPECT_EQ(list.items[0].sprite, "apple");
+  EXPECT_GT(ui->particles()[0].size, 10);
+
+  nlohmann::json out;
+  Inspector in(out);
+  ui->describe(in);
+  EXPECT_EQ(out["alive"], 3);
+  EXPECT_EQ(out["emitted"], 3);
+}
+
+// Components show their state ----------------------------------------------------------------
+
+TEST(RenderComponents, DescribeTheirState) {
+  Image img("panel", Color::white().withAlpha(0.5f));
+  img.fillAmount = 0.25f;
+  Text text("Score: 5");
+  SpriteRenderer sr("apple");
+  sr.color.a = 0;
+  nlohmann::json i, t, s;
+  Inspector ii(i), ti(t), si(s);
+  img.describe(ii);
+  text.describe(ti);
+  sr.describe(si);
+  EXPECT_EQ(i["sprite"], "panel");
+  EXPECT_FLOAT_EQ(i["alpha"].get<float>(), 0.5f);
+  EXPECT_FLOAT_EQ(i["fill"].get<float>(), 0.25f);
+  EXPECT_EQ(t["text"], "Score: 5");
+  EXPECT_EQ(s["sprite"], "apple");
+  EXPECT_FLOAT_EQ(s["alpha"].get<float>(), 0);
+}
+
+// Window events ---------------------------------------------------------------------------------
+
+class PauseWatcher : public ComponentOf<PauseWatcher> {
+ public:
+  static constexpr const char* kType = "PauseWatcher";
+  std::vector<bool> calls;
+  void onApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+class RenderWindowEvents : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    Input::clear();
+  }
+  void TearDown() override {
+    Input::clear();
+    RenderFixture::TearDown();
+  }
+  static SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  }
+  static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  sdl::SdlWindow window;
+};
+
+TEST_F(RenderWindowEvents, FirstFingerIsThePointerInWindowPixels) {
+  window.handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+  window.handle(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger is ignored
+  SDL_Event fromTouch{};
+  fromTouch.type = SDL_MOUSEBUTTONDOWN;
+  fromTouch.button.which = SDL_TOUCH_MOUSEID;
+  fromTouch.button.button = SDL_BUTTON_LEFT;
+  fromTouch.button.x = 500;
+  fromTouch.button.y = 900;
+  window.handle(fromTouch);  // SDL's copy of the touch as a mouse press
+  detail::inputFrameStep();
+  EXPECT_TRUE(Input::pointerDown());
+  expectNear(Input::pointerPosition(), {270, 240});
+
+  window.handle(finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
+  window.handle(finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
+  detail::inputFrameStep();
+  EXPECT_TRUE(Input::pointerHeld());
+  expectNear(Input::pointerPosition(), {135, 480});
+  window.handle(finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
+  detail::inputFrameStep();
+  EXPECT_TRUE(Input::pointerUp());
+}
+
+TEST_F(RenderWindowEvents, EscapeAndAndroidBackAreTheBackKey) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    window.handle(e);
+    detail::inputFrameStep();
+    EXPECT_TRUE(Input::backKeyDown()) << key;
+    detail::inputFrameStep();
+  }
+}
+
+TEST_F(RenderWindowEvents, MinimisedOrUnfocusedPausesOnceAndRestoringResumes) {
+  auto* watcher = GameObject::create("watcher")->addComponent<PauseWatcher>();
+  window.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(window.isPaused());
+  window.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  window.handle(windowEvent(SDL_WINDOWEVENT_RESTORED));
+  EXPECT_TRUE(window.isPaused());  // still without focus
+  window.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_FALSE(window.isPaused());
+  EXPECT_EQ(watcher->calls, (std::vector<bool>{true, false}));
+  window.handle(windowEvent(SDL_WINDOWEVENT_CLOSE));
+  EXPECT_TRUE(window.quitRequested());
+}
+
+}  // namespace
+}  // namespace nv
