@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/RMediationManager.h"
+#include "platform/AdSdk.h"
+#include "platform/Audio.h"
+#include "platform/Config.h"
+#include "platform/Engine.h"
+#include "platform/Events.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "platform/Subsystems.h"
+#include "platform/Tween.h"
+#include "platform/android/DesktopBridge.h"
+#include "progress/Controller.h"
+#include "shell/AdsManager.h"
+#include "shell/ExitPopup.h"
+#include "shell/GameScenes.h"
+#include "shell/Loader.h"
+#include "shell/MiniGamer.h"
+#include "shell/Navigation.h"
+#include "shell/RewardDispatch.h"
+
+namespace {
+
+using nv::Engine;
+using nv::GameObject;
+
+constexpr double kStep = 1.0 / 60;
+
+// Boots the real game: the boot scene, then the menu, with every process-wide state fresh.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    nv::installSubsystems();
+    Engine::get().resetWorld();
+    nv::tween::detail::clearAll();
+    nv::Input::clear();
+    nv::AdSdk::reset();
+    nv::DesktopBridge::get().reset();
+    nv::Prefs::install(nullptr);
+    nv::Config::clear();
+    nv::AudioListener::setVolume(1);
+    AdsManager::resetForTests();
+    Loader::directmini = false;
+    registerGameScenes();
+    nv::PlatformEvents::clear();
+  }
+  void TearDown() override {
+    RewardDispatch::OverrideForTests(3, {});
+    Engine::get().resetWorld();
+  }
+
+  void boot() {
+    Engine::get().loadNow("Boot");
+    frames(2);
+    ASSERT_EQ(nv::Scenes::activeName(), "Menu");
+  }
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
+  }
+  static void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+  static void backKey() {
+    nv::Input::queue(nv::Input::EventKind::BackKey);
+    frames(1);
+  }
+  static bool shown(const char* name) { return GameObject::find(name) != nullptr; }
+  static AdsManager* ads() { return AdsManager::Instance.get(); }
+  static std::vector<std::string> toasts() {
+    std::vector<std::string> out;
+    for (auto& e : nv::PlatformEvents::pending())
+      if (e["type"] == "toast") out.push_back(e["text"]);
+    return out;
+  }
+  static int countEvents(const std::string& type, const std::string& call = "") {
+    int n = 0;
+    for (auto& e : nv::PlatformEvents::pending())
+      if (e["type"] == type && (call.empty() || e.value("call", "") == call)) ++n;
+    return n;
+  }
+};
+
+TEST_F(ShellTest, BootKeepsTheServicesAndOpensTheTitleMenu) {
+  boot();
+  EXPECT_TRUE(shown("menu"));
+  EXPECT_FALSE(shown("minilist"));
+  EXPECT_FALSE(shown("popup"));
+  ASSERT_NE(ads(), nullptr);
+  ASSERT_TRUE(RMediationManager::Instance);
+  nv::Scenes::load("SandwitchTower");
+  frames(1);
+  EXPECT_EQ(ads(), GameObject::find("AdsManager")->getComponent<AdsManager>()) << "the services survive";
+  EXPECT_EQ(countEvents("ad", "init"), 1);
+}
+
+TEST_F(ShellTest, BackKeyInAGameOpensTheTitleMenuAndInTheMenuTogglesThePopup) {
+  boot();
+  nv::Scenes::load("BurgerMake");
+  frames(1);
+  backKey();
+  frames(1);
+  EXPECT_EQ(nv::Scenes::activeName(), "Menu");
+  EXPECT_TRUE(shown("menu"));
+  EXPECT_FALSE(shown("minilist"));
+  EXPECT_FALSE(shown("popup"));
+
+  backKey();
+  EXPECT_EQ(nv::Scenes::activeName(), "Menu") << "the menu's back key does not reload it";
+  EXPECT_TRUE(shown("popup"));
+  backKey();
+  EXPECT_FALSE(shown("popup"));
+  backKey();
+  GameObject::find("ExitPopup")->getComponent<ExitPopup>()->ExitClick(false);
+  EXPECT_FALSE(shown("popup"));
+  backKey();
+  EXPECT_TRUE(shown("popup")) << "after the stay answer the next back key shows it again";
+  EXPECT_FALSE(nv::quitRequested());
+  GameObject::find("ExitPopup")->getComponent<ExitPopup>()->ExitClick(true);
+  EXPECT_TRUE(nv::quitRequested());
+}
+
+TEST_F(ShellTest, BackToTheListOpensTheListWithTheStoredStarsAndClearsTheFlag) {
+  struct Case {
+    int feed, pack;
+    int litFeed, litPack;
+  } cases[] = {{0, 0, 0, 0}, {5, 2, 5, 2}, {9, -3, 5, 0}};
+  for (auto& c : cases) {
+    boot();
+    Controller::G1Stars(c.feed);
+    Controller::G2Stars(c.pack);
+    nv::Scenes::load("FoodPacker");
+    frames(1);
+    Navigation::BackToList();
+    EXPECT_TRUE(Loader::directmini);
+    frames(2);
+    EXPECT_FALSE(Loader::directmini) << "the menu used the flag";
+    EXPECT_TRUE(shown("minilist"));
+    EXPECT_FALSE(shown("menu"));
+    auto* list = GameObject::find("minilist")->getComponent<MiniGamer>();
+    int feedLit = 0, packLit = 0;
+    for (auto* img : list->feedthefoodstarcount) feedLit += img->sprite == list->enabledstarref;
+    for (auto* img : list->servethefood) packLit += img->sprite == list->enabledstarref;
+    EXPECT_EQ(feedLit, c.litFeed) << c.feed;
+    EXPECT_EQ(packLit, c.litPack) << c.pack;
+    EXPECT_EQ(Controller::G1Stars(), c.feed) << "the list writes nothing back";
+
+    list->OnHomeClick();
+    frames(1);
+    EXPECT_TRUE(shown("menu"));
+    Engine::get().resetWorld();
+  }
+}
+
+TEST_F(ShellTest, ReplayReloadsTheActiveSceneFromScratch) {
+  boot();
+  nv::Scenes::load("SandwitchTower");
+  frames(1);
+  GameObject* before = GameObject::find("title");
+  Navigation::Replay();
+  frames(1);
+  EXPECT_EQ(nv::Scenes::activeName(), "SandwitchTower");
+  EXPECT_NE(GameObject::find("title"), nullptr);
+  EXPECT_NE(GameObject::find("title"), before);
+  EXPECT_FALSE(Loader::directmini);
+}
+
+TEST_F(ShellTest, SoundOffLastsAcrossScenesButIsNotStored) {
+  boot();
+  nv::Scenes::load("MatchingCards");
+  frames(1);
+  nv::AudioListener::setVolume(0);
+  nv::Scenes::load("Menu");
+  frames(2);
+  EXPECT_EQ(nv::AudioListener::volume(), 0);
+  EXPECT_TRUE(shown("sound_off"));
+  EXPECT_FALSE(shown("sound_on"));
+  EXPECT_TRUE(nv::Prefs::entries().empty());
+}
+
+TEST_F(ShellTest, InterstitialPacingWindowSpansScenesInFrameTime) {
+  boot();
+  frames(2);  // the first interstitial has loaded
+  RMediationManager* adapter = RMediationManager::Instance.get();
+  ASSERT_TRUE(nv::AdSdk::state().interstitialReady);
+  adapter->ShowInterstiatialAd();
+  EXPECT_FALSE(AdsManager::isreadytoshow);
+  EXPECT_EQ(countEvents("ad", "showInterstitial"), 1);
+  nv::PlatformEvents::clear();
+
+  seconds(3.1);  // the ad closes itself headless; the next one loads 3 s after the show
+  EXPECT_EQ(countEvents("ad", "loadInterstitial"), 1);
+  nv::Scenes::load("FeedTheFood");
+  seconds(30);
+  adapter->ShowInterstiatialAd();
+  EXPECT_EQ(countEvents("ad", "showInterstitial"), 0) << "a second one within 60 s is refused";
+  seconds(26);  // 59.1 s after the show
+  EXPECT_FALSE(AdsManager::isreadytoshow);
+  seconds(1);
+  EXPECT_TRUE(AdsManager::isreadytoshow);
+  EXPECT_FLOAT_EQ(ads()->adtimedelay, 60);
+  adapter->ShowInterstiatialAd();
+  EXPECT_EQ(countEvents("ad", "showInterstitial"), 1);
+}
+
+TEST_F(ShellTest, RequestWithNoInterstitialReadyLeavesTheWindowOpen) {
+  boot();
+  std::string error;
+  ASSERT_TRUE(nv::AdSdk::applySetting({"interstitial-ready", "0"}, error)) << error;
+  frames(1);
+  RMediationManager::Instance->ShowInterstiatialAd();
+  frames(1);
+  EXPECT_TRUE(AdsManager::isreadytoshow);
+  EXPECT_FLOAT_EQ(ads()->adtimedelay, 60);
+  EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(ShellTest, RewardIsDispatchedOnceWithOneToastAndTheCodeKept) {
+  int delivered = 0;
+  RewardDispatch::OverrideForTests(3, [&] {
+    ++delivered;
+    return true;
+  });
+  boot();
+  AdsManager::rewardtype = 3;
+  RMediationManager::Instance->ShowRewardVideo();
+  seconds(2);
+  EXPECT_EQ(delivered, 1);
+  EXPECT_EQ(toasts(), (std::vector<std::string>{"Reward Successfull"}));
+  EXPECT_EQ(AdsManager::rewardtype, 3);
+  EXPECT_FALSE(ads()->isrewarded);
+
+  // Two reward events before the next step collapse into one dispatch.
+  ads()->isrewarded = true;
+  ads()->isrewarded = true;
+  frames(3);
+  EXPECT_EQ(delivered, 2);
+}
+
+TEST_F(ShellTest, RewardCodesWithoutALiveGameCallNothingAndShowNothing) {
+  boot();
+  for (int code : {0, 1, 2, 3, 7}) {
+    AdsManager::rewardtype = static_cast<std::uint8_t>(code);
+    ads()->isrewarded = true;
+    frames(1);
+    EXPECT_FALSE(ads()->isrewarded) << code;
+  }
+  EXPECT_TRUE(toasts().empty()) << "no game took the reward, so none is claimed";
+}
+
+TEST_F(ShellTest, ResumeDetectionGrantsOnlyAfterAnAbsenceOfThreeHundredthsOfASecond) {
+  boot();
+  int delivered = 0;
+  RewardDispatch::OverrideForTests(3, [&] { return ++delivered > 0; });
+  AdsManager::rewardtype = 3;
+
+  // The usual case: nothing armed, a resume changes nothing.
+  Engine::get().notifyPause(true);
+  Engine::get().notifyPause(false);
+  frames(1);
+  EXPECT_EQ(delivered, 0);
+
+  struct Case {
+    int framesAway;  // 1/100 s steps here
+    int expected;
+  } cases[] = {{2, 0}, {3, 1}};
+  for (auto& c : cases) {
+    delivered = 0;
+    ads()->ShowRewardVideo();
+    Engine::get().notifyPause(true);
+    for (int i = 0; i < c.framesAway; ++i) Engine::get().frame(0.01);
+    Engine::get().notifyPause(false);
+    EXPECT_EQ(AdsManager::callbackpausetime, -1) << "disarmed either way";
+    frames(1);
+    EXPECT_EQ(delivered, c.expected) << c.framesAway;
+  }
+}
+
+TEST_F(ShellTest, VideoNotReadyAndSdkFailuresReachThePlayerAsToasts) {
+  boot();
+  std::string error;
+  ASSERT_TRUE(nv::AdSdk::applySetting({"video-available", "0"}, error)) << error;
+  frames(1);
+  AdsManager::rewardtype = 3;
+  RMediationManager::Instance->ShowRewardVideo();
+  ASSERT_TRUE(nv::AdSdk::applySetting({"video-available", "1"}, error)) << error;
+  ASSERT_TRUE(nv::AdSdk::applySetting({"video-show-fails", "7", "no", "fill"}, error)) << error;
+  frames(2);
+  RMediationManager::Instance->ShowRewardVideo();
+  frames(2);
+  ASSERT_TRUE(nv::AdSdk::applySetting({"interstitial-load-fails", "509", "Network", "down"}, error)) << error;
+  RMediationManager::Instance->LoadNextInterstial();
+  frames(2);
+  EXPECT_EQ(toasts(), (std::vector<std::string>{"Video not Ready!", "RV:7 : no fill", "Faild errcode:509 : Network down"}));
+  EXPECT_EQ(AdsManager::rewardtype, 3) << "the code stays set";
+}
+
+TEST_F(ShellTest, RepeatedInterstitialLoadFailuresBackOffAndToastOnce) {
+  boot();
+  std::string error;
+  ASSERT_TRUE(nv::AdSdk::applySetting({"fill-rate", "0"}, error)) << error;
+  RMediationManager::Instance->LoadNextInterstial();
+  nv::PlatformEvents::clear();
+  seconds(10);
+  EXPECT_EQ(toasts().size(), 1u);
+  EXPECT_LE(countEvents("ad", "loadInterstitial"), 4) << "no load every frame";
+}
+
+TEST_F(ShellTest, ToastAndShareTextsGoThroughTheBridgeExactly) {
+  boot();
+  ads()->ToastMessage("Reward Successfull");
+  auto& log = nv::DesktopBridge::get().callLog();
+  ASSERT_FALSE(log.empty());
+  std::string all;
+  for (auto& line : log) all += line + "\n";
+  EXPECT_NE(all.find("android.widget.Toast.LENGTH_LONG"), std::string::npos) << all;
+  EXPECT_NE(all.find("makeText"), std::string::npos) << all;
+  EXPECT_NE(all.find(".show()"), std::string::npos) << all;
+
+  nv::PlatformEvents::clear();
+  ads()->Share();
+  ads()->NativeShare();
+  std::vector<nlohmann::json> intents;
+  for (auto& e : nv::PlatformEvents::pending())
+    if (e["type"] == "intent") intents.push_back(e);
+  ASSERT_EQ(intents.size(), 2u);
+  EXPECT_EQ(intents[0]["extras"]["android.intent.extra.TEXT"],
+            "Hey.. Challenge This Game 'Roadlark'. It is quite intresting to Play!\n"
+            "https://play.google.com/store/apps/details?id=com.nomvia.roadlark");
+  EXPECT_TRUE(intents[0]["chooser"].is_null());
+  EXPECT_EQ(intents[1]["extras"]["android.intent.extra.TEXT"],
+            "I Challenge to beat my score:\n\nhttps://play.google.com/store/apps/details?id=com.nomvia.pulpreign");
+  EXPECT_EQ(intents[1]["extras"]["android.intent.extra.SUBJECT"], "Beat Me!");
+  EXPECT_EQ(intents[1]["chooser"], "Share Game Via..");
+  EXPECT_EQ(intents[1]["action"], "android.intent.action.SEND");
+  EXPECT_EQ(intents[1]["mimeType"], "text/plain");
+}
+
+TEST_F(ShellTest, StoreLinksOpenTheSamePagesAndRefuseAnythingButHttps) {
+  nv::Config::set("store.tinfall_url", "https://example.org/tinfall");
+  nv::Config::set("store.pulpreign_url", "http://example.org/pulpreign");
+  boot();
+  nv::Scenes::load("Menu");
+  frames(1);
+  auto* popup = GameObject::find("ExitPopup")->getComponent<ExitPopup>();
+  nv::PlatformEvents::clear();
+  popup->OnTinfallDownload();
+  popup->OnPulpreignDownload();
+  std::vector<std::string> urls;
+  for (auto& e : nv::PlatformEvents::pending())
+    if (e["type"] == "url") urls.push_back(e["url"]);
+  EXPECT_EQ(urls, (std::vector<std::string>{"https://example.org/tinfall"}));
+  ads()->ShowMoreGames();
+  EXPECT_EQ(countEvents("url"), 2);
+}
+
+}  // namespace
