@@ -1,0 +1,130 @@
+// The menu flows as a player goes through them, driven through the built game.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+
+namespace {
+
+using json = nlohmann::json;
+using nv::testing::RunResult;
+using nv::testing::TempDir;
+
+class MenuFlow : public ::testing::Test {
+ protected:
+  TempDir dir;
+
+  RunResult run(const std::string& script) {
+    nv::testing::writeFile(dir / "flow.script", script);
+    return nv::testing::runBinary(dir, {"--headless", "--data-dir", (dir / "data").string(), "--script", "flow.script"});
+  }
+  static std::vector<json> lines(const RunResult& r) {
+    std::vector<json> out;
+    for (auto& line : r.outLines()) out.push_back(json::parse(line));
+    return out;
+  }
+  // The names of the scenes loaded, in the order of an `events` line.
+  static std::vector<std::string> scenes(const json& events) {
+    std::vector<std::string> out;
+    for (auto& e : events["events"])
+      if (e["type"] == "scene") out.push_back(e["name"]);
+    return out;
+  }
+  static bool active(const json& dumpLine) { return dumpLine["objects"][0]["active"].get<bool>(); }
+};
+
+TEST_F(MenuFlow, PlayListGameAndBackKeyReturnToTheTitleMenu) {
+  auto r = run(
+      "frames 2\n"
+      "dump menu\n"
+      "tap OnPlayClick\n"
+      "dump minilist\n"
+      "tap OnBurgerMakeClick\n"
+      "frames 1\n"
+      "key back\n"
+      "frames 1\n"
+      "dump menu\n"
+      "events\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto out = lines(r);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0]["scene"], "Menu");
+  EXPECT_TRUE(active(out[0]));
+  EXPECT_TRUE(active(out[1]));
+  EXPECT_EQ(out[2]["scene"], "Menu");
+  EXPECT_TRUE(active(out[2])) << "the back key opens the title menu, not the list";
+  EXPECT_EQ(scenes(out[3]), (std::vector<std::string>{"Boot", "Menu", "BurgerMake", "Menu"}));
+}
+
+TEST_F(MenuFlow, BackToTheListShowsTheStoredStars) {
+  auto r = run(
+      "set-pref NomviaG1stars int 3\n"
+      "set-pref NomviaG2stars int 1\n"
+      "frames 2\n"
+      "tap OnPlayClick\n"
+      "tap OnFoodPackerClick\n"
+      "frames 1\n"
+      "tap OnMiniGamesClick\n"
+      "frames 1\n"
+      "dump minilist\n"
+      "tap OnHomeClick\n"
+      "tap OnPlayClick\n"
+      "dump minilist\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto out = lines(r);
+  ASSERT_EQ(out.size(), 2u);
+  for (auto& line : out) {
+    auto list = line["objects"][0];
+    ASSERT_TRUE(list["active"].get<bool>());
+    auto stars = list["components"]["MiniGamer"];
+    EXPECT_EQ(stars["feedthefoodstarcount"],
+              json::parse(R"(["star_gold","star_gold","star_gold","star_slot","star_slot"])"));
+    EXPECT_EQ(stars["servethefood"], json::parse(R"(["star_gold","star_slot","star_slot","star_slot","star_slot"])"));
+  }
+}
+
+TEST_F(MenuFlow, SoundSwitchAndExitPopup) {
+  auto r = run(
+      "frames 2\n"
+      "tap OnSoundClick(false)\n"
+      "dump sound_off\n"
+      "key back\n"
+      "frames 1\n"
+      "dump popup\n"
+      "tap ExitClick(false)\n"
+      "key back\n"
+      "frames 1\n"
+      "tap ExitClick(true)\n"
+      "frames 1\n"
+      "dump menu\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  auto out = lines(r);
+  ASSERT_EQ(out.size(), 2u) << "the quit answer ends the program before the last line";
+  EXPECT_TRUE(active(out[0]));
+  EXPECT_EQ(out[0]["objects"][0]["children"][0]["components"]["Button"]["handler"], "OnSoundClick(true)");
+  EXPECT_TRUE(active(out[1]));
+}
+
+TEST_F(MenuFlow, StoreLinksInTheListOpenHttpsPages) {
+  auto r = run(
+      "frames 2\n"
+      "tap OnPlayClick\n"
+      "events\n"
+      "tap OnTinfallDownload\n"
+      "tap OnPulpreignDownload\n"
+      "events\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto out = lines(r);
+  ASSERT_EQ(out.size(), 2u);
+  std::vector<std::string> urls;
+  for (auto& e : out[1]["events"])
+    if (e["type"] == "url") urls.push_back(e["url"]);
+  ASSERT_EQ(urls.size(), 2u);
+  for (auto& u : urls) EXPECT_EQ(u.rfind("https://", 0), 0u) << u;
+  EXPECT_NE(urls[0], urls[1]);
+}
+
+}  // namespace
