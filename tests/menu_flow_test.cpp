@@ -128,3 +128,28 @@ TEST_F(MenuFlow, StoreLinksInTheListOpenHttpsPages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuFlow, StoredValuesOutOfRangeNeverCrashAndAreNotRewritten) {
+  const std::string edited =
+      "set-pref Tapfoodhelp int 99\n"
+      "set-pref MatchingCardLevel int 42\n"
+      "set-pref BurgerMkLvl int -3\n"
+      "set-pref NomviaG1stars int 9\n"
+      "set-pref NomviaG2stars int -1\n"
+      "set-pref NomviaCoins string lots\n";
+  std::string visit = "frames 2\ntap OnPlayClick\n";
+  for (const char* game : {"OnFoodFeedClick", "OnFoodPackerClick", "OnSandwitchTowerClick", "OnMatchingCardsClick",
+                           "OnBurgerMakeClick"})
+    visit += std::string("tap ") + game + "\nwait 1\nload Menu\ntap OnPlayClick\n";
+  auto r = run(edited + "prefs\n" + visit + "dump minilist\nprefs\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto out = lines(r);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0], out[2]) << "nothing was written back on its own";
+  EXPECT_EQ(out[1]["objects"][0]["components"]["MiniGamer"]["servethefood"],
+            json::parse(R"(["star_slot","star_slot","star_slot","star_slot","star_slot"])"));
+}
+
+}  // namespace
