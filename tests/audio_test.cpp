@@ -8,15 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "binary_runner.h"
+#include "platform/AdSdk.h"
 #include "platform/Audio.h"
 #include "platform/AudioClips.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/GameObject.h"
 #include "platform/Inspector.h"
+#include "platform/Program.h"
 #include "platform/Subsystems.h"
 #include "platform/Synth.h"
 #include "platform/headless/NullAudio.h"
+#include "platform/headless/TestScene.h"
 
 namespace nv {
 namespace {
@@ -209,6 +213,7 @@ class AudioTest : public ::testing::Test {
   void TearDown() override {
     Engine::get().resetWorld();
     AudioListener::setVolume(1);
+    Audio::setPaused(false);
     Audio::init(true);
   }
   static void frames(int n) {
@@ -381,6 +386,42 @@ TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentlyAfterOneLogLine) {
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else
     unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST_F(AudioTest, PauseHoldsEveryVoiceAndOutlastsTheDevice) {
+  AudioSource* music = source("music_menu", true);
+  music->play();
+  Audio::setPaused(true);
+  EXPECT_TRUE(speaker().paused());
+  EXPECT_EQ(speaker().voiceCount(), 1) << "a paused voice is held, not stopped";
+  Audio::init(true);
+  EXPECT_TRUE(speaker().paused()) << "a device opened while paused starts paused";
+  Audio::setPaused(false);
+  EXPECT_FALSE(speaker().paused());
+  EXPECT_FALSE(Audio::paused());
+}
+
+TEST_F(AudioTest, TheProgramHoldsTheSoundWhileAFullScreenAdCoversTheGame) {
+  nv::testing::TempDir dir;
+  nv::testing::writeFile(dir / "ad.txt", "tap OnVideoClick\nwait 3\n");
+  ProgramOptions options;
+  options.headless = true;
+  options.scriptPath = (dir / "ad.txt").string();
+  options.startScene = kTestSceneName;
+  options.dataDir = (dir / "data").string();
+  ASSERT_EQ(Program::start(options), -1);
+  int adFrames = 0, frames = 0;
+  while (Program::frame()) {
+    ++frames;
+    const bool covered = AdSdk::fullScreenShowing();
+    adFrames += covered;
+    EXPECT_EQ(speaker().paused(), covered) << "frame " << frames;
+  }
+  EXPECT_EQ(Program::finish(), 0);
+  AdSdk::reset();
+  EXPECT_GT(adFrames, 0) << "the video never showed";
+  EXPECT_LT(adFrames, frames) << "the video never closed";
+  EXPECT_FALSE(Audio::paused());
 }
 
 }  // namespace

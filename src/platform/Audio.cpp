@@ -25,6 +25,7 @@ constexpr double kClockSlack = 1e-6;  // frame times are sums of float steps
 AudioDevice* currentDevice = nullptr;
 auto* soundingSources = new std::vector<AudioSource*>();  // sources with sounds to follow
 float listenerVolume = 1;
+bool devicePaused = false;
 
 double now() { return Engine::get().time(); }
 
@@ -158,6 +159,7 @@ void Audio::init(bool headless) {
     }
   }
   currentDevice->setMasterVolume(listenerVolume);
+  currentDevice->setPaused(devicePaused);
 }
 
 void Audio::shutdown() {
@@ -170,8 +172,16 @@ AudioDevice& Audio::device() {
   if (!currentDevice) {
     currentDevice = new NullAudio();
     currentDevice->setMasterVolume(listenerVolume);
+    currentDevice->setPaused(devicePaused);
   }
   return *currentDevice;
 }
+
+void Audio::setPaused(bool paused) {
+  devicePaused = paused;
+  device().setPaused(paused);
+}
+
+bool Audio::paused() { return devicePaused; }
 
 }  // namespace nv

@@ -77,6 +77,10 @@ class Audio {
   static void shutdown();
   // The device in use: the silent one until init() finds a real one.
   static AudioDevice& device();
+  // Music and effects hold while the application is paused and go on when it resumes. It lasts for
+  // the process: a device opened while paused starts paused.
+  static void setPaused(bool paused);
+  static bool paused();
 };
 
 }  // namespace nv

@@ -22,6 +22,9 @@ class AudioDevice {
   // Scales every voice at once, those already playing included.
   virtual void setMasterVolume(float volume) = 0;
   virtual float masterVolume() const = 0;
+  // Holds every voice where it is (the application is paused), or lets them all go on. A voice
+  // started while paused waits with the others.
+  virtual void setPaused(bool paused) = 0;
 };
 
 }  // namespace nv

@@ -4,9 +4,19 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <thread>
+
+#if defined(__linux__)
+#include <time.h>
+#include <unistd.h>
+#endif
 
 #include "platform/AdSdk.h"
 #include "platform/Android.h"
@@ -40,6 +50,10 @@ struct State {
   bool audioStarted = false;
   int exitCode = 0;
   std::chrono::steady_clock::time_point lastFrame;
+  // NOMVIA_BENCH_MARKERS=1: start-up time and frame counts on stderr for bench/window_bench.sh.
+  bool markers = false;
+  long long frames = 0, presented = 0;
+  std::chrono::steady_clock::time_point started;
 };
 
 State& state() {
@@ -65,6 +79,35 @@ double nextStep(State& s) {
   double elapsed = std::chrono::duration<double>(now - s.lastFrame).count();
   s.lastFrame = now;
   return std::min(std::max(elapsed, 0.0), kMaxWindowStep);
+}
+
+// Whole-process start-up, loading the libraries included: from the kernel's start time of the
+// process (10 ms ticks) where there is one, else from start().
+double msSinceProcessStart(const State& s) {
+#if defined(__linux__)
+  std::ifstream in("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold spaces; field 22, the start time, counts from field 3.
+  if (size_t paren = stat.rfind(')'); paren != std::string::npos) {
+    std::istringstream fields(stat.substr(paren + 1));
+    std::string field;
+    int index = 2;
+    while (index < 22 && fields >> field) ++index;
+    timespec now{};
+    if (index == 22 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+      double startedAt = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+      return (static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - startedAt) * 1000.0;
+    }
+  }
+#endif
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.started).count();
+}
+
+// Sound holds while the game is paused: the window minimised or in the background, or a
+// full-screen ad in front of it.
+void followPause(const State& s) {
+  bool paused = (s.window && s.window->isPaused()) || AdSdk::fullScreenShowing();
+  if (paused != Audio::paused()) Audio::setPaused(paused);
 }
 
 void stepWorld(double step) {
@@ -208,6 +251,9 @@ int Program::start(const ProgramOptions& options) {
   State& s = state();
   s = State{};
   s.options = options;
+  s.started = std::chrono::steady_clock::now();
+  const char* markers = std::getenv("NOMVIA_BENCH_MARKERS");
+  s.markers = markers && std::strcmp(markers, "1") == 0;
 
   // Everything from outside is checked before the store is opened.
   std::string error;
@@ -277,10 +323,12 @@ bool Program::frame() {
   State& s = state();
   if (nv::quitRequested()) return false;
 
+  ++s.frames;
   if (s.window) {
     // The window sends the pause and resume notifications itself.
     s.window->pollEvents();
     if (s.window->quitRequested()) return false;
+    followPause(s);
     if (s.window->isPaused() && !s.script) {
       s.lastFrame = std::chrono::steady_clock::now();
       return true;
@@ -292,8 +340,12 @@ bool Program::frame() {
     return false;
   }
   stepWorld(nextStep(s));
+  followPause(s);
   if (s.script) s.script->frameDone();
-  if (s.window) s.window->present(DrawList::build());
+  if (s.window && s.window->present(DrawList::build()) && s.markers && s.presented++ == 0) {
+    std::fprintf(stderr, "first-frame %.1f\n", msSinceProcessStart(s));
+    std::fflush(stderr);
+  }
 
   // Headless without a script is a start-up check: one frame and done.
   if (s.options.headless && !s.script) return false;
@@ -302,6 +354,8 @@ bool Program::frame() {
 
 int Program::finish() {
   State& s = state();
+  if (s.markers) std::fprintf(stderr, "frames %lld presented %lld\n", s.frames, s.presented);
+  s.markers = false;
   if (s.window) s.window->close();
   s.window.reset();
   if (s.audioStarted) Audio::shutdown();

@@ -1,5 +1,6 @@
 #include "shell/GameScenes.h"
 
+#include "games/matchingcards/MatchingCardsScene.h"
 #include "platform/Scene.h"
 #include "shell/BootScene.h"
 #include "shell/SceneNames.h"
@@ -10,6 +11,6 @@ void registerGameScenes() {
   nv::Scenes::add(SceneNames::FeedTheFood, [] { buildComingSoonScene("Feed the Food", "yum"); });
   nv::Scenes::add(SceneNames::FoodPacker, [] { buildComingSoonScene("Food Packer", "package"); });
   nv::Scenes::add(SceneNames::SandwitchTower, [] { buildComingSoonScene("Sandwich Tower", "sandwich"); });
-  nv::Scenes::add(SceneNames::MatchingCards, [] { buildComingSoonScene("Matching Cards", "cherries"); });
+  nv::Scenes::add(SceneNames::MatchingCards, buildMatchingCardsScene);
   nv::Scenes::add(SceneNames::BurgerMake, [] { buildComingSoonScene("Burger Maker", "burger"); });
 }

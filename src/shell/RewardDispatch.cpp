@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "games/matchingcards/MatchCardController.h"
+
 namespace RewardDispatch {
 
 namespace {
@@ -15,6 +17,12 @@ bool Deliver(std::uint8_t code) {
   auto it = overrides().find(code);
   if (it != overrides().end()) return it->second();
   // Each game adds its handler here as it lands.
+  if (code == MatchCardController::kRewardCode) {
+    MatchCardController* cards = MatchCardController::instance.get();
+    if (!cards) return false;
+    cards->OnVideoSuccess();
+    return true;
+  }
   return false;
 }
 

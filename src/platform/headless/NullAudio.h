@@ -17,6 +17,8 @@ class NullAudio : public AudioDevice {
   void setVolume(Voice voice, float volume) override;
   void setMasterVolume(float volume) override { masterVolume_ = volume; }
   float masterVolume() const override { return masterVolume_; }
+  void setPaused(bool paused) override { paused_ = paused; }
+  bool paused() const { return paused_; }
 
   // What a speaker would be doing: the voices held and their volumes, oldest first.
   int voiceCount() const { return static_cast<int>(voices_.size()); }
@@ -25,6 +27,7 @@ class NullAudio : public AudioDevice {
  private:
   Voice lastVoice_ = 0;
   float masterVolume_ = 1;
+  bool paused_ = false;
   std::map<Voice, float> voices_;  // held voices and their volumes
 };
 

@@ -162,11 +162,17 @@ AudioDevice::Voice SdlAudio::play(const std::string& clip, bool loop, float volu
   }
   // The volume goes on before the sound starts, so a muted game never lets a sample through.
   channels_[static_cast<size_t>(channel)] = {++lastVoice_, volume};
-  applyVolume(channel);
+  // Starting a channel un-pauses it; while paused it starts silent and is held before it is heard.
+  if (paused_) Mix_Volume(channel, 0);
+  else applyVolume(channel);
   if (Mix_PlayChannel(channel, sound, loop ? -1 : 0) < 0) {
     channels_[static_cast<size_t>(channel)].voice = 0;
     Log::once("sound play " + clip, "cannot play the sound \"" + clip + "\": " + Mix_GetError());
     return 0;
+  }
+  if (paused_) {
+    Mix_Pause(channel);
+    applyVolume(channel);
   }
   return lastVoice_;
 }
@@ -187,6 +193,14 @@ void SdlAudio::setVolume(Voice voice, float volume) {
   if (channel < 0) return;
   channels_[static_cast<size_t>(channel)].volume = volume;
   applyVolume(channel);
+}
+
+void SdlAudio::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  // Music is a looping channel too, so the channels are all there is to hold.
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
 }
 
 void SdlAudio::setMasterVolume(float volume) {

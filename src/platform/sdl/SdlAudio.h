@@ -27,6 +27,7 @@ class SdlAudio : public AudioDevice {
   void setVolume(Voice voice, float volume) override;
   void setMasterVolume(float volume) override;
   float masterVolume() const override { return masterVolume_; }
+  void setPaused(bool paused) override;
 
  private:
   SdlAudio() = default;
@@ -38,6 +39,7 @@ class SdlAudio : public AudioDevice {
   std::vector<Channel> channels_;
   std::map<std::string, Mix_Chunk*> chunks_;  // null for a clip that failed to load
   float masterVolume_ = 1;
+  bool paused_ = false;
   Voice lastVoice_ = 0;
 
   Mix_Chunk* chunk(const std::string& clip);

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Whole-process benchmark of the game's window against a plain SDL2 program (bench/plain_sdl.cpp)
+# that draws about the same picture every frame: start-up to the first presented frame, peak
+# memory, and CPU per frame while the menu stands still and while something moves. Both run in a
+# real window on a private Xvfb display with software rendering, in one or both of two set-ups:
+#
+#   llvmpipe  SDL's default renderer (OpenGL) on Mesa's software rasteriser, LIBGL_ALWAYS_SOFTWARE=1;
+#             SDL holds each present to the display's 60 Hz, as vsync would
+#   software  SDL's software renderer shown through shared memory, SDL_RENDER_DRIVER=software and
+#             SDL_FRAMEBUFFER_ACCELERATION=0; nothing waits for vsync, so the plain program draws
+#             as fast as it can (compare CPU per frame)
+#
+#   bash bench/window_bench.sh [--mode llvmpipe|software|both] [--seconds N] [--launches N]
+#                              [--build-dir DIR]
+#
+# Installs xvfb and xauth when missing (as root), builds nomvia and plain_sdl, and prints a table.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=both
+seconds=10
+launches=5
+build=build
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --mode) mode=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --launches) launches=$2; shift 2 ;;
+    --build-dir) build=$2; shift 2 ;;
+    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
+    *) echo "window_bench: unknown argument \"$1\" (see --help)" >&2; exit 2 ;;
+  esac
+done
+case "$mode" in llvmpipe|software|both) ;; *) echo "window_bench: --mode is llvmpipe, software or both" >&2; exit 2 ;; esac
+
+# Packages: the project's own, then the X server and its cookie tool.
+bash scripts/setup.sh
+missing=()
+for p in xvfb xauth; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "window_bench needs: ${missing[*]}. Run as root:  apt-get update && apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y "${missing[@]}"
+fi
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOMVIA_BENCH=ON >/dev/null
+cmake --build "$build" --target nomvia plain_sdl >/dev/null
+game="$build/nomvia"
+plain="$build/plain_sdl"
+
+work=$(mktemp -d)
+xvfb_pid=""
+run_pid=""
+cleanup() {
+  if [ -n "$run_pid" ]; then kill -TERM "$run_pid" 2>/dev/null || true; wait "$run_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill -TERM "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A private X server on the first free display, with its own cookie.
+export XAUTHORITY="$work/xauthority"
+: >"$XAUTHORITY"
+for n in $(seq 90 199); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  xauth -q -f "$XAUTHORITY" add ":$n" MIT-MAGIC-COOKIE-1 "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')"
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -S "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    export DISPLAY=":$n"
+    break
+  fi
+  wait "$xvfb_pid" 2>/dev/null || true  # someone else took the display: try the next
+  xvfb_pid=""
+done
+if [ -z "$xvfb_pid" ]; then
+  echo "window_bench: cannot start Xvfb (see $work/xvfb.log)" >&2
+  exit 1
+fi
+
+hz=$(getconf CLK_TCK)
+# The game has no sound device here (and the plain program no sound), so no mixer runs.
+common=(SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy NOMVIA_BENCH_MARKERS=1)
+mode_env=()
+
+cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+
+# Starts a program and waits for its first presented frame; sets run_pid and launched (seconds).
+launch() {
+  : >"$work/err"
+  launched=$EPOCHREALTIME
+  env "${common[@]}" "${mode_env[@]}" "$@" 2>"$work/err" >/dev/null &
+  run_pid=$!
+  until grep -q '^first-frame' "$work/err"; do
+    if ! kill -0 "$run_pid" 2>/dev/null; then
+      echo "window_bench: $* ended before its first frame:" >&2
+      cat "$work/err" >&2
+      exit 1
+    fi
+    sleep 0.01
+  done
+}
+
+stop() {
+  kill -TERM "$run_pid"
+  wait "$run_pid" || true
+  run_pid=""
+}
+
+first_frame_ms() { awk '/^first-frame/{print $2; exit}' "$work/err"; }
+
+# Sets start_ms: the median start-up of $launches launches.
+startup() {
+  local times=()
+  for _ in $(seq "$launches"); do
+    launch "$@"
+    times+=("$(first_frame_ms)")
+    stop
+  done
+  start_ms=$(printf '%s\n' "${times[@]}" | sort -n |
+    awk '{v[NR]=$1} END{print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}')
+}
+
+# One row: start-up, then a run of $seconds (after a second to settle) for memory and CPU.
+row() {
+  local label=$1; shift
+  startup "$@"
+  launch "$@"
+  sleep 1
+  local c1 t1 c2 t2 rss ended
+  c1=$(cpu_ticks "$run_pid"); t1=$EPOCHREALTIME
+  sleep "$seconds"
+  c2=$(cpu_ticks "$run_pid"); t2=$EPOCHREALTIME
+  rss=$(awk '/^VmHWM/{print $2}' "/proc/$run_pid/status")
+  stop
+  ended=$EPOCHREALTIME
+  local counts; counts=$(awk '/^frames /{print $2, $4}' "$work/err")
+  awk -v label="$label" -v start="$start_ms" -v rss="$rss" -v c1="$c1" -v c2="$c2" -v t1="$t1" -v t2="$t2" \
+      -v hz="$hz" -v launched="$launched" -v ended="$ended" -v first="$(first_frame_ms)" -v counts="$counts" '
+    BEGIN {
+      split(counts, n, " ")
+      shown = ended - launched - first / 1000       # seconds since the first frame
+      loops = n[1] / shown; presents = (n[2] - 1) / shown
+      core = (c2 - c1) / hz / (t2 - t1)             # share of one core
+      printf "%-28s %9.0f %9.1f %9.1f %9.1f %8.1f %10.2f\n", label, start, rss / 1024, presents, loops,
+             core * 100, core * 1000 / loops
+    }'
+}
+
+table() {
+  echo
+  echo "$1"
+  printf "%-28s %9s %9s %9s %9s %8s %10s\n" "program" "start ms" "RSS MB" "shown/s" "loop/s" "CPU %" "CPU ms/fr"
+  row "plain SDL2, still" "$plain"
+  row "plain SDL2, one turning" "$plain" --spin
+  row "nomvia, menu standing still" "$game" --data-dir "$work/data"
+  row "nomvia, star turning (Test)" "$game" --data-dir "$work/data" --scene Test
+}
+
+echo "window_bench: $seconds s a run, start-up the median of $launches launches, display $DISPLAY"
+echo "start ms: process start to the first presented frame (10 ms ticks); RSS: peak resident memory;"
+echo "shown/s: frames presented; loop/s: main-loop turns; CPU: all threads, over the run; CPU ms/fr: a loop turn's"
+if [ "$mode" = llvmpipe ] || [ "$mode" = both ]; then
+  mode_env=(LIBGL_ALWAYS_SOFTWARE=1)
+  table "llvmpipe: SDL's OpenGL renderer on Mesa llvmpipe (LIBGL_ALWAYS_SOFTWARE=1), presents held to 60 Hz"
+fi
+if [ "$mode" = software ] || [ "$mode" = both ]; then
+  mode_env=(SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
+  table "software: SDL's software renderer (SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0), no vsync"
+fi

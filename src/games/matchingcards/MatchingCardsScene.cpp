@@ -1,0 +1,201 @@
+#include "games/matchingcards/MatchingCardsScene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "games/matchingcards/MatchCardController.h"
+#include "platform/Audio.h"
+#include "platform/Button.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "shell/SceneKit.h"
+
+using nv::Color;
+using nv::GameObject;
+using nv::Vec2;
+
+namespace {
+
+const Color kInk = Color::rgb(0x2b3a67);
+const Color kTitle = Color::rgb(0xff7a1a);
+const Color kWhite = Color::white();
+const Color kDim = Color(0, 0, 0, 0.55f);
+
+// Pictures a small child tells apart at a glance: one colour and shape each.
+const std::vector<std::string> kFaces = {"apple", "banana", "grapes", "watermelon",
+                                         "carrot", "cupcake", "pizza", "icecream"};
+
+// Cards per row of each level, top row first; rows are centred, so odd rows sit in the gaps.
+const std::vector<std::vector<int>> kLevelRows = {
+    {2, 2},           // 4
+    {2, 2, 2},        // 6
+    {3, 2, 3},        // 8
+    {2, 3, 3, 2},     // 10
+    {3, 3, 3, 3},     // 12
+    {3, 4, 4, 3},     // 14
+    {4, 4, 4, 4},     // 16
+    {4, 4, 4, 4},     // 16
+};
+
+// The world area the cards may fill: under the moves and coins bar, above the banner.
+constexpr float kAreaWidth = 10.4f;
+constexpr float kAreaTop = 6.4f;
+constexpr float kAreaBottom = -7.9f;
+constexpr float kGap = 0.3f;
+constexpr float kCardAspect = 0.75f;  // width over height
+constexpr float kMaxCardWidth = 3.4f;
+
+void buildCard(GameObject* level, int index, nv::Vec3 pos, float width) {
+  float height = width / kCardAspect;
+  GameObject* card = GameObject::create("card" + std::to_string(index + 1), level);
+  card->setLocalPosition(pos);
+  auto* art = card->addComponent<nv::SpriteRenderer>("card_back", Vec2{width, height});
+  art->backSprite = "card_front";
+  card->addComponent<nv::BoxCollider>()->size = {width, height, 0.2f};
+
+  // Both pictures show only from the back, which faces the camera once the card lies at 180°.
+  GameObject* face = GameObject::create("face", card);
+  auto* faceArt = face->addComponent<nv::SpriteRenderer>("", Vec2{width * 0.72f, width * 0.72f});
+  faceArt->sortingOrder = 1;
+
+  // Turned over, local -x is on the right: the tick lands in the lower right corner.
+  GameObject* tick = GameObject::create("tick", card);
+  tick->setLocalPosition({-width * 0.3f, -height * 0.33f, 0});
+  auto* tickArt = tick->addComponent<nv::SpriteRenderer>("", Vec2{width * 0.36f, width * 0.36f});
+  tickArt->backSprite = "tick";
+  tickArt->sortingOrder = 2;
+  tick->setActive(false);
+}
+
+GameObject* buildLevel(GameObject* mlevel, int number, const std::vector<int>& rows) {
+  GameObject* level = GameObject::create("level" + std::to_string(number), mlevel);
+  int widest = *std::max_element(rows.begin(), rows.end());
+  int rowCount = static_cast<int>(rows.size());
+  float byWidth = (kAreaWidth - kGap * static_cast<float>(widest - 1)) / static_cast<float>(widest);
+  float areaHeight = kAreaTop - kAreaBottom;
+  float byHeight = (areaHeight - kGap * static_cast<float>(rowCount - 1)) / static_cast<float>(rowCount) * kCardAspect;
+  float width = std::min({kMaxCardWidth, byWidth, byHeight});
+  float height = width / kCardAspect;
+
+  float stepX = width + kGap, stepY = height + kGap;
+  float top = (kAreaTop + kAreaBottom) / 2 + stepY * static_cast<float>(rowCount - 1) / 2;
+  int index = 0;
+  for (int r = 0; r < rowCount; ++r) {
+    float left = -stepX * static_cast<float>(rows[r] - 1) / 2;
+    for (int c = 0; c < rows[r]; ++c)
+      buildCard(level, index++, {left + stepX * static_cast<float>(c), top - stepY * static_cast<float>(r), 0}, width);
+  }
+  return level;
+}
+
+// A rounded badge in the top bar: a picture, a small label and a big number.
+nv::Text* counter(GameObject* canvas, const std::string& name, const std::string& label, const std::string& picture,
+                  Vec2 pos) {
+  auto* badge = kit::image(canvas, name + "_badge", "rounded", pos, {440, 170}, Color(1, 1, 1, 0.92f));
+  kit::icon(badge->gameObject(), "icon", picture, {-140, 0}, {120, 120});
+  kit::text(badge->gameObject(), "label", label, {60, 45}, {260, 60}, 44, kInk);
+  return kit::text(badge->gameObject(), name, "0", {60, -22}, {260, 100}, 88, kTitle);
+}
+
+// A result row of the complete panel: child 0 the number, child 1 its picture.
+void resultRow(GameObject* panel, const std::string& name, const std::string& picture, Vec2 pos) {
+  GameObject* row = kit::image(panel, name, "rounded", pos, {560, 150}, Color::rgb(0xfff1c9))->gameObject();
+  kit::text(row, "value", "0", {70, 0}, {300, 140}, 100, kInk);
+  kit::icon(row, "icon", picture, {-190, 0}, {120, 120});
+}
+
+void buttonLabel(nv::Button* b, const std::string& picture, const std::string& label) {
+  kit::icon(b->gameObject(), "icon", picture, {-190, 0}, {120, 120});
+  kit::text(b->gameObject(), "label", label, {60, 0}, {400, 120}, 76, kWhite);
+}
+
+GameObject* buildComplete(GameObject* canvas, MatchCardController* game) {
+  GameObject* panel = kit::node(canvas, "complete", {0, 0}, {1080, 1920});
+  kit::backdrop(panel, "dim", "", kDim, true);
+  auto* board = kit::image(panel, "board", "panel", {0, 40}, {920, 1260});
+  board->raycastTarget = true;
+  auto* title = kit::text(board->gameObject(), "title", "Well done!", {0, 480}, {860, 160}, 120, kTitle);
+  title->outlineWidth = 8;
+  title->outlineColor = kWhite;
+  kit::icon(board->gameObject(), "trophy", "trophy", {0, 270}, {230, 230});
+  resultRow(panel, "score", "star_gold", {0, 110});
+  resultRow(panel, "reward", "coin", {0, -50});
+  auto* again = kit::button(panel, "OnPlayAgainCLick", [game] { game->OnPlayAgainCLick(); }, "button_green",
+                            {0, -260}, {620, 190});
+  buttonLabel(again, "play", "Play");
+  auto* list = kit::button(panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange",
+                           {0, -470}, {620, 190});
+  buttonLabel(list, "gamepad", "Games");
+  panel->setActive(false);
+  return panel;
+}
+
+GameObject* buildFail(GameObject* canvas, MatchCardController* game) {
+  GameObject* panel = kit::node(canvas, "fail", {0, 0}, {1080, 1920});
+  kit::backdrop(panel, "dim", "", kDim, true);
+  auto* board = kit::image(panel, "board", "panel", {0, 40}, {920, 1160});
+  board->raycastTarget = true;
+  auto* title = kit::text(board->gameObject(), "title", "Out of moves!", {0, 430}, {860, 160}, 110, kTitle);
+  title->outlineWidth = 8;
+  title->outlineColor = kWhite;
+  kit::icon(board->gameObject(), "face", "thinking", {0, 240}, {210, 210});
+  kit::text(board->gameObject(), "offer", "Watch a video for 5 more moves", {0, 50}, {780, 150}, 64, kInk);
+  auto* video = kit::button(panel, "OnWatchVidToGetStepsClick", [game] { game->OnWatchVidToGetStepsClick(); },
+                            "button_green", {0, -170}, {620, 200});
+  buttonLabel(video, "video", "+5 moves");
+  auto* no = kit::button(panel, "OnNoThanksClick", [game] { game->OnNoThanksClick(); }, "button_red", {0, -390},
+                         {620, 170});
+  kit::text(no->gameObject(), "label", "No thanks", {0, 0}, {560, 110}, 70, kWhite);
+  panel->setActive(false);
+  return panel;
+}
+
+nv::ParticleEmitter* sparkle(const std::string& name) {
+  auto* p = GameObject::create(name)->addComponent<nv::ParticleEmitter>();
+  p->sprite = "star_solid";
+  p->randomHue = true;
+  p->minSize = 0.3f;
+  p->maxSize = 0.6f;
+  p->minSpeed = 3;
+  p->maxSpeed = 6;
+  p->gravity = 6;
+  return p;
+}
+
+}  // namespace
+
+void buildMatchingCardsScene() {
+  kit::camera(Color::rgb(0xd6f5e3));
+  // The world background: a canvas would draw over the cards.
+  GameObject* background = GameObject::create("background");
+  background->setLocalPosition({0, 0, 5});
+  background->addComponent<nv::SpriteRenderer>("bg_mint", Vec2{11.2f, 19.8f})->sortingOrder = -10;
+
+  GameObject* holder = GameObject::create("MatchCardController");
+  auto* game = holder->addComponent<MatchCardController>();
+  game->carditem = kFaces;
+
+  GameObject* mlevel = GameObject::create("mlevel");
+  for (size_t i = 0; i < kLevelRows.size(); ++i)
+    game->mlevel.push_back(buildLevel(mlevel, static_cast<int>(i) + 1, kLevelRows[i]));
+
+  game->p1 = sparkle("p1");
+  game->p2 = sparkle("p2");
+
+  GameObject* canvas = kit::canvas();
+  game->stepsdisp = counter(canvas, "stepsdisp", "Moves", "point_up", {-260, 850});
+  game->coins = counter(canvas, "coins", "Coins", "coin", {260, 850});
+  game->complete = buildComplete(canvas, game);
+  game->fail = buildFail(canvas, game);
+
+  game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
+  game->source2 = kit::sound(nullptr, "source2", "");
+  game->playbg = "music_matchingcards";
+  game->clicksnd = "click";
+  game->coinsnd = "match";
+}
