@@ -384,7 +384,8 @@ int Program::main(int argc, char** argv) {
   }
   if (int code = start(options); code >= 0) return code;
 
-  // The desktop loop; the browser calls frame() from its own.
+  // The desktop loop; the browser calls frame() from its own. It sleeps to the next frame time
+  // itself: a still screen presents nothing, so vsync would not hold it back.
   const auto period = std::chrono::duration<double>(1.0 / options.fps);
   bool paced = !options.headless;
   auto next = std::chrono::steady_clock::now();
