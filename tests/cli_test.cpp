@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/Events.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -92,15 +94,27 @@ TEST_F(CliConfig, ReadsStringsNumbersBooleansAndNestedKeys) {
   EXPECT_DOUBLE_EQ(Config::getNumber("ads.appKey", 7), 7) << "a string is no number";
 }
 
+TEST_F(CliConfig, LinksThatAreNotHttpsAreKeptButNamedInTheLog) {
+  nv::PlatformEvents::clear();
+  std::string error;
+  ASSERT_TRUE(Config::loadText(R"({"storeUrl":"http://example.org","links":{"dev":"ftp://x"},"moreUrl":"x.org",
+                                  "okUrl":"https://example.org"})",
+                               error))
+      << error;
+  std::vector<std::string> logged;
+  for (auto& e : nv::PlatformEvents::take())
+    if (e["type"] == "log") logged.push_back(e["text"]);
+  ASSERT_EQ(logged.size(), 3u);
+  EXPECT_NE(logged[0].find("\"links.dev\" is not an https URL"), std::string::npos) << logged[0];
+  EXPECT_EQ(Config::getString("storeUrl"), "http://example.org");
+}
+
 TEST_F(CliConfig, RefusesBadFilesAndKeepsTheOldSettings) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{", "not valid JSON"},
       {"[1,2]", "must be a JSON object"},
       {R"({"a":[1]})", "\"a\" must be a string, a number, a boolean or an object"},
       {R"({"a":null})", "\"a\" must be"},
-      {R"({"storeUrl":"http://example.org"})", "\"storeUrl\" must be an https URL"},
-      {R"({"links":{"dev":"ftp://example.org"}})", "\"links.dev\" must be an https URL"},
-      {R"({"moreUrl":"example.org"})", "\"moreUrl\" must be an https URL"},
   };
   Config::set("kept", "yes");
   for (auto& [text, message] : cases) {
@@ -134,7 +148,6 @@ TEST(CliBinary, VersionPrintsTheBuildVersion) {
 TEST(CliBinary, BadInputExitsWithTwoAndTouchesNoData) {
   TempDir dir;
   writeFile(dir / "broken.json", "{\"storeUrl\": ");
-  writeFile(dir / "http.json", R"({"storeUrl":"http://example.org"})");
   writeFile(dir / "bad.script", "frames 1\nset-pref NomviaCoins int 5\nfly away\n");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--bogus"}, "unknown flag \"--bogus\""},
@@ -142,7 +155,6 @@ TEST(CliBinary, BadInputExitsWithTwoAndTouchesNoData) {
       {{"--seed", "abc"}, "--seed must be"},
       {{"--config", "missing.json"}, "missing.json: cannot be read"},
       {{"--config", "broken.json"}, "broken.json: not valid JSON"},
-      {{"--config", "http.json"}, "http.json: \"storeUrl\" must be an https URL"},
       {{"--script", "missing.script"}, "cannot read script missing.script"},
       {{"--script", "bad.script"}, "bad.script: script line 3 (fly away): unknown command \"fly\""},
   };

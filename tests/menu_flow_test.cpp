@@ -153,3 +153,24 @@ TEST_F(MenuFlow, StoredValuesOutOfRangeNeverCrashAndAreNotRewritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuFlow, AConfiguredLinkThatIsNotHttpsOpensNothing) {
+  nv::testing::writeFile(dir / "links.json", R"({"store":{"tinfall_url":"http://example.org/tinfall"}})");
+  nv::testing::writeFile(dir / "flow.script", "frames 2\ntap OnPlayClick\nevents\ntap OnTinfallDownload\nevents\n");
+  auto r = nv::testing::runBinary(
+      dir, {"--headless", "--data-dir", (dir / "data").string(), "--config", "links.json", "--script", "flow.script"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto out = lines(r);
+  ASSERT_EQ(out.size(), 2u);
+  int urls = 0, logs = 0;
+  for (auto& e : out[1]["events"]) {
+    urls += e["type"] == "url";
+    logs += e["type"] == "log";
+  }
+  EXPECT_EQ(urls, 0);
+  EXPECT_EQ(logs, 1) << out[1];
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "platform/Config.h"
 
+#include "platform/Log.h"
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <variant>
+#include <vector>
 
 namespace nv {
 
@@ -33,18 +36,19 @@ bool isHttpsUrl(const std::string& value) {
          value.find_first_of(" \t\r\n") == std::string::npos;
 }
 
-bool flatten(const nlohmann::json& node, const std::string& prefix, Settings& out, std::string& error) {
+// A link that is not https is kept, so the rest of the file still counts, but it is named in the
+// log here and refused again, with a log line, whenever something tries to open it.
+bool flatten(const nlohmann::json& node, const std::string& prefix, Settings& out, std::string& error,
+             std::vector<std::string>& warnings) {
   for (auto it = node.begin(); it != node.end(); ++it) {
     std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
     const nlohmann::json& v = it.value();
     if (v.is_object()) {
-      if (!flatten(v, key, out, error)) return false;
+      if (!flatten(v, key, out, error, warnings)) return false;
     } else if (v.is_string()) {
       std::string s = v.get<std::string>();
-      if ((endsWithUrl(key) || s.find("://") != std::string::npos) && !isHttpsUrl(s)) {
-        error = "\"" + key + "\" must be an https URL, not \"" + s + "\"";
-        return false;
-      }
+      if ((endsWithUrl(key) || s.find("://") != std::string::npos) && !isHttpsUrl(s))
+        warnings.push_back("setting \"" + key + "\" is not an https URL (\"" + s + "\"): it will not be opened");
       out[key] = s;
     } else if (v.is_boolean()) {
       out[key] = v.get<bool>() ? 1.0 : 0.0;
@@ -87,8 +91,10 @@ bool Config::loadText(const std::string& text, std::string& error) {
     return false;
   }
   Settings parsed;
-  if (!flatten(doc, "", parsed, error)) return false;
+  std::vector<std::string> warnings;
+  if (!flatten(doc, "", parsed, error, warnings)) return false;
   settings() = std::move(parsed);
+  for (auto& w : warnings) Log::write(w);
   return true;
 }
 

@@ -8,7 +8,8 @@ namespace nv {
 //
 // The file is one JSON object. Nested objects flatten into dotted keys ({"ads":{"key":"k"}} is
 // "ads.key"); values are strings, numbers or booleans (read as 1 and 0). Any value that is a URL
-// (contains "://", or its key ends in "url") must be https.
+// (contains "://", or its key ends in "url") that is not https is kept but logged, and
+// openUrl refuses it.
 class Config {
  public:
   // A string setting; a number setting reads as its shortest decimal text.
