@@ -174,3 +174,27 @@ TEST_F(MenuFlow, AConfiguredLinkThatIsNotHttpsOpensNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuFlow, AnAdNetworkThatNeverFillsShowsOneToastFromTheFirstFrame) {
+  nv::testing::writeFile(dir / "ads.json", R"({"ads":{"fill_rate":0}})");
+  nv::testing::writeFile(dir / "flow.script", "wait 20\nevents\n");
+  auto r = nv::testing::runBinary(
+      dir, {"--headless", "--data-dir", (dir / "data").string(), "--config", "ads.json", "--script", "flow.script"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto out = lines(r);
+  ASSERT_EQ(out.size(), 1u);
+  std::vector<std::string> toasts;
+  int loads = 0;
+  for (auto& e : out[0]["events"]) {
+    if (e["type"] == "toast") toasts.push_back(e["text"]);
+    loads += e["type"] == "ad" && e["call"] == "loadInterstitial";
+  }
+  ASSERT_EQ(toasts.size(), 1u);
+  EXPECT_EQ(toasts[0].rfind("Faild errcode:", 0), 0u) << toasts[0];
+  EXPECT_NE(toasts[0].find(" : "), std::string::npos) << toasts[0];
+  EXPECT_LE(loads, 6) << "retries back off instead of running every frame";
+}
+
+}  // namespace

@@ -100,6 +100,13 @@ void RMediationManager::SubscribeRewardVideo(bool status) {
   };
 }
 
+AdsManager* RMediationManager::toaster() const {
+  // An SDK failure can arrive in the very first frame, before AdsManager has filled its slot: the
+  // sibling on our own object is the same services object.
+  if (AdsManager* ads = AdsManager::Instance.get()) return ads;
+  return gameObject() ? gameObject()->getComponent<AdsManager>() : nullptr;
+}
+
 void RMediationManager::ShowInterstiatialAd() {
   if (AdsManager::isreadytoshow && AdSdk::isInterstitialReady()) {
     AdSdk::showInterstitial();
@@ -113,7 +120,7 @@ void RMediationManager::LoadNextInterstial() { AdSdk::loadInterstitial(); }
 void RMediationManager::ShowRewardVideo() {
   if (AdSdk::isRewardedVideoAvailable()) {
     AdSdk::showRewardedVideo();
-  } else if (AdsManager* ads = AdsManager::Instance.get()) {
+  } else if (AdsManager* ads = toaster()) {
     ads->ToastMessage("Video not Ready!");
   }
 }
@@ -124,7 +131,7 @@ void RMediationManager::onInterstitialLoadFailed(const nv::AdError& error) {
   // pause up to a minute, and stay quiet until an ad has loaded again.
   if (failedLoadsInARow_ == 0) {
     AdSdk::loadInterstitial();
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->ToastMessage("Faild errcode:" + error.text());
+    if (AdsManager* ads = toaster()) ads->ToastMessage("Faild errcode:" + error.text());
   } else {
     float wait = kRetryDelay;
     for (int i = 1; i < failedLoadsInARow_ && wait < kMaxRetryDelay; ++i) wait *= 2;
@@ -139,7 +146,7 @@ void RMediationManager::onRewardedVideoRewarded(const nv::AdPlacement&) {
 }
 
 void RMediationManager::onRewardedVideoShowFailed(const nv::AdError& error) {
-  if (AdsManager* ads = AdsManager::Instance.get()) ads->ToastMessage("RV:" + error.text());
+  if (AdsManager* ads = toaster()) ads->ToastMessage("RV:" + error.text());
 }
 
 void RMediationManager::onApplicationPause(bool paused) { AdSdk::onApplicationPause(paused); }

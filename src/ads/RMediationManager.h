@@ -4,6 +4,8 @@
 #include "platform/AdSdk.h"
 #include "platform/Component.h"
 
+class AdsManager;
+
 // The game's only adapter over the ad-mediation SDK: start-up, paced interstitials, rewarded
 // videos, and SDK failures shown to the player as toasts. It lives for the whole process on the
 // boot object, beside AdsManager.
@@ -43,6 +45,7 @@ class RMediationManager : public nv::ComponentOf<RMediationManager> {
   int failedLoadsInARow_ = 0;
 
   static std::string configuredAppKey();
+  AdsManager* toaster() const;
   void onInterstitialLoadFailed(const nv::AdError& error);
   void onRewardedVideoRewarded(const nv::AdPlacement& placement);
   void onRewardedVideoShowFailed(const nv::AdError& error);
