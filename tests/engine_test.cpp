@@ -331,3 +331,56 @@ TEST_F(EngineTest, PauseNotificationReachesLiveComponents) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+class Destroyer : public ComponentOf<Destroyer> {
+ public:
+  static constexpr const char* kType = "Destroyer";
+  std::string victim;
+
+ protected:
+  void awake() override {
+    if (GameObject* v = GameObject::find(victim)) GameObject::destroy(v);
+  }
+};
+
+TEST_F(EngineTest, DestroyingDuringTheWakeOfASceneLoadedOutsideAFrameIsSafe) {
+  // Start-up loads the first scene outside any frame; a wake that destroys a sibling must not free
+  // it while the wake pass still walks the scene.
+  Engine::get().addScene("A", [] {
+    GameObject::create("first")->addComponent<Destroyer>()->victim = "second";
+    GameObject::create("second")->addComponent<Recorder>()->tag = "second";
+  });
+  Engine::get().loadNow("A");
+  EXPECT_EQ(GameObject::find("second"), nullptr);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"second.awake", "second.enable", "second.disable", "second.destroy"}));
+  frames(1);
+  EXPECT_FALSE(Engine::get().loadedThisFrame());
+}
+
+TEST_F(EngineTest, RoutinesOutliveADisabledComponentButNotADeactivatedObject) {
+  GameObject* o = GameObject::create("o");
+  auto* r = o->addComponent<Recorder>();
+  int steps = 0;
+  r->startRoutine(forever(steps));
+  r->setEnabled(false);
+  frames(2);
+  EXPECT_EQ(steps, 3) << "disabling alone leaves it running";
+  o->setActive(false);
+  frames(2);
+  EXPECT_EQ(steps, 3);
+}
+
+TEST_F(EngineTest, AFrameThatLoadsASceneSaysSo) {
+  Engine::get().addScene("A", [] {});
+  Scenes::load("A");
+  frames(1);
+  EXPECT_TRUE(Engine::get().loadedThisFrame());
+  frames(1);
+  EXPECT_FALSE(Engine::get().loadedThisFrame());
+}
+
+}  // namespace
+}  // namespace nv

@@ -198,3 +198,15 @@ TEST_F(MenuFlow, AnAdNetworkThatNeverFillsShowsOneToastFromTheFirstFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuFlow, ALoadOnTheFirstLineWinsOverTheBootsOwnLoad) {
+  auto r = run("load MatchingCards\nevents\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto out = lines(r);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(scenes(out[0]), (std::vector<std::string>{"Boot", "Menu", "MatchingCards"}));
+}
+
+}  // namespace

@@ -41,8 +41,8 @@ class Component : public std::enable_shared_from_this<Component> {
   void cancelInvoke();
   bool isInvoking(const std::string& method) const;
 
-  // Timed routine: runs at once up to its first wait; stops when the component is disabled,
-  // its object is deactivated, or it is destroyed.
+  // Timed routine: runs at once up to its first wait; stops when its object is deactivated or the
+  // component is destroyed. Disabling the component alone leaves it running.
   void startRoutine(Routine routine);
   void stopAllRoutines();
   int runningRoutines() const;

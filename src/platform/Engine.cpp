@@ -13,6 +13,19 @@ namespace {
 constexpr double kDueEpsilon = 1e-6;  // frame times are sums of float steps
 }
 
+class Engine::DeferScope {
+ public:
+  explicit DeferScope(Engine& e) : engine_(e) { ++engine_.deferDepth_; }
+  ~DeferScope() {
+    if (--engine_.deferDepth_ == 0) engine_.flushDestroyed();
+  }
+  DeferScope(const DeferScope&) = delete;
+  DeferScope& operator=(const DeferScope&) = delete;
+
+ private:
+  Engine& engine_;
+};
+
 Engine& Engine::get() {
   static Engine engine;
   return engine;
@@ -42,6 +55,7 @@ void Engine::resetWorld() {
   pendingLoad_.clear();
   hasPendingLoad_ = false;
   building_ = false;
+  loadedThisFrame_ = false;
   time_ = 0;
   deltaTime_ = 0;
   frameCount_ = 0;
@@ -66,7 +80,13 @@ void Engine::runHooks(Stage stage) {
 // Frame ----------------------------------------------------------------------
 
 void Engine::frame(double step) {
-  inFrame_ = true;
+  loadedThisFrame_ = false;
+  stepWorld(step);
+  runHooks(Stage::Render);
+}
+
+void Engine::stepWorld(double step) {
+  DeferScope defer(*this);
   ++frameCount_;
   deltaTime_ = static_cast<float>(step);
   time_ += step;
@@ -84,9 +104,8 @@ void Engine::frame(double step) {
   if (hasPendingLoad_) {
     hasPendingLoad_ = false;
     loadNow(pendingLoad_);
+    loadedThisFrame_ = true;
   }
-  inFrame_ = false;
-  runHooks(Stage::Render);
 }
 
 void Engine::runStartsAndUpdates() {
@@ -151,6 +170,7 @@ void Engine::resumeRoutines(Routine::Wait which) {
 }
 
 void Engine::notifyPause(bool paused) {
+  DeferScope defer(*this);
   std::vector<std::shared_ptr<Component>> live;
   for (auto& w : components_)
     if (auto c = w.lock()) live.push_back(std::move(c));
@@ -247,13 +267,13 @@ void Engine::markDestroyed(GameObject* object) {
   if (!object || object->destroyed_ || object->pendingDestroy_) return;
   object->pendingDestroy_ = true;
   destroyQueue_.push_back(object);
-  if (!inFrame_) flushDestroyed();
+  if (deferDepth_ == 0) flushDestroyed();
 }
 
 void Engine::markComponentDestroyed(Component* component) {
   if (!component || component->destroyed_) return;
   componentDestroyQueue_.push_back(component->weak_from_this());
-  if (!inFrame_) flushDestroyed();
+  if (deferDepth_ == 0) flushDestroyed();
 }
 
 void Engine::tearDown(GameObject* object) {
@@ -331,6 +351,7 @@ void Engine::build(const std::string& name) {
   building_ = true;
   scenes_[name]();
   building_ = false;
+  DeferScope defer(*this);
   // Wake the new scene as a whole, so every awake sees the fields its builder set.
   std::vector<GameObject*> fresh;
   for (size_t i = firstNew; i < roots_.size(); ++i) roots_[i].object->collectSubtree(fresh);

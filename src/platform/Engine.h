@@ -45,6 +45,9 @@ class Engine {
   void requestLoad(const std::string& name) { pendingLoad_ = name; hasPendingLoad_ = true; }
   void loadNow(const std::string& name);  // tears down and builds at once (start-up and tests)
   const std::string& activeScene() const { return activeScene_; }
+  // The last frame ended with a scene load: its new scene has woken but not yet started, so the
+  // window keeps showing what it showed before rather than draw it unstarted.
+  bool loadedThisFrame() const { return loadedThisFrame_; }
   void keepAcrossLoads(GameObject* root);
 
   // Objects: roots of the active scene, then the survivors, each in creation order.
@@ -114,10 +117,15 @@ class Engine {
   std::vector<PendingCall> calls_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
-  bool inFrame_ = false;
+  // While above zero, destroyed objects wait in the queue: a frame, a scene's wake passes or a pause
+  // notification may still be walking them. Outside all of those a destroy happens at once.
+  int deferDepth_ = 0;
+  bool loadedThisFrame_ = false;
+  class DeferScope;
   std::map<Stage, std::vector<std::function<void()>>> hooks_;
 
   void runHooks(Stage stage);
+  void stepWorld(double step);
   void runStartsAndUpdates();
   void runDueCalls();
   void resumeRoutines(Routine::Wait which);

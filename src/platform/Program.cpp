@@ -342,7 +342,9 @@ bool Program::frame() {
   stepWorld(nextStep(s));
   followPause(s);
   if (s.script) s.script->frameDone();
-  if (s.window && s.window->present(DrawList::build()) && s.markers && s.presented++ == 0) {
+  // A scene loaded at the end of this frame has not started yet: keep the last picture a frame longer.
+  bool drawable = !Engine::get().loadedThisFrame();
+  if (s.window && drawable && s.window->present(DrawList::build()) && s.markers && s.presented++ == 0) {
     std::fprintf(stderr, "first-frame %.1f\n", msSinceProcessStart(s));
     std::fflush(stderr);
   }

@@ -29,7 +29,8 @@ void Controller::ItemHelpCount(int v) { Prefs::setInt(kItemHelpCount, v); }
 int Controller::StarThreshold(int storedStars) {
   // The table has thresholds for 0..4 stored stars. With five stored (or a store edited to hold
   // more, or less than none) we never read past either end: five or more needs the last threshold,
-  // 80 items. The star bar of a round that already holds five stars shows full and gains no more.
+  // 80 items. That only matters to a round that has not yet gained five stars itself: the star bar
+  // of a round holding five shows full and awards no more, whatever the progress says.
   int index = std::clamp(storedStars, 0, kMaxStars - 1);
   return starcount[index];
 }

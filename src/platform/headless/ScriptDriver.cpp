@@ -380,6 +380,10 @@ bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, st
   return true;
 }
 
+namespace {
+constexpr int kLoadTries = 2;
+}
+
 ScriptDriver::ScriptDriver(std::vector<ScriptCommand> commands, int fps)
     : commands_(std::move(commands)), fps_(fps) {}
 
@@ -425,6 +429,20 @@ bool ScriptDriver::nextFrame() {
 
 void ScriptDriver::frameDone() {
   if (step_ && ++step_->done >= step_->total) step_.reset();
+  if (step_ || !loading_) return;
+  const std::string& scene = loading_->args[0];
+  if (Scenes::activeName() == scene) {
+    loading_.reset();
+    return;
+  }
+  if (++loadTries_ < kLoadTries) {
+    Scenes::load(scene);
+    step_ = Step{[](long long) {}, 1, 0};
+    return;
+  }
+  ScriptCommand failed = *loading_;
+  loading_.reset();
+  fail(failed.line, failed.text, "the game loaded \"" + Scenes::activeName() + "\" instead of \"" + scene + "\"");
 }
 
 void ScriptDriver::fail(int line, const std::string& text, const std::string& error) {
@@ -497,6 +515,8 @@ bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
       // As the game loads: requested now, it happens at the end of the next frame.
       Scenes::load(c.args[0]);
       frames(1, nullptr);
+      loading_ = c;
+      loadTries_ = 0;
       return true;
     }
     case Kind::Pause:

@@ -70,6 +70,10 @@ class ScriptDriver {
   int streamLine_ = 0;
   int fps_;
   std::optional<Step> step_;
+  // A `load` whose frame has not yet shown the scene: the game may load a scene of its own in the
+  // same frame (the boot scene does, on the first frame), so the load is asked for once more.
+  std::optional<ScriptCommand> loading_;
+  int loadTries_ = 0;
   bool finished_ = false;
   int exitCode_ = 0;
 
