@@ -35,6 +35,7 @@
 #include "shell/GameScenes.h"
 #include "shell/Loader.h"
 #include "shell/RewardDispatch.h"
+#include "fresh_process.h"
 
 namespace {
 
@@ -51,22 +52,9 @@ constexpr int kDefaultLevel = 5;  // 12 cards: room for a pair and two other car
 class MatchCards : public ::testing::Test {
  protected:
   void SetUp() override {
-    nv::installSubsystems();
-    Engine::get().resetWorld();
-    nv::tween::detail::clearAll();
-    nv::Input::clear();
-    nv::AdSdk::reset();
-    nv::Prefs::install(nullptr);
+    nv::testing::freshProcess();
     nv::Prefs::setInt(kLevelKey, kDefaultLevel);
-    nv::Config::clear();
-    nv::Log::setQuiet(true);
-    nv::Screen::setSize(540, 960);
     nv::Random::seed(7);
-    MatchCardController::resetForTests();
-    GetCardClick::resetForTests();
-    AdsManager::resetForTests();
-    Loader::directmini = false;
-    registerGameScenes();
     nv::Scenes::add("Elsewhere", [] { GameObject::create("nothing"); });
     nv::PlatformEvents::clear();
   }

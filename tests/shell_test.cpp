@@ -25,6 +25,7 @@
 #include "shell/MiniGamer.h"
 #include "shell/Navigation.h"
 #include "shell/RewardDispatch.h"
+#include "fresh_process.h"
 
 namespace {
 
@@ -37,19 +38,7 @@ constexpr double kStep = 1.0 / 60;
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    nv::installSubsystems();
-    Engine::get().resetWorld();
-    nv::tween::detail::clearAll();
-    nv::Input::clear();
-    nv::AdSdk::reset();
-    nv::DesktopBridge::get().reset();
-    nv::Prefs::install(nullptr);
-    nv::Config::clear();
-    nv::AudioListener::setVolume(1);
-    AdsManager::resetForTests();
-    Loader::directmini = false;
-    registerGameScenes();
-    nv::PlatformEvents::clear();
+    nv::testing::freshProcess();
   }
   void TearDown() override {
     RewardDispatch::OverrideForTests(3, {});

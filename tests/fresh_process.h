@@ -1,0 +1,46 @@
+#pragma once
+// Puts every process-wide state of the engine and the game back to a fresh launch, so a test can
+// boot the real scenes in-process. The one reset that tests use; the game never calls it.
+#include "games/matchingcards/GetCardClick.h"
+#include "games/matchingcards/MatchCardController.h"
+#include "platform/AdSdk.h"
+#include "platform/Audio.h"
+#include "platform/Config.h"
+#include "platform/Engine.h"
+#include "platform/Events.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Screen.h"
+#include "platform/Subsystems.h"
+#include "platform/Tween.h"
+#include "platform/android/DesktopBridge.h"
+#include "progress/Controller.h"
+#include "shell/AdsManager.h"
+#include "shell/GameScenes.h"
+#include "shell/Loader.h"
+
+namespace nv::testing {
+
+inline void freshProcess() {
+  installSubsystems();
+  Engine::get().resetWorld();
+  tween::detail::clearAll();
+  Input::clear();
+  AdSdk::reset();
+  DesktopBridge::get().reset();
+  Prefs::install(nullptr);
+  Config::clear();
+  AudioListener::setVolume(1);
+  Log::setQuiet(true);
+  Screen::setSize(540, 960);
+  Controller::staritemcount = 0;
+  AdsManager::resetForTests();
+  Loader::directmini = false;
+  MatchCardController::resetForTests();
+  GetCardClick::resetForTests();
+  registerGameScenes();
+  PlatformEvents::clear();
+}
+
+}  // namespace nv::testing
