@@ -424,5 +424,20 @@ TEST_F(AudioTest, TheProgramHoldsTheSoundWhileAFullScreenAdCoversTheGame) {
   EXPECT_FALSE(Audio::paused());
 }
 
+TEST_F(AudioTest, TheScriptsPauseHoldsTheSoundUntilItsResume) {
+  nv::testing::TempDir dir;
+  nv::testing::writeFile(dir / "pause.txt", "frames 2\npause\nframes 3\nresume\nframes 3\n");
+  ProgramOptions options;
+  options.headless = true;
+  options.scriptPath = (dir / "pause.txt").string();
+  options.startScene = kTestSceneName;
+  options.dataDir = (dir / "data").string();
+  ASSERT_EQ(Program::start(options), -1);
+  std::vector<bool> paused;
+  while (Program::frame()) paused.push_back(speaker().paused());
+  EXPECT_EQ(Program::finish(), 0);
+  EXPECT_EQ(paused, (std::vector<bool>{false, false, true, true, true, false, false, false}));
+}
+
 }  // namespace
 }  // namespace nv

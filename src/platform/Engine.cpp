@@ -56,6 +56,7 @@ void Engine::resetWorld() {
   hasPendingLoad_ = false;
   building_ = false;
   loadedThisFrame_ = false;
+  applicationPaused_ = false;
   time_ = 0;
   deltaTime_ = 0;
   frameCount_ = 0;
@@ -170,6 +171,7 @@ void Engine::resumeRoutines(Routine::Wait which) {
 }
 
 void Engine::notifyPause(bool paused) {
+  applicationPaused_ = paused;
   DeferScope defer(*this);
   std::vector<std::shared_ptr<Component>> live;
   for (auto& w : components_)

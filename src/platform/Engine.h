@@ -74,6 +74,7 @@ class Engine {
 
   // Application pause / resume notification, forwarded to every live component.
   void notifyPause(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }  // the last notification said so
 
   // Used by GameObject.
   GameObject* createObject(const std::string& name, GameObject* parent);
@@ -121,6 +122,7 @@ class Engine {
   // notification may still be walking them. Outside all of those a destroy happens at once.
   int deferDepth_ = 0;
   bool loadedThisFrame_ = false;
+  bool applicationPaused_ = false;
   class DeferScope;
   std::map<Stage, std::vector<std::function<void()>>> hooks_;
 

@@ -106,7 +106,9 @@ double msSinceProcessStart(const State& s) {
 // Sound holds while the game is paused: the window minimised or in the background, or a
 // full-screen ad in front of it.
 void followPause(const State& s) {
-  bool paused = (s.window && s.window->isPaused()) || AdSdk::fullScreenShowing();
+  // The window, a full-screen ad or the script's `pause` may have paused the application.
+  bool paused = (s.window && s.window->isPaused()) || AdSdk::fullScreenShowing() ||
+                Engine::get().applicationPaused();
   if (paused != Audio::paused()) Audio::setPaused(paused);
 }
 
