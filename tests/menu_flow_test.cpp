@@ -17,9 +17,11 @@ class MenuFlow : public ::testing::Test {
  protected:
   TempDir dir;
 
-  RunResult run(const std::string& script) {
+  RunResult run(const std::string& script, std::vector<std::string> extra = {}) {
     nv::testing::writeFile(dir / "flow.script", script);
-    return nv::testing::runBinary(dir, {"--headless", "--data-dir", (dir / "data").string(), "--script", "flow.script"});
+    std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--script", "flow.script"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return nv::testing::runBinary(dir, args);
   }
   static std::vector<json> lines(const RunResult& r) {
     std::vector<json> out;
@@ -158,9 +160,7 @@ namespace {
 
 TEST_F(MenuFlow, AConfiguredLinkThatIsNotHttpsOpensNothing) {
   nv::testing::writeFile(dir / "links.json", R"({"store":{"tinfall_url":"http://example.org/tinfall"}})");
-  nv::testing::writeFile(dir / "flow.script", "frames 2\ntap OnPlayClick\nevents\ntap OnTinfallDownload\nevents\n");
-  auto r = nv::testing::runBinary(
-      dir, {"--headless", "--data-dir", (dir / "data").string(), "--config", "links.json", "--script", "flow.script"});
+  auto r = run("frames 2\ntap OnPlayClick\nevents\ntap OnTinfallDownload\nevents\n", {"--config", "links.json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto out = lines(r);
   ASSERT_EQ(out.size(), 2u);
@@ -179,9 +179,7 @@ namespace {
 
 TEST_F(MenuFlow, AnAdNetworkThatNeverFillsShowsOneToastFromTheFirstFrame) {
   nv::testing::writeFile(dir / "ads.json", R"({"ads":{"fill_rate":0}})");
-  nv::testing::writeFile(dir / "flow.script", "wait 20\nevents\n");
-  auto r = nv::testing::runBinary(
-      dir, {"--headless", "--data-dir", (dir / "data").string(), "--config", "ads.json", "--script", "flow.script"});
+  auto r = run("wait 20\nevents\n", {"--config", "ads.json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto out = lines(r);
   ASSERT_EQ(out.size(), 1u);

@@ -45,11 +45,6 @@ void RMediationManager::onDisable() {
   SubscribeRewardVideo(false);
 }
 
-void RMediationManager::onDestroy() {
-  SubscribeInterstiatial(false);
-  SubscribeRewardVideo(false);
-}
-
 void RMediationManager::SubscribeInterstiatial(bool status) {
   auto& events = AdSdk::interstitialEvents();
   if (!status) {

@@ -36,8 +36,8 @@ class RMediationManager : public nv::ComponentOf<RMediationManager> {
 
  protected:
   void awake() override;
+  // Teardown disables first, so this also unsubscribes a torn-down adapter.
   void onDisable() override;
-  void onDestroy() override;
 
  private:
   std::vector<nv::AdSubscription> interstitialSubscriptions_;

@@ -8,9 +8,9 @@ void buildComingSoonScene(const char* title, const char* picture) {
   kit::camera(nv::Color::rgb(0xfff3d6));
   nv::GameObject* canvas = kit::canvas();
   kit::backdrop(canvas, "background", "bg_sunny", nv::Color::white(), false);
-  kit::text(canvas, "title", title, {0, 520}, {1000, 160}, 110, nv::Color::rgb(0xff7a1a));
+  kit::text(canvas, "title", title, {0, 520}, {1000, 160}, 110, kit::kTitle);
   kit::icon(canvas, "picture", picture, {0, 120}, {420, 420});
-  kit::text(canvas, "note", "Coming soon!", {0, -220}, {1000, 140}, 90, nv::Color::rgb(0x2b3a67));
+  kit::text(canvas, "note", "Coming soon!", {0, -220}, {1000, 140}, 90, kit::kInk);
   auto* back = kit::button(canvas, "OnMiniGamesClick", [] { Navigation::BackToList(); }, "round_orange",
                            {0, -560}, {240, 240});
   kit::icon(back->gameObject(), "icon", "home", {0, 0}, {130, 130});

@@ -18,8 +18,9 @@ using nv::Vec2;
 
 namespace {
 
-const Color kTitle = Color::rgb(0xff7a1a);
-const Color kInk = Color::rgb(0x2b3a67);
+using kit::kInk;
+using kit::kTitle;
+
 const Color kWhite = Color::white();
 constexpr int kStarsPerRow = 5;
 

@@ -20,6 +20,10 @@ namespace kit {
 // Buttons are never smaller than this, so a small finger hits them.
 constexpr float kMinButton = 120;
 
+// The game's palette: titles in orange, body text in deep blue.
+constexpr nv::Color kTitle = nv::Color::rgb(0xff7a1a);
+constexpr nv::Color kInk = nv::Color::rgb(0x2b3a67);
+
 // A camera at z −10 showing the default world height, with a background colour.
 nv::GameObject* camera(nv::Color background);
 // The interface root of a scene.

@@ -21,8 +21,8 @@ using nv::Vec2;
 
 namespace {
 
-const Color kInk = Color::rgb(0x2b3a67);
-const Color kTitle = Color::rgb(0xff7a1a);
+using kit::kInk;
+using kit::kTitle;
 const Color kWhite = Color::white();
 const Color kDim = Color(0, 0, 0, 0.55f);
 
