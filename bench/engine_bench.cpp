@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Scene.h"
-#include "platform/Subsystems.h"
-#include "platform/Tween.h"
-#include "platform/headless/TestScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Subsystems.h"
+#include "platform/core/Tween.h"
+#include "platform/demo/TestScene.h"
 
 extern char** environ;
 

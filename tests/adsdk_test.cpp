@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdSdk.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/Events.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
-#include "platform/Subsystems.h"
-#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/render/DrawList.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Events.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/core/Subsystems.h"
+#include "platform/ads/simulated/SimulatedAdNetwork.h"
 
 namespace nv {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdSdk.h"
-#include "platform/Android.h"
-#include "platform/DrawList.h"
-#include "platform/Engine.h"
-#include "platform/Events.h"
-#include "platform/Subsystems.h"
-#include "platform/android/DesktopBridge.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/android/Android.h"
+#include "platform/render/DrawList.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Events.h"
+#include "platform/core/Subsystems.h"
+#include "platform/android/desktop/DesktopBridge.h"
 
 namespace nv {
 namespace {

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "binary_runner.h"
-#include "platform/AdSdk.h"
-#include "platform/Audio.h"
-#include "platform/AudioClips.h"
-#include "platform/Engine.h"
-#include "platform/Events.h"
-#include "platform/GameObject.h"
-#include "platform/Inspector.h"
-#include "platform/Program.h"
-#include "platform/Subsystems.h"
-#include "platform/Synth.h"
-#include "platform/headless/NullAudio.h"
-#include "platform/headless/TestScene.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Events.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "app/Program.h"
+#include "platform/core/Subsystems.h"
+#include "platform/audio/Synth.h"
+#include "platform/audio/null/NullAudio.h"
+#include "platform/demo/TestScene.h"
 
 namespace nv {
 namespace {

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "platform/Events.h"
+#include "platform/core/Events.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "binary_runner.h"
-#include "platform/Config.h"
-#include "platform/Program.h"
+#include "platform/storage/Config.h"
+#include "app/Program.h"
 
 namespace nv {
 namespace {

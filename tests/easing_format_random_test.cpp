@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Easing.h"
-#include "platform/Format.h"
-#include "platform/Random.h"
+#include "platform/math/Easing.h"
+#include "platform/math/Format.h"
+#include "platform/math/Random.h"
 
 using nv::Ease;
 using nv::ease;

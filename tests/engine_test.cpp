@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/Scene.h"
-#include "platform/Subsystems.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Subsystems.h"
+#include "platform/core/Time.h"
 
 namespace nv {
 namespace {

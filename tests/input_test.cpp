@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Collider.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Inspector.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/Subsystems.h"
+#include "platform/components/Animator.h"
+#include "platform/components/Button.h"
+#include "platform/components/Camera.h"
+#include "platform/components/Canvas.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/components/Image.h"
+#include "platform/input/Input.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Log.h"
+#include "platform/render/Screen.h"
+#include "platform/core/Subsystems.h"
 
 namespace nv {
 namespace {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Collider.h"
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Inspector.h"
-#include "platform/RigidBody2D.h"
-#include "platform/Subsystems.h"
+#include "platform/components/Camera.h"
+#include "platform/components/Canvas.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/physics/RigidBody2D.h"
+#include "platform/core/Subsystems.h"
 
 namespace nv {
 namespace {

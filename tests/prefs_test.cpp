@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/DataDir.h"
-#include "platform/Events.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/sqlite/SqliteStore.h"
+#include "platform/storage/DataDir.h"
+#include "platform/core/Events.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
+#include "platform/storage/sqlite/SqliteStore.h"
 
 namespace nv {
 namespace {

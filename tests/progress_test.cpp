@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Prefs.h"
+#include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
 
 namespace {

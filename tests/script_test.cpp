@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "binary_runner.h"
-#include "platform/headless/ScriptDriver.h"
+#include "platform/automation/ScriptDriver.h"
 
 namespace nv {
 namespace {

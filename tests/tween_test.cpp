@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
-#include "platform/Subsystems.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Subsystems.h"
+#include "platform/core/Tween.h"
 
 using nv::Ease;
 using nv::GameObject;

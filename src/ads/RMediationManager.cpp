@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Config.h"
-#include "platform/GameObject.h"
-#include "platform/Inspector.h"
-#include "platform/Log.h"
+#include "platform/storage/Config.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Log.h"
 #include "shell/AdsManager.h"
 
 using nv::AdSdk;

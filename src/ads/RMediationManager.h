@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/AdSdk.h"
-#include "platform/Component.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/core/Component.h"
 
 class AdsManager;
 

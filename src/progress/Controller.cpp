@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Prefs.h"
+#include "platform/storage/Prefs.h"
 
 using nv::Prefs;
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // The app-services object: boots the game, answers the back key outside the menu, paces
 // interstitials, hands earned rewards to the game that asked, and shows toasts. It lives for the

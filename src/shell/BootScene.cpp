@@ -1,7 +1,7 @@
 #include "shell/BootScene.h"
 
 #include "ads/RMediationManager.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "shell/AdsManager.h"
 
 void buildBootScene() {

@@ -1,5 +1,5 @@
-#include "platform/Button.h"
-#include "platform/GameObject.h"
+#include "platform/components/Button.h"
+#include "platform/core/GameObject.h"
 #include "shell/BootScene.h"
 #include "shell/Navigation.h"
 #include "shell/SceneKit.h"

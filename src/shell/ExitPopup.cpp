@@ -1,9 +1,9 @@
 #include "shell/ExitPopup.h"
 
-#include "platform/Android.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Inspector.h"
+#include "platform/android/Android.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/core/Inspector.h"
 #include "shell/StoreLinks.h"
 
 void ExitPopup::awake() {

@@ -1,7 +1,7 @@
 #include "shell/GameScenes.h"
 
 #include "games/matchingcards/MatchingCardsScene.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 #include "shell/BootScene.h"
 #include "shell/SceneNames.h"
 

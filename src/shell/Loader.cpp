@@ -1,7 +1,7 @@
 #include "shell/Loader.h"
 
-#include "platform/GameObject.h"
-#include "platform/Inspector.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
 
 bool Loader::directmini = false;
 

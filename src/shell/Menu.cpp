@@ -1,8 +1,8 @@
 #include "shell/Menu.h"
 
-#include "platform/Audio.h"
-#include "platform/GameObject.h"
-#include "platform/Inspector.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
 #include "shell/Loader.h"
 
 void Menu::start() {

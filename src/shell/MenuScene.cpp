@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
+#include "platform/audio/Audio.h"
+#include "platform/components/Button.h"
+#include "platform/core/GameObject.h"
+#include "platform/components/Image.h"
 #include "shell/BootScene.h"
 #include "shell/ExitPopup.h"
 #include "shell/Loader.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/Audio.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
+#include "platform/audio/Audio.h"
+#include "platform/components/Button.h"
+#include "platform/components/Camera.h"
+#include "platform/components/Canvas.h"
+#include "platform/core/GameObject.h"
+#include "platform/components/Image.h"
 
 namespace kit {
 

@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+#include "platform/components/Text.h"
 
 namespace nv {
 class GameObject;

@@ -1,7 +1,7 @@
 #include "shell/StoreLinks.h"
 
-#include "platform/Android.h"
-#include "platform/Config.h"
+#include "platform/android/Android.h"
+#include "platform/storage/Config.h"
 
 namespace StoreLinks {
 

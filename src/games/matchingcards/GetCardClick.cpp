@@ -1,10 +1,10 @@
 #include "games/matchingcards/GetCardClick.h"
 
 #include "games/matchingcards/MatchCardController.h"
-#include "platform/GameObject.h"
-#include "platform/Inspector.h"
-#include "platform/Time.h"
-#include "platform/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Time.h"
+#include "platform/core/Tween.h"
 
 int GetCardClick::opencardcount = 0;
 nv::Ref<nv::GameObject> GetCardClick::lastopened;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
 
 namespace nv {
 class AudioSource;

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "games/matchingcards/MatchCardController.h"
-#include "platform/Audio.h"
-#include "platform/Button.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Text.h"
+#include "platform/audio/Audio.h"
+#include "platform/components/Button.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/GameObject.h"
+#include "platform/components/Image.h"
+#include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteRenderer.h"
+#include "platform/components/Text.h"
 #include "shell/SceneKit.h"
 
 using nv::Color;

@@ -1,0 +1,406 @@
+#include "app/Program.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#if defined(__linux__)
+#include <time.h>
+#include <unistd.h>
+#endif
+
+#include "platform/ads/AdSdk.h"
+#include "platform/android/Android.h"
+#include "platform/audio/Audio.h"
+#include "platform/storage/Config.h"
+#include "platform/storage/DataDir.h"
+#include "platform/render/DrawList.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
+#include "platform/math/Random.h"
+#include "platform/core/Subsystems.h"
+#include "platform/render/Window.h"
+#include "platform/render/headless/HeadlessBackend.h"
+#include "platform/automation/ScriptDriver.h"
+#include "platform/demo/TestScene.h"
+#include "platform/demo/CatalogueDemo.h"
+#include "shell/SceneList.h"
+
+namespace nv {
+
+namespace {
+
+// A long stall (a debugger, a slow disk) must not make the game jump ahead.
+constexpr double kMaxWindowStep = 0.1;
+
+struct State {
+  ProgramOptions options;
+  std::unique_ptr<ScriptDriver> script;
+  std::unique_ptr<Window> window;
+  bool audioStarted = false;
+  int exitCode = 0;
+  std::chrono::steady_clock::time_point lastFrame;
+  // NOMVIA_BENCH_MARKERS=1: start-up time and frame counts on stderr for bench/window_bench.sh.
+  bool markers = false;
+  long long frames = 0, presented = 0;
+  std::chrono::steady_clock::time_point started;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+bool parseWhole(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+void printError(const std::string& message) {
+  std::fprintf(stderr, "nomvia: %s\n", message.c_str());
+  std::fflush(stderr);
+}
+
+// Fixed under a script or headless, so a script plays the same in a window; else real time.
+double nextStep(State& s) {
+  if (s.options.headless || s.script) return 1.0 / s.options.fps;
+  auto now = std::chrono::steady_clock::now();
+  double elapsed = std::chrono::duration<double>(now - s.lastFrame).count();
+  s.lastFrame = now;
+  return std::min(std::max(elapsed, 0.0), kMaxWindowStep);
+}
+
+// Whole-process start-up, loading the libraries included: from the kernel's start time of the
+// process (10 ms ticks) where there is one, else from start().
+double msSinceProcessStart(const State& s) {
+#if defined(__linux__)
+  std::ifstream in("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold spaces; field 22, the start time, counts from field 3.
+  if (size_t paren = stat.rfind(')'); paren != std::string::npos) {
+    std::istringstream fields(stat.substr(paren + 1));
+    std::string field;
+    int index = 2;
+    while (index < 22 && fields >> field) ++index;
+    timespec now{};
+    if (index == 22 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+      double startedAt = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+      return (static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - startedAt) * 1000.0;
+    }
+  }
+#endif
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.started).count();
+}
+
+// Sound holds while the game is paused: the window minimised or in the background, or a
+// full-screen ad in front of it.
+void followPause(const State& s) {
+  // The window, a full-screen ad or the script's `pause` may have paused the application.
+  bool paused = (s.window && s.window->isPaused()) || AdSdk::fullScreenShowing() ||
+                Engine::get().applicationPaused();
+  if (paused != Audio::paused()) Audio::setPaused(paused);
+}
+
+void stepWorld(double step) {
+  // A full-screen ad stands in front of a paused game; only the ad counts time.
+  if (AdSdk::fullScreenShowing()) AdSdk::stepFullScreen(static_cast<float>(step));
+  else Engine::get().frame(step);
+}
+
+}  // namespace
+
+std::string Program::usage() {
+  return "usage: nomvia [flags]\n"
+         "\n"
+         "  --help               show this help and exit\n"
+         "  --version            print the version and exit\n"
+         "  --headless           no window and no audio device; fixed frame step\n"
+         "                       (without --script: start, run one frame, exit)\n"
+         "  --script FILE        run an automation script (- reads standard input); exit at its end\n"
+         "  --seed N             seed of the game's random numbers (0 to 4294967295)\n"
+         "  --fps N              frames per second of the fixed step (1 to 1000, default 60)\n"
+         "  --data-dir DIR       where stored settings live\n"
+         "                       (default $XDG_DATA_HOME/nomvia, else ~/.local/share/nomvia)\n"
+         "  --config FILE        settings file (JSON: store URLs, ad key, ad behaviour)\n"
+         "  --scene NAME         start in this scene instead of the boot scene (automation, demos)\n"
+         "  --fullscreen         start in full screen (F11 toggles)\n"
+         "Flags take their value as the next word or after '=' (--fps=30).\n"
+         "\n"
+         "Script commands, one a line, '#' starts a comment; printing commands write one JSON line:\n"
+         "  frames N                  run N frames\n"
+         "  wait S                    run ceil(S * fps) frames\n"
+         "  tap NAME                  pointer down then up on the object's on-screen centre (2 frames)\n"
+         "  down X Y | move X Y | up X Y   raw pointer event in window pixels (1 frame)\n"
+         "  drag NAME1 NAME2 [FRAMES] down on NAME1, move to NAME2 over FRAMES (10), up\n"
+         "  key back                  the back key (1 frame)\n"
+         "  load SCENE                load a scene as the game does (1 frame)\n"
+         "  pause | resume            application pause / resume notification\n"
+         "  dump [NAME]               the scene tree, or one object's subtree\n"
+         "  prefs                     every stored setting\n"
+         "  set-pref KEY int|string VALUE, del-pref KEY   change the store\n"
+         "  events                    platform events since the last 'events'\n"
+         "  ads SETTING VALUE         interstitial-ready 0|1, video-available 0|1,\n"
+         "                            interstitial-load-fails CODE DESC, video-show-fails CODE DESC,\n"
+         "                            video-outcome rewarded|closed, video-seconds S\n"
+         "  shot FILE.png             save the current frame as a PNG\n"
+         "  quit                      end the program\n"
+         "NAME is a path: an object name, then child names or #K child indexes (menu/#0/play).\n"
+         "Exit codes: 0 done, 2 bad flag, config or script line.\n";
+}
+
+bool Program::parseArguments(const std::vector<std::string>& args, ProgramOptions& out, std::string& error) {
+  out = ProgramOptions{};
+  std::vector<std::string> seen;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::string value;
+    bool hasInlineValue = false;
+    if (flag.rfind("--", 0) == 0) {
+      if (size_t eq = flag.find('='); eq != std::string::npos) {
+        value = flag.substr(eq + 1);
+        flag = flag.substr(0, eq);
+        hasInlineValue = true;
+      }
+    }
+    static const std::vector<std::string> kSwitches = {"--help", "--version", "--headless", "--fullscreen"};
+    static const std::vector<std::string> kValued = {"--script", "--seed", "--fps", "--data-dir", "--config",
+                                                     "--scene"};
+    bool isSwitch = std::find(kSwitches.begin(), kSwitches.end(), flag) != kSwitches.end();
+    bool isValued = std::find(kValued.begin(), kValued.end(), flag) != kValued.end();
+    if (!isSwitch && !isValued) {
+      error = flag.rfind("-", 0) == 0 ? "unknown flag \"" + flag + "\" (see --help)"
+                                      : "unexpected argument \"" + flag + "\" (see --help)";
+      return false;
+    }
+    if (std::find(seen.begin(), seen.end(), flag) != seen.end()) {
+      error = flag + " is given twice";
+      return false;
+    }
+    seen.push_back(flag);
+    if (isSwitch) {
+      if (hasInlineValue) {
+        error = flag + " takes no value";
+        return false;
+      }
+      if (flag == "--help") out.help = true;
+      else if (flag == "--version") out.version = true;
+      else if (flag == "--headless") out.headless = true;
+      else out.fullscreen = true;
+      continue;
+    }
+    if (!hasInlineValue) {
+      // "-" is a value (stdin), any other word starting with "--" is a forgotten value.
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        error = flag + " needs a value (see --help)";
+        return false;
+      }
+      value = args[++i];
+    }
+    if (value.empty()) {
+      error = flag + " needs a value (see --help)";
+      return false;
+    }
+    long long number = 0;
+    if (flag == "--script") {
+      out.scriptPath = value;
+    } else if (flag == "--seed") {
+      if (!parseWhole(value, number) || number < 0 || number > 0xffffffffLL) {
+        error = "--seed must be a whole number from 0 to 4294967295, not \"" + value + "\"";
+        return false;
+      }
+      out.hasSeed = true;
+      out.seed = static_cast<std::uint32_t>(number);
+    } else if (flag == "--fps") {
+      if (!parseWhole(value, number) || number < 1 || number > kMaxFps) {
+        error = "--fps must be a whole number from 1 to " + std::to_string(kMaxFps) + ", not \"" + value + "\"";
+        return false;
+      }
+      out.fps = static_cast<int>(number);
+    } else if (flag == "--data-dir") {
+      out.dataDir = value;
+    } else if (flag == "--scene") {
+      out.startScene = value;
+    } else {
+      out.configPath = value;
+    }
+  }
+  return true;
+}
+
+namespace {
+// Ad behaviour from the config file: how long a load takes, how often it fills, how often a show
+// fails. The script's `ads` command can change them later.
+void applyAdSettings() {
+  if (Config::has("ads.load_seconds")) AdSdk::setLoadSeconds(static_cast<float>(Config::getNumber("ads.load_seconds")));
+  if (Config::has("ads.fill_rate")) AdSdk::setFillRate(static_cast<float>(Config::getNumber("ads.fill_rate", 1)));
+  if (Config::has("ads.show_failure_rate"))
+    AdSdk::setShowFailureRate(static_cast<float>(Config::getNumber("ads.show_failure_rate")));
+}
+}  // namespace
+
+int Program::start(const ProgramOptions& options) {
+  State& s = state();
+  s = State{};
+  s.options = options;
+  s.started = std::chrono::steady_clock::now();
+  const char* markers = std::getenv("NOMVIA_BENCH_MARKERS");
+  s.markers = markers && std::strcmp(markers, "1") == 0;
+
+  // Everything from outside is checked before the store is opened.
+  std::string error;
+  if (!options.configPath.empty() && !Config::loadFile(options.configPath, error)) {
+    printError("config " + error);
+    return kExitBadInput;
+  }
+  if (options.scriptPath == "-") {
+    s.script = std::make_unique<ScriptDriver>(std::cin, options.fps);
+  } else if (!options.scriptPath.empty()) {
+    std::vector<ScriptCommand> commands;
+    if (!loadScriptFile(options.scriptPath, commands, error)) {
+      printError(error);
+      return kExitBadInput;
+    }
+    s.script = std::make_unique<ScriptDriver>(std::move(commands), options.fps);
+  }
+
+  // The engine's own scenes, for automation and a look at every picture; then the game's.
+  if (!Scenes::has(kTestSceneName)) {
+    Scenes::add(kTestSceneName, buildTestScene);
+    registerCatalogueDemoScene();
+    registerScenes();
+  }
+  if (!options.startScene.empty() && !Scenes::has(options.startScene)) {
+    printError("--scene: no scene named \"" + options.startScene + "\"");
+    return kExitBadInput;
+  }
+
+  std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  if (dataDir.empty()) {
+    Log::write("no home directory known: settings last only until the game ends (see --data-dir)");
+    Prefs::install(nullptr);
+  } else {
+    Prefs::install(openStore(dataDir));
+  }
+
+  // A headless run repeats exactly without --seed; a window game differs each launch.
+  if (options.hasSeed) Random::seed(options.seed);
+  else if (options.headless) Random::seed(0);
+
+  Audio::init(options.headless);
+  s.audioStarted = true;
+  // A person closes the ads in a window; a script or a headless run drives them itself.
+  AdSdk::setInteractive(!options.headless && !s.script);
+  applyAdSettings();
+
+  if (options.headless) {
+    HeadlessBackend::open();
+  } else {
+    s.window = Window::create();
+    if (!s.window || !s.window->open("Nomvia", kWindowWidth, kWindowHeight, options.fullscreen)) {
+      printError("cannot open the window (try --headless)");
+      s.window.reset();
+      finish();
+      return 1;
+    }
+  }
+
+  installSubsystems();
+  Engine::get().loadNow(options.startScene.empty() ? firstScene() : options.startScene);
+  s.lastFrame = std::chrono::steady_clock::now();
+  return -1;
+}
+
+bool Program::frame() {
+  State& s = state();
+  if (nv::quitRequested()) return false;
+
+  ++s.frames;
+  if (s.window) {
+    // The window sends the pause and resume notifications itself.
+    s.window->pollEvents();
+    if (s.window->quitRequested()) return false;
+    followPause(s);
+    if (s.window->isPaused() && !s.script) {
+      s.lastFrame = std::chrono::steady_clock::now();
+      return true;
+    }
+  }
+
+  if (s.script && !s.script->nextFrame()) {
+    s.exitCode = s.script->exitCode();
+    return false;
+  }
+  stepWorld(nextStep(s));
+  followPause(s);
+  if (s.script) s.script->frameDone();
+  // A scene loaded at the end of this frame has not started yet: keep the last picture a frame longer.
+  bool drawable = !Engine::get().loadedThisFrame();
+  if (s.window && drawable && s.window->present(DrawList::build()) && s.markers && s.presented++ == 0) {
+    std::fprintf(stderr, "first-frame %.1f\n", msSinceProcessStart(s));
+    std::fflush(stderr);
+  }
+
+  // Headless without a script is a start-up check: one frame and done.
+  if (s.options.headless && !s.script) return false;
+  return !nv::quitRequested();
+}
+
+int Program::finish() {
+  State& s = state();
+  if (s.markers) std::fprintf(stderr, "frames %lld presented %lld\n", s.frames, s.presented);
+  s.markers = false;
+  if (s.window) s.window->close();
+  s.window.reset();
+  if (s.audioStarted) Audio::shutdown();
+  s.audioStarted = false;
+  // The store writes through; a fresh memory store lets go of the settings file.
+  Prefs::install(nullptr);
+  s.script.reset();
+  return s.exitCode;
+}
+
+int Program::main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ProgramOptions options;
+  std::string error;
+  if (!parseArguments(args, options, error)) {
+    printError(error);
+    return kExitBadInput;
+  }
+  if (options.help) {
+    std::fputs(usage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("nomvia " NOMVIA_VERSION);
+    return 0;
+  }
+  if (int code = start(options); code >= 0) return code;
+
+  // The desktop loop; the browser calls frame() from its own. It sleeps to the next frame time
+  // itself: a still screen presents nothing, so vsync would not hold it back.
+  const auto period = std::chrono::duration<double>(1.0 / options.fps);
+  bool paced = !options.headless;
+  auto next = std::chrono::steady_clock::now();
+  while (frame()) {
+    if (!paced) continue;
+    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+    auto now = std::chrono::steady_clock::now();
+    if (next > now) std::this_thread::sleep_for(next - now);
+    else next = now;
+  }
+  return finish();
+}
+
+}  // namespace nv

@@ -1,3 +1,0 @@
-#include "platform/Program.h"
-
-int main(int argc, char** argv) { return nv::Program::main(argc, argv); }

@@ -1,0 +1,176 @@
+#include "platform/ads/AdSdk.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Events.h"
+#include "platform/core/Subsystems.h"
+#include "platform/core/Time.h"
+#include "platform/ads/simulated/AdOverlay.h"
+#include "platform/ads/simulated/SimulatedAdNetwork.h"
+#include "platform/android/desktop/DesktopBridge.h"
+
+namespace nv {
+
+namespace {
+
+std::vector<std::function<void()>>& deliveries() {
+  static std::vector<std::function<void()>> queued;
+  return queued;
+}
+
+SimulatedAdNetwork& network() { return SimulatedAdNetwork::get(); }
+
+void recordCall(const char* call, nlohmann::json arguments = nlohmann::json::object()) {
+  nlohmann::json event = {{"type", "ad"}, {"call", call}};
+  event.update(arguments);
+  PlatformEvents::record(std::move(event));
+}
+
+// The key is a secret: events and logs show only its last two characters.
+std::string masked(const std::string& key) {
+  if (key.size() <= 4) return std::string(key.size(), '*');
+  return std::string(key.size() - 2, '*') + key.substr(key.size() - 2);
+}
+
+// The stand-ins draw over the game; registered on first use so a build without frames pays nothing.
+void installOverlays() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  detail::installAdOverlay();
+  detail::installToastOverlay();
+}
+
+}  // namespace
+
+std::string AdError::text() const { return std::to_string(code) + " : " + description; }
+
+namespace detail {
+
+AdSubscription nextAdSubscription() {
+  static AdSubscription last = 0;
+  return ++last;
+}
+
+void queueAdDelivery(std::function<void()> deliver) { deliveries().push_back(std::move(deliver)); }
+
+void adsFrameStep() {
+  installOverlays();
+  float step = Time::deltaTime();
+  network().frameStep(step);
+  androidFrameStep(step);
+  // Events queued while delivering (a handler that loads again) wait for the next frame.
+  std::vector<std::function<void()>> now;
+  now.swap(deliveries());
+  for (auto& deliver : now) deliver();
+}
+
+}  // namespace detail
+
+void AdSdk::setClientSideCallbacks(bool on) { recordCall("setClientSideCallbacks", {{"enabled", on}}); }
+
+void AdSdk::validateIntegration() { recordCall("validateIntegration"); }
+
+void AdSdk::setMetaData(const std::string& key, const std::string& value) {
+  recordCall("setMetaData", {{"key", key}, {"value", value}});
+}
+
+void AdSdk::init(const std::string& appKey) {
+  recordCall("init", {{"appKey", masked(appKey)}});
+  network().init(appKey);
+}
+
+void AdSdk::setAdaptersDebug(bool on) {
+  recordCall("setAdaptersDebug", {{"enabled", on}});
+  network().setDebug(on);
+}
+
+void AdSdk::loadInterstitial() {
+  recordCall("loadInterstitial");
+  network().loadInterstitial();
+}
+
+bool AdSdk::isInterstitialReady() {
+  bool ready = network().interstitialReady();
+  recordCall("isInterstitialReady", {{"result", ready}});
+  return ready;
+}
+
+void AdSdk::showInterstitial() {
+  recordCall("showInterstitial");
+  network().showInterstitial();
+}
+
+void AdSdk::loadDemandOnlyRewardedVideo(const std::string& instanceId) {
+  recordCall("loadDemandOnlyRewardedVideo", {{"instanceId", instanceId}});
+  network().loadRewardedVideo();
+}
+
+bool AdSdk::isRewardedVideoAvailable() {
+  bool available = network().videoAvailable();
+  recordCall("isRewardedVideoAvailable", {{"result", available}});
+  return available;
+}
+
+void AdSdk::showRewardedVideo() {
+  recordCall("showRewardedVideo");
+  network().showRewardedVideo();
+}
+
+InterstitialEvents& AdSdk::interstitialEvents() {
+  static InterstitialEvents events;
+  return events;
+}
+
+RewardedVideoEvents& AdSdk::rewardedVideoEvents() {
+  static RewardedVideoEvents events;
+  return events;
+}
+
+void AdSdk::loadBanner(BannerSize, BannerPosition position) {
+  recordCall("loadBanner", {{"size", "standard"}, {"position", position == BannerPosition::Bottom ? "bottom" : "top"}});
+  network().loadBanner(position == BannerPosition::Top);
+}
+
+void AdSdk::destroyBanner() {
+  recordCall("destroyBanner");
+  network().destroyBanner();
+}
+
+void AdSdk::onApplicationPause(bool paused) { recordCall("onApplicationPause", {{"paused", paused}}); }
+
+AdSdk::State AdSdk::state() {
+  State s;
+  s.initialised = network().initialised();
+  s.interstitialReady = network().interstitialReady();
+  s.videoAvailable = network().videoAvailable();
+  s.bannerShowing = network().bannerShowing();
+  return s;
+}
+
+bool AdSdk::fullScreenShowing() { return network().fullScreenShowing(); }
+
+void AdSdk::stepFullScreen(float seconds) {
+  installOverlays();
+  network().stepFullScreen(seconds);
+  // Toasts belong to the system, not the game: they keep their time over an ad.
+  detail::androidFrameStep(seconds);
+}
+
+bool AdSdk::applySetting(const std::vector<std::string>& words, std::string& error) {
+  return network().applySetting(words, error);
+}
+
+void AdSdk::setInteractive(bool on) { network().setInteractive(on); }
+void AdSdk::setLoadSeconds(float seconds) { network().setLoadSeconds(seconds); }
+void AdSdk::setFillRate(float chance) { network().setFillRate(chance); }
+void AdSdk::setShowFailureRate(float chance) { network().setShowFailureRate(chance); }
+
+void AdSdk::reset() {
+  deliveries().clear();
+  interstitialEvents() = InterstitialEvents();
+  rewardedVideoEvents() = RewardedVideoEvents();
+  network().reset();
+}
+
+}  // namespace nv

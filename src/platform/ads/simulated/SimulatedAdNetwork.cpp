@@ -1,0 +1,445 @@
+#include "platform/ads/simulated/SimulatedAdNetwork.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Events.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/render/Screen.h"
+
+namespace nv {
+
+namespace {
+
+constexpr double kTimeEpsilon = 1e-6;  // frame times are sums of float steps
+constexpr double kMaxSeconds = 3600;
+
+bool isApplicationKey(const std::string& key) {
+  if (key.size() != 8) return false;
+  for (char c : key)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+bool parseWhole(const std::string& text, int& out) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+// std::from_chars for doubles is missing from the browser build's library.
+bool parseNumber(const std::string& text, double low, double high, double& out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return false;
+  if (value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+std::string joinFrom(const std::vector<std::string>& words, size_t first) {
+  std::string out;
+  for (size_t i = first; i < words.size(); ++i) {
+    if (i > first) out += ' ';
+    out += words[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+SimulatedAdNetwork& SimulatedAdNetwork::get() {
+  static SimulatedAdNetwork network;
+  return network;
+}
+
+void SimulatedAdNetwork::reset() { *this = SimulatedAdNetwork(); }
+
+bool SimulatedAdNetwork::chance(float probability) {
+  if (probability >= 1) return true;
+  if (probability <= 0) return false;
+  // By hand rather than a std distribution, so both standard libraries draw the same numbers.
+  double unit = static_cast<double>(random_() - std::minstd_rand::min()) /
+                (static_cast<double>(std::minstd_rand::max() - std::minstd_rand::min()) + 1);
+  return unit < probability;
+}
+
+void SimulatedAdNetwork::debugLine(const std::string& line) const {
+  // The network's own log, not the game's: stderr only, no `log` event.
+  if (debug_) std::fprintf(stderr, "nomvia: ads: %s\n", line.c_str());
+}
+
+// Start-up ---------------------------------------------------------------------
+
+void SimulatedAdNetwork::init(const std::string& appKey) {
+  if (initialised_) {
+    debugLine("already initialised; init ignored");
+    return;
+  }
+  if (!isApplicationKey(appKey)) {
+    // Never echo the key itself: it is a secret.
+    Log::write("ads: the application key is not 8 hexadecimal characters; ads stay off");
+    return;
+  }
+  initialised_ = true;
+  // The service fetches a rewarded video by itself once it is up.
+  startVideoLoad(loadSeconds_);
+  if (std::exchange(interstitialWanted_, false)) startInterstitialLoad();
+  if (std::exchange(videoWanted_, false)) loadRewardedVideo();
+  if (std::exchange(bannerWanted_, false)) loadBanner(bannerAtTop_);
+}
+
+// Loads ------------------------------------------------------------------------
+
+void SimulatedAdNetwork::advanceLoads(double seconds) {
+  // A load whose time is up but has no fill yet is held (remaining 0) until a setting frees it.
+  if (interstitialLoad_.active && interstitialLoad_.remaining > 0) {
+    interstitialLoad_.remaining -= seconds;
+    if (interstitialLoad_.remaining <= kTimeEpsilon) finishInterstitialLoad();
+  }
+  if (videoLoad_.active && videoLoad_.remaining > 0) {
+    videoLoad_.remaining -= seconds;
+    if (videoLoad_.remaining <= kTimeEpsilon) finishVideoLoad();
+  }
+  if (banner_ == BannerState::Loading) {
+    bannerRemaining_ -= seconds;
+    if (bannerRemaining_ <= kTimeEpsilon) finishBannerLoad();
+  }
+}
+
+void SimulatedAdNetwork::loadInterstitial() {
+  if (!initialised_) {
+    interstitialWanted_ = true;
+    return;
+  }
+  if (interstitialLoad_.active) return;  // one is under way already
+  startInterstitialLoad();
+}
+
+void SimulatedAdNetwork::startInterstitialLoad() {
+  interstitialLoad_.active = true;
+  interstitialLoad_.remaining = loadSeconds_;
+  interstitialLoad_.forcedError = std::exchange(nextInterstitialLoadError_, std::nullopt);
+  if (interstitialLoad_.remaining <= kTimeEpsilon) finishInterstitialLoad();
+}
+
+void SimulatedAdNetwork::finishInterstitialLoad() {
+  auto& events = AdSdk::interstitialEvents();
+  interstitialLoad_.remaining = 0;
+  if (interstitialLoad_.forcedError) {
+    AdError error = *interstitialLoad_.forcedError;
+    interstitialLoad_ = {};
+    interstitialReady_ = false;
+    debugLine("interstitial load failed: " + error.text());
+    events.loadFailed.queue(error);
+    return;
+  }
+  if (!interstitialFill_) return;  // held
+  interstitialLoad_ = {};
+  if (!chance(fillRate_)) {
+    interstitialReady_ = false;
+    AdError error{kNoFill, "No fill"};
+    debugLine("interstitial load failed: " + error.text());
+    events.loadFailed.queue(error);
+    return;
+  }
+  interstitialReady_ = true;
+  events.ready.queue();
+}
+
+void SimulatedAdNetwork::loadRewardedVideo() {
+  if (!initialised_) {
+    videoWanted_ = true;
+    return;
+  }
+  if (videoAvailable_ || videoLoad_.active) return;
+  startVideoLoad(loadSeconds_);
+}
+
+void SimulatedAdNetwork::startVideoLoad(double seconds) {
+  videoLoad_.active = true;
+  videoLoad_.remaining = seconds;
+  if (seconds <= kTimeEpsilon) finishVideoLoad();
+}
+
+void SimulatedAdNetwork::finishVideoLoad() {
+  videoLoad_.remaining = 0;
+  if (!videoFill_) return;  // held
+  if (!chance(fillRate_)) {
+    debugLine("rewarded video did not fill; trying again later");
+    startVideoLoad(std::max(loadSeconds_, static_cast<double>(kVideoRetrySeconds)));
+    return;
+  }
+  videoLoad_ = {};
+  setVideoAvailable(true);
+}
+
+void SimulatedAdNetwork::setVideoAvailable(bool available) {
+  if (videoAvailable_ == available) return;
+  videoAvailable_ = available;
+  AdSdk::rewardedVideoEvents().availabilityChanged.queue(available);
+}
+
+void SimulatedAdNetwork::loadBanner(bool atTop) {
+  if (banner_ != BannerState::None) return;  // one banner at a time
+  bannerAtTop_ = atTop;
+  if (!initialised_) {
+    bannerWanted_ = true;
+    return;
+  }
+  banner_ = BannerState::Loading;
+  bannerRemaining_ = loadSeconds_;
+  if (bannerRemaining_ <= kTimeEpsilon) finishBannerLoad();
+}
+
+void SimulatedAdNetwork::finishBannerLoad() {
+  if (!chance(fillRate_)) {
+    banner_ = BannerState::None;
+    debugLine("banner did not fill");
+    return;
+  }
+  banner_ = BannerState::Shown;
+  PlatformEvents::record({{"type", "banner"}, {"state", "shown"}});
+}
+
+void SimulatedAdNetwork::destroyBanner() {
+  bannerWanted_ = false;
+  if (banner_ == BannerState::Shown) PlatformEvents::record({{"type", "banner"}, {"state", "destroyed"}});
+  banner_ = BannerState::None;
+}
+
+// Shows ------------------------------------------------------------------------
+
+void SimulatedAdNetwork::showInterstitial() {
+  auto& events = AdSdk::interstitialEvents();
+  if (fullScreenShowing()) {
+    events.showFailed.queue(AdError{kAlreadyShowing, "An ad is already showing"});
+    return;
+  }
+  if (!interstitialReady_) {
+    events.showFailed.queue(AdError{kNothingLoaded, "No interstitial loaded"});
+    return;
+  }
+  interstitialReady_ = false;  // an interstitial is shown once
+  if (chance(showFailureRate_)) {
+    AdError error{kShowFailed, "The ad could not be shown"};
+    debugLine("interstitial show failed: " + error.text());
+    events.showFailed.queue(error);
+    return;
+  }
+  card_ = {};
+  card_.kind = Card::Interstitial;
+}
+
+void SimulatedAdNetwork::showRewardedVideo() {
+  auto& events = AdSdk::rewardedVideoEvents();
+  std::optional<AdError> error;
+  if (fullScreenShowing()) error = AdError{kAlreadyShowing, "An ad is already showing"};
+  else if (nextVideoShowError_) error = std::exchange(nextVideoShowError_, std::nullopt);
+  else if (!videoAvailable_) error = AdError{kNothingLoaded, "No video available"};
+  else if (chance(showFailureRate_)) error = AdError{kShowFailed, "The video could not be shown"};
+  if (error) {
+    debugLine("rewarded video show failed: " + error->text());
+    events.showFailed.queue(*error);
+    return;
+  }
+  card_ = {};
+  card_.kind = Card::Video;
+  card_.duration = videoSeconds_;
+  card_.rewards = videoRewards_;
+}
+
+void SimulatedAdNetwork::frameStep(float seconds) {
+  inputFresh_ = true;  // the engine's input step has just run
+  advanceLoads(seconds);
+  // Only when the program ran the scenes anyway; it should call stepFullScreen instead.
+  if (fullScreenShowing()) stepCard(seconds);
+}
+
+void SimulatedAdNetwork::stepFullScreen(float seconds) {
+  if (!fullScreenShowing()) return;
+  // No engine frame runs behind the ad, so the card takes the pointer and the back key itself.
+  Input::applyQueuedWithoutRouting();
+  inputFresh_ = true;
+  advanceLoads(seconds);
+  stepCard(seconds);
+}
+
+void SimulatedAdNetwork::stepCard(double seconds) {
+  if (!card_.opened) open();
+  handleCardInput();
+  if (!fullScreenShowing()) return;
+  card_.elapsed += seconds;
+  if (card_.kind == Card::Video && card_.elapsed >= card_.duration - kTimeEpsilon) {
+    close(card_.rewards);
+  } else if (card_.kind == Card::Interstitial && !interactive_ &&
+             card_.elapsed >= kHeadlessInterstitialSeconds - kTimeEpsilon) {
+    close(false);
+  }
+}
+
+void SimulatedAdNetwork::open() {
+  card_.opened = true;
+  // The input of the frame that asked for the ad belonged to the game.
+  inputFresh_ = false;
+  if (card_.kind == Card::Interstitial) {
+    AdSdk::interstitialEvents().opened.queue();
+    AdSdk::interstitialEvents().shown.queue();
+  } else {
+    AdSdk::rewardedVideoEvents().opened.queue();
+    setVideoAvailable(false);
+    AdSdk::rewardedVideoEvents().started.queue();
+  }
+  // The ad's activity covers the game: the game hears it is paused, as on a phone.
+  Engine::get().notifyPause(true);
+}
+
+bool SimulatedAdNetwork::insideCloseButton(Vec2 windowPoint) {
+  Vec2 canvas = Screen::windowToCanvas(windowPoint);
+  float half = kCloseSize / 2 + kCloseTouchSlop;
+  return std::fabs(canvas.x - kCloseCenter.x) <= half && std::fabs(canvas.y - kCloseCenter.y) <= half;
+}
+
+void SimulatedAdNetwork::handleCardInput() {
+  // Input's state changes only when its queued events are applied; read each change once.
+  if (!std::exchange(inputFresh_, false)) return;
+
+  if (Input::backKeyDown()) {
+    close(false);
+    return;
+  }
+  Vec2 at = Input::pointerPosition();
+  bool onClose = insideCloseButton(at);
+  if (Input::pointerDown()) {
+    card_.closePressed = onClose;
+    card_.bodyPressed = !onClose;
+  }
+  if (!Input::pointerUp()) return;
+  // Like a button: a press counts where it started and ended; one begun before the ad counts nowhere.
+  bool closeTapped = std::exchange(card_.closePressed, false) && onClose;
+  bool bodyTapped = std::exchange(card_.bodyPressed, false) && !onClose;
+  if (closeTapped) close(false);
+  else if (bodyTapped && card_.kind == Card::Video) AdSdk::rewardedVideoEvents().clicked.queue(AdPlacement{});
+}
+
+void SimulatedAdNetwork::close(bool rewarded) {
+  Card kind = card_.kind;
+  card_ = {};
+  if (kind == Card::Video) {
+    auto& events = AdSdk::rewardedVideoEvents();
+    if (rewarded) {
+      events.ended.queue();
+      events.rewarded.queue(AdPlacement{});
+    }
+    events.closed.queue();
+    startVideoLoad(loadSeconds_);  // the service fetches the next video by itself
+  } else {
+    AdSdk::interstitialEvents().closed.queue();
+  }
+  Engine::get().notifyPause(false);
+}
+
+int SimulatedAdNetwork::videoSecondsLeftShown() const {
+  double left = card_.duration - card_.elapsed;
+  return std::max(1, static_cast<int>(std::ceil(left - kTimeEpsilon)));
+}
+
+// Settings ---------------------------------------------------------------------
+
+void SimulatedAdNetwork::setInteractive(bool on) {
+  interactive_ = on;
+  videoSeconds_ = on ? kWindowVideoSeconds : kHeadlessVideoSeconds;
+}
+
+void SimulatedAdNetwork::setLoadSeconds(float seconds) {
+  if (std::isfinite(seconds)) loadSeconds_ = std::clamp(static_cast<double>(seconds), 0.0, kMaxSeconds);
+}
+
+void SimulatedAdNetwork::setFillRate(float chance) {
+  if (std::isfinite(chance)) fillRate_ = std::clamp(chance, 0.0f, 1.0f);
+}
+
+void SimulatedAdNetwork::setShowFailureRate(float chance) {
+  if (std::isfinite(chance)) showFailureRate_ = std::clamp(chance, 0.0f, 1.0f);
+}
+
+bool SimulatedAdNetwork::applySetting(const std::vector<std::string>& words, std::string& error) {
+  static const char* kNames =
+      "interstitial-ready, video-available, interstitial-load-fails, video-show-fails, video-outcome, "
+      "video-seconds, load-seconds, fill-rate, show-failure-rate";
+  if (words.empty()) {
+    error = std::string("ads needs a setting: one of ") + kNames;
+    return false;
+  }
+  const std::string& name = words[0];
+  auto fail = [&](const std::string& expected) {
+    error = "ads " + name + " " + expected;
+    return false;
+  };
+  const std::string value = words.size() > 1 ? words[1] : "";
+
+  if (name == "interstitial-ready" || name == "video-available") {
+    if (words.size() != 2 || (value != "0" && value != "1"))
+      return fail("takes 0 or 1" + (value.empty() ? std::string() : ", not \"" + joinFrom(words, 1) + "\""));
+    bool on = value == "1";
+    if (name == "interstitial-ready") {
+      interstitialFill_ = on;
+      if (!on) {
+        interstitialReady_ = false;
+      } else if (initialised_ && !interstitialReady_) {
+        // Ready now, as if the load under way had just filled; its forced failure waits for the next.
+        if (interstitialLoad_.forcedError && !nextInterstitialLoadError_)
+          nextInterstitialLoadError_ = interstitialLoad_.forcedError;
+        interstitialLoad_ = {};
+        interstitialReady_ = true;
+        AdSdk::interstitialEvents().ready.queue();
+      }
+    } else {
+      videoFill_ = on;
+      if (initialised_) {
+        if (on) videoLoad_ = {};
+        setVideoAvailable(on);
+      }
+    }
+    return true;
+  }
+  if (name == "interstitial-load-fails" || name == "video-show-fails") {
+    int code = 0;
+    if (words.size() < 3 || !parseWhole(value, code))
+      return fail("takes an error code (a whole number) and a description, e.g. 42 No fill");
+    AdError forced{code, joinFrom(words, 2)};
+    (name == "interstitial-load-fails" ? nextInterstitialLoadError_ : nextVideoShowError_) = forced;
+    return true;
+  }
+  if (name == "video-outcome") {
+    if (words.size() != 2 || (value != "rewarded" && value != "closed"))
+      return fail("takes rewarded or closed");
+    videoRewards_ = value == "rewarded";
+    return true;
+  }
+  if (name == "video-seconds" || name == "load-seconds") {
+    double seconds = 0;
+    if (words.size() != 2 || !parseNumber(value, 0, kMaxSeconds, seconds))
+      return fail("takes a number of seconds from 0 to 3600");
+    (name == "video-seconds" ? videoSeconds_ : loadSeconds_) = seconds;
+    return true;
+  }
+  if (name == "fill-rate" || name == "show-failure-rate") {
+    double rate = 0;
+    if (words.size() != 2 || !parseNumber(value, 0, 1, rate)) return fail("takes a chance from 0 to 1");
+    (name == "fill-rate" ? fillRate_ : showFailureRate_) = static_cast<float>(rate);
+    return true;
+  }
+  error = "unknown ads setting \"" + name + "\"; expected one of " + kNames;
+  return false;
+}
+
+}  // namespace nv

@@ -1,0 +1,13 @@
+#include <SDL.h>
+
+#include "platform/android/desktop/DesktopBridge.h"
+
+namespace nv::detail {
+
+// Headless runs have no video subsystem, and the clipboard needs one.
+bool writeSystemClipboard(const std::string& text) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+}  // namespace nv::detail

@@ -1,0 +1,279 @@
+#include "platform/android/desktop/DesktopBridge.h"
+
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Events.h"
+#include "platform/core/Log.h"
+
+namespace nv {
+
+namespace {
+
+bool isString(const std::vector<JavaValue>& args, size_t i) {
+  return i < args.size() && args[i].kind() == JavaValue::Kind::String;
+}
+
+// Only https opens, and nothing that a shell or a browser could read as more than one link.
+bool isSafeHttpsLink(const std::string& url) {
+  static const std::string kScheme = "https://";
+  if (url.size() <= kScheme.size()) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+  if (url[kScheme.size()] == '/') return false;  // no host
+  for (char c : url) {
+    auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DesktopBridge& DesktopBridge::get() {
+  static DesktopBridge bridge;
+  return bridge;
+}
+
+void DesktopBridge::reset() { *this = DesktopBridge(); }
+
+DesktopBridge::Object DesktopBridge::objectOf(const char* className) {
+  Object object;
+  object.className = className;
+  return object;
+}
+
+long long DesktopBridge::add(Object object) {
+  objects_[++lastHandle_] = std::move(object);
+  return lastHandle_;
+}
+
+DesktopBridge::Object* DesktopBridge::find(JavaObject object) {
+  auto it = objects_.find(object.handle());
+  return it == objects_.end() ? nullptr : &it->second;
+}
+
+std::string DesktopBridge::describe(const JavaValue& value) const {
+  switch (value.kind()) {
+    case JavaValue::Kind::Null:
+      return "null";
+    case JavaValue::Kind::Int:
+      return std::to_string(value.asInt());
+    case JavaValue::Kind::String:
+      return nlohmann::json(value.asString()).dump();
+    case JavaValue::Kind::Object: {
+      auto it = objects_.find(value.asObject().handle());
+      std::string name = it == objects_.end() ? "?" : it->second.className;
+      return name + "@" + std::to_string(value.asObject().handle());
+    }
+  }
+  return "?";
+}
+
+std::string DesktopBridge::describeCall(const std::string& callee, const std::vector<JavaValue>& args,
+                                        const JavaValue& result) const {
+  std::string line = callee + "(";
+  for (size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + describe(args[i]);
+  line += ")";
+  if (result.kind() != JavaValue::Kind::Null) line += " -> " + describe(result);
+  return line;
+}
+
+JavaValue DesktopBridge::unknown(const std::string& what) {
+  // Android would throw here; we carry on with nothing, as the game never expects a failure.
+  Log::once("android-" + what, "android: " + what + " is not available on the desktop");
+  return {};
+}
+
+// Calls ----------------------------------------------------------------------
+
+JavaValue DesktopBridge::getStatic(const std::string& className, const std::string& field) {
+  JavaValue result;
+  if (className == kToastClass && field == "LENGTH_LONG") result = kLengthLong;
+  else if (className == kToastClass && field == "LENGTH_SHORT") result = kLengthShort;
+  else if (className == kIntentClass && field == "ACTION_SEND") result = kActionSend;
+  else if (className == kIntentClass && field == "ACTION_CHOOSER") result = kActionChooser;
+  else if (className == kIntentClass && field == "EXTRA_TEXT") result = kExtraText;
+  else if (className == kIntentClass && field == "EXTRA_SUBJECT") result = kExtraSubject;
+  else unknown(className + "." + field);
+  callLog_.push_back(className + "." + field + " -> " + describe(result));
+  return result;
+}
+
+JavaValue DesktopBridge::callStatic(const std::string& className, const std::string& method,
+                                    const std::vector<JavaValue>& args) {
+  JavaValue result;
+  if (className == kToastClass && method == "makeText") {
+    // makeText(context, text, duration)
+    if (args.size() == 3 && args[0].kind() == JavaValue::Kind::Object && isString(args, 1) &&
+        args[2].kind() == JavaValue::Kind::Int) {
+      Object toast = objectOf(kToastClass);
+      toast.text = args[1].asString();
+      toast.duration = args[2].asInt();
+      result = JavaObject(add(std::move(toast)));
+    } else {
+      unknown("Toast.makeText with these arguments");
+    }
+  } else if (className == kIntentClass && method == "createChooser") {
+    // createChooser(intent, title)
+    Object* target = args.size() == 2 && isString(args, 1) ? find(args[0].asObject()) : nullptr;
+    if (target && target->className == kIntentClass) {
+      Object chooser = objectOf(kIntentClass);
+      chooser.action = kActionChooser;
+      chooser.target = args[0].asObject().handle();
+      chooser.chooserTitle = args[1].asString();
+      result = JavaObject(add(std::move(chooser)));
+    } else {
+      unknown("Intent.createChooser with these arguments");
+    }
+  } else {
+    unknown(className + "." + method);
+  }
+  callLog_.push_back(describeCall(className + "." + method, args, result));
+  return result;
+}
+
+JavaValue DesktopBridge::create(const std::string& className, const std::vector<JavaValue>& args) {
+  JavaValue result;
+  if (className == kIntentClass && args.empty()) result = JavaObject(add(objectOf(kIntentClass)));
+  else unknown("new " + className);
+  callLog_.push_back(describeCall("new " + className, args, result));
+  return result;
+}
+
+JavaObject DesktopBridge::currentActivity() {
+  if (!activity_) activity_ = add(objectOf(kActivityClass));
+  JavaObject activity(activity_);
+  callLog_.push_back("currentActivity -> " + describe(activity));
+  return activity;
+}
+
+JavaValue DesktopBridge::call(JavaObject object, const std::string& method, const std::vector<JavaValue>& args) {
+  JavaValue result;
+  std::string target = describe(object);
+  if (Object* o = find(object)) {
+    if (o->className == kToastClass) result = callToast(object.handle(), *o, method, args);
+    else if (o->className == kIntentClass) result = callIntent(object.handle(), *o, method, args);
+    else result = callActivity(method, args);
+  } else {
+    unknown("a call on a null object");
+  }
+  callLog_.push_back(describeCall(target + "." + method, args, result));
+  return result;
+}
+
+JavaValue DesktopBridge::callToast(long long, Object& toast, const std::string& method,
+                                   const std::vector<JavaValue>& args) {
+  if (method == "show" && args.empty()) {
+    showToast(toast.text, toast.duration == kLengthLong ? kLongToastSeconds : kShortToastSeconds);
+    return {};
+  }
+  return unknown("Toast." + method);
+}
+
+JavaValue DesktopBridge::callIntent(long long handle, Object& intent, const std::string& method,
+                                    const std::vector<JavaValue>& args) {
+  // The setters hand back the intent itself, as Android's do.
+  if (method == "setAction" && args.size() == 1 && isString(args, 0)) {
+    intent.action = args[0].asString();
+    return JavaObject(handle);
+  }
+  if (method == "setType" && args.size() == 1 && isString(args, 0)) {
+    intent.type = args[0].asString();
+    return JavaObject(handle);
+  }
+  if (method == "putExtra" && args.size() == 2 && isString(args, 0) && isString(args, 1)) {
+    intent.extras[args[0].asString()] = args[1].asString();
+    return JavaObject(handle);
+  }
+  return unknown("Intent." + method + " with these arguments");
+}
+
+JavaValue DesktopBridge::callActivity(const std::string& method, const std::vector<JavaValue>& args) {
+  if (method == "startActivity" && args.size() == 1) {
+    Object* intent = find(args[0].asObject());
+    if (intent && intent->className == kIntentClass) {
+      startActivity(*intent);
+      return {};
+    }
+  }
+  return unknown("Activity." + method + " with these arguments");
+}
+
+// What the desktop does --------------------------------------------------------
+
+void DesktopBridge::startActivity(const Object& started) {
+  const Object* intent = &started;
+  nlohmann::json chooser = nullptr;
+  if (started.action == kActionChooser) {
+    auto it = objects_.find(started.target);
+    if (it == objects_.end()) return;
+    intent = &it->second;
+    chooser = started.chooserTitle;
+  }
+  // The intent's own "type" is its MIME type; the event's "type" names the event.
+  PlatformEvents::record({{"type", "intent"},
+                          {"action", intent->action},
+                          {"mimeType", intent->type},
+                          {"extras", intent->extras},
+                          {"chooser", chooser}});
+  auto text = intent->extras.find(kExtraText);
+  if (intent->action != kActionSend || text == intent->extras.end()) return;
+  // No share sheet on the desktop: the text goes to the clipboard, ready to paste anywhere.
+  clipboard_ = text->second;
+  detail::writeSystemClipboard(clipboard_);
+  showToast(kCopiedToast, kLongToastSeconds);
+}
+
+void DesktopBridge::showToast(const std::string& text, double seconds) {
+  PlatformEvents::record({{"type", "toast"}, {"text", text}});
+  toasts_.push_back({text, seconds, 0});
+}
+
+void DesktopBridge::step(double seconds) {
+  if (toasts_.empty()) return;
+  Toast& front = toasts_.front();
+  front.elapsed += seconds;
+  if (front.elapsed >= front.seconds - 1e-6) toasts_.pop_front();
+}
+
+void DesktopBridge::openUrl(const std::string& url) {
+  if (!isSafeHttpsLink(url)) {
+    Log::write("openUrl: refused a link that is not a plain https address");
+    return;
+  }
+  PlatformEvents::record({{"type", "url"}, {"url", url}});
+  detail::openSystemUrl(url);
+}
+
+void DesktopBridge::requestQuit() {
+  PlatformEvents::record({{"type", "quit"}});
+  quitRequested_ = true;
+}
+
+namespace detail {
+void androidFrameStep(float seconds) { DesktopBridge::get().step(seconds); }
+}  // namespace detail
+
+// The bridge the game sees ------------------------------------------------------
+
+JavaObject JavaObject::create(const std::string& className, const std::vector<JavaValue>& args) {
+  return DesktopBridge::get().create(className, args).asObject();
+}
+
+JavaValue JavaObject::call(const std::string& method, const std::vector<JavaValue>& args) const {
+  return DesktopBridge::get().call(*this, method, args);
+}
+
+JavaValue JavaClass::getStatic(const std::string& field) const { return DesktopBridge::get().getStatic(name_, field); }
+
+JavaValue JavaClass::callStatic(const std::string& method, const std::vector<JavaValue>& args) const {
+  return DesktopBridge::get().callStatic(name_, method, args);
+}
+
+JavaObject currentActivity() { return DesktopBridge::get().currentActivity(); }
+void openUrl(const std::string& url) { DesktopBridge::get().openUrl(url); }
+void requestQuit() { DesktopBridge::get().requestQuit(); }
+bool quitRequested() { return DesktopBridge::get().quitRequested(); }
+
+}  // namespace nv

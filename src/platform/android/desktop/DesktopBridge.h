@@ -1,0 +1,103 @@
+#pragma once
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/android/Android.h"
+
+namespace nv {
+
+// The Android bridge on the desktop: the few Java classes the game calls, played locally. A toast is
+// drawn over the game; a share puts its text on the clipboard and says so in a toast. Every call is
+// kept in a log.
+class DesktopBridge {
+ public:
+  static constexpr const char* kToastClass = "android.widget.Toast";
+  static constexpr const char* kIntentClass = "android.content.Intent";
+  static constexpr const char* kActivityClass = "android.app.Activity";
+  static constexpr int kLengthShort = 0;
+  static constexpr int kLengthLong = 1;
+  static constexpr const char* kActionSend = "android.intent.action.SEND";
+  static constexpr const char* kActionChooser = "android.intent.action.CHOOSER";
+  static constexpr const char* kExtraText = "android.intent.extra.TEXT";
+  static constexpr const char* kExtraSubject = "android.intent.extra.SUBJECT";
+  // Android's own toast durations.
+  static constexpr double kLongToastSeconds = 3.5;
+  static constexpr double kShortToastSeconds = 2.0;
+  static constexpr const char* kCopiedToast = "Copied! Paste it anywhere to share.";
+
+  struct Toast {
+    std::string text;
+    double seconds = 0;
+    double elapsed = 0;
+  };
+
+  static DesktopBridge& get();
+  void reset();  // tests only
+
+  JavaValue getStatic(const std::string& className, const std::string& field);
+  JavaValue callStatic(const std::string& className, const std::string& method, const std::vector<JavaValue>& args);
+  JavaValue create(const std::string& className, const std::vector<JavaValue>& args);
+  JavaValue call(JavaObject object, const std::string& method, const std::vector<JavaValue>& args);
+  JavaObject currentActivity();
+
+  // One line a call: `android.widget.Toast.makeText(android.app.Activity@1, "Hi", 1) -> android.widget.Toast@2`.
+  const std::vector<std::string>& callLog() const { return callLog_; }
+  const std::string& clipboardText() const { return clipboard_; }
+
+  // Toasts show one after another, as on Android; the front one is on screen.
+  const Toast* currentToast() const { return toasts_.empty() ? nullptr : &toasts_.front(); }
+  size_t toastCount() const { return toasts_.size(); }
+  void step(double seconds);
+
+  void openUrl(const std::string& url);
+  void requestQuit();
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  struct Object {
+    std::string className;
+    // Toast
+    std::string text;
+    int duration = 0;
+    // Intent
+    std::string action;
+    std::string type;
+    std::map<std::string, std::string> extras;
+    long long target = 0;  // a chooser's intent
+    std::string chooserTitle;
+  };
+
+  std::map<long long, Object> objects_;
+  long long lastHandle_ = 0;
+  long long activity_ = 0;
+  std::vector<std::string> callLog_;
+  std::string clipboard_;
+  std::deque<Toast> toasts_;
+  bool quitRequested_ = false;
+
+  static Object objectOf(const char* className);
+  long long add(Object object);
+  Object* find(JavaObject object);
+  std::string describe(const JavaValue& value) const;
+  std::string describeCall(const std::string& callee, const std::vector<JavaValue>& args,
+                           const JavaValue& result) const;
+  JavaValue unknown(const std::string& what);
+  JavaValue callToast(long long handle, Object& toast, const std::string& method, const std::vector<JavaValue>& args);
+  JavaValue callIntent(long long handle, Object& intent, const std::string& method, const std::vector<JavaValue>& args);
+  JavaValue callActivity(const std::string& method, const std::vector<JavaValue>& args);
+  void startActivity(const Object& intent);
+  void showToast(const std::string& text, double seconds);
+};
+
+namespace detail {
+void androidFrameStep(float seconds);  // toasts count down; run by the ad step of every frame
+void installToastOverlay();
+// System seams, in sdl/: each does nothing and returns false without a window.
+bool writeSystemClipboard(const std::string& text);
+bool openSystemUrl(const std::string& url);
+}  // namespace detail
+
+}  // namespace nv

@@ -1,0 +1,86 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Component.h"
+
+namespace nv {
+
+namespace detail {
+void audioFrameStep();
+}
+
+// Plays catalogue clips (see AudioClips.h) from a scene object. Whether a source is playing
+// follows the game's own frame clock: a clip that does not loop stops playing once its length of
+// frame time has passed, with or without a sound device. Every play is recorded as a `sound`
+// platform event. A hidden object's sound plays on (a click outlives the panel it closed); a
+// source torn down, or stopped, falls silent.
+class AudioSource : public ComponentOf<AudioSource> {
+ public:
+  static constexpr const char* kType = "AudioSource";
+
+  std::string clip;   // catalogue name; empty plays nothing
+  bool loop = false;
+  float volume = 1;   // 0..1; a change reaches the sounds already playing on the next frame
+
+  AudioSource() = default;
+  AudioSource(const AudioSource& other);  // settings only: a copy starts silent
+  ~AudioSource() override;
+
+  // Starts `clip` from its beginning, replacing what play() started before.
+  void play();
+  // Stops everything this source started, one-shots included.
+  void stop();
+  // Plays `clipName` once over whatever is playing, leaving `clip` as it is.
+  void playOneShot(const std::string& clipName);
+  bool isPlaying() const;
+
+  void describe(Inspector& out) const override;
+
+ protected:
+  void onDestroy() override;
+
+ private:
+  friend void detail::audioFrameStep();
+  friend class Audio;
+
+  struct Sound {
+    AudioDevice::Voice voice = 0;
+    double endsAt = 0;  // frame time; infinite for a loop
+    bool oneShot = false;
+    float volume = 1;   // the volume the device was last given
+  };
+  std::vector<Sound> sounds_;
+
+  void begin(const std::string& clipName, bool looping, bool oneShot);
+  void forgetFinished(double now);
+  void followVolume();
+  void dropVoices();  // the device went away: keep the clock, forget the voices
+};
+
+// The ears of the scene: one volume over every sound. 0 silences everything at once, music that is
+// already playing included; 1 brings it back. It lasts for the process and starts at 1.
+class AudioListener {
+ public:
+  static void setVolume(float volume);  // clamped to 0..1
+  static float volume();
+};
+
+// The sound device behind every source.
+class Audio {
+ public:
+  // Headless runs get no device. Otherwise the SDL device is tried, and without one the game
+  // runs silently and says so in one log line.
+  static void init(bool headless);
+  // Stops every sound and closes the device; sources keep their clocks.
+  static void shutdown();
+  // The device in use: the silent one until init() finds a real one.
+  static AudioDevice& device();
+  // Music and effects hold while the application is paused and go on when it resumes. It lasts for
+  // the process: a device opened while paused starts paused.
+  static void setPaused(bool paused);
+  static bool paused();
+};
+
+}  // namespace nv

@@ -1,0 +1,340 @@
+#include "platform/audio/AudioClips.h"
+
+#include <map>
+#include <memory>
+
+#include "platform/core/Log.h"
+#include "platform/audio/Synth.h"
+
+namespace nv {
+
+namespace {
+
+using synth::Tone;
+using synth::Wave;
+
+// Loudest sample of a clip, as a fraction of full scale. Effects sit well above the music so a
+// tap is always heard over the tune; nothing goes near clipping.
+constexpr float kMusicPeak = 0.38f;
+
+struct Recipe {
+  std::vector<Tone> tones;
+  double seconds = 0;
+  float peak = 0.6f;
+  bool music = false;
+};
+
+double hz(const char* note) { return synth::noteFrequency(synth::noteNumber(note)); }
+
+// A plucked or struck note: quick attack, natural fade.
+Tone note(Wave wave, double start, double length, const char* pitch, double volume = 1, double decay = 4) {
+  return Tone{.wave = wave, .start = start, .length = length, .frequency = hz(pitch), .endFrequency = 0,
+              .volume = volume, .attack = 0.006, .release = std::min(0.1, length * 0.35), .decay = decay,
+              .vibrato = 0};
+}
+
+Recipe click() {
+  return {{Tone{.wave = Wave::Sine, .start = 0, .length = 0.05, .frequency = 1500, .endFrequency = 900,
+                .volume = 1, .attack = 0.001, .release = 0.02, .decay = 60},
+           Tone{.wave = Wave::Noise, .start = 0, .length = 0.015, .frequency = 3000, .volume = 0.35,
+                .attack = 0.0005, .release = 0.01}},
+          0.06, 0.5f};
+}
+
+Recipe pop() {
+  return {{Tone{.wave = Wave::Sine, .start = 0, .length = 0.09, .frequency = 350, .endFrequency = 1000,
+                .volume = 1, .attack = 0.002, .release = 0.03, .decay = 25}},
+          0.1, 0.6f};
+}
+
+Recipe chop() {
+  return {{Tone{.wave = Wave::Noise, .start = 0, .length = 0.09, .frequency = 1800, .endFrequency = 900,
+                .volume = 1, .attack = 0.001, .release = 0.03, .decay = 30},
+           Tone{.wave = Wave::Sine, .start = 0, .length = 0.08, .frequency = 220, .endFrequency = 90,
+                .volume = 0.6, .attack = 0.002, .release = 0.03, .decay = 30},
+           Tone{.wave = Wave::Noise, .start = 0.1, .length = 0.08, .frequency = 1500, .endFrequency = 700,
+                .volume = 0.8, .attack = 0.001, .release = 0.03, .decay = 30}},
+          0.2, 0.65f};
+}
+
+Recipe coin() {
+  return {{note(Wave::SoftSquare, 0, 0.09, "B5", 0.7, 6), note(Wave::SoftSquare, 0.08, 0.45, "E6", 0.7, 5),
+           note(Wave::Bell, 0.08, 0.45, "E7", 0.15, 8)},
+          0.55, 0.6f};
+}
+
+Recipe tick() {
+  return {{Tone{.wave = Wave::Sine, .start = 0, .length = 0.035, .frequency = 1900, .volume = 1,
+                .attack = 0.0008, .release = 0.01, .decay = 150},
+           Tone{.wave = Wave::Sine, .start = 0, .length = 0.03, .frequency = 2900, .volume = 0.5,
+                .attack = 0.0008, .release = 0.01, .decay = 180},
+           Tone{.wave = Wave::Noise, .start = 0, .length = 0.01, .frequency = 3500, .volume = 0.3,
+                .attack = 0.0005, .release = 0.005}},
+          0.045, 0.45f};
+}
+
+Recipe drop() {
+  return {{Tone{.wave = Wave::Sine, .start = 0, .length = 0.35, .frequency = 700, .endFrequency = 160,
+                .volume = 0.8, .attack = 0.01, .release = 0.1, .decay = 6},
+           Tone{.wave = Wave::Noise, .start = 0, .length = 0.3, .frequency = 1200, .endFrequency = 300,
+                .volume = 0.3, .attack = 0.05, .release = 0.15}},
+          0.4, 0.55f};
+}
+
+Recipe land() {
+  return {{Tone{.wave = Wave::Sine, .start = 0, .length = 0.16, .frequency = 260, .endFrequency = 110,
+                .volume = 1, .attack = 0.003, .release = 0.05, .decay = 18},
+           Tone{.wave = Wave::Noise, .start = 0, .length = 0.05, .frequency = 600, .volume = 0.3,
+                .attack = 0.002, .release = 0.03, .decay = 20}},
+          0.2, 0.6f};
+}
+
+// "Da-da-daaa" stepping down with a wobble on the last note: over, but not a scolding.
+Recipe timeup() {
+  Tone last = note(Wave::Triangle, 0.56, 0.7, "C5", 1, 1.5);
+  last.endFrequency = hz("C5") * 0.94;
+  last.vibrato = 0.4;
+  last.release = 0.25;
+  return {{note(Wave::Triangle, 0, 0.25, "G5", 1, 2), note(Wave::Triangle, 0.28, 0.25, "E5", 1, 2), last,
+           note(Wave::Sine, 0.56, 0.7, "C4", 0.35, 2)},
+          1.3, 0.7f};
+}
+
+Recipe star() {
+  const char* steps[] = {"C6", "E6", "G6", "C7", "E7"};
+  Recipe r{{}, 0.9, 0.7f};
+  for (int i = 0; i < 5; ++i) r.tones.push_back(note(Wave::Bell, 0.07 * i, 0.5, steps[i], 0.6, 7));
+  r.tones.push_back(note(Wave::Bell, 0.35, 0.45, "G7", 0.3, 9));
+  r.tones.push_back(note(Wave::Bell, 0.42, 0.45, "C8", 0.2, 10));
+  return r;
+}
+
+Recipe burgerDone() {
+  Recipe r{{}, 1.5, 0.75f};
+  const char* run[] = {"C5", "E5", "G5"};
+  for (int i = 0; i < 3; ++i) r.tones.push_back(note(Wave::SoftSquare, 0.15 * i, 0.14, run[i], 0.8, 3));
+  r.tones.push_back(note(Wave::SoftSquare, 0.45, 0.4, "C6", 0.8, 3));
+  r.tones.push_back(note(Wave::Triangle, 0.45, 0.4, "E5", 0.5, 3));
+  r.tones.push_back(note(Wave::SoftSquare, 0.9, 0.12, "G5", 0.8, 3));
+  Tone ta = note(Wave::SoftSquare, 1.03, 0.45, "C6", 0.85, 2.5);
+  ta.vibrato = 0.15;
+  r.tones.push_back(ta);
+  r.tones.push_back(note(Wave::Triangle, 1.03, 0.45, "G5", 0.45, 2.5));
+  r.tones.push_back(note(Wave::Triangle, 1.03, 0.45, "C4", 0.5, 2.5));
+  return r;
+}
+
+Recipe wrong() {
+  return {{Tone{.wave = Wave::Triangle, .start = 0, .length = 0.2, .frequency = hz("E4"), .endFrequency = 320,
+                .volume = 1, .attack = 0.01, .release = 0.06, .decay = 2},
+           Tone{.wave = Wave::Triangle, .start = 0.25, .length = 0.35, .frequency = hz("C4"), .endFrequency = 240,
+                .volume = 1, .attack = 0.01, .release = 0.12, .decay = 2}},
+          0.6, 0.6f};
+}
+
+Recipe right() {
+  return {{note(Wave::Bell, 0, 0.6, "E6", 0.8, 5), note(Wave::Bell, 0.05, 0.55, "B6", 0.4, 6)}, 0.65, 0.6f};
+}
+
+Recipe flip() {
+  return {{Tone{.wave = Wave::Noise, .start = 0, .length = 0.14, .frequency = 800, .endFrequency = 3000,
+                .volume = 1, .attack = 0.04, .release = 0.08}},
+          0.15, 0.45f};
+}
+
+Recipe match() {
+  return {{note(Wave::Bell, 0, 0.35, "G6", 0.6, 8), note(Wave::Bell, 0.08, 0.35, "C7", 0.6, 8),
+           note(Wave::Bell, 0.16, 0.45, "E7", 0.6, 7)},
+          0.65, 0.6f};
+}
+
+Recipe complete() {
+  Recipe r{{}, 1.35, 0.75f};
+  const char* run[] = {"C5", "E5", "G5", "C6"};
+  for (int i = 0; i < 4; ++i) r.tones.push_back(note(Wave::SoftSquare, 0.12 * i, 0.12, run[i], 0.8, 3));
+  r.tones.push_back(note(Wave::SoftSquare, 0.55, 0.12, "G5", 0.8, 3));
+  r.tones.push_back(note(Wave::SoftSquare, 0.7, 0.6, "C6", 0.85, 2));
+  r.tones.push_back(note(Wave::Triangle, 0, 0.3, "C3", 0.6, 2));
+  r.tones.push_back(note(Wave::Triangle, 0.36, 0.3, "G3", 0.6, 2));
+  r.tones.push_back(note(Wave::Triangle, 0.7, 0.6, "C3", 0.6, 2));
+  r.tones.push_back(note(Wave::Triangle, 0.7, 0.6, "E5", 0.4, 2));
+  return r;
+}
+
+Recipe beep(const char* pitch, double length, float peak) {
+  Tone t = note(Wave::SoftSquare, 0, length, pitch, 0.6, 1.5);
+  t.release = length * 0.35;
+  return {{t, note(Wave::Sine, 0, length, pitch, 0.4, 1.5)}, length + 0.01, peak};
+}
+
+Recipe whoosh() {
+  return {{Tone{.wave = Wave::Noise, .start = 0, .length = 0.25, .frequency = 500, .endFrequency = 2200,
+                .volume = 1, .attack = 0.1, .release = 0.1},
+           Tone{.wave = Wave::Noise, .start = 0.2, .length = 0.25, .frequency = 2200, .endFrequency = 600,
+                .volume = 1, .attack = 0.05, .release = 0.15}},
+          0.45, 0.5f};
+}
+
+// Each tune is in a major key with its own tempo and feel; one chord a bar.
+Recipe music(const synth::Song& song) {
+  return {synth::arrange(song), synth::songSeconds(song), kMusicPeak, true};
+}
+
+Recipe musicMenu() {
+  return music({.beatsPerMinute = 112,
+                .beatsPerBar = 4,
+                .melody = "E5/1 G5/1 E5/1 C5/1  A4/1 C5/1 E5/2  F5/1 E5/1 D5/1 C5/1  D5/2 G4/2 "
+                          "E5/1 G5/1 C6/1 G5/1  A5/1 G5/1 F5/1 A5/1  G5/1 F5/1 D5/1 B4/1  C5/3 -/1",
+                .chords = "C Am F G C F G7 C",
+                .accompaniment = synth::Accompaniment::Bounce,
+                .lead = Wave::Triangle,
+                .percussion = true});
+}
+
+Recipe musicFeedTheFood() {
+  return music({.beatsPerMinute = 132,
+                .beatsPerBar = 4,
+                .melody = "C5/.5 C5/.5 A4/.5 C5/.5 F5/1 C5/1  D5/.5 D5/.5 Bb4/.5 D5/.5 F5/2 "
+                          "E5/.5 F5/.5 G5/.5 E5/.5 C5/1 G4/1  A4/1 C5/1 F5/2 "
+                          "D5/.5 F5/.5 A5/1 F5/1 D5/1  Bb4/.5 D5/.5 F5/1 D5/1 Bb4/1 "
+                          "C5/.5 E5/.5 G5/.5 Bb5/.5 A5/1 G5/1  F5/2 -/2",
+                .chords = "F Bb C F Dm Bb C7 F",
+                .accompaniment = synth::Accompaniment::Bounce,
+                .lead = Wave::SoftSquare,
+                .percussion = true});
+}
+
+Recipe musicFoodPacker() {
+  return music({.beatsPerMinute = 120,
+                .beatsPerBar = 4,
+                .melody = "G4/.5 B4/.5 D5/1 B4/.5 D5/.5 G5/1  E5/1 D5/.5 B4/.5 G4/2 "
+                          "C5/.5 E5/.5 G5/1 E5/1 C5/1  D5/1.5 E5/.5 F#5/2 "
+                          "G5/.5 F#5/.5 E5/.5 D5/.5 B4/1 D5/1  E5/1 G5/1 E5/.5 D5/.5 C5/1 "
+                          "A4/.5 B4/.5 C5/.5 D5/.5 F#5/1 A5/1  G5/3 -/1",
+                .chords = "G Em C D G C D G",
+                .accompaniment = synth::Accompaniment::Walking,
+                .lead = Wave::SoftSquare,
+                .percussion = true});
+}
+
+Recipe musicSandwichTower() {
+  return music({.beatsPerMinute = 150,
+                .beatsPerBar = 3,
+                .melody = "F#5/2 A5/1  F#5/2 D5/1  B4/1 D5/1 G5/1  E5/3 "
+                          "F#5/2 A5/1  B5/2 A5/1  G#5/1 E5/1 D5/1  C#5/3 "
+                          "D5/1 F#5/1 A5/1  C6/2 A5/1  B5/1 G5/1 D5/1  Bb5/2 G5/1 "
+                          "A5/2 F#5/1  G5/1 E5/1 C#5/1  D5/2 -/1  A4/1 C#5/1 E5/1",
+                .chords = "D Bm G A D Bm E7 A D D7 G Gm D A7 D A7",
+                .accompaniment = synth::Accompaniment::Waltz,
+                .lead = Wave::Triangle,
+                .percussion = false});
+}
+
+Recipe musicMatchingCards() {
+  return music({.beatsPerMinute = 96,
+                .beatsPerBar = 4,
+                .melody = "G5/2 E5/1 C5/1  D5/2 B4/1 G4/1  A4/1 C5/1 E5/1 A5/1  G5/3 -/1 "
+                          "A5/2 F5/1 C5/1  E5/2 G5/1 E5/1  F5/1 E5/1 D5/1 A4/1  B4/2 D5/2",
+                .chords = "C G Am Em F C Dm G",
+                .accompaniment = synth::Accompaniment::Arpeggio,
+                .lead = Wave::Triangle,
+                .percussion = false});
+}
+
+Recipe musicBurgerMaker() {
+  return music({.beatsPerMinute = 126,
+                .beatsPerBar = 4,
+                .melody = "A4/.5 C#5/.5 E5/.5 A5/.5 -/.5 E5/.5 C#5/1  D5/.5 F#5/.5 A5/1 F#5/1 D5/1 "
+                          "E5/.5 G#5/.5 B5/1 G#5/.5 E5/.5 B4/1  C#5/1 E5/1 A5/2 "
+                          "F#5/1 E5/.5 C#5/.5 A4/1 C#5/1  D5/.5 E5/.5 F#5/.5 A5/.5 B5/1 A5/1 "
+                          "G#5/.5 F#5/.5 E5/.5 D5/.5 B4/1 G#4/1  A4/2 -/2",
+                .chords = "A D E A F#m D E7 A",
+                .accompaniment = synth::Accompaniment::Bounce,
+                .lead = Wave::SoftSquare,
+                .percussion = true});
+}
+
+struct Entry {
+  const char* name;
+  Recipe (*make)();
+};
+
+const Entry kCatalogue[] = {
+    {"click", click},
+    {"pop", pop},
+    {"chop", chop},
+    {"coin", coin},
+    {"tick", tick},
+    {"drop", drop},
+    {"land", land},
+    {"timeup", timeup},
+    {"star", star},
+    {"burger_done", burgerDone},
+    {"wrong", wrong},
+    {"right", right},
+    {"flip", flip},
+    {"match", match},
+    {"complete", complete},
+    {"countdown", [] { return beep("A5", 0.18, 0.55f); }},
+    {"go", [] { return beep("A6", 0.4, 0.6f); }},
+    {"whoosh", whoosh},
+    {"music_menu", musicMenu},
+    {"music_feedthefood", musicFeedTheFood},
+    {"music_foodpacker", musicFoodPacker},
+    {"music_sandwichtower", musicSandwichTower},
+    {"music_matchingcards", musicMatchingCards},
+    {"music_burgermaker", musicBurgerMaker},
+};
+
+const Entry* findEntry(const std::string& name) {
+  for (const Entry& e : kCatalogue)
+    if (name == e.name) return &e;
+  return nullptr;
+}
+
+}  // namespace
+
+double AudioClip::seconds() const {
+  return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
+}
+
+const std::vector<std::string>& AudioClips::names() {
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> out;
+    for (const Entry& e : kCatalogue) out.push_back(e.name);
+    return out;
+  }();
+  return all;
+}
+
+bool AudioClips::exists(const std::string& name) { return findEntry(name) != nullptr; }
+
+bool AudioClips::known(const std::string& name) {
+  if (exists(name)) return true;
+  Log::once("unknown sound clip " + name, "no sound clip named \"" + name + "\"; playing nothing");
+  return false;
+}
+
+AudioClip AudioClips::render(const std::string& name) {
+  AudioClip clip;
+  const Entry* entry = findEntry(name);
+  if (!entry) return clip;
+  Recipe recipe = entry->make();
+  if (recipe.tones.empty()) Log::once("broken sound clip " + name, "the sound clip \"" + name + "\" has no notes");
+  clip.name = name;
+  clip.sampleRate = synth::kSampleRate;
+  clip.music = recipe.music;
+  clip.samples = synth::toPcm(synth::render(recipe.tones, recipe.seconds, recipe.music), recipe.peak);
+  return clip;
+}
+
+const AudioClip* AudioClips::get(const std::string& name) {
+  static std::map<std::string, std::unique_ptr<AudioClip>> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second.get();
+  if (!known(name)) return nullptr;
+  auto& slot = cache[name];
+  slot = std::make_unique<AudioClip>(render(name));
+  return slot.get();
+}
+
+}  // namespace nv

@@ -1,0 +1,211 @@
+#include "platform/audio/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "platform/audio/AudioClips.h"
+#include "platform/core/Log.h"
+#include "platform/audio/Synth.h"
+
+namespace nv {
+
+namespace {
+
+constexpr int kOutputRate = 44100;
+constexpr int kBufferFrames = 1024;  // about 23 ms: a tap is heard at once
+constexpr int kFirstChannels = 32;
+constexpr int kMostChannels = 128;
+// Samples of the loop's own tail and head put around it before conversion, so the resampler sees
+// the loop as endless and its edges come out as smooth as its middle.
+constexpr size_t kLoopPadding = 2048;
+
+// Drivers that open fine but have no speakers behind them.
+bool silentDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+}
+
+// Without a sound card the ALSA library prints a screenful of its own errors while SDL probes it;
+// the reason SDL gives is kept and logged in one line instead.
+class QuietErrorOutput {
+ public:
+#if defined(__linux__)
+  QuietErrorOutput() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    int sink = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+    if (sink >= 0) close(sink);
+  }
+  ~QuietErrorOutput() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+#endif
+};
+
+Mix_Chunk* loadChunk(const std::vector<std::int16_t>& samples, int sampleRate) {
+  std::vector<std::uint8_t> wav = synth::wavFile(samples, sampleRate);
+  SDL_RWops* in = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+  return in ? Mix_LoadWAV_RW(in, 1) : nullptr;
+}
+
+// A looping clip converted to the device's rate without a seam at the loop point.
+Mix_Chunk* loadLoopChunk(const AudioClip& clip) {
+  const size_t n = clip.samples.size();
+  const size_t pad = std::min(kLoopPadding, n);
+  std::vector<std::int16_t> padded;
+  padded.reserve(n + 2 * pad);
+  padded.insert(padded.end(), clip.samples.end() - static_cast<long>(pad), clip.samples.end());
+  padded.insert(padded.end(), clip.samples.begin(), clip.samples.end());
+  padded.insert(padded.end(), clip.samples.begin(), clip.samples.begin() + static_cast<long>(pad));
+  Mix_Chunk* chunk = loadChunk(padded, clip.sampleRate);
+  if (!chunk) return nullptr;
+
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+  const double ratio = static_cast<double>(rate) / clip.sampleRate;
+  const size_t skip = static_cast<size_t>(std::lround(pad * ratio)) * frameBytes;
+  const size_t keep = static_cast<size_t>(std::lround(n * ratio)) * frameBytes;
+  if (frameBytes == 0 || skip + keep > chunk->alen) return chunk;  // play it untrimmed rather than not at all
+  std::memmove(chunk->abuf, chunk->abuf + skip, keep);
+  chunk->alen = static_cast<Uint32>(keep);
+  return chunk;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::open(std::string& whyNot) {
+  QuietErrorOutput quiet;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    whyNot = SDL_GetError();
+    return nullptr;
+  }
+  if (const char* driver = SDL_GetCurrentAudioDriver(); silentDriver(driver)) {
+    whyNot = std::string("the \"") + driver + "\" audio driver has no output";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+    whyNot = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlAudio> device(new SdlAudio());
+  device->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)));
+  return device;
+}
+
+SdlAudio::~SdlAudio() {
+  Mix_HaltChannel(-1);
+  for (auto& [name, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
+  if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+  Mix_Chunk* loaded = nullptr;
+  if (const AudioClip* source = AudioClips::get(clip); source && !source->samples.empty()) {
+    loaded = source->music ? loadLoopChunk(*source) : loadChunk(source->samples, source->sampleRate);
+    if (!loaded) Log::once("sound chunk " + clip, "cannot prepare the sound \"" + clip + "\": " + Mix_GetError());
+  }
+  chunks_[clip] = loaded;
+  return loaded;
+}
+
+int SdlAudio::freeChannel() {
+  const int count = static_cast<int>(channels_.size());
+  for (int c = 0; c < count; ++c)
+    if (!Mix_Playing(c)) return c;
+  if (count >= kMostChannels) return -1;
+  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(kMostChannels, count * 2))));
+  return static_cast<int>(channels_.size()) > count ? count : -1;
+}
+
+int SdlAudio::channelOf(Voice voice) const {
+  if (voice == 0) return -1;
+  for (size_t c = 0; c < channels_.size(); ++c)
+    if (channels_[c].voice == voice) return static_cast<int>(c);
+  return -1;
+}
+
+void SdlAudio::applyVolume(int channel) {
+  float level = std::clamp(channels_[static_cast<size_t>(channel)].volume * masterVolume_, 0.0f, 1.0f);
+  Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+}
+
+AudioDevice::Voice SdlAudio::play(const std::string& clip, bool loop, float volume) {
+  Mix_Chunk* sound = chunk(clip);
+  if (!sound) return 0;
+  int channel = freeChannel();
+  if (channel < 0) {
+    Log::once("sound channels", "every sound channel is busy; a sound was skipped");
+    return 0;
+  }
+  // The volume goes on before the sound starts, so a muted game never lets a sample through.
+  channels_[static_cast<size_t>(channel)] = {++lastVoice_, volume};
+  // Starting a channel un-pauses it; while paused it starts silent and is held before it is heard.
+  if (paused_) Mix_Volume(channel, 0);
+  else applyVolume(channel);
+  if (Mix_PlayChannel(channel, sound, loop ? -1 : 0) < 0) {
+    channels_[static_cast<size_t>(channel)].voice = 0;
+    Log::once("sound play " + clip, "cannot play the sound \"" + clip + "\": " + Mix_GetError());
+    return 0;
+  }
+  if (paused_) {
+    Mix_Pause(channel);
+    applyVolume(channel);
+  }
+  return lastVoice_;
+}
+
+void SdlAudio::stop(Voice voice) {
+  int channel = channelOf(voice);
+  if (channel < 0) return;
+  Mix_HaltChannel(channel);
+  channels_[static_cast<size_t>(channel)].voice = 0;
+}
+
+void SdlAudio::release(Voice /*voice*/) {
+  // The channel finishes on its own; it is taken again once Mix_Playing says it is free.
+}
+
+void SdlAudio::setVolume(Voice voice, float volume) {
+  int channel = channelOf(voice);
+  if (channel < 0) return;
+  channels_[static_cast<size_t>(channel)].volume = volume;
+  applyVolume(channel);
+}
+
+void SdlAudio::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  // Music is a looping channel too, so the channels are all there is to hold.
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
+void SdlAudio::setMasterVolume(float volume) {
+  masterVolume_ = volume;
+  for (size_t c = 0; c < channels_.size(); ++c) applyVolume(static_cast<int>(c));
+}
+
+}  // namespace nv

@@ -1,0 +1,51 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+
+struct Mix_Chunk;
+
+namespace nv {
+
+// Sound through SDL_mixer: every clip becomes a chunk, every voice a mixer channel of its own
+// (more channels are added when all are busy). Music is a chunk looping on its channel.
+class SdlAudio : public AudioDevice {
+ public:
+  // Opens the default output; null, with the reason in `whyNot`, when there is no usable device.
+  static std::unique_ptr<SdlAudio> open(std::string& whyNot);
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  const char* name() const override { return "sdl"; }
+  Voice play(const std::string& clip, bool loop, float volume) override;
+  void stop(Voice voice) override;
+  void release(Voice voice) override;
+  void setVolume(Voice voice, float volume) override;
+  void setMasterVolume(float volume) override;
+  float masterVolume() const override { return masterVolume_; }
+  void setPaused(bool paused) override;
+
+ private:
+  SdlAudio() = default;
+
+  struct Channel {
+    Voice voice = 0;
+    float volume = 1;
+  };
+  std::vector<Channel> channels_;
+  std::map<std::string, Mix_Chunk*> chunks_;  // null for a clip that failed to load
+  float masterVolume_ = 1;
+  bool paused_ = false;
+  Voice lastVoice_ = 0;
+
+  Mix_Chunk* chunk(const std::string& clip);
+  int freeChannel();
+  int channelOf(Voice voice) const;
+  void applyVolume(int channel);
+};
+
+}  // namespace nv

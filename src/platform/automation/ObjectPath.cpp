@@ -1,0 +1,97 @@
+#include "platform/automation/ObjectPath.h"
+
+#include <charconv>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace nv {
+
+namespace {
+
+std::vector<std::string> splitSegments(const std::string& path) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    size_t slash = path.find('/', start);
+    out.push_back(path.substr(start, slash - start));
+    if (slash == std::string::npos) return out;
+    start = slash + 1;
+  }
+}
+
+bool parseIndex(const std::string& segment, int& index) {
+  if (segment.size() < 2 || segment[0] != '#') return false;
+  const char* first = segment.data() + 1;
+  const char* last = segment.data() + segment.size();
+  auto [end, ec] = std::from_chars(first, last, index);
+  return ec == std::errc() && end == last && index >= 0;
+}
+
+// True when some object of that name exists but none is active, so the error can say which.
+bool existsInactive(const std::string& name) {
+  bool found = false;
+  Engine::get().forEachObject([&](GameObject* o) {
+    if (!o->isDestroyed() && o->name() == name) found = true;
+  });
+  return found;
+}
+
+}  // namespace
+
+GameObject* resolveObjectPath(const std::string& path, std::string& error) {
+  std::vector<std::string> segments = splitSegments(path);
+  for (auto& s : segments)
+    if (s.empty()) {
+      error = "empty segment in object path \"" + path + "\"";
+      return nullptr;
+    }
+
+  GameObject* object = Engine::get().findActive(segments[0]);
+  if (!object) {
+    error = existsInactive(segments[0]) ? "object \"" + segments[0] + "\" is not active"
+                                        : "no object named \"" + segments[0] + "\"";
+    return nullptr;
+  }
+  std::string walked = segments[0];
+  for (size_t i = 1; i < segments.size(); ++i) {
+    const std::string& segment = segments[i];
+    GameObject* next = nullptr;
+    int index = 0;
+    if (segment[0] == '#') {
+      if (!parseIndex(segment, index)) {
+        error = "bad child index \"" + segment + "\" in \"" + path + "\"";
+        return nullptr;
+      }
+      if (index >= object->childCount()) {
+        error = "\"" + walked + "\" has no child " + segment + " (it has " +
+                std::to_string(object->childCount()) + ")";
+        return nullptr;
+      }
+      next = object->child(index);
+    } else {
+      GameObject* inactive = nullptr;
+      for (int k = 0; k < object->childCount() && !next; ++k) {
+        GameObject* c = object->child(k);
+        if (c->isDestroyed() || c->name() != segment) continue;
+        if (c->activeSelf()) next = c;
+        else if (!inactive) inactive = c;
+      }
+      if (!next) next = inactive;
+      if (!next) {
+        error = "\"" + walked + "\" has no child named \"" + segment + "\"";
+        return nullptr;
+      }
+    }
+    walked += "/" + segment;
+    if (next->isDestroyed() || !next->activeInHierarchy()) {
+      error = "object \"" + walked + "\" is not active";
+      return nullptr;
+    }
+    object = next;
+  }
+  return object;
+}
+
+}  // namespace nv

@@ -1,0 +1,563 @@
+#include "platform/automation/ScriptDriver.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/ads/AdSdk.h"
+#include "platform/render/DrawList.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Events.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/storage/Prefs.h"
+#include "platform/render/Renderer.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
+#include "platform/automation/Dump.h"
+#include "platform/automation/ObjectPath.h"
+
+namespace nv {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+constexpr long long kDefaultDragFrames = 10;
+// frames/wait beyond this are surely a typo (over 4 days at 60 fps).
+constexpr long long kMaxFrames = 24LL * 3600 * 60 * 4;
+// ⌈S × fps⌉ without 0.1 × 60 = 6.0000000001 turning into 7.
+constexpr double kCeilSlack = 1e-9;
+
+const std::map<std::string, Kind>& commandNames() {
+  static const std::map<std::string, Kind> names = {
+      {"frames", Kind::Frames}, {"wait", Kind::Wait},       {"tap", Kind::Tap},
+      {"down", Kind::Down},     {"move", Kind::Move},       {"up", Kind::Up},
+      {"drag", Kind::Drag},     {"key", Kind::KeyBack},     {"load", Kind::Load},
+      {"pause", Kind::Pause},   {"resume", Kind::Resume},   {"dump", Kind::Dump},
+      {"prefs", Kind::Prefs},   {"set-pref", Kind::SetPref}, {"del-pref", Kind::DelPref},
+      {"events", Kind::Events}, {"ads", Kind::Ads},         {"shot", Kind::Shot},
+      {"quit", Kind::Quit},
+  };
+  return names;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+struct Token {
+  std::string text;
+  size_t offset;
+};
+
+// The line without its comment. Inside double quotes a '#' is text (quoted set-pref values).
+std::string stripComment(const std::string& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (quoted && line[i] == '\\') ++i;
+    else if (line[i] == '"') quoted = !quoted;
+    else if (!quoted && line[i] == '#' && (i == 0 || isSpace(line[i - 1]))) return line.substr(0, i);
+  }
+  return line;
+}
+
+std::vector<Token> tokenize(const std::string& line) {
+  std::vector<Token> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && isSpace(line[i])) ++i;
+    size_t start = i;
+    while (i < line.size() && !isSpace(line[i])) ++i;
+    if (i > start) out.push_back({line.substr(start, i - start), start});
+  }
+  return out;
+}
+
+std::string restFrom(const std::string& line, const Token& token) {
+  size_t end = line.size();
+  while (end > token.offset && isSpace(line[end - 1])) --end;
+  return line.substr(token.offset, end - token.offset);
+}
+
+bool parseWhole(const std::string& s, long long& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool parseInt(const std::string& s, int& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+// strtod, but the whole word, finite, and no hex or "inf"/"nan" spellings.
+bool parseNumber(const std::string& s, double& out) {
+  if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool parseFrameCount(const std::string& s, long long min, long long& out, std::string& error) {
+  if (!parseWhole(s, out) || out < min || out > kMaxFrames) {
+    error = "\"" + s + "\" is not a whole number of frames from " + std::to_string(min) + " to " +
+            std::to_string(kMaxFrames);
+    return false;
+  }
+  return true;
+}
+
+bool parseSeconds(const std::string& s, double& out, std::string& error) {
+  if (!parseNumber(s, out) || out < 0 || out * 60 > kMaxFrames) {
+    error = "\"" + s + "\" is not a number of seconds (0 or more)";
+    return false;
+  }
+  return true;
+}
+
+bool checkArgs(const std::vector<Token>& t, size_t min, size_t max, const char* usage, std::string& error) {
+  size_t n = t.size() - 1;
+  if (n < min || n > max) {
+    error = std::string("expected: ") + usage;
+    return false;
+  }
+  return true;
+}
+
+bool parseChance(const std::string& s, double& out) { return parseNumber(s, out) && out >= 0 && out <= 1; }
+
+// Checked here so a file script fails before it starts; the ad SDK applies the words as given.
+bool parseAds(const std::vector<Token>& t, ScriptCommand& c, std::string& error) {
+  static const char* kUsage =
+      "ads interstitial-ready 0|1 | video-available 0|1 | interstitial-load-fails CODE DESC | "
+      "video-show-fails CODE DESC | video-outcome rewarded|closed | video-seconds S | "
+      "load-seconds S | fill-rate P | show-failure-rate P";
+  if (t.size() < 3) {
+    error = std::string("expected: ") + kUsage;
+    return false;
+  }
+  const std::string& setting = t[1].text;
+  const std::string& word = t[2].text;
+  for (size_t i = 1; i < t.size(); ++i) c.args.push_back(t[i].text);
+  double number = 0;
+  if (setting == "interstitial-ready" || setting == "video-available") {
+    if (t.size() != 3 || (word != "0" && word != "1")) {
+      error = "expected: ads " + setting + " 0|1";
+      return false;
+    }
+  } else if (setting == "video-outcome") {
+    if (t.size() != 3 || (word != "rewarded" && word != "closed")) {
+      error = "expected: ads video-outcome rewarded|closed";
+      return false;
+    }
+  } else if (setting == "video-seconds" || setting == "load-seconds") {
+    if (t.size() != 3) {
+      error = "expected: ads " + setting + " S";
+      return false;
+    }
+    if (!parseSeconds(word, number, error)) return false;
+  } else if (setting == "fill-rate" || setting == "show-failure-rate") {
+    if (t.size() != 3 || !parseChance(word, number)) {
+      error = "expected: ads " + setting + " P (a chance from 0 to 1)";
+      return false;
+    }
+  } else if (setting == "interstitial-load-fails" || setting == "video-show-fails") {
+    if (t.size() < 4 || !parseInt(word, c.number)) {
+      error = "expected: ads " + setting + " CODE DESC (CODE a whole number)";
+      return false;
+    }
+  } else {
+    error = "unknown ads setting \"" + setting + "\"; expected: " + kUsage;
+    return false;
+  }
+  return true;
+}
+
+bool parseSetPref(const std::string& line, const std::vector<Token>& t, ScriptCommand& c, std::string& error) {
+  static const char* kUsage = "set-pref KEY int|string VALUE";
+  if (t.size() < 4) {
+    error = std::string("expected: ") + kUsage;
+    return false;
+  }
+  c.args = {t[1].text};
+  if (t[2].text == "int") {
+    c.intValue = true;
+    if (t.size() != 4 || !parseInt(t[3].text, c.number)) {
+      error = "\"" + restFrom(line, t[3]) + "\" is not a whole number from " + std::to_string(INT_MIN) +
+              " to " + std::to_string(INT_MAX);
+      return false;
+    }
+  } else if (t[2].text == "string") {
+    c.value = restFrom(line, t[3]);
+    // A quoted value is a JSON string, for empty values, edge spaces or a '#'.
+    if (c.value[0] == '"') {
+      auto parsed = nlohmann::json::parse(c.value, nullptr, false);
+      if (parsed.is_discarded() || !parsed.is_string()) {
+        error = "bad quoted string " + c.value;
+        return false;
+      }
+      c.value = parsed.get<std::string>();
+    }
+  } else {
+    error = "type must be int or string, not \"" + t[2].text + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool parsePoint(const std::vector<Token>& t, ScriptCommand& c, std::string& error) {
+  double x = 0, y = 0;
+  if (!parseNumber(t[1].text, x) || !parseNumber(t[2].text, y)) {
+    error = "X and Y must be numbers (window pixels)";
+    return false;
+  }
+  c.point = {static_cast<float>(x), static_cast<float>(y)};
+  return true;
+}
+
+bool endsWithPng(const std::string& path) {
+  if (path.size() < 5) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return tail == ".png";
+}
+
+void print(const nlohmann::json& value) {
+  std::string line = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void print(const nlohmann::ordered_json& value) {
+  std::string line = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+nlohmann::json storedSettings() {
+  nlohmann::json out = nlohmann::json::object();
+  for (auto& [key, value] : Prefs::entries()) {
+    if (auto* i = std::get_if<int>(&value)) out[key] = *i;
+    else out[key] = std::get<std::string>(value);
+  }
+  return out;
+}
+
+bool placeOf(const std::string& path, Vec2& out, std::string& error) {
+  GameObject* object = resolveObjectPath(path, error);
+  if (!object) return false;
+  auto centre = onScreenCenter(object);
+  if (!centre) {
+    error = "object \"" + path + "\" is not on screen";
+    return false;
+  }
+  out = *centre;
+  return true;
+}
+
+}  // namespace
+
+bool parseScriptLine(const std::string& text, int line, std::optional<ScriptCommand>& out, std::string& error) {
+  out.reset();
+  std::string body = stripComment(text);
+  std::vector<Token> t = tokenize(body);
+  if (t.empty()) return true;
+
+  auto known = commandNames().find(t[0].text);
+  if (known == commandNames().end()) {
+    error = "unknown command \"" + t[0].text + "\"";
+    return false;
+  }
+  ScriptCommand c;
+  c.kind = known->second;
+  c.line = line;
+  c.text = text;
+  while (!c.text.empty() && isSpace(c.text.back())) c.text.pop_back();
+
+  switch (c.kind) {
+    case Kind::Frames:
+      if (!checkArgs(t, 1, 1, "frames N", error) || !parseFrameCount(t[1].text, 0, c.frames, error)) return false;
+      break;
+    case Kind::Wait:
+      if (!checkArgs(t, 1, 1, "wait S", error) || !parseSeconds(t[1].text, c.seconds, error)) return false;
+      break;
+    case Kind::Tap:
+      if (!checkArgs(t, 1, 1, "tap NAME", error)) return false;
+      c.args = {t[1].text};
+      break;
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up: {
+      std::string usage = t[0].text + " X Y";
+      if (!checkArgs(t, 2, 2, usage.c_str(), error) || !parsePoint(t, c, error)) return false;
+      break;
+    }
+    case Kind::Drag:
+      if (!checkArgs(t, 2, 3, "drag NAME1 NAME2 [FRAMES]", error)) return false;
+      c.args = {t[1].text, t[2].text};
+      c.frames = kDefaultDragFrames;
+      if (t.size() == 4 && !parseFrameCount(t[3].text, 1, c.frames, error)) return false;
+      break;
+    case Kind::KeyBack:
+      if (t.size() != 2 || t[1].text != "back") {
+        error = "expected: key back";
+        return false;
+      }
+      break;
+    case Kind::Load:
+      if (!checkArgs(t, 1, 1, "load SCENE", error)) return false;
+      c.args = {t[1].text};
+      break;
+    case Kind::Dump:
+      if (!checkArgs(t, 0, 1, "dump [NAME]", error)) return false;
+      if (t.size() == 2) c.args = {t[1].text};
+      break;
+    case Kind::SetPref:
+      if (!parseSetPref(body, t, c, error)) return false;
+      break;
+    case Kind::DelPref:
+      if (!checkArgs(t, 1, 1, "del-pref KEY", error)) return false;
+      c.args = {t[1].text};
+      break;
+    case Kind::Ads:
+      if (!parseAds(t, c, error)) return false;
+      break;
+    case Kind::Shot:
+      if (!checkArgs(t, 1, 1, "shot FILE.png", error)) return false;
+      if (!endsWithPng(t[1].text)) {
+        error = "the file name must end in .png";
+        return false;
+      }
+      c.args = {t[1].text};
+      break;
+    case Kind::Pause:
+    case Kind::Resume:
+    case Kind::Prefs:
+    case Kind::Events:
+    case Kind::Quit:
+      if (!checkArgs(t, 0, 0, t[0].text.c_str(), error)) return false;
+      break;
+  }
+  out = std::move(c);
+  return true;
+}
+
+namespace {
+std::string lineMessage(int line, const std::string& text, const std::string& error) {
+  std::string shown = text;
+  while (!shown.empty() && isSpace(shown.back())) shown.pop_back();
+  return "script line " + std::to_string(line) + " (" + shown + "): " + error;
+}
+}  // namespace
+
+bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read script " + path;
+    return false;
+  }
+  out.clear();
+  std::string text;
+  int line = 0;
+  while (std::getline(in, text)) {
+    ++line;
+    std::optional<ScriptCommand> command;
+    if (!parseScriptLine(text, line, command, error)) {
+      error = path + ": " + lineMessage(line, text, error);
+      return false;
+    }
+    if (command) out.push_back(std::move(*command));
+  }
+  if (in.bad()) {
+    error = "cannot read script " + path;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+constexpr int kLoadTries = 2;
+}
+
+ScriptDriver::ScriptDriver(std::vector<ScriptCommand> commands, int fps)
+    : commands_(std::move(commands)), fps_(fps) {}
+
+ScriptDriver::ScriptDriver(std::istream& in, int fps) : stream_(&in), fps_(fps) {}
+
+bool ScriptDriver::readCommand(ScriptCommand& out) {
+  if (!stream_) {
+    if (nextCommand_ >= commands_.size()) return false;
+    out = commands_[nextCommand_++];
+    return true;
+  }
+  std::string text;
+  while (std::getline(*stream_, text)) {
+    ++streamLine_;
+    std::optional<ScriptCommand> command;
+    std::string error;
+    if (!parseScriptLine(text, streamLine_, command, error)) {
+      fail(streamLine_, text, error);
+      return false;
+    }
+    if (command) {
+      out = std::move(*command);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ScriptDriver::nextFrame() {
+  while (!finished_ && !step_) {
+    ScriptCommand command;
+    if (!readCommand(command)) {
+      if (!finished_) finish(0);
+      break;
+    }
+    std::string error;
+    if (!run(command, error)) fail(command.line, command.text, error);
+  }
+  if (finished_) return false;
+  step_->before(step_->done);
+  return true;
+}
+
+void ScriptDriver::frameDone() {
+  if (step_ && ++step_->done >= step_->total) step_.reset();
+  if (step_ || !loading_) return;
+  const std::string& scene = loading_->args[0];
+  if (Scenes::activeName() == scene) {
+    loading_.reset();
+    return;
+  }
+  if (++loadTries_ < kLoadTries) {
+    Scenes::load(scene);
+    step_ = Step{[](long long) {}, 1, 0};
+    return;
+  }
+  ScriptCommand failed = *loading_;
+  loading_.reset();
+  fail(failed.line, failed.text, "the game loaded \"" + Scenes::activeName() + "\" instead of \"" + scene + "\"");
+}
+
+void ScriptDriver::fail(int line, const std::string& text, const std::string& error) {
+  std::fprintf(stderr, "nomvia: %s\n", lineMessage(line, text, error).c_str());
+  std::fflush(stderr);
+  finish(2);
+}
+
+void ScriptDriver::finish(int code) {
+  finished_ = true;
+  exitCode_ = code;
+  step_.reset();
+}
+
+bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
+  auto frames = [this](long long n, std::function<void(long long)> before) {
+    if (n > 0) step_ = Step{before ? std::move(before) : [](long long) {}, n, 0};
+  };
+  switch (c.kind) {
+    case Kind::Frames:
+      frames(c.frames, nullptr);
+      return true;
+    case Kind::Wait:
+      frames(static_cast<long long>(std::ceil(c.seconds * fps_ - kCeilSlack)), nullptr);
+      return true;
+    case Kind::Tap: {
+      Vec2 at;
+      if (!placeOf(c.args[0], at, error)) return false;
+      frames(2, [at](long long i) {
+        Input::queue(i == 0 ? Input::EventKind::PointerDown : Input::EventKind::PointerUp, at);
+      });
+      return true;
+    }
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up: {
+      Input::EventKind kind = c.kind == Kind::Down ? Input::EventKind::PointerDown
+                              : c.kind == Kind::Move ? Input::EventKind::PointerMove
+                                                     : Input::EventKind::PointerUp;
+      Vec2 at = c.point;
+      frames(1, [kind, at](long long) { Input::queue(kind, at); });
+      return true;
+    }
+    case Kind::Drag: {
+      Vec2 from, to;
+      if (!placeOf(c.args[0], from, error) || !placeOf(c.args[1], to, error)) return false;
+      long long moves = c.frames;
+      frames(moves + 2, [from, to, moves](long long i) {
+        if (i == 0) {
+          Input::queue(Input::EventKind::PointerDown, from);
+        } else if (i <= moves) {
+          float t = static_cast<float>(i) / static_cast<float>(moves);
+          Input::queue(Input::EventKind::PointerMove, from + (to - from) * t);
+        } else {
+          Input::queue(Input::EventKind::PointerUp, to);
+        }
+      });
+      return true;
+    }
+    case Kind::KeyBack:
+      frames(1, [](long long) { Input::queue(Input::EventKind::BackKey, {}); });
+      return true;
+    case Kind::Load: {
+      if (!Scenes::has(c.args[0])) {
+        std::string known;
+        for (auto& name : Scenes::names()) known += (known.empty() ? "" : ", ") + name;
+        error = "no scene named \"" + c.args[0] + "\" (scenes: " + known + ")";
+        return false;
+      }
+      // As the game loads: requested now, it happens at the end of the next frame.
+      Scenes::load(c.args[0]);
+      frames(1, nullptr);
+      loading_ = c;
+      loadTries_ = 0;
+      return true;
+    }
+    case Kind::Pause:
+    case Kind::Resume:
+      Engine::get().notifyPause(c.kind == Kind::Pause);
+      return true;
+    case Kind::Dump: {
+      GameObject* subject = nullptr;
+      if (!c.args.empty() && !(subject = resolveObjectPath(c.args[0], error))) return false;
+      print(dumpWorld(subject));
+      return true;
+    }
+    case Kind::Prefs:
+      print(nlohmann::json{{"prefs", storedSettings()}});
+      return true;
+    case Kind::SetPref:
+      if (c.intValue) Prefs::setInt(c.args[0], c.number);
+      else Prefs::setString(c.args[0], c.value);
+      return true;
+    case Kind::DelPref:
+      Prefs::deleteKey(c.args[0]);
+      return true;
+    case Kind::Events: {
+      nlohmann::json list = nlohmann::json::array();
+      for (auto& e : PlatformEvents::take()) list.push_back(std::move(e));
+      print(nlohmann::json{{"events", std::move(list)}});
+      return true;
+    }
+    case Kind::Ads:
+      return AdSdk::applySetting(c.args, error);
+    case Kind::Shot:
+      if (!saveShot(c.args[0], Screen::width(), Screen::height())) {
+        error = "cannot write " + c.args[0];
+        return false;
+      }
+      return true;
+    case Kind::Quit:
+      finish(0);
+      return true;
+  }
+  return true;
+}
+
+}  // namespace nv

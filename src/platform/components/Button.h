@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
+namespace nv {
+
+// An interface button: a press that starts on it and is released over it runs `onClick`. Its
+// rectangle is the object's rectSize; while held it shrinks a little as press feedback.
+class Button : public ComponentOf<Button> {
+ public:
+  static constexpr const char* kType = "Button";
+  static constexpr float kPressedScale = 0.92f;
+
+  std::string handler;  // the game method it calls, e.g. "OnSoundClick(true)"
+  std::function<void()> onClick;
+  bool interactable = true;
+
+  Button() = default;
+  Button(const Button& other);  // settings only: a copy is never mid-press
+
+  void setHandler(std::string name, std::function<void()> call);
+  // What a completed press does: runs onClick, unless the button is inactive, disabled or not
+  // interactable.
+  void click();
+
+  // Press feedback, driven by the pointer routing.
+  void beginPress();
+  void endPress();
+  bool pressed() const { return pressed_; }
+
+  void describe(Inspector& out) const override;
+
+ protected:
+  void onDisable() override;
+
+ private:
+  bool pressed_ = false;
+  Vec3 restScale_{};
+  Vec3 pressedScale_{};
+};
+
+}  // namespace nv

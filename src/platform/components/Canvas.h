@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace nv {
+
+// Marks the root of an interface: its objects are placed in canvas pixels of the 1080x1920
+// portrait reference, origin at the canvas centre, y up; the canvas is scaled to fit the window.
+class Canvas : public ComponentOf<Canvas> {
+ public:
+  static constexpr const char* kType = "Canvas";
+  static constexpr float kWidth = 1080;
+  static constexpr float kHeight = 1920;
+  int sortOrder = 0;  // canvases draw over the world, higher orders over lower
+};
+
+}  // namespace nv

@@ -1,0 +1,140 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+
+namespace nv {
+
+class GameObject;
+
+// The main loop and the object world. `frame()` is the one function called per frame (the browser
+// drives it); it runs, in this order:
+//   1. time advances by the frame step
+//   2. queued input is applied; pointer-down goes to the topmost collider or button under the pointer
+//   3. queued platform events (ad SDK) are delivered; frame hooks of the "early" stage run
+//   4. 2D physics steps and reports collision-begin events
+//   5. start() for components not yet started, then update() for every active, enabled component,
+//      both in creation order
+//   6. due delayed calls (by due time, then request order), then routines waiting on seconds or a frame
+//   7. tweens advance; frame hooks of the "late" stage run
+//   8. routines waiting for the end of the frame
+//   9. objects destroyed this frame are torn down; a requested scene load happens
+//  10. the draw list is built and, when it differs from the last one, drawn
+class Engine {
+ public:
+  static Engine& get();
+
+  // Puts the whole world back to a fresh process state (used by tests only): no objects, no scene,
+  // time zero, every registered hook and scene kept.
+  void resetWorld();
+
+  void frame(double step);
+  double time() const { return time_; }
+  float deltaTime() const { return deltaTime_; }
+  long long frameCount() const { return frameCount_; }
+
+  // Scenes.
+  void addScene(const std::string& name, Scenes::Builder build);
+  bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+  std::vector<std::string> sceneNames() const;
+  void requestLoad(const std::string& name) { pendingLoad_ = name; hasPendingLoad_ = true; }
+  void loadNow(const std::string& name);  // tears down and builds at once (start-up and tests)
+  const std::string& activeScene() const { return activeScene_; }
+  // The last frame ended with a scene load: its new scene has woken but not yet started, so the
+  // window keeps showing what it showed before rather than draw it unstarted.
+  bool loadedThisFrame() const { return loadedThisFrame_; }
+  void keepAcrossLoads(GameObject* root);
+
+  // Objects: roots of the active scene, then the survivors, each in creation order.
+  std::vector<GameObject*> roots() const;
+  void forEachObject(const std::function<void(GameObject*)>& visit) const;  // hierarchy order
+  GameObject* findActive(const std::string& name) const;
+  template <class T>
+  std::vector<T*> findAll() const {
+    std::vector<T*> out;
+    for (auto& w : components_)
+      if (auto c = w.lock())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroyed()) out.push_back(t);
+    return out;
+  }
+
+  // Stages for subsystems that run every frame (input, ads, tweens, physics, render, ...).
+  enum class Stage { Input, Early, Physics, Late, Render };
+  void addHook(Stage stage, std::function<void()> hook);
+
+  // Delayed calls.
+  void schedule(Component* owner, const std::string& method, float delay, std::function<void()> call);
+  void cancel(const Component* owner, const std::string* method);
+  bool isScheduled(const Component* owner, const std::string& method) const;
+
+  // Application pause / resume notification, forwarded to every live component.
+  void notifyPause(bool paused);
+  bool applicationPaused() const { return applicationPaused_; }  // the last notification said so
+
+  // Used by GameObject.
+  GameObject* createObject(const std::string& name, GameObject* parent);
+  void adopt(std::shared_ptr<GameObject> object, GameObject* parent);
+  std::shared_ptr<GameObject> detach(GameObject* object);
+  void registerComponent(const std::shared_ptr<Component>& c);
+  void markDestroyed(GameObject* object);
+  void markComponentDestroyed(Component* component);
+  bool building() const { return building_; }
+  void queueAwake(GameObject* object) { awakeQueue_.push_back(object); }
+
+ private:
+  Engine() = default;
+
+  struct PendingCall {
+    std::weak_ptr<Component> owner;
+    std::string method;
+    double due;
+    long long order;
+    std::function<void()> call;
+  };
+  struct Root {
+    std::shared_ptr<GameObject> object;
+    bool survivor;
+  };
+
+  double time_ = 0;
+  float deltaTime_ = 0;
+  long long frameCount_ = 0;
+  long long serial_ = 0;
+
+  std::map<std::string, Scenes::Builder> scenes_;
+  std::string activeScene_;
+  std::string pendingLoad_;
+  bool hasPendingLoad_ = false;
+  bool building_ = false;
+  std::vector<GameObject*> awakeQueue_;
+
+  std::vector<Root> roots_;
+  std::vector<std::weak_ptr<Component>> components_;
+  std::vector<PendingCall> calls_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
+  // While above zero, destroyed objects wait in the queue: a frame, a scene's wake passes or a pause
+  // notification may still be walking them. Outside all of those a destroy happens at once.
+  int deferDepth_ = 0;
+  bool loadedThisFrame_ = false;
+  bool applicationPaused_ = false;
+  class DeferScope;
+  std::map<Stage, std::vector<std::function<void()>>> hooks_;
+
+  void runHooks(Stage stage);
+  void stepWorld(double step);
+  void runStartsAndUpdates();
+  void runDueCalls();
+  void resumeRoutines(Routine::Wait which);
+  void flushDestroyed();
+  void tearDown(GameObject* object);
+  void pruneComponents();
+  void build(const std::string& name);
+};
+
+}  // namespace nv

@@ -1,0 +1,26 @@
+#include "platform/core/Events.h"
+
+#include <utility>
+
+namespace nv {
+
+namespace {
+// Bounded so a long window session that nobody reads does not grow without end.
+constexpr size_t kMaxKept = 10000;
+std::vector<nlohmann::json>& store() {
+  static std::vector<nlohmann::json> events;
+  return events;
+}
+}  // namespace
+
+void PlatformEvents::record(nlohmann::json event) {
+  auto& s = store();
+  if (s.size() >= kMaxKept) s.erase(s.begin(), s.begin() + kMaxKept / 2);
+  s.push_back(std::move(event));
+}
+
+std::vector<nlohmann::json> PlatformEvents::take() { return std::exchange(store(), {}); }
+const std::vector<nlohmann::json>& PlatformEvents::pending() { return store(); }
+void PlatformEvents::clear() { store().clear(); }
+
+}  // namespace nv

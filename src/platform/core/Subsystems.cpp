@@ -1,0 +1,19 @@
+#include "platform/core/Subsystems.h"
+
+#include "platform/core/Engine.h"
+
+namespace nv {
+
+void installSubsystems() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  Engine& e = Engine::get();
+  e.addHook(Engine::Stage::Input, detail::inputFrameStep);
+  e.addHook(Engine::Stage::Early, detail::adsFrameStep);
+  e.addHook(Engine::Stage::Physics, detail::physicsFrameStep);
+  e.addHook(Engine::Stage::Late, detail::tweenFrameStep);
+  e.addHook(Engine::Stage::Late, detail::audioFrameStep);
+}
+
+}  // namespace nv

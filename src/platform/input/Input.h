@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/math/Math.h"
+
+namespace nv {
+
+// One primary pointer (mouse or first finger) and the back key. Backends and the automation
+// script queue raw events; each queued event takes effect at the start of the next frame.
+class Input {
+ public:
+  // What the game asks, about the current frame.
+  static bool pointerDown();      // went down in this frame
+  static bool pointerHeld();      // is down
+  static bool pointerUp();        // went up in this frame
+  static Vec2 pointerPosition();  // window pixels, origin top-left, y down
+  static bool backKeyDown();      // went down in this frame
+
+  // What backends and the script feed in.
+  enum class EventKind { PointerDown, PointerMove, PointerUp, BackKey };
+  static void queue(EventKind kind, Vec2 windowPosition = {});
+  static void clear();  // drops queued events and state (tests, scene resets)
+  // Applies the queued events to the state above without routing them to the scene, for a
+  // full-screen overlay (an ad) that owns the pointer while no engine frame runs. A press held on
+  // a button lets go of it without a click.
+  static void applyQueuedWithoutRouting();
+};
+
+}  // namespace nv

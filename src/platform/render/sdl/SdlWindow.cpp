@@ -1,0 +1,223 @@
+#include "platform/render/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/sdl/SdlRenderer.h"
+#include "platform/render/sdl/Sprites.h"
+
+namespace nv {
+
+std::unique_ptr<Window> Window::create() { return std::make_unique<sdl::SdlWindow>(); }
+
+namespace sdl {
+
+namespace {
+constexpr const char* kIconSprite = "burger";
+}
+
+SdlWindow::SdlWindow() = default;
+SdlWindow::~SdlWindow() { close(); }
+
+bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {
+  if (window_) return true;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::write(std::string("cannot open a window: ") + SDL_GetError());
+      return false;
+    }
+    videoStarted_ = true;
+  }
+  // The phone's back button arrives as a key instead of closing the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!window_) {
+    Log::write(std::string("cannot open a window: ") + SDL_GetError());
+    close();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    Log::write(std::string("no accelerated drawing (") + SDL_GetError() + "), drawing in software");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    Log::write(std::string("cannot draw in the window: ") + SDL_GetError());
+    close();
+    return false;
+  }
+  drawer_ = std::make_unique<SdlRenderer>(renderer_);
+  fullscreen_ = fullscreen;
+  const SpriteArt& icon = spriteArt(kIconSprite);
+  if (!icon.levels.empty()) SDL_SetWindowIcon(window_, icon.levels[0]);
+  quit_ = false;
+  redraw_ = true;
+  updateSize();
+  return true;
+}
+
+void SdlWindow::close() {
+  drawer_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
+  presentedOnce_ = false;
+}
+
+void SdlWindow::pollEvents() {
+  if (!window_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+void SdlWindow::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: updateSize(); break;
+        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimised_ = false;
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
+        default: break;
+      }
+      updatePause();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      background_ = true;
+      updatePause();
+      break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      background_ = false;
+      updatePause();
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11) setFullscreen(!fullscreen_);
+      else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+        Input::queue(Input::EventKind::BackKey);
+      break;
+    // Mouse events that SDL makes up from touches are skipped: the finger events carry them.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Input::queue(Input::EventKind::PointerDown, mouseToPixels(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Input::queue(Input::EventKind::PointerUp, mouseToPixels(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        Input::queue(Input::EventKind::PointerMove, mouseToPixels(e.motion.x, e.motion.y));
+      break;
+    // Only the first finger down is the pointer; touch positions come as 0..1 of the window.
+    case SDL_FINGERDOWN:
+      if (!fingerDown_) {
+        fingerDown_ = true;
+        primaryFinger_ = e.tfinger.fingerId;
+        Input::queue(Input::EventKind::PointerDown,
+                     {e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()});
+      }
+      break;
+    case SDL_FINGERMOTION:
+      if (fingerDown_ && e.tfinger.fingerId == primaryFinger_)
+        Input::queue(Input::EventKind::PointerMove,
+                     {e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()});
+      break;
+    case SDL_FINGERUP:
+      if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) {
+        fingerDown_ = false;
+        Input::queue(Input::EventKind::PointerUp, {e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()});
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      if (drawer_) drawer_->dropTextures();
+      redraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlWindow::updatePause() {
+  bool paused = minimised_ || unfocused_ || background_;
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (!paused) redraw_ = true;
+  Engine::get().notifyPause(paused);
+}
+
+void SdlWindow::updateSize() {
+  int w = 0, h = 0;
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) Screen::setSize(w, h);
+  redraw_ = true;
+}
+
+Vec2 SdlWindow::mouseToPixels(int x, int y) const {
+  // With high-DPI windows the drawable has more pixels than the window has points.
+  int ww = 0, wh = 0;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  float kx = ww > 0 ? static_cast<float>(Screen::width()) / ww : 1;
+  float ky = wh > 0 ? static_cast<float>(Screen::height()) / wh : 1;
+  return {x * kx, y * ky};
+}
+
+void SdlWindow::setFullscreen(bool on) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::write(std::string("cannot change full screen: ") + SDL_GetError());
+    return;
+  }
+  fullscreen_ = on;
+  updateSize();
+}
+
+bool SdlWindow::present(const DrawList& list) {
+  if (!drawer_) return false;
+  // A still screen costs nothing: the last frame stays on show.
+  if (presentedOnce_ && !redraw_ && list == last_) return false;
+  drawer_->draw(list);
+  SDL_RenderPresent(renderer_);
+  last_ = list;
+  presentedOnce_ = true;
+  redraw_ = false;
+  return true;
+}
+
+bool SdlWindow::saveFrame(const DrawList& list, const std::string& pngPath) {
+  if (!drawer_) return false;
+  drawer_->draw(list);
+  Picture p;
+  bool ok = readRendererPixels(renderer_, p) && writePicturePng(p, pngPath);
+  SDL_RenderPresent(renderer_);
+  last_ = list;
+  presentedOnce_ = true;
+  redraw_ = false;
+  return ok;
+}
+
+}  // namespace sdl
+}  // namespace nv

@@ -1,0 +1,173 @@
+#include "platform/render/sdl/Shapes.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace nv::sdl {
+
+namespace shape {
+
+Distance roundedRect(float x, float y, float w, float h, float radius) {
+  float cx = x + w / 2, cy = y + h / 2;
+  float r = std::min(radius, std::min(w, h) / 2);
+  float hx = w / 2 - r, hy = h / 2 - r;
+  return [=](float px, float py) {
+    float qx = std::fabs(px - cx) - hx, qy = std::fabs(py - cy) - hy;
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0f) - r;
+  };
+}
+
+Distance circle(float cx, float cy, float radius) {
+  return [=](float px, float py) { return std::hypot(px - cx, py - cy) - radius; };
+}
+
+Distance ellipse(float cx, float cy, float rx, float ry) {
+  // Scaled circle distance, corrected by the gradient so the edge stays about one pixel soft.
+  return [=](float px, float py) {
+    float nx = (px - cx) / rx, ny = (py - cy) / ry;
+    float k = std::hypot(nx, ny);
+    float gx = nx / rx, gy = ny / ry;
+    float g = std::hypot(gx, gy);
+    if (g < 1e-6f) return -std::min(rx, ry);
+    return (k - 1) * k / g;
+  };
+}
+
+Distance segment(float x0, float y0, float x1, float y1, float radius) {
+  return [=](float px, float py) {
+    float dx = x1 - x0, dy = y1 - y0;
+    float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy)) - radius;
+  };
+}
+
+Distance polygon(std::vector<Vec2> v) {
+  return [v = std::move(v)](float px, float py) {
+    size_t n = v.size();
+    if (n < 3) return 1e9f;
+    float d = 1e9f;
+    bool inside = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+      float ex = v[i].x - v[j].x, ey = v[i].y - v[j].y;
+      float wx = px - v[j].x, wy = py - v[j].y;
+      float len2 = ex * ex + ey * ey;
+      float t = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0.0f;
+      d = std::min(d, std::hypot(wx - ex * t, wy - ey * t));
+      if ((v[j].y > py) != (v[i].y > py) && px < (v[i].x - v[j].x) * (py - v[j].y) / (v[i].y - v[j].y) + v[j].x)
+        inside = !inside;
+    }
+    return inside ? -d : d;
+  };
+}
+
+Distance star(float cx, float cy, float outer, float inner, int points) {
+  std::vector<Vec2> v;
+  for (int i = 0; i < points * 2; ++i) {
+    float a = -kPi / 2 + i * kPi / points;
+    float r = (i % 2 == 0) ? outer : inner;
+    v.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
+  }
+  return polygon(std::move(v));
+}
+
+Distance outline(Distance d, float width) {
+  return [d = std::move(d), width](float x, float y) { return std::fabs(d(x, y) + width / 2) - width / 2; };
+}
+
+Distance grow(Distance d, float by) {
+  return [d = std::move(d), by](float x, float y) { return d(x, y) - by; };
+}
+
+Distance unite(Distance a, Distance b) {
+  return [a = std::move(a), b = std::move(b)](float x, float y) { return std::min(a(x, y), b(x, y)); };
+}
+
+Distance intersect(Distance a, Distance b) {
+  return [a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), b(x, y)); };
+}
+
+Distance subtract(Distance a, Distance b) {
+  return [a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+}
+
+Distance wavy(Distance d, float amplitude, float period) {
+  return [d = std::move(d), amplitude, period](float x, float y) {
+    return d(x, y) - amplitude * std::sin(x * 2 * kPi / period);
+  };
+}
+
+}  // namespace shape
+
+ShapeCanvas::ShapeCanvas(int width, int height)
+    : width_(std::max(1, width)), height_(std::max(1, height)),
+      rgba_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
+
+void ShapeCanvas::fill(const Distance& d, Color color) {
+  paint(d, 1, [color](float) { return color; });
+}
+
+void ShapeCanvas::fill(const Distance& d, Color top, Color bottom, float y0, float y1) {
+  paint(d, 1, [=](float y) {
+    float t = y1 != y0 ? std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f) : 0.0f;
+    return Color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                 top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+  });
+}
+
+void ShapeCanvas::fillSoft(const Distance& d, Color color, float softness) {
+  paint(d, std::max(1.0f, softness), [color](float) { return color; });
+}
+
+void ShapeCanvas::paint(const Distance& d, float softness, const std::function<Color(float y)>& colorAt) {
+  // Blocks far from the edge are wholly inside or outside: one distance sample decides them.
+  // The margin is generous because some of our distances are only approximately Euclidean.
+  constexpr int kBlock = 8;
+  const float margin = kBlock * 1.5f + softness;
+  for (int by = 0; by < height_; by += kBlock) {
+    for (int bx = 0; bx < width_; bx += kBlock) {
+      int ex = std::min(width_, bx + kBlock), ey = std::min(height_, by + kBlock);
+      float centre = d(bx + kBlock / 2.0f, by + kBlock / 2.0f);
+      if (centre > margin) continue;
+      bool solid = centre < -margin;
+      for (int y = by; y < ey; ++y) {
+        Color c = colorAt(y + 0.5f);
+        for (int x = bx; x < ex; ++x) {
+          float cover = solid ? 1.0f : std::clamp(0.5f - d(x + 0.5f, y + 0.5f) / softness, 0.0f, 1.0f);
+          if (cover <= 0) continue;
+          float a = c.a * cover;
+          float* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+          p[0] = c.r * a + p[0] * (1 - a);
+          p[1] = c.g * a + p[1] * (1 - a);
+          p[2] = c.b * a + p[2] * (1 - a);
+          p[3] = a + p[3] * (1 - a);
+        }
+      }
+    }
+  }
+}
+
+Color ShapeCanvas::pixel(int x, int y) const {
+  const float* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+  if (p[3] <= 0) return {0, 0, 0, 0};
+  return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
+}
+
+SDL_Surface* ShapeCanvas::toSurface() const {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  for (int y = 0; y < height_; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < width_; ++x) {
+      Color c = pixel(x, y);
+      row[x] = (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+    }
+  }
+  return s;
+}
+
+}  // namespace nv::sdl

@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+struct SDL_Surface;
+
+namespace nv::sdl {
+
+// Signed distance in pixels from a point to a shape's edge: negative inside.
+using Distance = std::function<float(float x, float y)>;
+
+namespace shape {
+Distance roundedRect(float x, float y, float w, float h, float radius);
+Distance circle(float cx, float cy, float radius);
+Distance ellipse(float cx, float cy, float rx, float ry);
+Distance segment(float x0, float y0, float x1, float y1, float radius);  // a capsule
+Distance polygon(std::vector<Vec2> points);
+Distance star(float cx, float cy, float outer, float inner, int points = 5);
+Distance outline(Distance d, float width);             // a band of `width` along the edge
+Distance grow(Distance d, float by);                   // rounds corners outward
+Distance unite(Distance a, Distance b);
+Distance intersect(Distance a, Distance b);
+Distance subtract(Distance a, Distance b);
+Distance wavy(Distance d, float amplitude, float period);  // ripples the edge
+}  // namespace shape
+
+// A small premultiplied-RGBA canvas that paints shapes with coverage-based anti-aliasing (a pixel
+// is covered by how far its centre lies inside the edge) and turns into an SDL surface.
+class ShapeCanvas {
+ public:
+  ShapeCanvas(int width, int height);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Paints `d` in a solid colour, or in a vertical gradient from `top` at y0 to `bottom` at y1.
+  void fill(const Distance& d, Color color);
+  void fill(const Distance& d, Color top, Color bottom, float y0, float y1);
+  // Paints with a soft edge `softness` pixels wide (glows, shadows).
+  void fillSoft(const Distance& d, Color color, float softness);
+
+  Color pixel(int x, int y) const;  // straight alpha
+  SDL_Surface* toSurface() const;   // ARGB8888, straight alpha; caller frees
+
+ private:
+  int width_, height_;
+  std::vector<float> rgba_;  // premultiplied
+  void paint(const Distance& d, float softness, const std::function<Color(float y)>& colorAt);
+};
+
+}  // namespace nv::sdl

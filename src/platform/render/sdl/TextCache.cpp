@@ -1,0 +1,297 @@
+#include "platform/render/sdl/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/sdl/Fonts.h"
+
+namespace nv::sdl {
+
+namespace {
+std::uint32_t packRgb(Color c) {
+  auto b = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
+}
+SDL_Color unpackRgb(std::uint32_t rgb) {
+  return {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+}
+int wrappedAlign(TextAlign a) {
+  switch (a) {
+    case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    default: return TTF_WRAPPED_ALIGN_CENTER;
+  }
+}
+}  // namespace
+
+TextKey TextKey::of(const DrawItem& item) {
+  TextKey k;
+  k.text = item.text;
+  k.size = item.textSize;
+  k.rgb = packRgb(item.color);
+  k.bold = item.bold;
+  k.align = item.align;
+  k.wrapWidth = item.wrapWidth;
+  k.outline = item.outline;
+  k.outlineRgb = item.outline > 0 ? packRgb(item.outlineColor) : 0;
+  return k;
+}
+
+namespace {
+
+std::vector<unsigned> decodeUtf8(const std::string& text) {
+  std::vector<unsigned> out;
+  for (size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= text.size()) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    unsigned cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+void appendUtf8(std::string& out, unsigned cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// A text picture, rendered and optionally outlined, as one run of the text font.
+SDL_Surface* renderRun(TTF_Font* font, const std::string& text, const TextKey& key, int wrap) {
+  TTF_SetFontOutline(font, 0);
+  // Width 0 breaks only at newlines.
+  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), unpackRgb(key.rgb), wrap);
+  if (!fill || key.outline <= 0) return fill;
+  TTF_SetFontOutline(font, key.outline);
+  SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), unpackRgb(key.outlineRgb),
+                                                    wrap > 0 ? wrap + 2 * key.outline : 0);
+  TTF_SetFontOutline(font, 0);
+  if (!rim) return fill;
+  SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
+  SDL_Rect at{key.outline, key.outline, fill->w, fill->h};
+  SDL_BlitSurface(fill, nullptr, rim, &at);
+  SDL_FreeSurface(fill);
+  return rim;
+}
+
+// Halves while that stays above the target, then stretches linearly: sharp without shimmer.
+SDL_Surface* scaledCopy(SDL_Surface* src, int w, int h) {
+  SDL_Surface* cur = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+  while (cur && cur->w / 2 >= w && cur->h / 2 >= h) {
+    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, cur->w / 2, cur->h / 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!half) break;
+    SDL_SoftStretchLinear(cur, nullptr, half, nullptr);
+    SDL_FreeSurface(cur);
+    cur = half;
+  }
+  if (!cur) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (out) SDL_SoftStretchLinear(cur, nullptr, out, nullptr);
+  SDL_FreeSurface(cur);
+  return out;
+}
+
+// Text with emoji in it: the text font has none, so the line is laid out here in runs of
+// either font, words wrapping at the wrap width.
+struct Piece {
+  std::string text;  // a run of the text font
+  unsigned emoji = 0;
+  int width = 0;
+};
+
+SDL_Surface* renderMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsigned>& cps, const TextKey& key,
+                         int wrap) {
+  int emojiSize = static_cast<int>(std::lround(key.size * 1.1f));
+  int spaceWidth = 0;
+  TTF_SetFontOutline(font, 0);
+  TTF_SizeUTF8(font, " ", &spaceWidth, nullptr);
+  auto runWidth = [&](const std::string& t) {
+    int w = 0;
+    TTF_SizeUTF8(font, t.c_str(), &w, nullptr);
+    return w + 2 * key.outline;
+  };
+
+  // Words of pieces, then lines of words.
+  using Word = std::vector<Piece>;
+  std::vector<std::vector<Word>> lines(1);
+  std::vector<int> lineWidths(1, 0);
+  Word word;
+  auto wordWidth = [](const Word& w) {
+    int sum = 0;
+    for (auto& p : w) sum += p.width;
+    return sum;
+  };
+  auto endWord = [&] {
+    if (word.empty()) return;
+    for (auto& p : word)
+      if (!p.text.empty()) p.width = runWidth(p.text);
+    int w = wordWidth(word);
+    int withSpace = lineWidths.back() + (lines.back().empty() ? 0 : spaceWidth) + w;
+    if (wrap > 0 && !lines.back().empty() && withSpace > wrap) {
+      lines.emplace_back();
+      lineWidths.push_back(0);
+      withSpace = w;
+    }
+    lines.back().push_back(word);
+    lineWidths.back() = withSpace;
+    word.clear();
+  };
+  for (unsigned cp : cps) {
+    if (cp == 0xFE0F || cp == 0xFE0E || cp == 0x200D) continue;  // presentation marks, joiners
+    if (cp == ' ') {
+      endWord();
+    } else if (cp == '\n') {
+      endWord();
+      lines.emplace_back();
+      lineWidths.push_back(0);
+    } else if (!TTF_GlyphIsProvided32(font, cp) && TTF_GlyphIsProvided32(emoji, cp)) {
+      word.push_back({"", cp, emojiSize});
+    } else {
+      if (word.empty() || word.back().emoji) word.push_back({});
+      appendUtf8(word.back().text, cp);
+    }
+  }
+  endWord();
+
+  int lineHeight = std::max(TTF_FontLineSkip(font), emojiSize) + 2 * key.outline;
+  int width = std::max(1, *std::max_element(lineWidths.begin(), lineWidths.end()));
+  int height = lineHeight * static_cast<int>(lines.size());
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_FillRect(out, nullptr, 0);
+  for (size_t li = 0; li < lines.size(); ++li) {
+    int x = key.align == TextAlign::Left ? 0 : key.align == TextAlign::Right ? width - lineWidths[li]
+                                                                           : (width - lineWidths[li]) / 2;
+    int top = static_cast<int>(li) * lineHeight;
+    for (size_t wi = 0; wi < lines[li].size(); ++wi) {
+      if (wi > 0) x += spaceWidth;
+      for (const Piece& p : lines[li][wi]) {
+        SDL_Surface* s = nullptr;
+        if (p.emoji) {
+          if (SDL_Surface* glyph = TTF_RenderGlyph32_Blended(emoji, p.emoji, SDL_Color{255, 255, 255, 255})) {
+            int h = emojiSize * glyph->h / std::max(1, glyph->w);
+            s = scaledCopy(glyph, emojiSize, std::max(1, h));
+            SDL_FreeSurface(glyph);
+          }
+        } else {
+          s = renderRun(font, p.text, key, 0);
+        }
+        if (s) {
+          SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+          SDL_Rect at{x, top + (lineHeight - s->h) / 2, s->w, s->h};
+          SDL_BlitSurface(s, nullptr, out, &at);
+          SDL_FreeSurface(s);
+        }
+        x += p.width;
+      }
+    }
+  }
+  return out;
+}
+
+bool needsEmoji(TTF_Font* font, TTF_Font* emoji, const std::vector<unsigned>& cps) {
+  if (!emoji) return false;
+  for (unsigned cp : cps)
+    if (cp > 0x7F && !TTF_GlyphIsProvided32(font, cp) && TTF_GlyphIsProvided32(emoji, cp)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool TextKey::operator<(const TextKey& o) const {
+  return std::tie(text, size, rgb, bold, align, wrapWidth, outline, outlineRgb) <
+         std::tie(o.text, o.size, o.rgb, o.bold, o.align, o.wrapWidth, o.outline, o.outlineRgb);
+}
+
+SDL_Surface* renderText(const TextKey& key) {
+  if (key.text.empty() || key.size <= 0) return nullptr;
+  TTF_Font* font = textFont(key.bold, key.size);
+  if (!font) return nullptr;
+  // Wrapping narrower than a few letters only scatters the words.
+  int wrap = key.wrapWidth >= key.size * 2 ? key.wrapWidth : 0;
+  std::vector<unsigned> cps = decodeUtf8(key.text);
+  bool anyEmoji = false;
+  for (unsigned cp : cps) anyEmoji = anyEmoji || cp >= 0x2000;
+  if (anyEmoji) {
+    TTF_Font* emoji = emojiFont();
+    font = textFont(key.bold, key.size);  // the emoji font may have been opened just now
+    if (needsEmoji(font, emoji, cps)) return renderMixed(font, emoji, cps, key, wrap);
+  }
+  TTF_SetFontWrappedAlign(font, wrappedAlign(key.align));
+  return renderRun(font, key.text, key, wrap);
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, size_t capacity, size_t byteBudget)
+    : renderer_(renderer), capacity_(std::max<size_t>(1, capacity)), byteBudget_(byteBudget) {}
+
+TextCache::~TextCache() { clear(); }
+
+void TextCache::clear() {
+  for (auto& [key, slot] : entries_)
+    if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
+  entries_.clear();
+  ages_.clear();
+  bytes_ = 0;
+}
+
+void TextCache::dropOldest() {
+  auto old = entries_.find(ages_.back());
+  if (old->second.entry.texture) SDL_DestroyTexture(old->second.entry.texture);
+  bytes_ -= static_cast<size_t>(old->second.entry.width) * old->second.entry.height * 4;
+  entries_.erase(old);
+  ages_.pop_back();
+}
+
+const TextCache::Entry& TextCache::get(const TextKey& key) {
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    ages_.splice(ages_.begin(), ages_, it->second.age);
+    return it->second.entry;
+  }
+  while (entries_.size() >= capacity_) dropOldest();
+  Entry e;
+  if (SDL_Surface* s = renderText(key)) {
+    e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    e.width = s->w;
+    e.height = s->h;
+    SDL_FreeSurface(s);
+    if (e.texture) {
+      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    }
+  }
+  ++renders_;
+  bytes_ += static_cast<size_t>(e.width) * e.height * 4;
+  while (bytes_ > byteBudget_ && !entries_.empty()) dropOldest();
+  ages_.push_front(key);
+  auto& slot = entries_[key];
+  slot.entry = e;
+  slot.age = ages_.begin();
+  return slot.entry;
+}
+
+}  // namespace nv::sdl

@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/storage/Prefs.h"
+
+namespace nv {
+
+// The settings file inside a data directory.
+constexpr const char* kSettingsFileName = "settings.sqlite";
+
+// $XDG_DATA_HOME/nomvia when XDG_DATA_HOME is an absolute path, else $HOME/.local/share/nomvia
+// (HOME from the user database when unset or relative); empty when no home is known.
+std::string defaultDataDir();
+
+// The store to install for `dir`, creating the directory with its parents. Never fails: when the
+// settings file is damaged it is moved aside next to itself (kept, never overwritten) and a fresh
+// one is started; when the directory or the file cannot be written the game runs on a MemoryStore
+// holding whatever could still be read. Each fallback writes exactly one log line.
+std::unique_ptr<SettingsStore> openStore(const std::string& dir);
+
+}  // namespace nv

@@ -1,0 +1,349 @@
+#include "platform/storage/sqlite/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace nv {
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "type TEXT NOT NULL CHECK (type IN ('int', 'string')), "
+    "value NOT NULL)";  // no declared type: ints stay integers and strings stay text
+constexpr const char* kIntTag = "int";
+constexpr const char* kStringTag = "string";
+
+bool isDamage(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool isLockedOut(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Keys come from outside too; a log line stays one line.
+std::string printable(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  return out;
+}
+
+// Resets (and so releases the read lock of) a statement when a use of it ends.
+class Use {
+ public:
+  explicit Use(sqlite3_stmt* statement) : statement_(statement) {}
+  ~Use() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  Use(const Use&) = delete;
+  Use& operator=(const Use&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+int stepOnce(sqlite3_stmt* statement) {
+  Use use(statement);
+  return sqlite3_step(statement);
+}
+
+void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement, column);
+  int bytes = sqlite3_column_bytes(statement, column);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes)) : std::string();
+}
+
+// A row whose tag and value disagree, or whose int does not fit 32 bits, has no value.
+std::optional<SettingValue> decode(sqlite3_stmt* statement, int typeColumn, int valueColumn) {
+  std::string type = columnText(statement, typeColumn);
+  int storage = sqlite3_column_type(statement, valueColumn);
+  if (type == kIntTag && storage == SQLITE_INTEGER) {
+    sqlite3_int64 value = sqlite3_column_int64(statement, valueColumn);
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+      return SettingValue(static_cast<int>(value));
+  } else if (type == kStringTag && storage == SQLITE_TEXT) {
+    return SettingValue(columnText(statement, valueColumn));
+  }
+  return std::nullopt;
+}
+
+// The first problem `PRAGMA quick_check` finds, or an error code when it cannot even run.
+int checkHealth(sqlite3* db, std::string& problem) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    std::string line = columnText(statement, 0);
+    if (line != "ok" && problem.empty()) problem = line;
+  }
+  sqlite3_finalize(statement);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+enum class Shape { Missing, Ours, Foreign };
+
+int readShape(sqlite3* db, Shape& shape) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('settings') ORDER BY cid", -1,
+                              &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  std::vector<std::pair<std::string, int>> columns;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+    columns.emplace_back(columnText(statement, 0), sqlite3_column_int(statement, 1));
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_DONE) return rc;
+  const std::vector<std::pair<std::string, int>> ours = {{"key", 1}, {"type", 0}, {"value", 0}};
+  shape = columns.empty() ? Shape::Missing : columns == ours ? Shape::Ours : Shape::Foreign;
+  return SQLITE_OK;
+}
+
+// Makes sure this connection can really write: a read-only file, or a directory where the journal
+// cannot be created, only shows once a page is changed.
+int probeWrite(sqlite3* db, std::string& reason) {
+  int rc = sqlite3_exec(db,
+                        "BEGIN IMMEDIATE; "
+                        "INSERT OR REPLACE INTO settings(key, type, value) VALUES('', 'int', 0);",
+                        nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) reason = sqlite3_errmsg(db);
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
+}
+
+}  // namespace
+
+SqliteStore::Opening SqliteStore::open(const std::string& path, int busyTimeoutMs) {
+  Opening result;
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    result.reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return result;
+  }
+  std::unique_ptr<SqliteStore> store(new SqliteStore(db, path));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, busyTimeoutMs);
+
+  std::string problem;
+  rc = checkHealth(db, problem);
+  Shape shape = Shape::Missing;
+  if (rc == SQLITE_OK && problem.empty()) rc = readShape(db, shape);
+  if (isDamage(rc) || !problem.empty() || (rc == SQLITE_OK && shape == Shape::Foreign)) {
+    result.outcome = Outcome::Damaged;
+    if (!problem.empty())
+      result.reason = problem;
+    else if (rc != SQLITE_OK)
+      result.reason = sqlite3_errmsg(db);
+    else
+      result.reason = "it holds a settings table of another layout";
+    return result;
+  }
+  if (rc != SQLITE_OK) {
+    result.reason = sqlite3_errmsg(db);
+    return result;
+  }
+
+  sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  if (shape == Shape::Missing) {
+    std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; COMMIT;";
+    rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      result.outcome = isLockedOut(rc) ? Outcome::CannotOpen : Outcome::ReadOnly;
+      result.reason = sqlite3_errmsg(db);
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return result;
+    }
+  }
+  // Another process busy writing says nothing about whether this one may.
+  rc = probeWrite(db, result.reason);
+  if (rc != SQLITE_OK && !isLockedOut(rc)) {
+    result.outcome = Outcome::ReadOnly;
+    Known readable;
+    if (store->prepare() && store->readAll(readable) == SQLITE_OK)
+      for (auto& [key, value] : readable)
+        if (value) result.readable.emplace(key, *value);
+    return result;
+  }
+  if (!store->prepare() || store->readAll(store->known_) != SQLITE_OK) {
+    result.reason = sqlite3_errmsg(db);
+    return result;
+  }
+  result.outcome = Outcome::Opened;
+  result.reason.clear();
+  result.store = std::move(store);
+  return result;
+}
+
+SqliteStore::SqliteStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+SqliteStore::~SqliteStore() {
+  if (!unsaved_.empty() && begin_) saveUnsaved();
+  if (!unsaved_.empty())
+    Log::write(std::to_string(unsaved_.size()) + " setting(s) could not be saved to " + path_ +
+               "; they are lost with this session");
+  for (sqlite3_stmt* statement : {begin_, commit_, rollback_, select_, selectAll_, upsert_, remove_})
+    sqlite3_finalize(statement);
+  sqlite3_close_v2(db_);
+}
+
+bool SqliteStore::prepare() {
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+      {&select_, "SELECT type, value FROM settings WHERE key = ?1"},
+      {&selectAll_, "SELECT key, type, value FROM settings ORDER BY key"},
+      {&upsert_,
+       "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
+       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&remove_, "DELETE FROM settings WHERE key = ?1"},
+  };
+  for (auto& [slot, sql] : statements)
+    if (!*slot && sqlite3_prepare_v2(db_, sql, -1, slot, nullptr) != SQLITE_OK) return false;
+  return true;
+}
+
+SqliteStore::Lookup SqliteStore::lookup(const std::string& key) {
+  if (!unsaved_.count(key)) {
+    Use use(select_);
+    bindText(select_, 1, key);
+    int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+      std::optional<SettingValue> value = decode(select_, 0, 1);
+      known_[key] = value;
+      return {true, std::move(value)};
+    }
+    if (rc == SQLITE_DONE) {
+      known_.erase(key);
+      return {};
+    }
+    noteReadFailure(rc);
+  }
+  auto it = known_.find(key);
+  if (it == known_.end()) return {};
+  return {true, it->second};
+}
+
+int SqliteStore::readAll(Known& out) {
+  Use use(selectAll_);
+  int rc;
+  while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) out[columnText(selectAll_, 0)] = decode(selectAll_, 1, 2);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void SqliteStore::noteReadFailure(int code) {
+  Log::once("settings-read:" + path_, "could not read settings from " + path_ + " (" +
+                                          sqlite3_errstr(code) +
+                                          "); using the values last seen in this session");
+}
+
+int SqliteStore::getInt(const std::string& key, int fallback) {
+  Lookup found = lookup(key);
+  const int* value = found.value ? std::get_if<int>(&*found.value) : nullptr;
+  return value ? *value : fallback;
+}
+
+std::string SqliteStore::getString(const std::string& key, const std::string& fallback) {
+  Lookup found = lookup(key);
+  const std::string* value = found.value ? std::get_if<std::string>(&*found.value) : nullptr;
+  return value ? *value : fallback;
+}
+
+bool SqliteStore::hasKey(const std::string& key) { return lookup(key).present; }
+
+void SqliteStore::setInt(const std::string& key, int value) { write(key, SettingValue(value)); }
+void SqliteStore::setString(const std::string& key, const std::string& value) { write(key, SettingValue(value)); }
+void SqliteStore::deleteKey(const std::string& key) { write(key, std::nullopt); }
+
+SettingEntries SqliteStore::entries() {
+  Known fresh;
+  int rc = readAll(fresh);
+  if (rc == SQLITE_OK) {
+    for (const std::string& key : unsaved_) {
+      auto it = known_.find(key);
+      if (it == known_.end())
+        fresh.erase(key);
+      else
+        fresh[key] = it->second;
+    }
+    known_ = std::move(fresh);
+  } else {
+    noteReadFailure(rc);
+  }
+  SettingEntries out;
+  for (auto& [key, value] : known_)
+    if (value) out.emplace(key, *value);
+  return out;
+}
+
+void SqliteStore::write(const std::string& key, std::optional<SettingValue> value) {
+  if (value)
+    known_[key] = value;
+  else
+    known_.erase(key);
+  int rc = writeRow(key, value);
+  if (rc == SQLITE_OK) {
+    unsaved_.erase(key);
+    saveUnsaved();
+    return;
+  }
+  unsaved_.insert(key);
+  Log::write("could not save setting \"" + printable(key) + "\" to " + path_ + " (" + sqlite3_errstr(rc) +
+             "); it is kept for this session and saved again with the next setting");
+}
+
+int SqliteStore::writeRow(const std::string& key, const std::optional<SettingValue>& value) {
+  int rc = stepOnce(begin_);
+  if (rc != SQLITE_DONE) return rc;
+  sqlite3_stmt* change = value ? upsert_ : remove_;
+  {
+    Use use(change);
+    bindText(change, 1, key);
+    if (const int* number = value ? std::get_if<int>(&*value) : nullptr) {
+      bindText(change, 2, kIntTag);
+      sqlite3_bind_int64(change, 3, *number);
+    } else if (value) {
+      bindText(change, 2, kStringTag);
+      bindText(change, 3, std::get<std::string>(*value));
+    }
+    rc = sqlite3_step(change);
+  }
+  if (rc == SQLITE_DONE) rc = stepOnce(commit_);
+  if (rc != SQLITE_DONE) {
+    if (!sqlite3_get_autocommit(db_)) stepOnce(rollback_);
+    return rc;
+  }
+  return SQLITE_OK;
+}
+
+void SqliteStore::saveUnsaved() {
+  for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+    auto found = known_.find(*it);
+    std::optional<SettingValue> value = found != known_.end() ? found->second : std::nullopt;
+    int rc = writeRow(*it, value);
+    if (rc == SQLITE_OK) {
+      it = unsaved_.erase(it);
+      continue;
+    }
+    // A locked file has already cost one busy wait; one bad row must not hold back the others.
+    if (isLockedOut(rc)) return;
+    ++it;
+  }
+}
+
+}  // namespace nv
