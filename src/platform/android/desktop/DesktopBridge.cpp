@@ -271,6 +271,10 @@ JavaValue JavaClass::callStatic(const std::string& method, const std::vector<Jav
   return DesktopBridge::get().callStatic(name_, method, args);
 }
 
+JavaObject JavaObject::create(const std::string& className) { return create(className, {}); }
+JavaValue JavaObject::call(const std::string& method) const { return call(method, {}); }
+JavaValue JavaClass::callStatic(const std::string& method) const { return callStatic(method, {}); }
+
 JavaObject currentActivity() { return DesktopBridge::get().currentActivity(); }
 void openUrl(const std::string& url) { DesktopBridge::get().openUrl(url); }
 void requestQuit() { DesktopBridge::get().requestQuit(); }
