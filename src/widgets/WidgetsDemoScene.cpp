@@ -1,6 +1,7 @@
 #include "widgets/WidgetsDemoScene.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/audio/Audio.h"
 #include "platform/components/Camera.h"
