@@ -35,6 +35,7 @@
 #include "platform/demo/TestScene.h"
 #include "platform/demo/CatalogueDemo.h"
 #include "shell/SceneList.h"
+#include "widgets/WidgetsDemoScene.h"
 
 namespace nv {
 
@@ -278,6 +279,7 @@ int Program::start(const ProgramOptions& options) {
   if (!Scenes::has(kTestSceneName)) {
     Scenes::add(kTestSceneName, buildTestScene);
     registerCatalogueDemoScene();
+    registerWidgetsDemoScene();
     registerScenes();
   }
   if (!options.startScene.empty() && !Scenes::has(options.startScene)) {
