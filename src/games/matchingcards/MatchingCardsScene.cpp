@@ -94,13 +94,14 @@ GameObject* buildLevel(GameObject* mlevel, int number, const std::vector<int>& r
   return level;
 }
 
-// A rounded badge in the top bar: a picture, a small label and a big number.
+// A rounded badge in the top bar: a picture, a small label and a big number. The two badges sit
+// right of the home button in the top left corner.
 nv::Text* counter(GameObject* canvas, const std::string& name, const std::string& label, const std::string& picture,
                   Vec2 pos) {
-  auto* badge = kit::image(canvas, name + "_badge", "rounded", pos, {440, 170}, Color(1, 1, 1, 0.92f));
-  kit::icon(badge->gameObject(), "icon", picture, {-140, 0}, {120, 120});
-  kit::text(badge->gameObject(), "label", label, {60, 45}, {260, 60}, 44, kInk);
-  return kit::text(badge->gameObject(), name, "0", {60, -22}, {260, 100}, 88, kTitle);
+  auto* badge = kit::image(canvas, name + "_badge", "rounded", pos, {400, 170}, Color(1, 1, 1, 0.92f));
+  kit::icon(badge->gameObject(), "icon", picture, {-125, 0}, {110, 110});
+  kit::text(badge->gameObject(), "label", label, {65, 45}, {240, 60}, 44, kInk);
+  return kit::text(badge->gameObject(), name, "0", {65, -22}, {240, 100}, 88, kTitle);
 }
 
 // A result row of the complete panel: child 0 the number, child 1 its picture.
@@ -184,8 +185,8 @@ void buildMatchingCardsScene() {
   game->p2 = sparkle("p2");
 
   GameObject* canvas = kit::canvas();
-  game->stepsdisp = counter(canvas, "stepsdisp", "Moves", "point_up", {-260, 850});
-  game->coins = counter(canvas, "coins", "Coins", "coin", {260, 850});
+  game->stepsdisp = counter(canvas, "stepsdisp", "Moves", "point_up", {-135, 850});
+  game->coins = counter(canvas, "coins", "Coins", "coin", {305, 850});
   kit::homeButton(canvas);
   game->complete = buildComplete(canvas, game);
   game->fail = buildFail(canvas, game);
