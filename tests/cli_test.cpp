@@ -95,6 +95,7 @@ TEST_F(CliConfig, ReadsStringsNumbersBooleansAndNestedKeys) {
 }
 
 TEST_F(CliConfig, LinksThatAreNotHttpsAreKeptButNamedInTheLog) {
+  nv::PlatformEvents::setRecording(true);
   nv::PlatformEvents::clear();
   std::string error;
   ASSERT_TRUE(Config::loadText(R"({"storeUrl":"http://example.org","links":{"dev":"ftp://x"},"moreUrl":"x.org",

@@ -40,6 +40,7 @@ inline void freshProcess() {
   MatchCardController::resetForTests();
   GetCardClick::resetForTests();
   registerGameScenes();
+  PlatformEvents::setRecording(true);
   PlatformEvents::clear();
 }
 
