@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/core/Log.h"
@@ -18,7 +20,17 @@ namespace sdl {
 
 namespace {
 constexpr const char* kIconSprite = "burger";
+
+// With no display SDL falls back to drivers that draw nowhere; a window there would run unseen.
+bool drawsNowhere(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
+
+bool driverAskedFor() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // also reads SDL_VIDEODRIVER
+  return asked && *asked;
+}
+}  // namespace
 
 SdlWindow::SdlWindow() = default;
 SdlWindow::~SdlWindow() { close(); }
@@ -31,6 +43,11 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
       return false;
     }
     videoStarted_ = true;
+  }
+  if (drawsNowhere(SDL_GetCurrentVideoDriver()) && !driverAskedFor()) {
+    Log::write("cannot open a window: no display found (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
+    close();
+    return false;
   }
   // The phone's back button arrives as a key instead of closing the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
