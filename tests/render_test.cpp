@@ -628,6 +628,29 @@ TEST(RenderComponents, DescribeTheirState) {
   EXPECT_FLOAT_EQ(s["alpha"].get<float>(), 0);
 }
 
+TEST(RenderComponents, SpriteRendererShowsBothOfItsPictures) {
+  struct Case {
+    const char* name;
+    const char* sprite;
+    const char* backSprite;
+  };
+  const Case cases[] = {
+      {"one picture", "apple", ""},
+      {"card", "card_back", "card_front"},
+      {"food on a card's face", "", "apple"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpriteRenderer sr(c.sprite);
+    sr.backSprite = c.backSprite;
+    nlohmann::json out;
+    Inspector in(out);
+    sr.describe(in);
+    EXPECT_EQ(out["sprite"], c.sprite);
+    EXPECT_EQ(out["backSprite"], c.backSprite);
+  }
+}
+
 // Window events ---------------------------------------------------------------------------------
 
 class PauseWatcher : public ComponentOf<PauseWatcher> {
