@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,8 @@ struct StoreKind {
   const char* name;
   std::function<std::unique_ptr<SettingsStore>(const fs::path& dir)> make;
 };
+// Test names and failure messages show the kind, not its bytes.
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 
 class StorageContractTest : public ::testing::TestWithParam<StoreKind> {
  protected:
@@ -182,6 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoreKind{"memory", [](const fs::path&) { return std::make_unique<MemoryStore>(); }},
                       StoreKind{"sqlite", [](const fs::path& dir) { return openStore(dir.string()); }}),
     [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+
+TEST(StorageContractNames, ParametersPrintAsTheirNames) {
+  EXPECT_EQ(::testing::PrintToString(StoreKind{"sqlite", nullptr}), "sqlite");
+}
 
 TEST_F(StorageTest, ValuesSurviveAReopenVerbatim) {
   const SettingEntries written = {
