@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -164,6 +165,44 @@ TEST_F(AndroidTest, OnlyHttpsLinksOpen) {
       EXPECT_EQ(urls[0]["url"], c.url);
     }
     EXPECT_EQ(eventsOfType("log").size(), c.opens ? 0u : 1u) << "a refusal is logged";
+  }
+}
+
+TEST_F(AndroidTest, ALinkOrShareNothingCanTakeIsLoggedAndToldInAToast) {
+  struct Case {
+    const char* name;
+    bool handlers;  // a window's, else none (headless)
+    bool systemTakesIt;
+    std::function<void()> act;
+    std::string toast;  // empty: none
+    size_t logLines;
+  };
+  auto openLink = [] { openUrl("https://example.org/store"); };
+  auto shareText = [] { share("Beat me!", "", ""); };
+  const Case cases[] = {
+      {"link, no browser", true, false, openLink, DesktopBridge::kNoAppForLinkToast, 1},
+      {"link opened", true, true, openLink, "", 0},
+      {"link, headless", false, false, openLink, "", 0},
+      {"share, no clipboard", true, false, shareText, DesktopBridge::kNoAppForShareToast, 1},
+      {"share copied", true, true, shareText, DesktopBridge::kCopiedToast, 0},
+      {"share, headless", false, false, shareText, DesktopBridge::kCopiedToast, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesktopBridge::get().reset();
+    PlatformEvents::clear();
+    std::vector<std::string> handed;
+    auto handler = [&](const std::string& what) {
+      handed.push_back(what);
+      return c.systemTakesIt;
+    };
+    if (c.handlers) DesktopBridge::get().setSystemHandlers({handler, handler});
+    c.act();
+    EXPECT_EQ(handed.size(), c.handlers ? 1u : 0u) << "headless never hands anything to the system";
+    EXPECT_EQ(shownToast(), c.toast);
+    auto toasts = eventsOfType("toast");
+    EXPECT_EQ(toasts.size(), c.toast.empty() ? 0u : 1u);
+    EXPECT_EQ(eventsOfType("log").size(), c.logLines);
   }
 }
 

@@ -20,6 +20,7 @@
 
 #include "platform/ads/AdSdk.h"
 #include "platform/android/Android.h"
+#include "platform/android/desktop/DesktopBridge.h"
 #include "platform/audio/Audio.h"
 #include "platform/storage/Config.h"
 #include "platform/storage/DataDir.h"
@@ -319,6 +320,7 @@ int Program::start(const ProgramOptions& options) {
       finish();
       return 1;
     }
+    DesktopBridge::get().setSystemHandlers(DesktopBridge::desktopHandlers());
   }
 
   installSubsystems();
@@ -370,6 +372,7 @@ int Program::finish() {
   s.markers = false;
   if (s.window) s.window->close();
   s.window.reset();
+  DesktopBridge::get().setSystemHandlers({});
   if (s.audioStarted) Audio::shutdown();
   s.audioStarted = false;
   // The store writes through; a fresh memory store lets go of the settings file.

@@ -221,7 +221,11 @@ void DesktopBridge::startActivity(const Object& started) {
   if (intent->action != kActionSend || text == intent->extras.end()) return;
   // No share sheet on the desktop: the text goes to the clipboard, ready to paste anywhere.
   clipboard_ = text->second;
-  detail::writeSystemClipboard(clipboard_);
+  if (system_.writeClipboard && !system_.writeClipboard(clipboard_)) {
+    Log::write("share: the text could not be put on the clipboard");
+    showToast(kNoAppForShareToast, kLongToastSeconds);
+    return;
+  }
   showToast(kCopiedToast, kLongToastSeconds);
 }
 
@@ -243,7 +247,14 @@ void DesktopBridge::openUrl(const std::string& url) {
     return;
   }
   PlatformEvents::record({{"type", "url"}, {"url", url}});
-  detail::openSystemUrl(url);
+  if (system_.openUrl && !system_.openUrl(url)) {
+    Log::write("openUrl: no browser or app could open " + url);
+    showToast(kNoAppForLinkToast, kLongToastSeconds);
+  }
+}
+
+DesktopBridge::SystemHandlers DesktopBridge::desktopHandlers() {
+  return {detail::openSystemUrl, detail::writeSystemClipboard};
 }
 
 void DesktopBridge::requestQuit() {

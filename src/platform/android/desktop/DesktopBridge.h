@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -27,6 +28,19 @@ class DesktopBridge {
   static constexpr double kLongToastSeconds = 3.5;
   static constexpr double kShortToastSeconds = 2.0;
   static constexpr const char* kCopiedToast = "Copied! Paste it anywhere to share.";
+  // What a phone says when no app takes a link or a share.
+  static constexpr const char* kNoAppForLinkToast = "No app can open this link";
+  static constexpr const char* kNoAppForShareToast = "No app can share this";
+
+  // Where links and shares leave the game: each gives false when nothing could take it. Unset
+  // (headless runs, tests) nothing is tried and nothing fails.
+  struct SystemHandlers {
+    std::function<bool(const std::string& url)> openUrl;
+    std::function<bool(const std::string& text)> writeClipboard;
+  };
+  // The window's: the system's browser and clipboard.
+  static SystemHandlers desktopHandlers();
+  void setSystemHandlers(SystemHandlers handlers) { system_ = std::move(handlers); }
 
   struct Toast {
     std::string text;
@@ -77,6 +91,7 @@ class DesktopBridge {
   std::string clipboard_;
   std::deque<Toast> toasts_;
   bool quitRequested_ = false;
+  SystemHandlers system_;
 
   static Object objectOf(const char* className);
   long long add(Object object);
