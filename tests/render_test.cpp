@@ -737,5 +737,49 @@ TEST_F(RenderWindowEvents, MinimisedOrUnfocusedPausesOnceAndRestoringResumes) {
   EXPECT_TRUE(window.quitRequested());
 }
 
+// A window SDL draws nowhere: the driver is asked for by name, as tests do.
+class RenderOffscreenWindow : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+  void TearDown() override {
+    window.close();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    RenderFixture::TearDown();
+  }
+  Vec2 outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(window.renderer(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  static Vec2 screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+  sdl::SdlWindow window;
+};
+
+TEST_F(RenderOffscreenWindow, ThePictureFollowsTheRealOutputSizeWhateverTheSizeEventsSaid) {
+  ASSERT_TRUE(window.open("Nomvia", 540, 960, false)) << SDL_GetError();
+  window.pollEvents();
+  expectNear(screenSize(), {540, 960});
+
+  // A full screen the window manager refused: the size event told of a size the window never got.
+  Screen::setSize(1920, 1080);
+  window.pollEvents();
+  expectNear(screenSize(), outputSize());
+  EXPECT_EQ(Screen::canvasRect(), (Rect{0, 0, 540, 960})) << "the letterbox of the real window";
+
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(press);
+    window.handle(f11);
+    window.pollEvents();
+    EXPECT_EQ(window.isFullscreen(), press == 1);
+    expectNear(screenSize(), outputSize());
+  }
+}
+
 }  // namespace
 }  // namespace nv

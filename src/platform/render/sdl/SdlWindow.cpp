@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/sdl/NativeWindowSize.h"
 #include "platform/render/sdl/SdlRenderer.h"
 #include "platform/render/sdl/Sprites.h"
 
@@ -20,6 +21,8 @@ namespace sdl {
 
 namespace {
 constexpr const char* kIconSprite = "burger";
+// A window manager takes a few frames to follow a size request; one that never does refused it.
+constexpr int kSettleFrames = 60;
 
 // With no display SDL falls back to drivers that draw nowhere; a window there would run unseen.
 bool drawsNowhere(const char* driver) {
@@ -95,6 +98,30 @@ void SdlWindow::pollEvents() {
   if (!window_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
+  // Size events can tell of a size the window never got (a full screen the window manager
+  // refused), so the picture follows what the window really has, checked every frame.
+  followNativeSize();
+  followOutputSize();
+}
+
+void SdlWindow::followNativeSize() {
+  int nativeWidth = 0, nativeHeight = 0, width = 0, height = 0;
+  if (!nativeWindowSize(window_, nativeWidth, nativeHeight)) return;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (nativeWidth == width && nativeHeight == height) {
+    unsettledFrames_ = 0;
+    return;
+  }
+  if (++unsettledFrames_ < kSettleFrames) return;
+  unsettledFrames_ = 0;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+    Log::write("full screen was refused (no window manager, or it said no); the game stays in its window");
+    SDL_SetWindowFullscreen(window_, 0);
+    fullscreen_ = false;
+  }
+  // SDL then believes what the window really has, and so does its renderer.
+  SDL_SetWindowSize(window_, nativeWidth, nativeHeight);
+  updateSize();
 }
 
 void SdlWindow::handle(const SDL_Event& e) {
@@ -188,8 +215,15 @@ void SdlWindow::updatePause() {
 }
 
 void SdlWindow::updateSize() {
+  followOutputSize();
+  redraw_ = true;
+}
+
+void SdlWindow::followOutputSize() {
   int w = 0, h = 0;
-  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) Screen::setSize(w, h);
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (w == Screen::width() && h == Screen::height()) return;
+  Screen::setSize(w, h);
   redraw_ = true;
 }
 
