@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/AdSdk.h"
@@ -196,7 +197,7 @@ TEST_F(AndroidTest, ALinkOrShareNothingCanTakeIsLoggedAndToldInAToast) {
       handed.push_back(what);
       return c.systemTakesIt;
     };
-    if (c.handlers) DesktopBridge::get().setSystemHandlers({handler, handler});
+    if (c.handlers) DesktopBridge::get().setSystemHandlers({handler, handler, nullptr});
     c.act();
     EXPECT_EQ(handed.size(), c.handlers ? 1u : 0u) << "headless never hands anything to the system";
     EXPECT_EQ(shownToast(), c.toast);
@@ -204,6 +205,21 @@ TEST_F(AndroidTest, ALinkOrShareNothingCanTakeIsLoggedAndToldInAToast) {
     EXPECT_EQ(toasts.size(), c.toast.empty() ? 0u : 1u);
     EXPECT_EQ(eventsOfType("log").size(), c.logLines);
   }
+}
+
+TEST_F(AndroidTest, AnOpenerThatEndsWithoutOpeningIsToldOnALaterFrame) {
+  std::vector<std::string> ended;
+  DesktopBridge::get().setSystemHandlers(
+      {[](const std::string&) { return true; }, nullptr, [&] { return std::exchange(ended, {}); }});
+  openUrl("https://example.org/store");
+  runFor(kStep);
+  EXPECT_EQ(shownToast(), "") << "still opening";
+  ended = {"https://example.org/store"};
+  runFor(kStep);
+  EXPECT_EQ(shownToast(), DesktopBridge::kNoAppForLinkToast);
+  auto log = eventsOfType("log");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0]["text"].get<std::string>().find("https://example.org/store"), std::string::npos);
 }
 
 TEST_F(AndroidTest, QuitIsRecordedAndFlagged) {

@@ -235,6 +235,8 @@ void DesktopBridge::showToast(const std::string& text, double seconds) {
 }
 
 void DesktopBridge::step(double seconds) {
+  if (system_.failedUrls)
+    for (const std::string& url : system_.failedUrls()) noAppForLink(url);
   if (toasts_.empty()) return;
   Toast& front = toasts_.front();
   front.elapsed += seconds;
@@ -247,14 +249,16 @@ void DesktopBridge::openUrl(const std::string& url) {
     return;
   }
   PlatformEvents::record({{"type", "url"}, {"url", url}});
-  if (system_.openUrl && !system_.openUrl(url)) {
-    Log::write("openUrl: no browser or app could open " + url);
-    showToast(kNoAppForLinkToast, kLongToastSeconds);
-  }
+  if (system_.openUrl && !system_.openUrl(url)) noAppForLink(url);
+}
+
+void DesktopBridge::noAppForLink(const std::string& url) {
+  Log::write("openUrl: no browser or app could open " + url);
+  showToast(kNoAppForLinkToast, kLongToastSeconds);
 }
 
 DesktopBridge::SystemHandlers DesktopBridge::desktopHandlers() {
-  return {detail::openSystemUrl, detail::writeSystemClipboard};
+  return {detail::openSystemUrl, detail::writeSystemClipboard, detail::failedSystemUrls};
 }
 
 void DesktopBridge::requestQuit() {
