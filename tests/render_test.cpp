@@ -743,10 +743,14 @@ class RenderOffscreenWindow : public RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Software drawing all through: the GL driver leaks at exit, and leak checks run these tests.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   void TearDown() override {
     window.close();
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    for (const char* hint : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION})
+      SDL_ResetHint(hint);
     RenderFixture::TearDown();
   }
   Vec2 outputSize() const {
