@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     Storage, StorageContractTest,
     ::testing::Values(StoreKind{"memory", [](const fs::path&) { return std::make_unique<MemoryStore>(); }},
                       StoreKind{"sqlite", [](const fs::path& dir) { return openStore(dir.string()); }}),
-    [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StoreKind>& param) { return std::string(param.param.name); });
 
 TEST(StorageContractNames, ParametersPrintAsTheirNames) {
   EXPECT_EQ(::testing::PrintToString(StoreKind{"sqlite", nullptr}), "sqlite");
