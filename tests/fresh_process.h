@@ -3,6 +3,7 @@
 // boot the real scenes in-process. The one reset that tests use; the game never calls it.
 #include "games/matchingcards/GetCardClick.h"
 #include "games/matchingcards/MatchCardController.h"
+#include "games/sandwichtower/TowerController.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/Audio.h"
 #include "platform/storage/Config.h"
@@ -39,6 +40,7 @@ inline void freshProcess() {
   Loader::directmini = false;
   MatchCardController::resetForTests();
   GetCardClick::resetForTests();
+  TowerController::resetForTests();
   registerGameScenes();
   PlatformEvents::clear();
 }
