@@ -5,18 +5,17 @@
 #include "games/sandwichtower/Help3.h"
 #include "games/sandwichtower/TowerController.h"
 #include "platform/audio/Audio.h"
-#include "platform/components/Button.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Image.h"
 #include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"
+#include "shell/HomeButton.h"
+#include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
-#include "shell/SceneNames.h"
 
 using nv::Color;
 using nv::GameObject;
@@ -26,8 +25,6 @@ namespace {
 
 using kit::kInk;
 using kit::kTitle;
-const Color kWhite = Color::white();
-const Color kDim = Color(0, 0, 0, 0.55f);
 
 // World layout: the camera starts at y 0 and shows about ±9.8 units up and down.
 constexpr float kGroundTop = -7.6f;
@@ -116,38 +113,30 @@ nv::Text* resultRow(GameObject* panel, const std::string& field, const std::stri
   return kit::text(row, field, "0", {190, 0}, {240, 130}, 96, kTitle, true, nv::TextAlign::Right);
 }
 
-void buttonLabel(nv::Button* b, const std::string& picture, const std::string& label) {
-  kit::icon(b->gameObject(), "icon", picture, {-190, 0}, {120, 120});
-  kit::text(b->gameObject(), "label", label, {60, 0}, {400, 120}, 76, kWhite);
-}
-
 void buildComplete(GameObject* canvas, TowerController* game) {
-  GameObject* panel = kit::node(canvas, "complete", {0, 0}, {1080, 1920});
-  kit::backdrop(panel, "dim", "", kDim, true);
-  auto* board = kit::image(panel, "board", "panel", {0, 40}, {920, 1340});
-  board->raycastTarget = true;
-  auto* title = kit::text(board->gameObject(), "title", "Great tower!", {0, 520}, {860, 160}, 116, kTitle);
-  title->outlineWidth = 8;
-  title->outlineColor = kWhite;
-  kit::icon(board->gameObject(), "picture", "sandwich", {0, 330}, {210, 210});
+  GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
+                                                .boardSize = {920, 1340},
+                                                .title = "Great tower!",
+                                                .titleY = 520,
+                                                .titleSize = 116,
+                                                .pictureName = "picture",
+                                                .picture = "sandwich",
+                                                .pictureY = 330,
+                                                .pictureSize = 210});
   game->scoretxt = resultRow(panel, "scoretxt", "Score", "star_gold", {0, 180});
   game->highscoretxt = resultRow(panel, "highscoretxt", "Best", "trophy", {0, 15});
   game->allcoinstxt = resultRow(panel, "allcoinstxt", "Coins", "coin", {0, -150});
-  auto* again = kit::button(panel, "PlayAgainCLick", [game] { game->PlayAgainCLick(); }, "button_green",
-                            {0, -350}, {620, 180});
-  buttonLabel(again, "replay", "Again");
-  auto* list = kit::button(panel, "MiniGamesCLick", [game] { game->MiniGamesCLick(); }, "button_orange",
-                           {0, -550}, {620, 180});
-  buttonLabel(list, "gamepad", "Games");
+  kit::panelButton(panel, "PlayAgainCLick", [game] { game->PlayAgainCLick(); }, "button_green", {0, -350},
+                   {620, 180}, "replay", "Again");
+  kit::panelButton(panel, "MiniGamesCLick", [game] { game->MiniGamesCLick(); }, "button_orange", {0, -550},
+                   {620, 180}, "gamepad", "Games");
   panel->setActive(false);
   game->complete = panel;
 }
 
 void buildInterface(TowerController* game) {
   GameObject* canvas = kit::canvas();
-  auto* home = kit::button(canvas, "OnHomeClick", [] { nv::Scenes::load(SceneNames::Menu); }, "round_orange",
-                           {-400, 820}, {170, 170});
-  kit::icon(home->gameObject(), "icon", "home", {0, 0}, {100, 100});
+  kit::homeButton(canvas);
 
   auto* badge = kit::image(canvas, "coins_badge", "rounded", {290, 820}, {420, 150}, Color(1, 1, 1, 0.92f));
   kit::icon(badge->gameObject(), "icon", "coin", {-130, 0}, {110, 110});
@@ -157,7 +146,7 @@ void buildInterface(TowerController* game) {
 
   game->displayfx = kit::text(canvas, "displayfx", "+10", {0, 0}, {360, 160}, 120, kTitle);
   game->displayfx->outlineWidth = 8;
-  game->displayfx->outlineColor = kWhite;
+  game->displayfx->outlineColor = Color::white();
   game->displayfx->gameObject()->setActive(false);
 
   buildComplete(canvas, game);
