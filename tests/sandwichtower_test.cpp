@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "binary_runner.h"
 #include "fresh_process.h"
 #include "games/sandwichtower/Help3.h"
 #include "games/sandwichtower/SandwitchProp.h"
@@ -402,6 +405,47 @@ TEST_F(Tower, ADroppedPieceSettlesAlikeAtEveryDisplayRate) {
     SCOPED_TRACE("frame step " + std::to_string(step));
     EXPECT_EQ(settleAt(step), at60);
   }
+}
+
+// Through the built game, from the menu: three landings, a miss beside the tray, the result, back
+// to the list. Each piece reaches the middle 100 frames after it appears, at 0, 3, 6 and 9 s.
+TEST(TowerBinary, ThreeLandingsAMissTheResultAndBackToTheList) {
+  nv::testing::TempDir dir;
+  nv::testing::writeFile(dir / "play.txt",
+                         "ads interstitial-ready 0\n"
+                         "frames 2\n"
+                         "tap OnPlayClick\n"
+                         "tap OnSandwitchTowerClick\n"
+                         "frames 99\ndown 270 700\nup 270 700\n"
+                         "frames 178\ndown 270 700\nup 270 700\n"
+                         "frames 178\ndown 270 700\nup 270 700\n"
+                         "frames 101\ndown 270 700\nup 270 700\n"  // 0.4 s early: it misses the tray
+                         "wait 6.5\n"
+                         "dump complete\n"
+                         "prefs\n"
+                         "events\n"
+                         "tap MiniGamesCLick\n"
+                         "frames 2\n"
+                         "dump minilist\n");
+  auto r = nv::testing::runBinary(
+      dir, {"--headless", "--seed", "3", "--data-dir", (dir / "data").string(), "--script", "play.txt"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto lines = r.outLines();
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_TRUE(nlohmann::json::parse(lines[0])["objects"][0]["active"].get<bool>());
+  auto prefs = nlohmann::json::parse(lines[1])["prefs"];
+  EXPECT_EQ(prefs["NomviaG3HScore"], 30);
+  EXPECT_EQ(prefs["NomviaCoins"], 15);
+  int landings = 0, misses = 0;
+  auto events = nlohmann::json::parse(lines[2]);
+  for (auto& e : events["events"]) {
+    if (e["type"] != "sound") continue;
+    landings += e["clip"] == "land";
+    misses += e["clip"] == "wrong";
+  }
+  EXPECT_EQ(landings, 3);
+  EXPECT_EQ(misses, 1);
+  EXPECT_TRUE(nlohmann::json::parse(lines[3])["objects"][0]["active"].get<bool>());
 }
 
 }  // namespace

@@ -115,13 +115,13 @@ nv::Text* resultRow(GameObject* panel, const std::string& field, const std::stri
 
 void buildComplete(GameObject* canvas, TowerController* game) {
   GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
-                                                .boardSize = {920, 1340},
+                                                .boardSize = {920, 1420},
                                                 .title = "Great tower!",
-                                                .titleY = 520,
+                                                .titleY = 560,
                                                 .titleSize = 116,
                                                 .pictureName = "picture",
                                                 .picture = "sandwich",
-                                                .pictureY = 330,
+                                                .pictureY = 360,
                                                 .pictureSize = 210});
   game->scoretxt = resultRow(panel, "scoretxt", "Score", "star_gold", {0, 180});
   game->highscoretxt = resultRow(panel, "highscoretxt", "Best", "trophy", {0, 15});
