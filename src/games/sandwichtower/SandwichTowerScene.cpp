@@ -85,8 +85,8 @@ void buildWorld(TowerController* game, GameObject* camera) {
   auto* burst = GameObject::create("colleffect")->addComponent<nv::ParticleEmitter>();
   burst->sprite = "star_solid";
   burst->randomHue = true;
-  burst->minSize = 0.15f;
-  burst->maxSize = 0.35f;
+  burst->minSize = 0.2f;
+  burst->maxSize = 0.45f;
   burst->minSpeed = 2;
   burst->maxSpeed = 4.5f;
   burst->spreadDegrees = 160;
