@@ -172,12 +172,12 @@ TEST_F(ShellTest, ReplayReloadsTheActiveSceneFromScratch) {
   boot();
   nv::Scenes::load("SandwitchTower");
   frames(1);
-  GameObject* before = GameObject::find("title");
+  GameObject* before = GameObject::find("TowerController");
   Navigation::Replay();
   frames(1);
   EXPECT_EQ(nv::Scenes::activeName(), "SandwitchTower");
-  EXPECT_NE(GameObject::find("title"), nullptr);
-  EXPECT_NE(GameObject::find("title"), before);
+  EXPECT_NE(GameObject::find("TowerController"), nullptr);
+  EXPECT_NE(GameObject::find("TowerController"), before);
   EXPECT_FALSE(Loader::directmini);
 }
 

@@ -13,6 +13,7 @@
 #include "games/matchingcards/MatchingCardsScene.h"
 #include "games/sandwichtower/SandwichTowerContent.h"
 #include "games/sandwichtower/SandwichTowerScene.h"
+#include "games/sandwichtower/TowerController.h"
 #include "shell/MenuMusic.h"
 #include "shell/SceneNames.h"
 
@@ -44,7 +45,7 @@ const std::vector<GameRow>& Games() {
        0, nullptr, nullptr, registerFoodPackerContent},
       {SceneNames::SandwitchTower, buildSandwichTowerScene,
        {"OnSandwitchTowerClick", "Sandwich Tower", "button_orange", "sandwich", {-260, -20}},
-       0, nullptr, nullptr, registerSandwichTowerContent},
+       0, nullptr, TowerController::resetForTests, registerSandwichTowerContent},
       {SceneNames::MatchingCards, buildMatchingCardsScene,
        {"OnMatchingCardsClick", "Matching Cards", "button_purple", "cherries", {260, -20}},
        MatchCardController::kRewardCode, deliverMatchingCardsReward, resetMatchingCards,

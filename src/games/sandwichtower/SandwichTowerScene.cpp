@@ -1,5 +1,171 @@
 #include "games/sandwichtower/SandwichTowerScene.h"
 
-#include "shell/ComingSoonScene.h"
+#include <string>
 
-void buildSandwichTowerScene() { buildComingSoonScene("Sandwich Tower", "sandwich"); }
+#include "games/sandwichtower/Help3.h"
+#include "games/sandwichtower/TowerController.h"
+#include "platform/audio/Audio.h"
+#include "platform/components/Camera.h"
+#include "platform/components/Image.h"
+#include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteRenderer.h"
+#include "platform/components/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/RigidBody2D.h"
+#include "shell/HomeButton.h"
+#include "shell/ResultPanel.h"
+#include "shell/SceneKit.h"
+
+using nv::Color;
+using nv::GameObject;
+using nv::Vec2;
+
+namespace {
+
+using kit::kInk;
+using kit::kTitle;
+
+// World layout: the camera starts at y 0 and shows about ±9.8 units up and down.
+constexpr float kGroundTop = -7.6f;
+constexpr float kGroundDepth = 2.6f;
+constexpr float kGroundWidth = 40;  // far wider than the view: every miss lands on it
+constexpr float kTrayWidth = 3.6f;
+constexpr float kTrayHeight = 0.8f;
+// A piece is drawn a little flatter than its picture, so the tower climbs about as fast as the
+// camera does and the next piece keeps its distance above the top.
+constexpr Vec2 kPieceArt{2.6f, 0.8f};
+constexpr Vec2 kPieceBox{2.5f, 0.68f};
+constexpr float kSpawnHeight = 4;  // where the anchor sits until the first landing moves it
+
+void buildWorld(TowerController* game, GameObject* camera) {
+  GameObject* sky = GameObject::create("sky", camera);
+  sky->setLocalPosition({0, 0, 20});
+  sky->addComponent<nv::SpriteRenderer>("bg_sky", Vec2{11.2f, 19.8f})->sortingOrder = -10;
+
+  // Things the camera climbs past, so a tall tower feels tall.
+  struct Decor {
+    const char* name;
+    const char* picture;
+    float x, y, size;
+  };
+  const Decor decor[] = {{"sun", "sun", 3.3f, 5.4f, 2.0f},         {"balloon1", "balloon", -3.6f, 11.5f, 1.6f},
+                         {"rainbow", "rainbow", 2.8f, 17.0f, 3.0f}, {"balloon2", "balloon", -3.2f, 23.0f, 1.4f},
+                         {"star1", "glowstar", 3.3f, 28.0f, 1.2f},  {"star2", "glowstar", -3.0f, 33.0f, 1.0f}};
+  GameObject* scenery = GameObject::create("scenery");
+  for (const Decor& d : decor) {
+    GameObject* o = GameObject::create(d.name, scenery);
+    o->setLocalPosition({d.x, d.y, 4});
+    o->addComponent<nv::SpriteRenderer>(d.picture, Vec2{d.size, d.size})->sortingOrder = -5;
+  }
+
+  GameObject* ground = GameObject::create("Ground");
+  ground->setLocalPosition({0, kGroundTop - kGroundDepth / 2, 0});
+  ground->addComponent<nv::SpriteRenderer>("ground", Vec2{12, kGroundDepth})->sortingOrder = -2;
+  ground->addComponent<nv::BoxCollider2D>()->size = {kGroundWidth, kGroundDepth};
+
+  GameObject* tray = GameObject::create("Tray");
+  tray->setLocalPosition({0, kGroundTop + kTrayHeight / 2 - 0.05f, 0});
+  tray->addComponent<nv::SpriteRenderer>("tray", Vec2{kTrayWidth, kTrayHeight})->sortingOrder = -1;
+  // The rim is the top part of the picture; the legs stand on the grass.
+  auto* rim = tray->addComponent<nv::BoxCollider2D>();
+  rim->size = {kTrayWidth - 0.1f, kTrayHeight * 0.5f};
+  rim->offset = {0, kTrayHeight * 0.25f};
+
+  GameObject* piece = GameObject::create("sandwitchref");
+  piece->addComponent<nv::SpriteRenderer>("sandwich_piece", kPieceArt);
+  piece->addComponent<nv::BoxCollider2D>()->size = kPieceBox;
+  piece->addComponent<nv::RigidBody2D>()->mass = 1;
+  piece->setActive(false);
+  game->sandwitchref = piece;
+
+  game->content = GameObject::create("content");
+  game->content->setLocalPosition({0, kSpawnHeight, 0});
+
+  auto* burst = GameObject::create("colleffect")->addComponent<nv::ParticleEmitter>();
+  burst->sprite = "star_solid";
+  burst->randomHue = true;
+  burst->minSize = 0.2f;
+  burst->maxSize = 0.45f;
+  burst->minSpeed = 2;
+  burst->maxSpeed = 4.5f;
+  burst->spreadDegrees = 160;
+  burst->gravity = 7;
+  game->colleffect = burst;
+}
+
+GameObject* buildHelp(GameObject* canvas) {
+  GameObject* help = kit::node(canvas, "helpref", {0, 0}, {1080, 1920});
+  auto* bubble = kit::image(help, "bubble", "rounded", {0, -120}, {900, 140}, Color(1, 1, 1, 0.9f));
+  kit::text(bubble->gameObject(), "label", "Tap to drop the sandwich!", {0, 0}, {860, 120}, 60, kInk);
+  kit::icon(help, "arrow", "point_up", {0, 120}, {200, 200});
+  help->addComponent<Help3>()->arrow = help->child(1);
+  help->setActive(false);
+  return help;
+}
+
+// A result row: a picture, a small label and the number.
+nv::Text* resultRow(GameObject* panel, const std::string& field, const std::string& label,
+                    const std::string& picture, Vec2 pos) {
+  GameObject* row = kit::image(panel, field + "_row", "rounded", pos, {640, 150}, Color::rgb(0xfff1c9))->gameObject();
+  kit::icon(row, "icon", picture, {-230, 0}, {120, 120});
+  kit::text(row, "label", label, {-50, 0}, {220, 100}, 56, kInk, true, nv::TextAlign::Left);
+  return kit::text(row, field, "0", {190, 0}, {240, 130}, 96, kTitle, true, nv::TextAlign::Right);
+}
+
+void buildComplete(GameObject* canvas, TowerController* game) {
+  GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
+                                                .boardSize = {920, 1420},
+                                                .title = "Great tower!",
+                                                .titleY = 560,
+                                                .titleSize = 116,
+                                                .pictureName = "picture",
+                                                .picture = "sandwich",
+                                                .pictureY = 360,
+                                                .pictureSize = 210});
+  game->scoretxt = resultRow(panel, "scoretxt", "Score", "star_gold", {0, 180});
+  game->highscoretxt = resultRow(panel, "highscoretxt", "Best", "trophy", {0, 15});
+  game->allcoinstxt = resultRow(panel, "allcoinstxt", "Coins", "coin", {0, -150});
+  kit::panelButton(panel, "PlayAgainCLick", [game] { game->PlayAgainCLick(); }, "button_green", {0, -350},
+                   {620, 180}, "replay", "Again");
+  kit::panelButton(panel, "MiniGamesCLick", [game] { game->MiniGamesCLick(); }, "button_orange", {0, -550},
+                   {620, 180}, "gamepad", "Games");
+  panel->setActive(false);
+  game->complete = panel;
+}
+
+void buildInterface(TowerController* game) {
+  GameObject* canvas = kit::canvas();
+  kit::homeButton(canvas);
+
+  auto* badge = kit::image(canvas, "coins_badge", "rounded", {290, 820}, {420, 150}, Color(1, 1, 1, 0.92f));
+  kit::icon(badge->gameObject(), "icon", "coin", {-130, 0}, {110, 110});
+  game->coinstxt = kit::text(badge->gameObject(), "coinstxt", "0", {60, 0}, {260, 130}, 96, kTitle);
+
+  game->helpref = buildHelp(canvas);
+
+  game->displayfx = kit::text(canvas, "displayfx", "+10", {0, 0}, {360, 160}, 120, kTitle);
+  game->displayfx->outlineWidth = 8;
+  game->displayfx->outlineColor = Color::white();
+  game->displayfx->gameObject()->setActive(false);
+
+  buildComplete(canvas, game);
+}
+
+}  // namespace
+
+void buildSandwichTowerScene() {
+  GameObject* camera = kit::camera(Color::rgb(0x8fd3ff));
+  GameObject* holder = GameObject::create("TowerController");
+  auto* game = holder->addComponent<TowerController>();
+  game->cam = camera->getComponent<nv::Camera>();
+
+  buildWorld(game, camera);
+  buildInterface(game);
+
+  game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
+  game->source2 = kit::sound(nullptr, "source2", "");
+  game->playbg = "music_sandwichtower";
+  game->dropeff = "land";
+  game->misseff = "wrong";
+}

@@ -85,7 +85,7 @@ float wrappedDegrees(float degrees) {
 
 class World2D final : public b2ContactListener {
  public:
-  World2D() : world_(b2Vec2(0, kGravity)) { world_.SetContactListener(this); }
+  World2D() { fresh(); }
   World2D(const World2D&) = delete;
   World2D& operator=(const World2D&) = delete;
 
@@ -150,7 +150,7 @@ class World2D final : public b2ContactListener {
     accumulator_ += std::max(0.0f, deltaTime);
     int steps = 0;
     while (accumulator_ + kStepSlack >= kFixedStep && steps < kMaxSubSteps) {
-      world_.Step(static_cast<float>(kFixedStep), kVelocityIterations, kPositionIterations);
+      world_->Step(static_cast<float>(kFixedStep), kVelocityIterations, kPositionIterations);
       accumulator_ -= kFixedStep;
       ++steps;
     }
@@ -160,7 +160,10 @@ class World2D final : public b2ContactListener {
   }
 
  private:
-  b2World world_;
+  // Box2D reuses freed proxies and contacts in an order that depends on what lived before, which
+  // changes how a stack settles: an emptied world is replaced, so a scene that loads again plays
+  // exactly as it did the first time.
+  std::unique_ptr<b2World> world_;
   std::vector<std::unique_ptr<BodyRecord>> records_;  // creation order, so events come in a stable order
   std::vector<std::pair<Ref<GameObject>, Ref<GameObject>>> begun_;
   double accumulator_ = 0;
@@ -188,7 +191,7 @@ class World2D final : public b2ContactListener {
     def.position.Set(position.x, position.y);
     def.angle = object.rotation().z / kDegreesPerRadian;
     def.userData.pointer = reinterpret_cast<uintptr_t>(record.get());
-    record->body = world_.CreateBody(&def);
+    record->body = world_->CreateBody(&def);
     record->placedPosition = record->body->GetPosition();
     record->placedAngle = record->body->GetAngle();
     records_.push_back(std::move(record));
@@ -196,10 +199,16 @@ class World2D final : public b2ContactListener {
   }
 
   void drop(BodyRecord* record) {
-    world_.DestroyBody(record->body);  // also ends its contacts
+    world_->DestroyBody(record->body);  // also ends its contacts
     records_.erase(std::find_if(records_.begin(), records_.end(),
                                 [&](const std::unique_ptr<BodyRecord>& r) { return r.get() == record; }));
-    if (records_.empty()) accumulator_ = 0;  // an empty world starts afresh
+    if (records_.empty()) fresh();
+  }
+
+  void fresh() {
+    world_ = std::make_unique<b2World>(b2Vec2(0, kGravity));
+    world_->SetContactListener(this);
+    accumulator_ = 0;
   }
 
   void applyBodyType(BodyRecord& record) {

@@ -1,0 +1,55 @@
+#include "games/sandwichtower/SandwitchProp.h"
+
+#include "games/sandwichtower/TowerController.h"
+#include "platform/components/ParticleEmitter.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/input/Input.h"
+#include "platform/physics/RigidBody2D.h"
+
+void SandwitchProp::update() {
+  if (TowerController::failed || !startmove) return;
+  nv::GameObject* piece = gameObject();
+  // Per displayed frame, on purpose: the frame rate sets the pace.
+  piece->setPosition(piece->position() + nv::Vec3{speed, 0, 0});
+
+  if (nv::Input::pointerDown() && id == TowerController::controlpizzaid) {
+    if (auto* body = piece->getComponent<nv::RigidBody2D>()) body->setBodyType(nv::RigidBody2D::BodyType::Dynamic);
+    startmove = false;
+    invoke("PassNext", kHandOverSeconds, [this] { PassNext(); });
+  }
+
+  float x = piece->localPosition().x;
+  if ((speed < 0 && x < -kFarSide) || (speed > 0 && x > kFarSide)) {
+    startmove = false;
+    TowerController::failed = true;
+  }
+}
+
+void SandwitchProp::PassNext() { TowerController::controlpizzaid += 1; }
+
+void SandwitchProp::onCollisionBegin2D(nv::GameObject& other) {
+  const std::string& name = other.name();
+  if (name == "Ground") {
+    TowerController::failed = true;
+    return;
+  }
+  if ((name != "Sandwitch" && name != "Tray") || isgrounded) return;
+  isgrounded = true;
+  nv::Vec3 pos = gameObject()->position();
+  TowerController* game = TowerController::instance.get();
+  if (!game) return;
+  game->AnimateScoreDisplay(pos);
+  game->MoveUp();
+  if (nv::ParticleEmitter* burst = game->colleffect) {
+    burst->gameObject()->setPosition(pos + nv::Vec3{0, TowerController::kBurstRise, 0});
+    burst->emit(TowerController::kBurstParticles);
+  }
+}
+
+void SandwitchProp::describe(nv::Inspector& out) const {
+  out.field("speed", speed);
+  out.field("id", id);
+  out.field("startmove", startmove);
+  out.field("isgrounded", isgrounded);
+}

@@ -1,0 +1,220 @@
+#include "games/sandwichtower/TowerController.h"
+
+#include <climits>
+
+#include "ads/RMediationManager.h"
+#include "games/sandwichtower/SandwitchProp.h"
+#include "platform/audio/Audio.h"
+#include "platform/components/Camera.h"
+#include "platform/components/Canvas.h"
+#include "platform/components/ParticleEmitter.h"
+#include "platform/components/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Time.h"
+#include "platform/core/Tween.h"
+#include "platform/math/Format.h"
+#include "platform/math/Random.h"
+#include "platform/physics/RigidBody2D.h"
+#include "progress/Controller.h"
+#include "shell/Navigation.h"
+
+bool TowerController::failed = false;
+nv::Ref<TowerController> TowerController::instance;
+int TowerController::controlpizzaid = 0;
+
+namespace {
+// A stored coin total can be edited from outside: sums stop at the largest value instead of
+// wrapping to a negative count.
+int addCapped(int total, int gain) {
+  if (gain > 0 && total > INT_MAX - gain) return INT_MAX;
+  if (gain < 0 && total < INT_MIN - gain) return INT_MIN;
+  return total + gain;
+}
+}  // namespace
+
+void TowerController::resetForTests() {
+  instance = nullptr;
+  failed = false;
+  controlpizzaid = 0;
+}
+
+float TowerController::SpeedFor(int n, float previous) {
+  if (n <= 3) return 0.05f;
+  if (n >= 5 && n <= 6) return 0.07f;
+  if (n >= 8 && n <= 9) return 0.09f;
+  if (n >= 11 && n <= 14) return 0.1f;
+  if (n >= 16 && n <= 19) return 0.12f;
+  return previous;
+}
+
+// Round start ----------------------------------------------------------------------------------
+
+void TowerController::start() {
+  instance = this;
+  if (Controller::G3HighScore() <= kTutorialUpTo && helpref) {
+    nv::GameObject* help = nv::GameObject::instantiate(helpref, helpref->parent());
+    help->setName(helpref->name());
+    help->setActive(true);
+  }
+  GetSandwitch();
+  gaincoins = 0;
+  controlpizzaid = 0;
+  camreset = 0;
+  if (cam) caminitpos = cam->gameObject()->position();
+  failed = false;
+  updatedisplaycoins();
+  if (source1) {
+    source1->clip = playbg;
+    source1->loop = true;
+    source1->play();
+  }
+}
+
+void TowerController::GetSandwitch() {
+  speed = SpeedFor(id, speed);
+  if (!sandwitchref) return;
+  nv::GameObject* piece = nv::GameObject::instantiate(sandwitchref);
+  if (auto* body = piece->getComponent<nv::RigidBody2D>()) body->setBodyType(nv::RigidBody2D::BodyType::Kinematic);
+  piece->setName("Sandwitch");
+  int r = nv::Random::range(-1, 1);
+  float side = r == 0 ? 1.0f : static_cast<float>(r);
+  nv::Vec3 anchor = content ? content->position() : nv::Vec3{};
+  piece->setPosition(anchor + nv::Vec3{kSpawnSide * side, 0, 0});
+  auto* prop = piece->addComponent<SandwitchProp>();
+  prop->id = id;
+  prop->startmove = true;
+  prop->speed = -side * speed;
+  piece->setActive(true);  // the template is inactive; the piece joins the world kinematic
+  id += 1;
+}
+
+// Every frame ----------------------------------------------------------------------------------
+
+void TowerController::update() {
+  if (!failed) {
+    gentimer += nv::Time::deltaTime();
+    if (gentimer >= gendelay) {
+      GetSandwitch();
+      gentimer = 0;
+    }
+    return;
+  }
+  if (!camreset) {
+    camreset = 1;
+    if (cam)
+      nv::tween::moveTo(cam->gameObject(), nv::tween::Axes{.y = caminitpos.y},
+                        {.time = kSinkSeconds, .ease = nv::Ease::OutQuad});
+    if (source2 && !misseff.empty()) source2->playOneShot(misseff);
+  }
+  delaytime += nv::Time::deltaTime();
+  if (delaytime >= kResultDelay && complete && !complete->activeInHierarchy()) {
+    ShowComplete();
+    delaytime = 0;
+  }
+}
+
+// Landings -------------------------------------------------------------------------------------
+
+void TowerController::MoveUp() {
+  if (failed || !cam) return;
+  nv::GameObject* camera = cam->gameObject();
+  float y = camera->position().y;
+  nv::tween::moveTo(camera, nv::tween::Axes{.y = y + kClimb}, {.time = kClimbSeconds, .ease = nv::Ease::InOutSine});
+  if (content) {
+    nv::Vec3 local = content->localPosition();
+    content->setLocalPosition({local.x, y + kSpawnAboveCamera, local.z});
+  }
+}
+
+void TowerController::updatedisplaycoins() {
+  if (coinstxt) coinstxt->text = nv::formatInt(gaincoins);
+}
+
+void TowerController::AnimateScoreDisplay(nv::Vec3 pos) {
+  if (displayfx) {
+    nv::GameObject* popup = displayfx->gameObject();
+    popup->setActive(true);
+    // The viewport spans the letterboxed canvas, so it maps onto canvas pixels, not window pixels.
+    nv::Camera* main = nv::Camera::main();
+    nv::Vec3 v = main ? main->worldToViewport(pos) : nv::Vec3{0.5f, 0.5f, 0};
+    popup->setPosition({(v.x - 0.5f) * nv::Canvas::kWidth, (v.y - 0.5f) * nv::Canvas::kHeight, 0});
+  }
+  gaincoins = addCapped(gaincoins, kCoinsPerLanding);
+  score = addCapped(score, kPointsPerLanding);
+  if (displayfx) {
+    displayfx->text = "+10";
+    displayfx->color.a = 1;
+  }
+  updatedisplaycoins();
+  if (displayfx)
+    nv::tween::value(displayfx->gameObject(), 1, 0,
+                     {.time = kPopupSeconds, .onUpdate = nv::tween::onUpdate(this, "FadeOut", [this](float v) {
+                        FadeOut(v);
+                      })});
+  if (source2) source2->playOneShot(dropeff);
+}
+
+void TowerController::FadeOut(float v) {
+  if (!displayfx) return;
+  displayfx->color.a = v;
+  nv::GameObject* popup = displayfx->gameObject();
+  popup->setPosition(popup->position() + nv::Vec3{0, kPopupRise, 0});
+}
+
+// Result ---------------------------------------------------------------------------------------
+
+void TowerController::ShowComplete() {
+  if (source1) source1->stop();
+  if (complete) complete->setActive(true);
+  delaytime = 0;
+  if (complete)
+    for (int i = 1; i < complete->childCount(); ++i) {
+      nv::tween::scaleFrom(complete->child(i), nv::tween::Axes{.x = 0, .y = 0},
+                           {.time = kPopInSeconds, .delay = delaytime, .ease = nv::Ease::OutBack});
+      delaytime += kPopInStagger;
+    }
+  if (score > Controller::G3HighScore()) Controller::G3HighScore(score);
+  if (scoretxt) scoretxt->text = nv::formatInt(score);
+  if (highscoretxt) highscoretxt->text = nv::formatInt(Controller::G3HighScore());
+  if (allcoinstxt) allcoinstxt->text = nv::formatInt(gaincoins);
+  Controller::Coins(addCapped(Controller::Coins(), gaincoins));
+  invoke("ShowDelayAd", kAdDelay, [this] { ShowDelayAd(); });
+}
+
+void TowerController::ShowDelayAd() {
+  if (RMediationManager* ads = RMediationManager::Instance.get()) ads->ShowInterstiatialAd();
+}
+
+void TowerController::PlayAgainCLick() { Navigation::Replay(); }
+void TowerController::MiniGamesCLick() { Navigation::BackToList(); }
+
+void TowerController::describe(nv::Inspector& out) const {
+  out.field("coinstxt", coinstxt ? coinstxt->gameObject() : nullptr);
+  out.field("displayfx", displayfx ? displayfx->gameObject() : nullptr);
+  out.field("complete", complete);
+  out.field("scoretxt", scoretxt ? scoretxt->gameObject() : nullptr);
+  out.field("highscoretxt", highscoretxt ? highscoretxt->gameObject() : nullptr);
+  out.field("allcoinstxt", allcoinstxt ? allcoinstxt->gameObject() : nullptr);
+  out.field("colleffect", colleffect ? colleffect->gameObject() : nullptr);
+  out.field("sandwitchref", sandwitchref);
+  out.field("content", content);
+  out.field("helpref", helpref);
+  out.field("failed", failed);
+  out.field("gentimer", gentimer);
+  out.field("gendelay", gendelay);
+  out.field("controlpizzaid", controlpizzaid);
+  out.field("id", id);
+  out.field("gaincoins", gaincoins);
+  out.field("score", score);
+  out.field("delaytime", delaytime);
+  out.field("cam", cam ? cam->gameObject() : nullptr);
+  out.field("caminitpos", std::vector<float>{caminitpos.x, caminitpos.y, caminitpos.z});
+  out.field("camreset", static_cast<int>(camreset));
+  out.field("source1", source1 ? source1->gameObject() : nullptr);
+  out.field("source2", source2 ? source2->gameObject() : nullptr);
+  out.field("playbg", playbg);
+  out.field("dropeff", dropeff);
+  out.field("speed", speed);
+  out.field("misseff", misseff);
+}

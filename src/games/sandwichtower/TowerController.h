@@ -1,0 +1,89 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
+namespace nv {
+class AudioSource;
+class Camera;
+class GameObject;
+class ParticleEmitter;
+class Text;
+}  // namespace nv
+
+// Runs a Sandwich Tower round: a sliding piece every few seconds, a tap drops the one whose turn
+// it is, each landing scores and lifts the camera, and the first miss ends the round with the
+// result panel.
+class TowerController : public nv::ComponentOf<TowerController> {
+ public:
+  static constexpr const char* kType = "TowerController";
+
+  static constexpr int kPointsPerLanding = 10;
+  static constexpr int kCoinsPerLanding = 5;
+  static constexpr int kBurstParticles = 50;
+  static constexpr float kBurstRise = 0.45f;
+  static constexpr float kSpawnSide = 5.0f;  // pieces start this far left or right of the anchor
+  static constexpr float kClimb = 0.45f;
+  static constexpr float kClimbSeconds = 2.0f;
+  static constexpr float kSpawnAboveCamera = 4.0f;
+  static constexpr float kSinkSeconds = 1.0f;
+  static constexpr float kResultDelay = 2.5f;
+  static constexpr float kAdDelay = 1.6f;
+  static constexpr float kPopInSeconds = 0.5f;
+  static constexpr float kPopInStagger = 0.25f;
+  static constexpr float kPopupSeconds = 1.0f;
+  static constexpr float kPopupRise = 5.0f;  // canvas pixels per fade step
+  static constexpr int kTutorialUpTo = 5;    // the arrow shows while the stored high score is this or less
+
+  nv::Text* coinstxt = nullptr;
+  nv::Text* displayfx = nullptr;
+  nv::GameObject* complete = nullptr;
+  nv::Text* scoretxt = nullptr;
+  nv::Text* highscoretxt = nullptr;
+  nv::Text* allcoinstxt = nullptr;
+  nv::ParticleEmitter* colleffect = nullptr;
+  nv::GameObject* sandwitchref = nullptr;
+  nv::GameObject* content = nullptr;
+  nv::GameObject* helpref = nullptr;
+  static bool failed;
+  static nv::Ref<TowerController> instance;
+  float gentimer = 0;
+  float gendelay = 3;
+  static int controlpizzaid;
+  int id = 0;
+  int gaincoins = 0;
+  int score = 0;
+  float delaytime = 0;
+  nv::Camera* cam = nullptr;
+  nv::Vec3 caminitpos{};
+  unsigned char camreset = 0;
+  nv::AudioSource* source1 = nullptr;  // music
+  nv::AudioSource* source2 = nullptr;  // effects
+  std::string playbg;
+  std::string dropeff;
+  float speed = 0.05f;
+  std::string misseff;  // played once when the round fails
+
+  void GetSandwitch();
+  void MoveUp();
+  void updatedisplaycoins();
+  void AnimateScoreDisplay(nv::Vec3 pos);
+  void FadeOut(float v);
+  void ShowComplete();
+  void ShowDelayAd();
+  void PlayAgainCLick();
+  void MiniGamesCLick();
+
+  // The slide speed for piece number n, given the speed the piece before it had.
+  static float SpeedFor(int n, float previous);
+
+  void describe(nv::Inspector& out) const override;
+
+  // Puts the process-wide fields back to their launch values (tests only).
+  static void resetForTests();
+
+ protected:
+  void start() override;
+  void update() override;
+};

@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "binary_runner.h"
+#include "fresh_process.h"
+#include "games/sandwichtower/Help3.h"
+#include "games/sandwichtower/SandwitchProp.h"
+#include "games/sandwichtower/TowerController.h"
+#include "platform/components/Camera.h"
+#include "platform/components/ParticleEmitter.h"
+#include "platform/components/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/math/Random.h"
+#include "platform/physics/RigidBody2D.h"
+#include "platform/render/Screen.h"
+#include "progress/Controller.h"
+
+namespace {
+
+using nv::Engine;
+using nv::GameObject;
+
+constexpr double kStep = 1.0 / 60;
+constexpr const char* kScene = "SandwitchTower";
+
+// The real scene in a 540x960 window with a fresh process state; taps go through the real input
+// path, pieces fall under the real physics.
+class Tower : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    nv::testing::freshProcess();
+    nv::Random::seed(11);
+    Controller::G3HighScore(100);  // no tutorial unless a test asks for it
+  }
+  void TearDown() override {
+    Engine::get().resetWorld();
+    nv::Input::clear();
+    nv::Prefs::install(nullptr);
+    nv::Log::setQuiet(false);
+  }
+
+  static void open() {
+    Engine::get().loadNow(kScene);
+    frames(1);
+  }
+  static void frames(int n, double step = kStep) {
+    for (int i = 0; i < n; ++i) Engine::get().frame(step);
+  }
+  static void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60 - 1e-6))); }
+  static void until(double time) {
+    while (Engine::get().time() < time) frames(1);
+  }
+  // Down on one frame, up on the next, anywhere on the screen.
+  static void tap() {
+    nv::Input::queue(nv::Input::EventKind::PointerDown, {270, 700});
+    frames(1);
+    nv::Input::queue(nv::Input::EventKind::PointerUp, {270, 700});
+    frames(1);
+  }
+
+  static TowerController* game() { return TowerController::instance.get(); }
+  static std::vector<SandwitchProp*> pieces() { return Engine::get().findAll<SandwitchProp>(); }
+  static SandwitchProp* piece(int id) {
+    for (SandwitchProp* p : pieces())
+      if (p->id == id) return p;
+    return nullptr;
+  }
+  static int activeHelp() {
+    int n = 0;
+    for (Help3* h : Engine::get().findAll<Help3>())
+      if (h->gameObject()->activeInHierarchy()) ++n;
+    return n;
+  }
+  static std::string shown(const char* name) { return GameObject::find(name)->getComponent<nv::Text>()->text; }
+  static float cameraY() { return game()->cam->gameObject()->position().y; }
+
+  // Waits until the piece whose turn it is slides over the tray, then taps. False if the round
+  // failed first.
+  static bool dropOverTray() {
+    for (int i = 0; i < 600 && !TowerController::failed; ++i) {
+      SandwitchProp* p = piece(TowerController::controlpizzaid);
+      if (p && p->startmove && std::fabs(p->gameObject()->position().x) < 0.06f) {
+        tap();
+        return true;
+      }
+      frames(1);
+    }
+    return false;
+  }
+  // Lets everything that falls come to rest.
+  static void settle() { seconds(2.5); }
+};
+
+// Pieces and their pace --------------------------------------------------------------------------
+
+TEST_F(Tower, APieceAtStartThenOneEveryThreeSeconds) {
+  open();
+  EXPECT_EQ(pieces().size(), 1u);
+  EXPECT_EQ(piece(0)->gameObject()->name(), "Sandwitch");
+  ASSERT_TRUE(dropOverTray());  // an undropped piece would end the round at the far side
+  until(2.9);
+  EXPECT_EQ(pieces().size(), 1u);
+  until(3.05);
+  EXPECT_EQ(pieces().size(), 2u);
+  ASSERT_TRUE(dropOverTray());
+  until(5.9);
+  EXPECT_EQ(pieces().size(), 2u);
+  until(6.05);
+  EXPECT_EQ(pieces().size(), 3u);
+  EXPECT_EQ(game()->id, 3);
+  EXPECT_FALSE(TowerController::failed);
+
+  // Half-second frames add up to exactly 3: the sixth one creates the piece.
+  nv::testing::freshProcess();
+  Controller::G3HighScore(100);
+  Engine::get().loadNow(kScene);
+  frames(5, 0.5);
+  EXPECT_EQ(pieces().size(), 1u);
+  frames(1, 0.5);
+  EXPECT_EQ(pieces().size(), 2u);
+  EXPECT_EQ(game()->gentimer, 0.0f);
+}
+
+TEST_F(Tower, SpeedsFollowThePieceNumberAndPiecesSlideTowardsTheOtherSide) {
+  open();
+  for (int n = 1; n <= 40; ++n) game()->GetSandwitch();
+  struct Case {
+    int id;
+    float speed;
+  } cases[] = {{0, 0.05f},  {3, 0.05f},  {4, 0.05f}, {5, 0.07f},  {7, 0.07f},  {8, 0.09f},
+               {10, 0.09f}, {11, 0.1f},  {15, 0.1f}, {16, 0.12f}, {19, 0.12f}, {20, 0.12f}, {40, 0.12f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("piece " + std::to_string(c.id));
+    SandwitchProp* p = piece(c.id);
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(std::fabs(p->speed), c.speed);
+    float x = p->gameObject()->position().x;
+    EXPECT_NEAR(std::fabs(x), 5.0f, 0.2f);
+    EXPECT_LT(x * p->speed, 0) << "a piece on the right slides left and one on the left slides right";
+    EXPECT_EQ(p->gameObject()->getComponent<nv::RigidBody2D>()->bodyType(), nv::RigidBody2D::BodyType::Kinematic);
+  }
+  int left = 0;
+  for (SandwitchProp* p : pieces()) left += p->gameObject()->position().x < 0;
+  EXPECT_GT(left, 5);
+  EXPECT_LT(left, 36) << "both sides come up";
+}
+
+// Tutorial ---------------------------------------------------------------------------------------
+
+TEST_F(Tower, TheArrowShowsUpToAHighScoreOfFiveAndLeavesAtTheFifthHandOverOrOnFailure) {
+  struct Case {
+    int stored;
+    bool shows;
+  } cases[] = {{0, true}, {5, true}, {6, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("high score " + std::to_string(c.stored));
+    Controller::G3HighScore(c.stored);
+    open();
+    frames(2);
+    EXPECT_EQ(activeHelp(), c.shows ? 1 : 0);
+  }
+
+  Controller::G3HighScore(5);
+  open();
+  TowerController::controlpizzaid = 4;
+  frames(2);
+  EXPECT_EQ(activeHelp(), 1);
+  TowerController::controlpizzaid = 5;
+  frames(2);
+  EXPECT_EQ(activeHelp(), 0);
+
+  open();
+  frames(2);
+  ASSERT_EQ(activeHelp(), 1);
+  TowerController::failed = true;
+  frames(2);
+  EXPECT_EQ(activeHelp(), 0);
+}
+
+// Drops ------------------------------------------------------------------------------------------
+
+TEST_F(Tower, TheOlderPieceDropsFirstAndATapWithinHalfASecondAfterADropDropsNothing) {
+  open();
+  seconds(3.05);  // piece 1 has come; piece 0 still slides
+  ASSERT_EQ(pieces().size(), 2u);
+  ASSERT_TRUE(piece(0)->startmove);
+  tap();
+  EXPECT_FALSE(piece(0)->startmove);
+  EXPECT_EQ(piece(0)->gameObject()->getComponent<nv::RigidBody2D>()->bodyType(), nv::RigidBody2D::BodyType::Dynamic);
+  EXPECT_TRUE(piece(1)->startmove);
+
+  seconds(0.4);
+  tap();
+  EXPECT_TRUE(piece(1)->startmove) << "the turn has not passed yet";
+  EXPECT_EQ(TowerController::controlpizzaid, 0);
+  seconds(0.1);
+  EXPECT_EQ(TowerController::controlpizzaid, 1);
+  tap();
+  EXPECT_FALSE(piece(1)->startmove);
+}
+
+TEST_F(Tower, ASlidingPieceFailsTheRoundOnlyPastTheFarSide) {
+  struct Case {
+    float x, speed;
+    bool fails;
+  } cases[] = {{4.94f, 0.05f, false}, {4.99f, 0.05f, true}, {-4.94f, -0.05f, false}, {-4.99f, -0.05f, true},
+               {4.99f, -0.05f, false}, {-4.99f, 0.05f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("x " + std::to_string(c.x) + " speed " + std::to_string(c.speed));
+    open();
+    SandwitchProp* p = piece(0);
+    p->gameObject()->setPosition({c.x, p->gameObject()->position().y, 0});
+    p->speed = c.speed;
+    frames(1);
+    EXPECT_EQ(TowerController::failed, c.fails);
+    EXPECT_EQ(p->startmove, !c.fails);
+  }
+
+  // After the failure a sliding piece stands still.
+  open();
+  seconds(3.05);
+  SandwitchProp* p = piece(1);
+  TowerController::failed = true;
+  float x = p->gameObject()->position().x;
+  seconds(1);
+  EXPECT_EQ(p->gameObject()->position().x, x);
+  EXPECT_EQ(pieces().size(), 2u) << "no new pieces";
+}
+
+// Landings ---------------------------------------------------------------------------------------
+
+TEST_F(Tower, ALandingScoresOnceShowsThePopupAtThePieceAndLiftsTheCamera) {
+  struct Window {
+    int w, h;
+  } windows[] = {{540, 960}, {1280, 720}, {1080, 1920}};
+  for (const Window& win : windows) {
+    SCOPED_TRACE(std::to_string(win.w) + "x" + std::to_string(win.h));
+    nv::Screen::setSize(win.w, win.h);
+    open();
+    ASSERT_TRUE(dropOverTray());
+    int i = 0;
+    while (!piece(0)->isgrounded && i++ < 300) frames(1);
+    ASSERT_TRUE(piece(0)->isgrounded);
+    EXPECT_EQ(game()->score, 10);
+    EXPECT_EQ(game()->gaincoins, 5);
+    EXPECT_EQ(shown("coinstxt"), "5");
+    EXPECT_EQ(game()->colleffect->emittedCount(), TowerController::kBurstParticles);
+
+    // The popup started at the landing point on the screen and has risen one step since.
+    GameObject* popup = game()->displayfx->gameObject();
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(shown("displayfx"), "+10");
+    nv::Vec3 at = piece(0)->gameObject()->position();
+    nv::Vec3 onScreen = nv::Camera::main()->worldToScreen(at);
+    nv::Vec3 p = popup->position();
+    nv::Vec2 drawn = nv::Screen::canvasToWindow({p.x, p.y - TowerController::kPopupRise});
+    EXPECT_NEAR(drawn.x, onScreen.x, 2.0f);
+    EXPECT_NEAR(drawn.y, onScreen.y, 6.0f);
+
+    seconds(1.1);
+    EXPECT_LT(game()->displayfx->color.a, 0.01f);
+    EXPECT_GT(popup->position().y, p.y + 40 * TowerController::kPopupRise) << "it rose while it faded";
+    seconds(1.0);
+    EXPECT_NEAR(cameraY(), TowerController::kClimb, 1e-3);
+    EXPECT_NEAR(game()->content->position().y, TowerController::kSpawnAboveCamera, 0.05f);
+  }
+}
+
+TEST_F(Tower, TouchingTwoPiecesAtOnceScoresOnce) {
+  open();
+  for (int n = 0; n < 2; ++n) game()->GetSandwitch();
+  SandwitchProp* p = piece(0);
+  p->onCollisionBegin2D(*piece(1)->gameObject());
+  p->onCollisionBegin2D(*piece(2)->gameObject());
+  p->onCollisionBegin2D(*GameObject::find("Tray"));
+  EXPECT_EQ(game()->score, 10);
+  EXPECT_EQ(game()->gaincoins, 5);
+}
+
+TEST_F(Tower, AScoredPieceThatReachesTheGroundFailsTheRoundAndKeepsItsPoints) {
+  open();
+  ASSERT_TRUE(dropOverTray());
+  settle();
+  ASSERT_TRUE(piece(0)->isgrounded);
+  ASSERT_FALSE(TowerController::failed);
+  // Knocked off the tower: it falls beside the tray.
+  piece(0)->gameObject()->setPosition({4, -5, 0});
+  seconds(1.5);
+  EXPECT_TRUE(TowerController::failed);
+  EXPECT_EQ(game()->score, 10);
+  seconds(2.5);
+  EXPECT_TRUE(game()->complete->activeSelf());
+  EXPECT_EQ(shown("scoretxt"), "10");
+  EXPECT_NEAR(cameraY(), 0, 1e-3) << "the camera sank back";
+}
+
+TEST_F(Tower, ALandingAfterTheFailureStillCountsButMovesNothing) {
+  open();
+  ASSERT_TRUE(dropOverTray());
+  TowerController::failed = true;
+  settle();
+  EXPECT_TRUE(piece(0)->isgrounded);
+  EXPECT_EQ(game()->score, 10);
+  EXPECT_EQ(game()->gaincoins, 5);
+  EXPECT_NEAR(cameraY(), 0, 1e-3);
+  EXPECT_NEAR(game()->content->position().y, 4, 1e-3);
+  seconds(1);
+  ASSERT_TRUE(game()->complete->activeSelf());
+  EXPECT_EQ(shown("scoretxt"), "10");
+  EXPECT_EQ(shown("allcoinstxt"), "5");
+}
+
+// Result -----------------------------------------------------------------------------------------
+
+TEST_F(Tower, ThreeLandingsStoreTheCoinsAndOnlyABeatenHighScore) {
+  struct Case {
+    int stored, shown;
+  } cases[] = {{0, 30}, {29, 30}, {30, 30}, {50, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stored high score " + std::to_string(c.stored));
+    Controller::G3HighScore(c.stored);
+    Controller::Coins(40);
+    open();
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_TRUE(dropOverTray()) << "drop " << k;
+      settle();
+    }
+    ASSERT_EQ(game()->score, 30);
+    EXPECT_FALSE(game()->complete->activeSelf());
+    // Nobody taps: the next piece passes the far side.
+    int i = 0;
+    while (!TowerController::failed && i++ < 600) frames(1);
+    ASSERT_TRUE(TowerController::failed);
+    EXPECT_EQ(Controller::Coins(), 40) << "nothing is stored before the result";
+    seconds(2.4);
+    EXPECT_FALSE(game()->complete->activeSelf());
+    seconds(0.2);
+    ASSERT_TRUE(game()->complete->activeSelf());
+    EXPECT_EQ(shown("scoretxt"), "30");
+    EXPECT_EQ(shown("highscoretxt"), std::to_string(c.shown));
+    EXPECT_EQ(shown("allcoinstxt"), "15");
+    EXPECT_EQ(Controller::G3HighScore(), c.shown);
+    EXPECT_EQ(Controller::Coins(), 55);
+    EXPECT_TRUE(game()->isInvoking("ShowDelayAd"));
+  }
+}
+
+TEST_F(Tower, CoinAndScoreSumsStopAtTheLargestNumber) {
+  Controller::Coins(INT_MAX - 3);
+  open();
+  game()->score = INT_MAX - 5;
+  game()->AnimateScoreDisplay({0, 0, 0});
+  EXPECT_EQ(game()->score, INT_MAX);
+  game()->ShowComplete();
+  EXPECT_EQ(Controller::Coins(), INT_MAX);
+  EXPECT_EQ(Controller::G3HighScore(), INT_MAX);
+}
+
+TEST_F(Tower, TheSameSeedAndTapsBuildTheSameTower) {
+  auto build = [] {
+    nv::testing::freshProcess();
+    Controller::G3HighScore(100);
+    nv::Random::seed(5);
+    open();
+    for (int k = 0; k < 4; ++k) {
+      seconds(0.7 + 0.35 * k);
+      tap();
+    }
+    seconds(4);
+    std::vector<float> placed;
+    for (SandwitchProp* p : pieces()) {
+      nv::Vec3 at = p->gameObject()->position();
+      placed.insert(placed.end(), {at.x, at.y, p->gameObject()->rotation().z});
+    }
+    return placed;
+  };
+  std::vector<float> first = build();
+  EXPECT_EQ(build(), first);
+}
+
+TEST_F(Tower, ADroppedPieceSettlesAlikeAtEveryDisplayRate) {
+  auto settleAt = [](double step) {
+    nv::testing::freshProcess();
+    Controller::G3HighScore(100);
+    open();
+    GameObject* p = piece(0)->gameObject();
+    p->setPosition({2.1f, 2, 0});  // its centre past the tray's edge: it tips over
+    piece(0)->startmove = false;
+    p->getComponent<nv::RigidBody2D>()->setBodyType(nv::RigidBody2D::BodyType::Dynamic);
+    frames(static_cast<int>(std::lround(2.5 / step)), step);
+    nv::Vec3 at = p->position();
+    return std::vector<float>{at.x, at.y, p->rotation().z};
+  };
+  std::vector<float> at60 = settleAt(1.0 / 60);
+  ASSERT_GT(std::fabs(at60[2]), 5) << "the case turns the piece";
+  for (double step : {1.0 / 144, 1.0 / 30, 1.0 / 120}) {
+    SCOPED_TRACE("frame step " + std::to_string(step));
+    EXPECT_EQ(settleAt(step), at60);
+  }
+}
+
+// Through the built game, from the menu: three landings, a miss beside the tray, the result, back
+// to the list. Each piece reaches the middle 100 frames after it appears, at 0, 3, 6 and 9 s.
+TEST(TowerBinary, ThreeLandingsAMissTheResultAndBackToTheList) {
+  nv::testing::TempDir dir;
+  nv::testing::writeFile(dir / "play.txt",
+                         "ads interstitial-ready 0\n"
+                         "frames 2\n"
+                         "tap OnPlayClick\n"
+                         "tap OnSandwitchTowerClick\n"
+                         "frames 99\ndown 270 700\nup 270 700\n"
+                         "frames 178\ndown 270 700\nup 270 700\n"
+                         "frames 178\ndown 270 700\nup 270 700\n"
+                         "frames 101\ndown 270 700\nup 270 700\n"  // 0.4 s early: it misses the tray
+                         "wait 6.5\n"
+                         "dump complete\n"
+                         "prefs\n"
+                         "events\n"
+                         "tap MiniGamesCLick\n"
+                         "frames 2\n"
+                         "dump minilist\n");
+  auto r = nv::testing::runBinary(
+      dir, {"--headless", "--seed", "3", "--data-dir", (dir / "data").string(), "--script", "play.txt"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto lines = r.outLines();
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_TRUE(nlohmann::json::parse(lines[0])["objects"][0]["active"].get<bool>());
+  auto prefs = nlohmann::json::parse(lines[1])["prefs"];
+  EXPECT_EQ(prefs["NomviaG3HScore"], 30);
+  EXPECT_EQ(prefs["NomviaCoins"], 15);
+  int landings = 0, misses = 0;
+  auto events = nlohmann::json::parse(lines[2]);
+  for (auto& e : events["events"]) {
+    if (e["type"] != "sound") continue;
+    landings += e["clip"] == "land";
+    misses += e["clip"] == "wrong";
+  }
+  EXPECT_EQ(landings, 3);
+  EXPECT_EQ(misses, 1);
+  EXPECT_TRUE(nlohmann::json::parse(lines[3])["objects"][0]["active"].get<bool>());
+}
+
+}  // namespace
