@@ -384,7 +384,8 @@ TEST_F(ScriptRun, AFailingLineStopsTheRunNamingTheLine) {
 
 TEST_F(ScriptRun, ABadLineInAFileStopsTheRunBeforeAnythingIsStored) {
   // Every value is checked with the limits of the code that takes it, before the first line runs.
-  for (const char* bad : {"wait soon", "ads video-seconds 4000", "ads fill-rate -5", "ads load-seconds 1e9"}) {
+  for (const char* bad : {"wait soon", "ads video-seconds 4000", "ads fill-rate -5", "ads load-seconds 1e9",
+                          "load Menuu"}) {
     SCOPED_TRACE(bad);
     auto r = run(std::string("set-pref NomviaCoins int 5\nframes 2\n") + bad + "\n");
     EXPECT_EQ(r.exitCode, 2);

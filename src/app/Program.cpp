@@ -264,6 +264,14 @@ int Program::start(const ProgramOptions& options) {
   const char* markers = std::getenv("NOMVIA_BENCH_MARKERS");
   s.markers = markers && std::strcmp(markers, "1") == 0;
 
+  // The engine's own scenes, for automation and a look at every picture; then the game's.
+  if (!Scenes::has(kTestSceneName)) {
+    Scenes::add(kTestSceneName, buildTestScene);
+    registerCatalogueDemoScene();
+    registerWidgetsDemoScene();
+    registerScenes();
+  }
+
   // Everything from outside is checked before the store is opened.
   std::string error;
   if (!options.configPath.empty() && !Config::loadFile(options.configPath, error)) {
@@ -281,13 +289,6 @@ int Program::start(const ProgramOptions& options) {
     s.script = std::make_unique<ScriptDriver>(std::move(commands), options.fps);
   }
 
-  // The engine's own scenes, for automation and a look at every picture; then the game's.
-  if (!Scenes::has(kTestSceneName)) {
-    Scenes::add(kTestSceneName, buildTestScene);
-    registerCatalogueDemoScene();
-    registerWidgetsDemoScene();
-    registerScenes();
-  }
   if (!options.startScene.empty() && !Scenes::has(options.startScene)) {
     printError("--scene: no scene named \"" + options.startScene + "\"");
     return kExitBadInput;

@@ -311,6 +311,16 @@ std::string lineMessage(int line, const std::string& text, const std::string& er
 }
 }  // namespace
 
+namespace {
+bool sceneKnown(const std::string& scene, std::string& error) {
+  if (Scenes::has(scene)) return true;
+  std::string known;
+  for (auto& name : Scenes::names()) known += (known.empty() ? "" : ", ") + name;
+  error = "no scene named \"" + scene + "\" (scenes: " + known + ")";
+  return false;
+}
+}  // namespace
+
 bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -323,7 +333,9 @@ bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, st
   while (std::getline(in, text)) {
     ++line;
     std::optional<ScriptCommand> command;
-    if (!parseScriptLine(text, line, command, error)) {
+    // The scenes are registered before a script is read, so a misspelt `load` stops it up front too.
+    if (!parseScriptLine(text, line, command, error) ||
+        (command && command->kind == Kind::Load && !sceneKnown(command->args[0], error))) {
       error = path + ": " + lineMessage(line, text, error);
       return false;
     }
@@ -489,12 +501,7 @@ bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
       frames(1, [](long long) { Input::queue(Input::EventKind::BackKey, {}); });
       return true;
     case Kind::Load: {
-      if (!Scenes::has(c.args[0])) {
-        std::string known;
-        for (auto& name : Scenes::names()) known += (known.empty() ? "" : ", ") + name;
-        error = "no scene named \"" + c.args[0] + "\" (scenes: " + known + ")";
-        return false;
-      }
+      if (!sceneKnown(c.args[0], error)) return false;
       // As the game loads: requested now, it happens at the end of the next frame.
       askForLoad(c.args[0]);
       frames(1, nullptr);
