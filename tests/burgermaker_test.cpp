@@ -309,10 +309,10 @@ TEST_F(Burgers, UntilTheFailPanelOpensPicksAreJudgedAndABurgerStillRaisesTheLeve
   EXPECT_FALSE(nv::Prefs::hasKey(Controller::kG4HighScore));
 }
 
-TEST_F(Burgers, ASecondWrongPickDuringTheFirstMarksPopStillShowsTheMark) {
+TEST_F(Burgers, ASecondWrongPickBeforeTheMarkPopsStillShowsIt) {
   open();
   press(notInRecipe());
-  seconds(1.1);  // the first pop is growing
+  seconds(0.5);  // the first pop has not begun: the mark is at nothing
   press(notInRecipe());
   seconds(1.4);
   EXPECT_NEAR(game()->wrongmark->localScale().x, 1, 0.05);
