@@ -250,5 +250,19 @@ TEST(CliBinary, HeadlessAloneStartsRunsAFrameAndExits) {
   EXPECT_TRUE(std::filesystem::exists(dir / "xdg" / "nomvia")) << "the default data dir is used";
 }
 
+TEST(CliBinary, WithoutADisplayTheWindowSaysSoAndExitsWithOne) {
+  // Unset, SDL would otherwise settle for a driver that shows nothing.
+  const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"};
+  const std::vector<std::vector<std::string>> launches = {{}, {"--script", "-"}};
+  for (const auto& args : launches) {
+    SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);
+    TempDir dir;
+    auto r = runBinary(dir, args, "frames 1\nquit\n", noDisplay);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("nomvia: cannot open the window (try --headless)\n"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace nv

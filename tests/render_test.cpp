@@ -684,6 +684,29 @@ TEST(RenderComponents, DescribeTheirState) {
   EXPECT_FLOAT_EQ(s["alpha"].get<float>(), 0);
 }
 
+TEST(RenderComponents, SpriteRendererShowsBothOfItsPictures) {
+  struct Case {
+    const char* name;
+    const char* sprite;
+    const char* backSprite;
+  };
+  const Case cases[] = {
+      {"one picture", "apple", ""},
+      {"card", "card_back", "card_front"},
+      {"food on a card's face", "", "apple"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpriteRenderer sr(c.sprite);
+    sr.backSprite = c.backSprite;
+    nlohmann::json out;
+    Inspector in(out);
+    sr.describe(in);
+    EXPECT_EQ(out["sprite"], c.sprite);
+    EXPECT_EQ(out["backSprite"], c.backSprite);
+  }
+}
+
 // Window events ---------------------------------------------------------------------------------
 
 class PauseWatcher : public ComponentOf<PauseWatcher> {
@@ -768,6 +791,54 @@ TEST_F(RenderWindowEvents, MinimisedOrUnfocusedPausesOnceAndRestoringResumes) {
   EXPECT_EQ(watcher->calls, (std::vector<bool>{true, false}));
   window.handle(windowEvent(SDL_WINDOWEVENT_CLOSE));
   EXPECT_TRUE(window.quitRequested());
+}
+
+// A window SDL draws nowhere: the driver is asked for by name, as tests do.
+class RenderOffscreenWindow : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Software drawing all through: the GL driver leaks at exit, and leak checks run these tests.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  void TearDown() override {
+    window.close();
+    for (const char* hint : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION})
+      SDL_ResetHint(hint);
+    RenderFixture::TearDown();
+  }
+  Vec2 outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(window.renderer(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  static Vec2 screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+  sdl::SdlWindow window;
+};
+
+TEST_F(RenderOffscreenWindow, ThePictureFollowsTheRealOutputSizeWhateverTheSizeEventsSaid) {
+  ASSERT_TRUE(window.open("Nomvia", 540, 960, false)) << SDL_GetError();
+  window.pollEvents();
+  expectNear(screenSize(), {540, 960});
+
+  // A full screen the window manager refused: the size event told of a size the window never got.
+  Screen::setSize(1920, 1080);
+  window.pollEvents();
+  expectNear(screenSize(), outputSize());
+  EXPECT_EQ(Screen::canvasRect(), (Rect{0, 0, 540, 960})) << "the letterbox of the real window";
+
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(press);
+    window.handle(f11);
+    window.pollEvents();
+    EXPECT_EQ(window.isFullscreen(), press == 1);
+    expectNear(screenSize(), outputSize());
+  }
 }
 
 }  // namespace

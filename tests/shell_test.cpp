@@ -21,6 +21,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Subsystems.h"
+#include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/android/desktop/DesktopBridge.h"
 #include "games/matchingcards/MatchCardController.h"
@@ -52,6 +53,7 @@ class ShellTest : public ::testing::Test {
   }
   void TearDown() override {
     RewardDispatch::OverrideForTests(3, {});
+    nv::Time::setRealClock(nullptr);
     Engine::get().resetWorld();
   }
 
@@ -267,26 +269,31 @@ TEST_F(ShellTest, ResumeDetectionGrantsOnlyAfterAnAbsenceOfThreeHundredthsOfASec
   int delivered = 0;
   RewardDispatch::OverrideForTests(3, [&] { return ++delivered > 0; });
   AdsManager::rewardtype = 3;
+  double now = 100;
+  nv::Time::setRealClock([&] { return now; });
 
   // The usual case: nothing armed, a resume changes nothing.
   Engine::get().notifyPause(true);
+  now += 1;
   Engine::get().notifyPause(false);
   frames(1);
   EXPECT_EQ(delivered, 0);
 
+  // Away means no frames run (a minimised window): only the real clock moves.
   struct Case {
-    int framesAway;  // 1/100 s steps here
+    double secondsAway;
     int expected;
-  } cases[] = {{2, 0}, {3, 1}};
+  } cases[] = {{0.02, 0}, {0.05, 1}, {600, 1}};
   for (auto& c : cases) {
+    SCOPED_TRACE(c.secondsAway);
     delivered = 0;
     ads()->ShowRewardVideo();
     Engine::get().notifyPause(true);
-    for (int i = 0; i < c.framesAway; ++i) Engine::get().frame(0.01);
+    now += c.secondsAway;
     Engine::get().notifyPause(false);
     EXPECT_EQ(AdsManager::callbackpausetime, -1) << "disarmed either way";
     frames(1);
-    EXPECT_EQ(delivered, c.expected) << c.framesAway;
+    EXPECT_EQ(delivered, c.expected);
   }
 }
 

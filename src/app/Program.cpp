@@ -20,6 +20,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/android/Android.h"
+#include "platform/android/desktop/DesktopBridge.h"
 #include "platform/audio/Audio.h"
 #include "platform/storage/Config.h"
 #include "platform/storage/DataDir.h"
@@ -30,6 +31,7 @@
 #include "platform/math/Parse.h"
 #include "platform/math/Random.h"
 #include "platform/core/Subsystems.h"
+#include "platform/core/Time.h"
 #include "platform/render/Window.h"
 #include "platform/render/headless/HeadlessBackend.h"
 #include "platform/automation/ScriptDriver.h"
@@ -52,6 +54,8 @@ struct State {
   bool audioStarted = false;
   int exitCode = 0;
   std::chrono::steady_clock::time_point lastFrame;
+  // Fixed-step runs keep their own real clock: every program frame, also behind a full-screen ad.
+  double steppedSeconds = 0;
   // NOMVIA_BENCH_MARKERS=1: start-up time and frame counts on stderr for bench/window_bench.sh.
   bool markers = false;
   long long frames = 0, presented = 0;
@@ -302,6 +306,9 @@ int Program::start(const ProgramOptions& options) {
     Prefs::install(openStore(dataDir));
   }
 
+  if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
+  else Time::setRealClock(nullptr);
+
   // A headless run repeats exactly without --seed; a window game differs each launch.
   if (options.hasSeed) Random::seed(options.seed);
   else if (options.headless) Random::seed(0);
@@ -322,6 +329,7 @@ int Program::start(const ProgramOptions& options) {
       finish();
       return 1;
     }
+    DesktopBridge::get().setSystemHandlers(DesktopBridge::desktopHandlers());
   }
 
   installSubsystems();
@@ -350,7 +358,9 @@ bool Program::frame() {
     s.exitCode = s.script->exitCode();
     return false;
   }
-  stepWorld(nextStep(s));
+  double step = nextStep(s);
+  s.steppedSeconds += step;
+  stepWorld(step);
   followPause(s);
   if (s.script) s.script->frameDone();
   // A scene loaded at the end of this frame has not started yet: keep the last picture a frame longer.
@@ -371,11 +381,13 @@ int Program::finish() {
   s.markers = false;
   if (s.window) s.window->close();
   s.window.reset();
+  DesktopBridge::get().setSystemHandlers({});
   if (s.audioStarted) Audio::shutdown();
   s.audioStarted = false;
   // The store writes through; a fresh memory store lets go of the settings file.
   Prefs::install(nullptr);
   s.script.reset();
+  Time::setRealClock(nullptr);
   return s.exitCode;
 }
 

@@ -57,12 +57,13 @@ void AdsManager::update() {
 
 void AdsManager::onApplicationPause(bool paused) {
   if (paused || callbackpausetime < 0) return;
-  float elapsed = nv::Time::time() - callbackpausetime;
+  // Frame time stands still while the game is away, so the absence is measured on the real clock.
+  double elapsed = nv::Time::realTime() - callbackpausetime;
   if (elapsed >= kMinRewardAbsence) isrewarded = true;
   callbackpausetime = -1;
 }
 
-void AdsManager::ShowRewardVideo() { callbackpausetime = nv::Time::time(); }
+void AdsManager::ShowRewardVideo() { callbackpausetime = static_cast<float>(nv::Time::realTime()); }
 
 void AdsManager::ToastMessage(const std::string& message) {
   JavaClass toast("android.widget.Toast");

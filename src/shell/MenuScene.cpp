@@ -136,7 +136,7 @@ void buildMenuScene() {
   GameObject* listPanel = buildList(canvas, list);
   buildExitPopup(canvas);
 
-  nv::AudioSource* click = kit::sound(nullptr, "sounds", "click");
+  nv::AudioSource* click = kit::sound(nullptr, "bsound", "click");
   kit::sound(nullptr, "music", "music_menu", true, true, 0.6f);
   menu->minigame = listPanel;
   menu->bsound = click;

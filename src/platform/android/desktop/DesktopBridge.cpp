@@ -208,7 +208,11 @@ void DesktopBridge::startActivity(const Object& started) {
   if (intent->action != kActionSend || text == intent->extras.end()) return;
   // No share sheet on the desktop: the text goes to the clipboard, ready to paste anywhere.
   clipboard_ = text->second;
-  detail::writeSystemClipboard(clipboard_);
+  if (system_.writeClipboard && !system_.writeClipboard(clipboard_)) {
+    Log::write("share: the text could not be put on the clipboard");
+    showToast(kNoAppForShareToast, kLongToastSeconds);
+    return;
+  }
   showToast(kCopiedToast, kLongToastSeconds);
 }
 
@@ -218,6 +222,8 @@ void DesktopBridge::showToast(const std::string& text, double seconds) {
 }
 
 void DesktopBridge::step(double seconds) {
+  if (system_.failedUrls)
+    for (const std::string& url : system_.failedUrls()) noAppForLink(url);
   if (toasts_.empty()) return;
   Toast& front = toasts_.front();
   front.elapsed += seconds;
@@ -230,7 +236,16 @@ void DesktopBridge::openUrl(const std::string& url) {
     return;
   }
   PlatformEvents::record({{"type", "url"}, {"url", url}});
-  detail::openSystemUrl(url);
+  if (system_.openUrl && !system_.openUrl(url)) noAppForLink(url);
+}
+
+void DesktopBridge::noAppForLink(const std::string& url) {
+  Log::write("openUrl: no browser or app could open " + url);
+  showToast(kNoAppForLinkToast, kLongToastSeconds);
+}
+
+DesktopBridge::SystemHandlers DesktopBridge::desktopHandlers() {
+  return {detail::openSystemUrl, detail::writeSystemClipboard, detail::failedSystemUrls};
 }
 
 void DesktopBridge::requestQuit() {

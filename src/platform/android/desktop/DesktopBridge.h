@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -27,6 +28,21 @@ class DesktopBridge {
   static constexpr double kLongToastSeconds = 3.5;
   static constexpr double kShortToastSeconds = 2.0;
   static constexpr const char* kCopiedToast = "Copied! Paste it anywhere to share.";
+  // What a phone says when no app takes a link or a share.
+  static constexpr const char* kNoAppForLinkToast = "No app can open this link";
+  static constexpr const char* kNoAppForShareToast = "No app can share this";
+
+  // Where links and shares leave the game: each gives false when nothing could take it; an
+  // opener that fails later tells it through failedUrls, asked once a frame. Unset (headless
+  // runs, tests) nothing is tried and nothing fails.
+  struct SystemHandlers {
+    std::function<bool(const std::string& url)> openUrl;
+    std::function<bool(const std::string& text)> writeClipboard;
+    std::function<std::vector<std::string>()> failedUrls;
+  };
+  // The window's: the system's browser and clipboard.
+  static SystemHandlers desktopHandlers();
+  void setSystemHandlers(SystemHandlers handlers) { system_ = std::move(handlers); }
 
   struct Toast {
     std::string text;
@@ -77,6 +93,7 @@ class DesktopBridge {
   std::string clipboard_;
   std::deque<Toast> toasts_;
   bool quitRequested_ = false;
+  SystemHandlers system_;
 
   static Object objectOf(const char* className);
   long long add(Object object);
@@ -90,6 +107,7 @@ class DesktopBridge {
   JavaValue callActivity(const std::string& method, const std::vector<JavaValue>& args);
   void startActivity(const Object& intent);
   void showToast(const std::string& text, double seconds);
+  void noAppForLink(const std::string& url);
 };
 
 namespace detail {
@@ -98,6 +116,7 @@ void installToastOverlay();
 // System seams, in sdl/: each does nothing and returns false without a window.
 bool writeSystemClipboard(const std::string& text);
 bool openSystemUrl(const std::string& url);
+std::vector<std::string> failedSystemUrls();  // links whose opener has ended without opening them
 }  // namespace detail
 
 }  // namespace nv
