@@ -59,9 +59,13 @@ class Burgers : public ::testing::Test {
   static void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60 - 1e-6))); }
 
   static BurgerMaker* game() { return BurgerMaker::instance.get(); }
-  static GameObject* button(int item) { return GameObject::find("OnItemSelect(" + std::to_string(item) + ")"); }
+  static GameObject* button(int item) {
+    return GameObject::find("OnItemSelect(" + std::to_string(item) + ")");
+  }
   static std::string wanted() { return game()->itemrefsel->child(game()->itemcount)->name(); }
-  static std::string shown(const char* text) { return GameObject::find(text)->getComponent<nv::Text>()->text; }
+  static std::string shown(const char* text) {
+    return GameObject::find(text)->getComponent<nv::Text>()->text;
+  }
   static int recipeIndex() { return game()->itemrefmain->siblingIndex(); }
 
   // Pointer down on one frame, up on the next, as the script's `tap` does.
@@ -99,7 +103,9 @@ class Burgers : public ::testing::Test {
       if (root->name() == name && !root->isDestroyed()) return root;
     return nullptr;
   }
-  static float height(GameObject* layer) { return layer->getComponent<nv::SpriteRenderer>()->bounds().size().y; }
+  static float height(GameObject* layer) {
+    return layer->getComponent<nv::SpriteRenderer>()->bounds().size().y;
+  }
 };
 
 // The order ---------------------------------------------------------------------------------------
@@ -115,7 +121,8 @@ TEST_F(Burgers, AFreshStoreStartsOnRecipeZeroWithItsBottomLayerWantedAndTheOrder
   EXPECT_EQ(wanted(), std::to_string(static_cast<int>(Items::ybun)));
   EXPECT_EQ(game()->itemrefsel->parent(), game()->tray);
   EXPECT_EQ(game()->itemrefsel->localPosition().y, 0);
-  for (int i = 0; i < n; ++i) EXPECT_FALSE(game()->itemrefsel->child(i)->activeSelf()) << "the tray starts empty";
+  for (int i = 0; i < n; ++i)
+    EXPECT_FALSE(game()->itemrefsel->child(i)->activeSelf()) << "the tray starts empty";
   for (int i = 0; i < game()->itemref->childCount(); ++i)
     EXPECT_EQ(game()->itemref->child(i)->activeSelf(), i == 0);
   EXPECT_EQ(shown("timerdisplay"), "20.00") << "20.02 less one frame";
@@ -129,7 +136,8 @@ TEST_F(Burgers, AFreshStoreStartsOnRecipeZeroWithItsBottomLayerWantedAndTheOrder
     EXPECT_NEAR(gap, height(below) / 0.75f + 0.5f, 1e-4) << i;
   }
   seconds(0.6);
-  EXPECT_NEAR(game()->handsym->position().y, display->child(n - 1)->position().y, 1e-3) << "the hand points at it";
+  EXPECT_NEAR(game()->handsym->position().y, display->child(n - 1)->position().y, 1e-3)
+      << "the hand points at it";
 }
 
 TEST_F(Burgers, TheStoredLevelPicksTheRecipeAndRisesPerBurgerHeldAtThirtyThree) {
@@ -140,8 +148,12 @@ TEST_F(Burgers, TheStoredLevelPicksTheRecipeAndRisesPerBurgerHeldAtThirtyThree) 
     int recipe;  // -1: any, at random
     int after;   // stored once the first burger is complete
   } cases[] = {
-      {"none stored", false, 0, 0, 1},  {"5", true, 5, 5, 6},         {"32", true, 32, 32, 33},
-      {"33", true, 33, -1, 33},         {"40", true, 40, -1, 33},     {"below zero", true, -4, 0, 1},
+      {"none stored", false, 0, 0, 1},
+      {"5", true, 5, 5, 6},
+      {"32", true, 32, 32, 33},
+      {"33", true, 33, -1, 33},
+      {"40", true, 40, -1, 33},
+      {"below zero", true, -4, 0, 1},
       {"largest int", true, INT_MAX, -1, 33},
   };
   for (const Case& c : cases) {
@@ -186,7 +198,8 @@ TEST_F(Burgers, RecipesGrowToTallBurgersAndEveryLayerHasAPictureAndAButton) {
       ASSERT_LT(item, kItemKinds);
       EXPECT_FALSE(recipe->child(i)->getComponent<nv::SpriteRenderer>()->sprite.empty());
       if (i + 1 < recipe->childCount()) {
-        EXPECT_GT(recipe->child(i)->localPosition().y, recipe->child(i + 1)->localPosition().y) << "top layer first";
+        EXPECT_GT(recipe->child(i)->localPosition().y, recipe->child(i + 1)->localPosition().y)
+            << "top layer first";
       }
     }
   }
@@ -457,7 +470,8 @@ TEST(BurgersBinary, FromTheMenuToTheFailPanelAReplayAndAResult) {
       "frames 3\n"
       "dump minilist\n";
   nv::testing::writeFile(dir / "play.txt", script);
-  auto r = nv::testing::runBinary(dir, {"--headless", "--data-dir", (dir / "data").string(), "--script", "play.txt"});
+  auto r = nv::testing::runBinary(
+      dir, {"--headless", "--data-dir", (dir / "data").string(), "--script", "play.txt"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto lines = r.outLines();
   ASSERT_EQ(lines.size(), 7u) << r.out;

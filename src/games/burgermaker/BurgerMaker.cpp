@@ -138,14 +138,14 @@ void BurgerMaker::OnItemSelect(int id) {
     layer->setActive(true);
     if (auto* art = layer->getComponent<nv::SpriteRenderer>()) art->color.a = 0;
     nv::tween::value(layer, 0, 1,
-                     {.time = kDropSeconds, .onUpdate = nv::tween::onUpdate(this, "FadeAlpha", [this](float v) {
-                        FadeAlpha(v);
-                      })});
-    nv::tween::moveFrom(layer, nv::tween::Axes{.y = layer->localPosition().y + kDropHeight},
-                        {.time = kDropSeconds,
-                         .ease = nv::Ease::InQuart,
-                         .isLocal = true,
-                         .onComplete = nv::tween::onComplete(this, "OnItemDropped", [this] { OnItemDropped(); })});
+                     {.time = kDropSeconds,
+                      .onUpdate = nv::tween::onUpdate(this, "FadeAlpha", [this](float v) { FadeAlpha(v); })});
+    nv::tween::moveFrom(
+        layer, nv::tween::Axes{.y = layer->localPosition().y + kDropHeight},
+        {.time = kDropSeconds,
+         .ease = nv::Ease::InQuart,
+         .isLocal = true,
+         .onComplete = nv::tween::onComplete(this, "OnItemDropped", [this] { OnItemDropped(); })});
     return;
   }
 
@@ -198,7 +198,9 @@ void BurgerMaker::OnItemDropped() {
 nv::Routine BurgerMaker::ResetNextItem() {
   co_await nv::WaitSeconds{kServeWait};
   if (source2) source2->playOneShot(burgerfinish);
-  if (tray) nv::tween::moveTo(tray, nv::tween::Axes{.x = tray->position().x - kTraySlide}, {.time = kTraySlideSeconds});
+  if (tray)
+    nv::tween::moveTo(tray, nv::tween::Axes{.x = tray->position().x - kTraySlide},
+                      {.time = kTraySlideSeconds});
   co_await nv::WaitSeconds{kServeWait};
 
   if (itemrefsel) nv::GameObject::destroy(itemrefsel);
@@ -206,7 +208,8 @@ nv::Routine BurgerMaker::ResetNextItem() {
   if (tray) nv::tween::moveTo(tray, nv::tween::Axes{.x = traypos.x}, {.time = kTraySlideSeconds});
   _timer += kBonusSeconds;
   itemserve = addSaturated(itemserve, 1);
-  if (timerdisplay) nv::tween::punchScale(timerdisplay->gameObject(), nv::tween::Axes{.x = kClockPunch, .y = kClockPunch});
+  if (timerdisplay)
+    nv::tween::punchScale(timerdisplay->gameObject(), nv::tween::Axes{.x = kClockPunch, .y = kClockPunch});
   SetRandomItem();
   ArrangeItems();
   UpdateHandSym();

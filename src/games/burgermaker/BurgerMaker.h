@@ -71,7 +71,7 @@ class BurgerMaker : public nv::ComponentOf<BurgerMaker> {
   std::string playbg;
   std::string dropsound;
   std::string burgerfinish;
-  std::string wrongsound;   // a soft one, so a wrong pick is heard without being scolded
+  std::string wrongsound;  // a soft one, so a wrong pick is heard without being scolded
   std::string timeupsound;
   bool actnxtitem = true;
 

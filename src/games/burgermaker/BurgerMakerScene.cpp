@@ -35,7 +35,7 @@ constexpr Vec3 kOrderCardPos{2.75f, 0.9f, 1};
 constexpr Vec2 kOrderCardSize{4.9f, 10.6f};
 constexpr Vec3 kHandPos{0.85f, -3.5f, 0};
 constexpr Vec3 kWrongMarkPos{-2.7f, 0.6f, 0};
-constexpr float kLayerBase = 0.3f;     // the bottom layer rests on the tray's top, above its origin
+constexpr float kLayerBase = 0.3f;      // the bottom layer rests on the tray's top, above its origin
 constexpr float kLayerOverlap = 0.08f;  // layers sink into each other a little, as in a real burger
 
 constexpr Vec2 kButtonSize{3.3f, 1.5f};  // about 320 × 150 canvas pixels
@@ -44,8 +44,8 @@ constexpr float kButtonRows[] = {-5.6f, -7.25f, -8.9f};
 constexpr Vec2 kButtonPicture{2.6f, 1.15f};
 
 // Buttons in an order a child meets them: the buns and the patty first, fries and drink last.
-constexpr Items kButtonOrder[] = {Items::Bun,  Items::brownln, Items::ybun,  Items::yellowpr, Items::leaf,
-                                  Items::redcr, Items::onion,  Items::fries, Items::drink};
+constexpr Items kButtonOrder[] = {Items::Bun,   Items::brownln, Items::ybun,  Items::yellowpr, Items::leaf,
+                                  Items::redcr, Items::onion,   Items::fries, Items::drink};
 
 void buildRecipe(GameObject* itemref, int index, const std::vector<Items>& layers) {
   GameObject* recipe = GameObject::create("recipe" + std::to_string(index), itemref);
@@ -61,7 +61,8 @@ void buildRecipe(GameObject* itemref, int index, const std::vector<Items>& layer
   }
   for (int i = 0; i < n; ++i) {
     IngredientLook look = ingredientLook(layers[static_cast<size_t>(i)]);
-    GameObject* layer = GameObject::create(std::to_string(static_cast<int>(layers[static_cast<size_t>(i)])), recipe);
+    GameObject* layer =
+        GameObject::create(std::to_string(static_cast<int>(layers[static_cast<size_t>(i)])), recipe);
     layer->setLocalPosition({0, centres[static_cast<size_t>(i)], 0});
     // Upper layers are drawn over the ones they rest on.
     layer->addComponent<nv::SpriteRenderer>(look.sprite, look.size)->sortingOrder = 2 + (n - 1 - i);
@@ -69,7 +70,8 @@ void buildRecipe(GameObject* itemref, int index, const std::vector<Items>& layer
 }
 
 void buildIngredientButton(GameObject* parent, Items item, Vec3 pos) {
-  GameObject* button = GameObject::create("OnItemSelect(" + std::to_string(static_cast<int>(item)) + ")", parent);
+  GameObject* button =
+      GameObject::create("OnItemSelect(" + std::to_string(static_cast<int>(item)) + ")", parent);
   button->setLocalPosition(pos);
   button->addComponent<nv::SpriteRenderer>("button_blue", kButtonSize);
   button->addComponent<nv::BoxCollider>()->size = {kButtonSize.x, kButtonSize.y, 0.2f};
@@ -79,13 +81,15 @@ void buildIngredientButton(GameObject* parent, Items item, Vec3 pos) {
   float fit = std::min(kButtonPicture.x / look.size.x, kButtonPicture.y / look.size.y);
   GameObject* picture = GameObject::create("picture", button);
   picture->setLocalPosition({0, 0.05f, 0});
-  picture->addComponent<nv::SpriteRenderer>(look.sprite, Vec2{look.size.x * fit, look.size.y * fit})->sortingOrder = 1;
+  picture->addComponent<nv::SpriteRenderer>(look.sprite, Vec2{look.size.x * fit, look.size.y * fit})
+      ->sortingOrder = 1;
 }
 
 // A result row: a picture and, named after its field, the number.
-nv::Text* resultRow(GameObject* panel, const std::string& row, const std::string& field, const std::string& picture,
-                    float y) {
-  GameObject* holder = kit::image(panel, row, "rounded", {0, y}, {560, 130}, Color::rgb(0xfff1c9))->gameObject();
+nv::Text* resultRow(GameObject* panel, const std::string& row, const std::string& field,
+                    const std::string& picture, float y) {
+  GameObject* holder =
+      kit::image(panel, row, "rounded", {0, y}, {560, 130}, Color::rgb(0xfff1c9))->gameObject();
   kit::icon(holder, "icon", picture, {-190, 0}, {105, 105});
   return kit::text(holder, field, "0", {70, 0}, {300, 120}, 92, kInk);
 }
@@ -104,10 +108,12 @@ GameObject* buildComplete(GameObject* canvas, BurgerMaker* game) {
   game->scoredisp = resultRow(panel, "score", "scoredisp", "star_gold", 140);
   game->hiscoredisp = resultRow(panel, "hiscore", "hiscoredisp", "trophy", -5);
   game->coinsdisp = resultRow(panel, "reward", "coinsdisp", "coin", -150);
-  kit::panelButton(panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -355},
-                   {620, 170}, "replay", "Again");
-  kit::panelButton(panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -545},
-                   {620, 170}, "gamepad", "Games");
+  kit::panelButton(
+      panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -355}, {620, 170},
+      "replay", "Again");
+  kit::panelButton(
+      panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -545}, {620, 170},
+      "gamepad", "Games");
   panel->setActive(false);
   return panel;
 }
@@ -122,15 +128,18 @@ GameObject* buildFail(GameObject* canvas, BurgerMaker* game) {
                                                 .picture = "thinking",
                                                 .pictureY = 170,
                                                 .pictureSize = 230});
-  kit::panelButton(panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -110},
-                   {620, 180}, "replay", "Again");
-  kit::panelButton(panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -320},
-                   {620, 180}, "gamepad", "Games");
+  kit::panelButton(
+      panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -110}, {620, 180},
+      "replay", "Again");
+  kit::panelButton(
+      panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -320}, {620, 180},
+      "gamepad", "Games");
   panel->setActive(false);
   return panel;
 }
 
-nv::SpriteRenderer* worldPicture(const std::string& name, const std::string& sprite, Vec3 pos, Vec2 size, int order) {
+nv::SpriteRenderer* worldPicture(const std::string& name, const std::string& sprite, Vec3 pos, Vec2 size,
+                                 int order) {
   GameObject* o = GameObject::create(name);
   o->setLocalPosition(pos);
   auto* art = o->addComponent<nv::SpriteRenderer>(sprite, size);
@@ -176,7 +185,8 @@ void buildBurgerMakerScene() {
   kit::homeButton(canvas);
   auto* badge = kit::image(canvas, "timer_badge", "rounded", {250, 850}, {420, 160}, Color(1, 1, 1, 0.92f));
   kit::icon(badge->gameObject(), "icon", "clock", {-135, 0}, {110, 110});
-  game->timerdisplay = kit::text(badge->gameObject(), "timerdisplay", "20.02", {55, 0}, {290, 130}, 96, kit::kTitle);
+  game->timerdisplay =
+      kit::text(badge->gameObject(), "timerdisplay", "20.02", {55, 0}, {290, 130}, 96, kit::kTitle);
   game->complete = buildComplete(canvas, game);
   game->fail = buildFail(canvas, game);
 

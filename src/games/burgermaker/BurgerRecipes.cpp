@@ -59,15 +59,24 @@ const std::vector<std::vector<Items>>& burgerRecipes() {
 
 IngredientLook ingredientLook(Items item) {
   switch (item) {
-    case Items::Bun: return {"bun_top", {kLayerWidth, layerHeight(128)}};
-    case Items::onion: return {"onion_slice", {kLayerWidth, layerHeight(36)}};
-    case Items::yellowpr: return {"cheese_slice", {kLayerWidth, layerHeight(48)}};
-    case Items::brownln: return {"patty", {kLayerWidth, layerHeight(56)}};
-    case Items::leaf: return {"lettuce", {kLayerWidth, layerHeight(44)}};
-    case Items::redcr: return {"tomato_slice", {kLayerWidth, layerHeight(40)}};
-    case Items::ybun: return {"bun_bottom", {kLayerWidth, layerHeight(72)}};
-    case Items::fries: return {"fries_box", {1.5f, 1.2f}};
-    case Items::drink: return {"drink_cup", {1.0f, 1.0f * 220 / 150}};
+    case Items::Bun:
+      return {"bun_top", {kLayerWidth, layerHeight(128)}};
+    case Items::onion:
+      return {"onion_slice", {kLayerWidth, layerHeight(36)}};
+    case Items::yellowpr:
+      return {"cheese_slice", {kLayerWidth, layerHeight(48)}};
+    case Items::brownln:
+      return {"patty", {kLayerWidth, layerHeight(56)}};
+    case Items::leaf:
+      return {"lettuce", {kLayerWidth, layerHeight(44)}};
+    case Items::redcr:
+      return {"tomato_slice", {kLayerWidth, layerHeight(40)}};
+    case Items::ybun:
+      return {"bun_bottom", {kLayerWidth, layerHeight(72)}};
+    case Items::fries:
+      return {"fries_box", {1.5f, 1.2f}};
+    case Items::drink:
+      return {"drink_cup", {1.0f, 1.0f * 220 / 150}};
   }
   return {"", {1, 1}};
 }

@@ -3,7 +3,7 @@
 // The ingredients of Burger Maker. A recipe layer is named with the decimal value of its
 // ingredient, and every ingredient button carries one.
 enum class Items {
-  Bun = 0,       // the top bun, with seeds
+  Bun = 0,  // the top bun, with seeds
   onion = 1,
   yellowpr = 2,  // cheese
   brownln = 3,   // the patty
