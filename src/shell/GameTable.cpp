@@ -1,6 +1,7 @@
 #include "shell/GameTable.h"
 
 #include "content/SharedPictures.h"
+#include "games/burgermaker/BurgerMaker.h"
 #include "games/burgermaker/BurgerMakerContent.h"
 #include "games/burgermaker/BurgerMakerScene.h"
 #include "games/feedthefood/FeedTheFoodContent.h"
@@ -52,7 +53,7 @@ const std::vector<GameRow>& Games() {
        registerMatchingCardsContent},
       {SceneNames::BurgerMake, buildBurgerMakerScene,
        {"OnBurgerMakeClick", "Burger Maker", "button_red", "burger", {0, -470}},
-       0, nullptr, nullptr, registerBurgerMakerContent},
+       0, nullptr, BurgerMaker::resetForTests, registerBurgerMakerContent},
   };
   return rows;
 }

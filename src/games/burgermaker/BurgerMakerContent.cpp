@@ -104,6 +104,30 @@ ShapeCanvas paintPickles() {
   return c;
 }
 
+// A red carton of fries, to sit on top of the tallest burgers.
+ShapeCanvas paintFries() {
+  ShapeCanvas c(200, 160);
+  const float sticks[][2] = {{44, 18}, {64, 6}, {84, 14}, {104, 2}, {124, 12}, {144, 6}, {158, 20}, {74, 26},
+                             {114, 24}, {136, 30}};
+  for (auto& s : sticks) c.fill(roundedRect(s[0] - 9, s[1], 18, 90, 6), hex(0xffd23f), hex(0xf2a516), s[1], s[1] + 90);
+  auto box = polygon({{22, 70}, {178, 70}, {160, 158}, {40, 158}});
+  c.fill(grow(box, 2), hex(0xf03c32), hex(0xc4231c), 70, 158);
+  c.fill(ellipse(100, 112, 26, 20), hex(0xffd23f));
+  c.fill(ellipse(100, 112, 14, 10), hex(0xf03c32));
+  return c;
+}
+
+// A paper cup with a lid and a straw.
+ShapeCanvas paintDrink() {
+  ShapeCanvas c(150, 220);
+  c.fill(segment(88, 8, 100, 60, 6), hex(0x3fa9f5));
+  auto cup = polygon({{22, 62}, {128, 62}, {114, 216}, {36, 216}});
+  c.fill(grow(cup, 2), hex(0xffffff), hex(0xdfe7ef), 62, 216);
+  c.fill(intersect(cup, roundedRect(0, 110, 150, 56, 0)), hex(0xff5a8a));
+  c.fill(roundedRect(12, 48, 126, 22, 11), hex(0xf03c7a));
+  return c;
+}
+
 nv::ClipRecipe musicBurgerMaker() {
   return nv::AudioClips::music({
       .beatsPerMinute = 126,
@@ -130,5 +154,7 @@ void registerBurgerMakerContent() {
   nv::Pictures::add("onion_slice", paintOnion);
   nv::Pictures::add("bacon", paintBacon);
   nv::Pictures::add("pickles", paintPickles);
+  nv::Pictures::add("fries_box", paintFries);
+  nv::Pictures::add("drink_cup", paintDrink);
   nv::AudioClips::add("music_burgermaker", musicBurgerMaker);
 }

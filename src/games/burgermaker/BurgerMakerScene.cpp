@@ -1,5 +1,200 @@
 #include "games/burgermaker/BurgerMakerScene.h"
 
-#include "shell/ComingSoonScene.h"
+#include <algorithm>
+#include <string>
+#include <vector>
 
-void buildBurgerMakerScene() { buildComingSoonScene("Burger Maker", "burger"); }
+#include "games/burgermaker/BClick2.h"
+#include "games/burgermaker/BurgerMaker.h"
+#include "games/burgermaker/BurgerRecipes.h"
+#include "platform/audio/Audio.h"
+#include "platform/components/Image.h"
+#include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteRenderer.h"
+#include "platform/components/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "shell/HomeButton.h"
+#include "shell/ResultPanel.h"
+#include "shell/SceneKit.h"
+
+using nv::Color;
+using nv::GameObject;
+using nv::Vec2;
+using nv::Vec3;
+
+namespace {
+
+using kit::kInk;
+
+// World layout: the tray on the left, the order card on the right, the buttons underneath.
+constexpr Vec3 kTrayPos{-2.7f, -3.95f, 0};
+constexpr Vec2 kTraySize{3.6f, 0.9f};
+constexpr Vec3 kRecipesPos{2.95f, -3.95f, 0};
+constexpr Vec3 kOrderCardPos{2.75f, 0.9f, 1};
+constexpr Vec2 kOrderCardSize{4.9f, 10.6f};
+constexpr Vec3 kHandPos{0.85f, -3.5f, 0};
+constexpr Vec3 kWrongMarkPos{-2.7f, 0.6f, 0};
+constexpr float kLayerBase = 0.3f;      // the bottom layer rests on the tray's top, above its origin
+constexpr float kLayerOverlap = 0.08f;  // layers sink into each other a little, as in a real burger
+
+constexpr Vec2 kButtonSize{3.3f, 1.5f};  // about 320 × 150 canvas pixels
+constexpr float kButtonColumns[] = {-3.6f, 0.0f, 3.6f};
+constexpr float kButtonRows[] = {-5.6f, -7.25f, -8.9f};
+constexpr Vec2 kButtonPicture{2.6f, 1.15f};
+
+// Buttons in an order a child meets them: the buns and the patty first, fries and drink last.
+constexpr Items kButtonOrder[] = {Items::Bun,   Items::brownln, Items::ybun,  Items::yellowpr, Items::leaf,
+                                  Items::redcr, Items::onion,   Items::fries, Items::drink};
+
+void buildRecipe(GameObject* itemref, int index, const std::vector<Items>& layers) {
+  GameObject* recipe = GameObject::create("recipe" + std::to_string(index), itemref);
+  int n = static_cast<int>(layers.size());
+  std::vector<float> heights;
+  for (Items item : layers) heights.push_back(ingredientLook(item).size.y);
+  // Stacked from the bottom layer (the last child) up.
+  std::vector<float> centres(static_cast<size_t>(n));
+  float y = kLayerBase;
+  for (int i = n - 1; i >= 0; --i) {
+    centres[static_cast<size_t>(i)] = y + heights[static_cast<size_t>(i)] / 2;
+    y += heights[static_cast<size_t>(i)] - kLayerOverlap;
+  }
+  for (int i = 0; i < n; ++i) {
+    IngredientLook look = ingredientLook(layers[static_cast<size_t>(i)]);
+    GameObject* layer =
+        GameObject::create(std::to_string(static_cast<int>(layers[static_cast<size_t>(i)])), recipe);
+    layer->setLocalPosition({0, centres[static_cast<size_t>(i)], 0});
+    // Upper layers are drawn over the ones they rest on.
+    layer->addComponent<nv::SpriteRenderer>(look.sprite, look.size)->sortingOrder = 2 + (n - 1 - i);
+  }
+}
+
+void buildIngredientButton(GameObject* parent, Items item, Vec3 pos) {
+  GameObject* button =
+      GameObject::create("OnItemSelect(" + std::to_string(static_cast<int>(item)) + ")", parent);
+  button->setLocalPosition(pos);
+  button->addComponent<nv::SpriteRenderer>("button_blue", kButtonSize);
+  button->addComponent<nv::BoxCollider>()->size = {kButtonSize.x, kButtonSize.y, 0.2f};
+  button->addComponent<BClick2>()->mitem = item;
+
+  IngredientLook look = ingredientLook(item);
+  float fit = std::min(kButtonPicture.x / look.size.x, kButtonPicture.y / look.size.y);
+  GameObject* picture = GameObject::create("picture", button);
+  picture->setLocalPosition({0, 0.05f, 0});
+  picture->addComponent<nv::SpriteRenderer>(look.sprite, Vec2{look.size.x * fit, look.size.y * fit})
+      ->sortingOrder = 1;
+}
+
+// A result row: a picture and, named after its field, the number.
+nv::Text* resultRow(GameObject* panel, const std::string& row, const std::string& field,
+                    const std::string& picture, float y) {
+  GameObject* holder =
+      kit::image(panel, row, "rounded", {0, y}, {560, 130}, Color::rgb(0xfff1c9))->gameObject();
+  kit::icon(holder, "icon", picture, {-190, 0}, {105, 105});
+  return kit::text(holder, field, "0", {70, 0}, {300, 120}, 92, kInk);
+}
+
+GameObject* buildComplete(GameObject* canvas, BurgerMaker* game) {
+  GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
+                                                .boardSize = {920, 1440},
+                                                .title = "Time's up!",
+                                                .titleY = 610,
+                                                .titleSize = 110,
+                                                .pictureName = "burger",
+                                                .picture = "burger",
+                                                .pictureY = 445,
+                                                .pictureSize = 190});
+  game->itemservedisp = resultRow(panel, "served", "itemservedisp", "burger", 285);
+  game->scoredisp = resultRow(panel, "score", "scoredisp", "star_gold", 140);
+  game->hiscoredisp = resultRow(panel, "hiscore", "hiscoredisp", "trophy", -5);
+  game->coinsdisp = resultRow(panel, "reward", "coinsdisp", "coin", -150);
+  kit::panelButton(
+      panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -355}, {620, 170},
+      "replay", "Again");
+  kit::panelButton(
+      panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -545}, {620, 170},
+      "gamepad", "Games");
+  panel->setActive(false);
+  return panel;
+}
+
+GameObject* buildFail(GameObject* canvas, BurgerMaker* game) {
+  GameObject* panel = kit::resultPanel(canvas, {.name = "fail",
+                                                .boardSize = {920, 1000},
+                                                .title = "Oops!",
+                                                .titleY = 380,
+                                                .titleSize = 120,
+                                                .pictureName = "face",
+                                                .picture = "thinking",
+                                                .pictureY = 170,
+                                                .pictureSize = 230});
+  kit::panelButton(
+      panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -110}, {620, 180},
+      "replay", "Again");
+  kit::panelButton(
+      panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -320}, {620, 180},
+      "gamepad", "Games");
+  panel->setActive(false);
+  return panel;
+}
+
+nv::SpriteRenderer* worldPicture(const std::string& name, const std::string& sprite, Vec3 pos, Vec2 size,
+                                 int order) {
+  GameObject* o = GameObject::create(name);
+  o->setLocalPosition(pos);
+  auto* art = o->addComponent<nv::SpriteRenderer>(sprite, size);
+  art->sortingOrder = order;
+  return art;
+}
+
+}  // namespace
+
+void buildBurgerMakerScene() {
+  kit::camera(Color::rgb(0xffe9b8));
+  worldPicture("background", "bg_sunny", {0, 0, 5}, {11.2f, 19.8f}, -10);
+  worldPicture("ordercard", "panel", kOrderCardPos, kOrderCardSize, -5);
+
+  GameObject* holder = GameObject::create("BurgerMaker");
+  auto* game = holder->addComponent<BurgerMaker>();
+
+  game->itemref = GameObject::create("itemref");
+  game->itemref->setLocalPosition(kRecipesPos);
+  const auto& recipes = burgerRecipes();
+  for (size_t i = 0; i < recipes.size(); ++i) buildRecipe(game->itemref, static_cast<int>(i), recipes[i]);
+
+  game->tray = worldPicture("tray", "tray", kTrayPos, kTraySize, 1)->gameObject();
+  game->handsym = worldPicture("handsym", "point_right", kHandPos, {0.9f, 0.9f}, 20)->gameObject();
+  game->wrongmark = worldPicture("wrongmark", "cross", kWrongMarkPos, {2.6f, 2.6f}, 40)->gameObject();
+  game->wrongmark->setActive(false);
+
+  auto* eff = GameObject::create("eff")->addComponent<nv::ParticleEmitter>();
+  eff->sprite = "star_solid";
+  eff->randomHue = true;
+  eff->minSize = 0.2f;
+  eff->maxSize = 0.45f;
+  eff->minSpeed = 2;
+  eff->maxSpeed = 4.5f;
+  eff->gravity = 6;
+  game->eff = eff;
+
+  GameObject* buttons = GameObject::create("ingredients");
+  for (int k = 0; k < kItemKinds; ++k)
+    buildIngredientButton(buttons, kButtonOrder[k], {kButtonColumns[k % 3], kButtonRows[k / 3], 0});
+
+  GameObject* canvas = kit::canvas();
+  kit::homeButton(canvas);
+  auto* badge = kit::image(canvas, "timer_badge", "rounded", {250, 850}, {420, 160}, Color(1, 1, 1, 0.92f));
+  kit::icon(badge->gameObject(), "icon", "clock", {-135, 0}, {110, 110});
+  game->timerdisplay =
+      kit::text(badge->gameObject(), "timerdisplay", "20.02", {55, 0}, {290, 130}, 96, kit::kTitle);
+  game->complete = buildComplete(canvas, game);
+  game->fail = buildFail(canvas, game);
+
+  game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
+  game->source2 = kit::sound(nullptr, "source2", "");
+  game->playbg = "music_burgermaker";
+  game->dropsound = "land";
+  game->burgerfinish = "burger_done";
+  game->wrongsound = "wrong";
+  game->timeupsound = "timeup";
+}

@@ -1,4 +1,5 @@
 #pragma once
 
-// The scene of Burger Maker, a "coming soon" screen until the game is built.
+// Builds the scene of Burger Maker: the order card, the tray, the ingredient buttons, the clock
+// and the two end panels.
 void buildBurgerMakerScene();
