@@ -51,6 +51,7 @@ class AndroidTest : public ::testing::Test {
     Engine::get().resetWorld();
     AdSdk::reset();
     DesktopBridge::get().reset();
+    PlatformEvents::setRecording(true);
     PlatformEvents::clear();
   }
   void TearDown() override { DesktopBridge::get().reset(); }

@@ -231,6 +231,7 @@ class AudioTest : public ::testing::Test {
     Engine::get().resetWorld();
     Audio::init(true);
     AudioListener::setVolume(1);
+    PlatformEvents::setRecording(true);
     PlatformEvents::clear();
   }
   void TearDown() override {

@@ -39,6 +39,7 @@ inline void freshProcess() {
   GameTable::ResetForTests();
   GameTable::RegisterContent();
   registerGameScenes();
+  PlatformEvents::setRecording(true);
   PlatformEvents::clear();
 }
 

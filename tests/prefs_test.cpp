@@ -109,6 +109,7 @@ class StorageTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
     Log::setQuiet(true);
+    PlatformEvents::setRecording(true);
     PlatformEvents::clear();
   }
   void TearDown() override { Log::setQuiet(false); }

@@ -43,6 +43,7 @@ class RenderFixture : public ::testing::Test {
   void SetUp() override {
     Engine::get().resetWorld();
     Log::setQuiet(true);
+    PlatformEvents::setRecording(true);
     PlatformEvents::clear();
     Screen::setSize(540, 960);
     GameObject* cam = GameObject::create("Main Camera");
@@ -507,6 +508,7 @@ TEST_F(TextCacheTest, MissingFontLogsOnceAndDrawsNothing) {
   FontFiles saved = fontFiles();
   setFontFiles({"/nonexistent/Regular.ttf", "/nonexistent/Bold.ttf", saved.emoji});
   Log::setQuiet(true);
+  PlatformEvents::setRecording(true);
   PlatformEvents::clear();
   EXPECT_EQ(sdl::renderText(sdl::TextKey::of(textItem("Hello", Color::black()))), nullptr);
   EXPECT_EQ(sdl::renderText(sdl::TextKey::of(textItem("Again", Color::black()))), nullptr);

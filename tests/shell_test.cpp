@@ -309,6 +309,35 @@ TEST_F(ShellTest, VideoNotReadyAndSdkFailuresReachThePlayerAsToasts) {
   EXPECT_EQ(AdsManager::rewardtype, 3) << "the code stays set";
 }
 
+TEST_F(ShellTest, LoadingTheBootSceneAgainKeepsOneSetOfServicesAndOneRetry) {
+  boot();
+  for (int i = 0; i < 3; ++i) {
+    nv::Scenes::load("Boot");
+    frames(2);
+    ASSERT_EQ(nv::Scenes::activeName(), "Menu") << "the boot scene goes on to the menu";
+  }
+  EXPECT_EQ(Engine::get().findAll<RMediationManager>().size(), 1u);
+  EXPECT_EQ(Engine::get().findAll<AdsManager>().size(), 1u);
+  EXPECT_EQ(nv::AdSdk::interstitialEvents().loadFailed.size(), 1u) << "one adapter listens";
+
+  // A show schedules the next load; failures meanwhile replace that call instead of adding theirs.
+  std::string error;
+  ASSERT_TRUE(nv::AdSdk::applySetting({"fill-rate", "0"}, error)) << error;
+  RMediationManager* adapter = RMediationManager::Instance.get();
+  adapter->ShowInterstiatialAd();
+  frames(1);
+  adapter->LoadNextInterstial();
+  frames(2);
+  adapter->LoadNextInterstial();
+  frames(2);
+  nv::PlatformEvents::clear();
+  seconds(120);
+  int loads = countEvents("ad", "loadInterstitial");
+  EXPECT_GE(loads, 1);
+  EXPECT_LE(loads, 6) << "retries wait, doubling up to a minute";
+  EXPECT_TRUE(toasts().empty()) << "the failure toast came once, before";
+}
+
 TEST_F(ShellTest, RepeatedInterstitialLoadFailuresBackOffAndToastOnce) {
   boot();
   std::string error;

@@ -1,7 +1,6 @@
 #include "app/Program.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #endif
 
 #include "platform/ads/AdSdk.h"
+#include "platform/ads/AdSettings.h"
 #include "platform/android/Android.h"
 #include "platform/audio/Audio.h"
 #include "platform/storage/Config.h"
@@ -27,6 +27,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
+#include "platform/math/Parse.h"
 #include "platform/math/Random.h"
 #include "platform/core/Subsystems.h"
 #include "platform/render/Window.h"
@@ -62,14 +63,12 @@ State& state() {
   return s;
 }
 
-bool parseWhole(const std::string& s, long long& out) {
-  if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
-}
+// Messages quote outside text (flags, file names, script lines): never raw control bytes.
+constexpr size_t kShownMessageBytes = 1000;
 
 void printError(const std::string& message) {
-  std::fprintf(stderr, "nomvia: %s\n", message.c_str());
+  std::string line = "nomvia: " + printableText(message, kShownMessageBytes) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
 
@@ -216,14 +215,14 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
     if (flag == "--script") {
       out.scriptPath = value;
     } else if (flag == "--seed") {
-      if (!parseWhole(value, number) || number < 0 || number > 0xffffffffLL) {
+      if (!parseWholeNumber(value, 0, 0xffffffffLL, number)) {
         error = "--seed must be a whole number from 0 to 4294967295, not \"" + value + "\"";
         return false;
       }
       out.hasSeed = true;
       out.seed = static_cast<std::uint32_t>(number);
     } else if (flag == "--fps") {
-      if (!parseWhole(value, number) || number < 1 || number > kMaxFps) {
+      if (!parseWholeNumber(value, 1, kMaxFps, number)) {
         error = "--fps must be a whole number from 1 to " + std::to_string(kMaxFps) + ", not \"" + value + "\"";
         return false;
       }
@@ -241,12 +240,19 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
 
 namespace {
 // Ad behaviour from the config file: how long a load takes, how often it fills, how often a show
-// fails. The script's `ads` command can change them later.
+// fails. Read by the same parser as the script's `ads` command; a bad value keeps the default.
 void applyAdSettings() {
-  if (Config::has("ads.load_seconds")) AdSdk::setLoadSeconds(static_cast<float>(Config::getNumber("ads.load_seconds")));
-  if (Config::has("ads.fill_rate")) AdSdk::setFillRate(static_cast<float>(Config::getNumber("ads.fill_rate", 1)));
-  if (Config::has("ads.show_failure_rate"))
-    AdSdk::setShowFailureRate(static_cast<float>(Config::getNumber("ads.show_failure_rate")));
+  for (const AdConfigKey& entry : adConfigKeys()) {
+    if (!Config::has(entry.key)) continue;
+    AdSetting setting;
+    std::string error;
+    if (parseAdSetting({entry.setting, Config::getString(entry.key)}, setting, error)) {
+      AdSdk::applySetting(setting);
+    } else {
+      Log::write("setting \"" + std::string(entry.key) + "\": " + error + "; using the default, " +
+                 entry.fallback);
+    }
+  }
 }
 }  // namespace
 

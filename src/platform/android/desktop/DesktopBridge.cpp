@@ -5,6 +5,7 @@
 
 #include "platform/core/Events.h"
 #include "platform/core/Log.h"
+#include "platform/math/Parse.h"
 
 namespace nv {
 
@@ -12,20 +13,6 @@ namespace {
 
 bool isString(const std::vector<JavaValue>& args, size_t i) {
   return i < args.size() && args[i].kind() == JavaValue::Kind::String;
-}
-
-// Only https opens, and nothing that a shell or a browser could read as more than one link.
-bool isSafeHttpsLink(const std::string& url) {
-  static const std::string kScheme = "https://";
-  if (url.size() <= kScheme.size()) return false;
-  for (size_t i = 0; i < kScheme.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
-  if (url[kScheme.size()] == '/') return false;  // no host
-  for (char c : url) {
-    auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -238,7 +225,7 @@ void DesktopBridge::step(double seconds) {
 }
 
 void DesktopBridge::openUrl(const std::string& url) {
-  if (!isSafeHttpsLink(url)) {
+  if (!isPlainHttpsLink(url)) {
     Log::write("openUrl: refused a link that is not a plain https address");
     return;
   }
