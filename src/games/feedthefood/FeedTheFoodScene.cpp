@@ -235,7 +235,8 @@ void buildHud(GameObject* canvas, TapFoodControl* game) {
 }
 
 AnimProp* buildPraise(GameObject* canvas) {
-  Vec2 at = canvasOf(kCharacterPos) + Vec2{40, 140};
+  // Between the bear and the basket, rising to the bear's height and no higher than the bars.
+  Vec2 at{40, 0};
   GameObject* area = kit::node(canvas, "praise", {0, 0}, {1080, 1920});
   auto* picker = kit::node(area, "apprtexts", at, {100, 100})->addComponent<AnimProp>();
   GameObject* list = kit::node(area, "animtexts", {0, 0}, {1080, 1920});
@@ -351,10 +352,10 @@ void buildComplete(GameObject* canvas, TapFoodControl* game) {
   game->score = resultRow(panel, "score", "star_gold", {0, 160});
   game->highscore = resultRow(panel, "highscore", "trophy", {0, 5});
   game->coins = resultRow(panel, "coins", "coin", {0, -150});
-  kit::panelButton(panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -340},
-                   {620, 180}, "replay", "Play");
-  kit::panelButton(panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -540},
-                   {620, 180}, "gamepad", "Games");
+  kit::panelButton(panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -320},
+                   {620, 170}, "replay", "Play");
+  kit::panelButton(panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -505},
+                   {620, 170}, "gamepad", "Games");
   panel->setActive(false);
   game->complete = panel;
 }
@@ -380,8 +381,8 @@ void buildFeedTheFoodScene() {
   GameObject* canvas = kit::canvas();
   buildHud(canvas, game);
   game->apprtexts = buildPraise(canvas);
-  kit::homeButton(canvas);
   game->helpref = buildHelp(canvas);
+  kit::homeButton(canvas);  // over the tutorial too: a child is never stuck in it
   buildTimeup(canvas, game);
   buildComplete(canvas, game);
 
