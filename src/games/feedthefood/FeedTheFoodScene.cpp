@@ -382,7 +382,8 @@ void buildFeedTheFoodScene() {
   buildHud(canvas, game);
   game->apprtexts = buildPraise(canvas);
   game->helpref = buildHelp(canvas);
-  kit::homeButton(canvas);  // over the tutorial too: a child is never stuck in it
+  // Over the tutorial too, whose copy joins the canvas when the round starts: a child is never stuck.
+  kit::homeButton(kit::canvas("HomeCanvas", 1));
   buildTimeup(canvas, game);
   buildComplete(canvas, game);
 
