@@ -6,6 +6,7 @@
 #include "games/burgermaker/BurgerMakerScene.h"
 #include "games/feedthefood/FeedTheFoodContent.h"
 #include "games/feedthefood/FeedTheFoodScene.h"
+#include "games/feedthefood/TapFoodControl.h"
 #include "games/foodpacker/FoodPackerContent.h"
 #include "games/foodpacker/FoodPackerScene.h"
 #include "games/matchingcards/GetCardClick.h"
@@ -19,6 +20,13 @@
 #include "shell/SceneNames.h"
 
 namespace {
+
+bool deliverFeedTheFoodReward() {
+  TapFoodControl* food = TapFoodControl::main.get();
+  if (!food) return false;
+  food->GetExtra10SecsSuccess();
+  return true;
+}
 
 bool deliverMatchingCardsReward() {
   MatchCardController* cards = MatchCardController::instance.get();
@@ -40,7 +48,8 @@ const std::vector<GameRow>& Games() {
   static const std::vector<GameRow> rows = {
       {SceneNames::FeedTheFood, buildFeedTheFoodScene,
        {"OnFoodFeedClick", "Feed the Food", "button_green", "yum", {-260, 480}},
-       0, nullptr, nullptr, registerFeedTheFoodContent},
+       TapFoodControl::kRewardCode, deliverFeedTheFoodReward, TapFoodControl::resetForTests,
+       registerFeedTheFoodContent},
       {SceneNames::FoodPacker, buildFoodPackerScene,
        {"OnFoodPackerClick", "Food Packer", "button_blue", "package", {260, 480}},
        0, nullptr, nullptr, registerFoodPackerContent},

@@ -1,4 +1,5 @@
 #pragma once
 
-// The scene of Feed the Food, a "coming soon" screen until the game is built.
+// The scene "FeedTheFood": the bear and the basket, the queue on the table, the food buttons, the
+// clock, coins, bonus bar and star bar, the tutorial overlay, the time-up and result panels.
 void buildFeedTheFoodScene();

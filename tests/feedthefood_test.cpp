@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "games/feedthefood/ButtonClick.h"
+#include "games/feedthefood/TapFoodControl.h"
+#include "platform/components/Camera.h"
+#include "platform/components/Image.h"
+#include "platform/components/SpriteRenderer.h"
+#include "platform/components/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Events.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/math/Random.h"
+#include "platform/render/Screen.h"
+#include "platform/storage/Prefs.h"
+#include "progress/Controller.h"
+#include "shell/AdsManager.h"
+#include "fresh_process.h"
+
+namespace {
+
+using nv::Engine;
+using nv::GameObject;
+
+constexpr double kStep = 1.0 / 60;
+constexpr const char* kScene = "FeedTheFood";
+
+// The real scene in a 540x960 window, every process-wide state fresh; 6 kinds by default so no
+// tutorial stands in the way. Taps go through the real input path.
+class FeedTheFood : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  static void reset() {
+    nv::testing::freshProcess();
+    nv::Random::seed(11);
+  }
+  void TearDown() override {
+    Engine::get().resetWorld();
+    nv::AdSdk::reset();
+    nv::Input::clear();
+    nv::Prefs::install(nullptr);
+    nv::Log::setQuiet(false);
+  }
+
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      if (nv::AdSdk::fullScreenShowing()) nv::AdSdk::stepFullScreen(static_cast<float>(kStep));
+      else Engine::get().frame(kStep);
+    }
+  }
+  static void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60 - 1e-6))); }
+
+  // Loads the scene with `kinds` stored and waits out the countdown (no tutorial at 6).
+  static void play(int kinds = 6) {
+    nv::Prefs::setInt(Controller::kItemHelpCount, kinds);
+    Engine::get().loadNow(kScene);
+    frames(1);
+    if (kinds < 6) {
+      // One press per page; three with 3 kinds, one otherwise.
+      while (GameObject::find("helpref")) {
+        nv::Input::queue(nv::Input::EventKind::PointerDown, {10, 500});
+        frames(1);
+        nv::Input::queue(nv::Input::EventKind::PointerUp, {10, 500});
+        frames(1);
+      }
+    }
+    seconds(3.05);
+    ASSERT_TRUE(game()->gamerunning);
+  }
+  static TapFoodControl* game() { return TapFoodControl::main.get(); }
+  static int frontKind() { return std::stoi(game()->frontItem()->name()); }
+
+  static void tapWorld(GameObject* o) {
+    nv::Vec3 s = nv::Camera::main()->worldToScreen(o->position());
+    nv::Input::queue(nv::Input::EventKind::PointerDown, {s.x, s.y});
+    frames(1);
+    nv::Input::queue(nv::Input::EventKind::PointerUp, {s.x, s.y});
+    frames(1);
+  }
+  static void press(const char* button) {
+    nv::Vec3 c = GameObject::find(button)->position();
+    nv::Vec2 s = nv::Screen::canvasToWindow({c.x, c.y});
+    nv::Input::queue(nv::Input::EventKind::PointerDown, s);
+    frames(1);
+    nv::Input::queue(nv::Input::EventKind::PointerUp, s);
+    frames(1);
+  }
+  // The right target for the front item, tapped; then the serve runs out.
+  static void serve() {
+    int kind = frontKind();
+    if (kind == game()->maxitemindex - 1) tapWorld(GameObject::find("OnItemClick(-1)"));
+    else tapWorld(game()->clickerbtns[static_cast<size_t>(kind)]);
+    seconds(TapFoodControl::reclickdelay);
+  }
+  static void wrongTap() {
+    int kind = frontKind();
+    game()->OnItemClick(kind == 0 ? 1 : 0);
+  }
+  static int countEvents(const std::string& type, const std::string& key, const std::string& value) {
+    int n = 0;
+    for (auto& e : nv::PlatformEvents::pending())
+      if (e["type"] == type && e.value(key, "") == value) ++n;
+    return n;
+  }
+};
+
+// Kinds, buttons and judging ------------------------------------------------------------------
+
+TEST_F(FeedTheFood, ThreeKindsShowTwoButtonsAndTheLastKindIsServedOnlyByTheBasket) {
+  struct Case {
+    int front;
+    int tap;  // a button's kind, or -1 for the basket
+    bool served;
+  };
+  const Case cases[] = {{0, 0, true},  {0, 1, false}, {0, -1, false}, {1, 1, true},  {1, 0, false},
+                        {1, -1, false}, {2, -1, true}, {2, 0, false},  {2, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("front " + std::to_string(c.front) + " tap " + std::to_string(c.tap));
+    reset();
+    play(3);
+    for (int i = 0; i < 5; ++i) {
+      float want = i < 2 ? TapFoodControl::kButtonScale : 0.0f;
+      EXPECT_FLOAT_EQ(game()->clickerbtns[i]->localScale().x, want) << "button " << i;
+    }
+    EXPECT_EQ(game()->clickerbtns[0]->getComponent<nv::SpriteRenderer>()->sprite, game()->RandomIcons[0]);
+    EXPECT_EQ(game()->clickerbtns[1]->getComponent<nv::SpriteRenderer>()->sprite, game()->RandomIcons[1]);
+
+    game()->frontItem()->setName(std::to_string(c.front));
+    int coins = game()->coinscollected;
+    tapWorld(c.tap < 0 ? GameObject::find("OnItemClick(-1)") : game()->clickerbtns[static_cast<size_t>(c.tap)]);
+    EXPECT_EQ(game()->coinscollected, coins + (c.served ? TapFoodControl::kCoinsPerServe : 0));
+    EXPECT_EQ(game()->gameholdwithouttimer, !c.served);
+    if (c.served) {
+      EXPECT_EQ(game()->movetoid, c.tap < 0 ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(FeedTheFood, SixKindsTakeAWindowOfConsecutiveVariants) {
+  play(6);
+  game()->AssignVariants(8);
+  game()->SetupButtons();
+  const std::vector<int> table = {8, 9, 0, 1, 2, 3, 4, 5};
+  EXPECT_EQ(std::vector<int>(std::begin(game()->randomitemid), std::end(game()->randomitemid)), table);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE("button " + std::to_string(i));
+    EXPECT_EQ(game()->clickerbtns[i]->getComponent<nv::SpriteRenderer>()->sprite, game()->RandomIcons[table[i]]);
+    EXPECT_EQ(game()->clickerbtns[i]->getComponent<ButtonClick>()->id, i);
+  }
+  EXPECT_EQ(game()->lastkindicon->sprite, game()->RandomIcons[3]) << "the basket takes variant 3";
+}
+
+TEST_F(FeedTheFood, StoredKindsOutsideTheRangeArePlayedClampedAndLeftAsStored) {
+  const std::pair<int, int> cases[] = {{-4, 3}, {0, 3}, {1, 3}, {3, 3}, {6, 6}, {7, 6}, {INT_MAX, 6}};
+  for (auto [stored, played] : cases) {
+    SCOPED_TRACE("stored " + std::to_string(stored));
+    reset();
+    nv::Prefs::setInt(Controller::kItemHelpCount, stored);
+    Engine::get().loadNow(kScene);
+    frames(2);
+    EXPECT_EQ(game()->maxitemindex, played);
+    for (int i = 0; i < 8; ++i) game()->GenRandomItemId();  // would never end with one kind
+    EXPECT_LT(game()->itemid, played);
+    EXPECT_EQ(nv::Prefs::getInt(Controller::kItemHelpCount, 0), stored);
+  }
+}
+
+TEST_F(FeedTheFood, NoKindTwiceInARowExceptTheFirstRefill) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    reset();
+    nv::Random::seed(seed);
+    play(3);
+    std::vector<std::string> fill;
+    for (size_t i = 1; i < game()->holditems.size(); ++i) fill.push_back(game()->holditems[i]->name());
+    for (size_t i = 1; i < fill.size(); ++i) EXPECT_NE(fill[i], fill[i - 1]);
+    std::string previous;
+    for (int n = 0; n < 12; ++n) {
+      serve();
+      std::string added = game()->tempitem->name();
+      if (n > 0) {
+        EXPECT_NE(added, previous) << "refill " << n;
+      }
+      previous = added;
+    }
+  }
+}
+
+// Serving, scoring and the hold -------------------------------------------------------------
+
+TEST_F(FeedTheFood, TheQueueMovesUpAndTheNewItemComesInAtTheBack) {
+  play(6);
+  std::vector<GameObject*> before = game()->holditems;
+  serve();
+  size_t k = before.size();
+  for (size_t i = 1; i + 1 < k; ++i) {
+    EXPECT_EQ(game()->holditems[i], before[i + 1]);
+    EXPECT_NEAR(game()->holditems[i]->position().x, game()->slot(static_cast<int>(i))->position().x, 1e-4);
+  }
+  EXPECT_EQ(game()->holditems[k - 1], game()->tempitem);
+  EXPECT_EQ(game()->holditems[0], nullptr);
+  EXPECT_EQ(before[1]->parent(), game()->pooler) << "the served item is parked";
+  EXPECT_FALSE(before[1]->activeSelf());
+}
+
+TEST_F(FeedTheFood, TheFifthServeAddsFiveSecondsAndAWrongTapKeepsTheCount) {
+  play(6);
+  for (int i = 0; i < 4; ++i) serve();
+  EXPECT_EQ(game()->collectcount, 4);
+  EXPECT_FLOAT_EQ(game()->barprogress->fillAmount, 0.8f);
+  wrongTap();
+  EXPECT_EQ(game()->collectcount, 4) << "a wrong tap keeps the bonus count";
+  seconds(4.1);
+  ASSERT_FALSE(game()->gameholdwithouttimer);
+
+  float before = game()->timercount;
+  game()->OnItemClick(frontKind() == game()->maxitemindex - 1 ? -1 : frontKind());
+  EXPECT_FLOAT_EQ(game()->timercount, before + TapFoodControl::kBonusSeconds);
+  EXPECT_EQ(game()->collectcount, 0);
+  EXPECT_FLOAT_EQ(game()->barprogress->fillAmount, 0);
+  EXPECT_EQ(game()->startcounter->text, "+5 sec");
+  EXPECT_EQ(game()->coinscollected, 5 * TapFoodControl::kCoinsPerServe);
+  EXPECT_EQ(Controller::staritemcount, 5);
+}
+
+TEST_F(FeedTheFood, TheHoldCountsDownWhileTheClockRuns) {
+  play(6);
+  float start = game()->timercount;
+  wrongTap();
+  EXPECT_TRUE(GameObject::find("WrongItemStrip"));
+  EXPECT_FLOAT_EQ(game()->charanimlist[0]->localScale().x, 0);
+  for (const char* shown : {"3", "2", "1", "0"}) {
+    SCOPED_TRACE(shown);
+    EXPECT_EQ(game()->wrongselcounter->text, shown);
+    EXPECT_TRUE(game()->gameholdwithouttimer);
+    seconds(1);
+  }
+  frames(1);
+  EXPECT_FALSE(game()->gameholdwithouttimer);
+  EXPECT_FALSE(game()->WrongItemStrip->activeSelf());
+  EXPECT_FLOAT_EQ(game()->charanimlist[0]->localScale().x, 1);
+  EXPECT_NEAR(game()->timercount, start - 4, 0.1) << "the clock kept running";
+
+  // Presses during a hold are dropped before any feedback.
+  wrongTap();
+  tapWorld(game()->clickerbtns[0]);
+  EXPECT_FALSE(game()->clickerbtns[0]->getComponent<ButtonClick>()->act);
+}
+
+TEST_F(FeedTheFood, ASecondPressDuringTheFeedbackLeavesTheButtonAtItsScale) {
+  play(6);
+  GameObject* button = game()->clickerbtns[0];
+  game()->actclick = false;  // judging is not the point here
+  auto* click = button->getComponent<ButtonClick>();
+  click->onPointerDown();
+  frames(2);
+  click->onPointerDown();
+  frames(ButtonClick::kPressFrames + 1);
+  EXPECT_FLOAT_EQ(button->localScale().x, TapFoodControl::kButtonScale);
+  EXPECT_FALSE(click->act);
+}
+
+TEST_F(FeedTheFood, ServedItemsAreRecycledAndTheSceneStopsGrowing) {
+  play(6);
+  std::set<GameObject*> seen(game()->holditems.begin() + 1, game()->holditems.end());
+  int copies = 0;
+  for (int n = 0; n < 80; ++n) {
+    std::set<GameObject*> parked;
+    for (int c = 0; c < game()->pooler->childCount(); ++c) parked.insert(game()->pooler->child(c));
+    serve();
+    GameObject* added = game()->tempitem;
+    bool couldReuse = false;
+    for (GameObject* p : parked) couldReuse = couldReuse || p->name() == added->name();
+    if (couldReuse) {
+      EXPECT_TRUE(parked.count(added)) << "serve " << n << ": a parked item of the kind is reused";
+    } else if (!seen.count(added)) {
+      ++copies;
+    }
+    seen.insert(added);
+    if (game()->collectcount == 4) game()->timercount = 20;  // keep the round going
+  }
+  EXPECT_GT(copies, 0) << "a kind never parked is copied";
+  size_t slots = game()->holditems.size() - 1;
+  // A kind has at most every slot and the item being served.
+  EXPECT_LE(seen.size(), static_cast<size_t>(game()->maxitemindex) * (slots + 1));
+  for (GameObject* item : seen) EXPECT_FALSE(item->isDestroyed());
+  EXPECT_EQ(static_cast<size_t>(game()->pooler->childCount()) + slots, seen.size()) << "every item in a slot or parked";
+}
+
+// The round ----------------------------------------------------------------------------------
+
+TEST_F(FeedTheFood, TimeUpShieldsTheButtonsAndAVideoSetsTheClockTo1504) {
+  nv::Prefs::setInt(Controller::kItemHelpCount, 6);
+  Engine::get().loadNow("Boot");
+  frames(2);
+  nv::Scenes::load(kScene);
+  frames(2);
+  seconds(3.05);
+  game()->timercount = 0.5f;
+  seconds(0.6);
+  ASSERT_TRUE(game()->timeup->activeSelf());
+  EXPECT_EQ(game()->timerdisplay->text, "0.00");
+  EXPECT_FALSE(game()->actclick);
+
+  tapWorld(game()->clickerbtns[0]);
+  EXPECT_FALSE(game()->clickerbtns[0]->getComponent<ButtonClick>()->act) << "the panel keeps the tap";
+
+  seconds(2.5);  // the buttons grow in
+  nv::PlatformEvents::clear();
+  press("playbtn");
+  EXPECT_EQ(AdsManager::rewardtype, TapFoodControl::kRewardCode);
+  seconds(1.5);
+  EXPECT_FALSE(game()->timeup->activeSelf());
+  EXPECT_TRUE(game()->gamerunning);
+  EXPECT_EQ(countEvents("toast", "text", "Reward Successfull"), 1);
+
+  game()->gamerunning = false;
+  game()->GetExtra10SecsSuccess();
+  EXPECT_FLOAT_EQ(game()->timercount, 15.04f) << "set, not added";
+}
+
+TEST_F(FeedTheFood, TheResultStoresCoinsScoreAndTheNextNumberOfKinds) {
+  struct Case {
+    int coins, storedKinds, storedHigh, storedCoins;
+    int kinds, high, totalCoins;
+  };
+  const Case cases[] = {
+      {20, 3, 0, 0, 3, 40, 20},      {25, 3, 0, 0, 4, 50, 25},        {25, 5, 0, 0, 6, 50, 25},
+      {25, 6, 0, 0, 6, 50, 25},      {40, 4, 79, 7, 5, 80, 47},       {40, 4, 80, 7, 5, 80, 47},
+      {40, 4, 81, 7, 5, 81, 47},     {40, 9, 0, 0, 9, 80, 40},        {40, 1, 0, 0, 1, 80, 40},
+      {40, 4, 0, INT_MAX - 10, 5, 80, INT_MAX},  // a total that would overflow stays at the top
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("coins " + std::to_string(c.coins) + " kinds " + std::to_string(c.storedKinds) + " high " +
+                 std::to_string(c.storedHigh));
+    reset();
+    nv::Prefs::setInt(Controller::kHighScore, c.storedHigh);
+    nv::Prefs::setInt(Controller::kCoins, c.storedCoins);
+    nv::Prefs::setInt(Controller::kItemHelpCount, c.storedKinds);
+    Engine::get().loadNow(kScene);
+    frames(1);
+    game()->coinscollected = c.coins;
+    game()->ShowComplete();
+    EXPECT_EQ(game()->score->text, std::to_string(c.coins * TapFoodControl::kScorePerCoin));
+    EXPECT_EQ(game()->coins->text, std::to_string(c.coins));
+    EXPECT_EQ(Controller::ItemHelpCount(), c.kinds);
+    EXPECT_EQ(Controller::HighScore(), c.high);
+    EXPECT_EQ(game()->highscore->text, std::to_string(c.high));
+    EXPECT_EQ(Controller::Coins(), c.totalCoins);
+  }
+}
+
+TEST_F(FeedTheFood, TheInterstitialComesAfterNoThanksUnlessAResultButtonLeavesFirst) {
+  for (const char* leave : {"", "OnPlayAgainClick", "OnMiniGamesClick"}) {
+    SCOPED_TRACE(std::string("leave by ") + leave);
+    reset();
+    nv::Prefs::setInt(Controller::kItemHelpCount, 6);
+    Engine::get().loadNow("Boot");
+    frames(2);
+    nv::Scenes::load(kScene);
+    frames(2);
+    seconds(3.05);
+    game()->timercount = 0.1f;
+    seconds(3);
+    nv::PlatformEvents::clear();
+    press("nothnksbtn");
+    ASSERT_TRUE(game()->complete->activeSelf());
+    if (*leave) {
+      seconds(1.2);
+      press(leave);
+    }
+    seconds(2);
+    EXPECT_EQ(countEvents("ad", "call", "showInterstitial"), *leave ? 0 : 1);
+  }
+}
+
+TEST_F(FeedTheFood, StarsGainedCarryOverToTheNextRound) {
+  play(6);
+  for (int i = 0; i < 15; ++i) {
+    game()->OnItemClick(frontKind() == game()->maxitemindex - 1 ? -1 : frontKind());
+    seconds(TapFoodControl::reclickdelay);
+    game()->timercount = 20;
+  }
+  EXPECT_EQ(TapFoodControl::starsgained, 1);
+  EXPECT_EQ(Controller::G1Stars(), 1);
+  Engine::get().loadNow(kScene);
+  frames(1);
+  EXPECT_EQ(Controller::staritemcount, 0);
+  EXPECT_EQ(GameObject::find("star1")->getComponent<nv::Image>()->sprite, "star_gold");
+}
+
+}  // namespace
