@@ -7,6 +7,7 @@
 #include "games/feedthefood/FeedTheFoodContent.h"
 #include "games/feedthefood/FeedTheFoodScene.h"
 #include "games/feedthefood/TapFoodControl.h"
+#include "games/foodpacker/FoodPackController.h"
 #include "games/foodpacker/FoodPackerContent.h"
 #include "games/foodpacker/FoodPackerScene.h"
 #include "games/matchingcards/GetCardClick.h"
@@ -25,6 +26,13 @@ bool deliverFeedTheFoodReward() {
   TapFoodControl* food = TapFoodControl::main.get();
   if (!food) return false;
   food->GetExtra10SecsSuccess();
+  return true;
+}
+
+bool deliverFoodPackerReward() {
+  FoodPackController* packer = FoodPackController::instance.get();
+  if (!packer) return false;
+  packer->GetExtra15Secs();
   return true;
 }
 
@@ -52,7 +60,8 @@ const std::vector<GameRow>& Games() {
        registerFeedTheFoodContent},
       {SceneNames::FoodPacker, buildFoodPackerScene,
        {"OnFoodPackerClick", "Food Packer", "button_blue", "package", {260, 480}},
-       0, nullptr, nullptr, registerFoodPackerContent},
+       FoodPackController::kRewardCode, deliverFoodPackerReward, FoodPackController::resetForTests,
+       registerFoodPackerContent},
       {SceneNames::SandwitchTower, buildSandwichTowerScene,
        {"OnSandwitchTowerClick", "Sandwich Tower", "button_orange", "sandwich", {-260, -20}},
        0, nullptr, TowerController::resetForTests, registerSandwichTowerContent},

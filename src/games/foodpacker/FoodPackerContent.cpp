@@ -13,6 +13,7 @@ using nv::hex;
 using nv::lighten;
 using nv::shade;
 using nv::ShapeCanvas;
+using nv::Vec2;
 
 const nv::Color kWhite = nv::Color::white();
 
@@ -28,6 +29,24 @@ ShapeCanvas paintBox(Color base) {
   c.fill(roundedRect(22, 62, 212, 12, 6), shade(base, 0.75f));
   c.fill(roundedRect(98, 96, 60, 60, 14), kWhite.withAlpha(0.35f));
   c.fill(outline(front, 3), shade(base, 0.7f));
+  return c;
+}
+
+// A chicken drumstick: a golden piece of meat on a bone with two knobs.
+ShapeCanvas paintDrumstick() {
+  ShapeCanvas c(256, 256);
+  Color bone = hex(0xfff4dc);
+  Color boneEdge = hex(0xd9c7a3);
+  auto knobs = unite(circle(196, 214, 24), circle(220, 188, 24));
+  auto shaft = segment(150, 150, 204, 204, 17);
+  c.fill(grow(unite(knobs, shaft), 4), boneEdge);
+  c.fill(unite(knobs, shaft), bone);
+  auto meat = unite(ellipse(104, 104, 88, 74), circle(150, 146, 34));
+  c.fill(grow(meat, 5), hex(0x8a4a16));
+  c.fill(meat, hex(0xf0a53a), hex(0xc46b1e), 30, 180);
+  c.fill(ellipse(78, 76, 34, 20), kWhite.withAlpha(0.35f));
+  for (Vec2 spot : {Vec2{120, 126}, Vec2{70, 130}, Vec2{142, 84}})
+    c.fill(circle(spot.x, spot.y, 7), hex(0xa85a18, 0.55f));
   return c;
 }
 
@@ -53,5 +72,6 @@ void registerFoodPackerContent() {
     nv::Color base = hex(nc.rgb);
     nv::Pictures::add(std::string("box_") + nc.name, [base] { return paintBox(base); });
   }
+  nv::Pictures::add("drumstick", paintDrumstick);
   nv::AudioClips::add("music_foodpacker", musicFoodPacker);
 }

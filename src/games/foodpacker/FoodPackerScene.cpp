@@ -1,5 +1,259 @@
 #include "games/foodpacker/FoodPackerScene.h"
 
-#include "shell/ComingSoonScene.h"
+#include <string>
+#include <vector>
 
-void buildFoodPackerScene() { buildComingSoonScene("Food Packer", "package"); }
+#include "games/foodpacker/CoverPack.h"
+#include "games/foodpacker/FoodPackController.h"
+#include "games/foodpacker/Help_2.h"
+#include "games/foodpacker/Item.h"
+#include "games/foodpacker/ObjectDragger.h"
+#include "platform/audio/Audio.h"
+#include "platform/components/Image.h"
+#include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteRenderer.h"
+#include "platform/components/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Tween.h"
+#include "platform/physics/Collider.h"
+#include "shell/HomeButton.h"
+#include "shell/ResultPanel.h"
+#include "shell/SceneKit.h"
+#include "widgets/StarProgress.h"
+
+using nv::Color;
+using nv::GameObject;
+using nv::Vec2;
+using nv::Vec3;
+namespace tween = nv::tween;
+
+namespace {
+
+using kit::kInk;
+using kit::kTitle;
+const Color kWhite = Color::white();
+
+// Each kind's picture and the colour of the box that takes it, in `item` order.
+struct Kind {
+  const char* name;
+  const char* picture;
+  const char* box;
+};
+const Kind kKinds[kItemKinds] = {
+    {"burger", "burger", "box_red"},       {"sandwitch", "sandwich", "box_yellow"},
+    {"donut", "donut", "box_pink"},        {"puff", "croissant", "box_orange"},
+    {"Corn", "corn", "box_green"},         {"chicken", "drumstick", "box_blue"},
+};
+
+// World layout, portrait: the bars on top, two rows of three boxes, the supply plate near the
+// bottom, the banner strip (below canvas y -810) left clear.
+constexpr float kWorldPerPixel = 11.0f / 1080.0f;
+const Vec3 kSupply{0, -5.2f, 0};
+constexpr float kItemSize = 2.4f;  // about 235 canvas pixels
+const Vec2 kBoxSize{3.3f, 2.7f};
+const std::vector<float> kBoxX = {-3.6f, 0, 3.6f};
+const std::vector<float> kBoxY = {3.3f, -0.4f};
+constexpr float kBoxZ = 1;  // behind the items, so the pointer's ray meets an item first
+const Vec2 kDragMin{-4.9f, -7.2f};
+const Vec2 kDragMax{4.9f, 5.0f};
+
+Vec2 canvasOf(Vec3 world) { return {world.x / kWorldPerPixel, world.y / kWorldPerPixel}; }
+
+GameObject* worldPicture(GameObject* parent, const std::string& name, const std::string& sprite, Vec3 pos,
+                         Vec2 size, int order) {
+  GameObject* o = GameObject::create(name, parent);
+  o->setLocalPosition(pos);
+  o->addComponent<nv::SpriteRenderer>(sprite, size)->sortingOrder = order;
+  return o;
+}
+
+// The boxes, each showing on its front the food it takes.
+void buildPacks() {
+  GameObject* packs = GameObject::create("packs");
+  for (int k = 0; k < kItemKinds; ++k) {
+    Vec3 at{kBoxX[static_cast<size_t>(k % 3)], kBoxY[static_cast<size_t>(k / 3)], kBoxZ};
+    GameObject* box = worldPicture(packs, std::string("pack_") + kKinds[k].name, kKinds[k].box, at, kBoxSize, 1);
+    box->addComponent<nv::BoxCollider>()->size = {kBoxSize.x, kBoxSize.y, 0.2f};
+    box->addComponent<CoverPack>()->packitem = static_cast<item>(k);
+    worldPicture(box, "label", "circle", {0, -0.35f, -0.01f}, {1.45f, 1.45f}, 2);
+    worldPicture(box, "kind", kKinds[k].picture, {0, -0.35f, -0.02f}, {1.15f, 1.15f}, 3);
+  }
+}
+
+// The items, children of the controller's object whose origin is the supply point.
+void buildItems(GameObject* holder) {
+  for (int k = 0; k < kItemKinds; ++k) {
+    GameObject* food = worldPicture(holder, kKinds[k].name, kKinds[k].picture, {}, {kItemSize, kItemSize}, 8);
+    food->addComponent<nv::BoxCollider>()->size = {kItemSize, kItemSize, 0.2f};
+    auto* dragger = food->addComponent<ObjectDragger>();
+    dragger->currentitem = static_cast<item>(k);
+    dragger->areamin = kDragMin;
+    dragger->areamax = kDragMax;
+  }
+}
+
+// The plate display: the packed kind seen at its box, then shrinking away.
+void buildPlate(FoodPackController* game) {
+  GameObject* plate = GameObject::create("animatable");
+  plate->setLocalPosition({0, 0, -0.5f});
+  for (const Kind& kind : kKinds)
+    worldPicture(plate, kind.name, kind.picture, {0, 0.3f, 0}, {1.9f, 1.9f}, 6)->setActive(false);
+  plate->setLocalScale({0, 0, 0});
+  game->animatable = plate;
+
+  auto* fx = GameObject::create("fx1")->addComponent<nv::ParticleEmitter>();
+  fx->sprite = "star_solid";
+  fx->randomHue = true;
+  fx->gravity = 6;
+  game->fx1 = fx;
+}
+
+nv::Text* badge(GameObject* canvas, const std::string& name, const std::string& picture, Vec2 pos, float width) {
+  auto* back = kit::image(canvas, name + "_badge", "rounded", pos, {width, 150}, Color(1, 1, 1, 0.92f));
+  kit::icon(back->gameObject(), "icon", picture, {-width / 2 + 75, 0}, {110, 110});
+  return kit::text(back->gameObject(), name, "20.00", {55, 0}, {width - 130, 120}, 80, kTitle);
+}
+
+void buildHud(GameObject* canvas, FoodPackController* game) {
+  game->timerdisplay = badge(canvas, "timerdisplay", "clock", {60, 850}, 420);
+
+  // Five right boxes in a row fill it; the hourglass at its end swells when the 5 s come.
+  GameObject* bonus = kit::image(canvas, "bonusbar", "bar_frame", {0, 715}, {760, 64})->gameObject();
+  game->inctimecount = kit::image(bonus, "inctimecount", "bar_fill", {0, 0}, {760, 64});
+  game->inctimecount->fillAmount = 0;
+  kit::icon(game->inctimecount->gameObject(), "bonusicon", "hourglass", {420, 0}, {100, 100});
+
+  GameObject* bar = kit::image(canvas, "starbar", "bar_frame", {0, 590}, {860, 66})->gameObject();
+  auto* fill = kit::image(bar, "starprogressbar", "bar_fill", {0, 0}, {860, 66});
+  fill->fillAmount = 0;
+  for (int k = 1; k <= StarProgress::kStars; ++k) {
+    float x = -430 + 860 * StarProgress::starprogressvalue[k - 1];
+    kit::icon(bar, "star" + std::to_string(k), "star_slot", {x, 0}, {110, 110});
+  }
+  game->stars.starprogressbar = fill;
+  game->stars.litsprite = "star_gold";
+  game->stars.starinitpos = kit::node(canvas, "starinitpos", canvasOf(kSupply) + Vec2{0, 80}, {10, 10});
+  GameObject* star = kit::icon(canvas, "animstar", "star_gold", {-380, 200}, {110, 110})->gameObject();
+  star->setActive(false);
+  game->stars.animstar = star;
+  game->stars.starcoll = "star";
+
+  // Between the lower boxes and the supply plate.
+  game->appr = kit::text(canvas, "appr", "", {0, -225}, {1000, 150}, 110, kTitle);
+  game->appr->outlineWidth = 10;
+  game->appr->outlineColor = kWhite;
+  game->appr->color = kTitle.withAlpha(0);
+
+  // The hold after a wrong box: over the supply plate, counting 3, 2, 1.
+  GameObject* hold = kit::image(canvas, "holddisplay", "rounded", canvasOf(kSupply), {760, 400},
+                                Color(1, 0.85f, 0.85f, 0.9f))
+                         ->gameObject();
+  kit::icon(hold, "icon", "hourglass", {-180, 0}, {220, 220});
+  game->holdtimertext = kit::text(hold, "holdtimertext", "3", {130, 0}, {300, 300}, 240, Color::rgb(0xe63946));
+  hold->setActive(false);
+}
+
+void arrow(GameObject* parent, Vec2 pos, float degrees) {
+  auto* img = kit::icon(parent, "arrow", "arrow", pos, {140, 140});
+  img->color = kTitle;
+  img->gameObject()->setLocalRotation({0, 0, degrees});
+}
+
+GameObject* buildHelp(GameObject* canvas) {
+  GameObject* overlay = kit::node(canvas, "helpref", {0, 0}, {1080, 1920});
+  kit::backdrop(overlay, "dim", "", Color(0, 0, 0, 0.5f), true);
+  overlay->addComponent<Help_2>();
+  GameObject* p = kit::image(overlay, "page", "panel", {0, 40}, {940, 1000})->gameObject();
+  kit::text(p, "line", "Drag the food to its box!", {0, 380}, {880, 160}, 72, kInk);
+  kit::icon(p, "food", "burger", {-250, 60}, {230, 230});
+  kit::icon(p, "hand", "point_up", {-200, -60}, {150, 150});
+  arrow(p, {0, 60}, -90);
+  kit::icon(p, "box", "box_red", {260, 40}, {300, 245});
+  kit::icon(p, "boxkind", "burger", {260, 5}, {120, 120});
+  kit::icon(p, "good", "tick", {-130, -300}, {140, 140});
+  kit::icon(p, "coin", "coin", {30, -300}, {130, 130});
+  kit::icon(p, "clock", "clock", {180, -300}, {130, 130});
+  kit::icon(p, "tap", "point_up", {360, -400}, {120, 120});
+  overlay->setActive(false);
+  return overlay;
+}
+
+void buildTimeup(GameObject* canvas, FoodPackController* game) {
+  GameObject* panel = kit::resultPanel(canvas, {.name = "timeup",
+                                                .boardSize = {920, 1120},
+                                                .title = "Time's up!",
+                                                .titleY = 410,
+                                                .titleSize = 120,
+                                                .pictureName = "clock",
+                                                .picture = "hourglass",
+                                                .pictureY = 200,
+                                                .pictureSize = 230});
+  kit::panelButton(panel, "AddExtraTimeClick", [game] { game->AddExtraTimeClick(); }, "button_green", {0, -100},
+                   {640, 210}, "video", "+15 sec");
+  kit::panelButton(panel, "OnContinueClick", [game] { game->OnContinueClick(); }, "button_orange", {0, -340},
+                   {640, 180}, "trophy", "No thanks");
+  panel->setActive(false);
+  game->timeup = panel;
+}
+
+nv::Text* resultRow(GameObject* panel, const std::string& name, const std::string& picture, Vec2 pos) {
+  GameObject* row = kit::image(panel, name + "row", "rounded", pos, {600, 140}, Color::rgb(0xfff1c9))->gameObject();
+  kit::icon(row, "icon", picture, {-200, 0}, {110, 110});
+  return kit::text(row, name, "0", {70, 0}, {320, 130}, 96, kInk);
+}
+
+void buildComplete(GameObject* canvas, FoodPackController* game) {
+  GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
+                                                .boardSize = {920, 1320},
+                                                .title = "Well done!",
+                                                .titleY = 520,
+                                                .titleSize = 120,
+                                                .pictureName = "trophy",
+                                                .picture = "package",
+                                                .pictureY = 330,
+                                                .pictureSize = 220});
+  game->score = resultRow(panel, "score", "star_gold", {0, 160});
+  game->highscore = resultRow(panel, "highscore", "trophy", {0, 5});
+  game->coins = resultRow(panel, "coins", "coin", {0, -150});
+  kit::panelButton(panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -320},
+                   {620, 170}, "replay", "Play");
+  kit::panelButton(panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -505},
+                   {620, 170}, "gamepad", "Games");
+  panel->setActive(false);
+  game->complete = panel;
+}
+
+}  // namespace
+
+void buildFoodPackerScene() {
+  kit::camera(Color::rgb(0xe6f7ef));
+  GameObject* background = GameObject::create("background");
+  background->setLocalPosition({0, 0, 5});
+  background->addComponent<nv::SpriteRenderer>("bg_mint", Vec2{11.2f, 19.8f})->sortingOrder = -10;
+
+  buildPacks();
+  worldPicture(nullptr, "supply", "plate", kSupply + Vec3{0, -0.2f, 0.5f}, {3.3f, 3.3f}, 0);
+
+  GameObject* holder = GameObject::create(FoodPackController::kType);
+  holder->setLocalPosition(kSupply);
+  auto* game = holder->addComponent<FoodPackController>();
+  buildItems(holder);
+  buildPlate(game);
+
+  GameObject* canvas = kit::canvas();
+  buildHud(canvas, game);
+  game->helpref = buildHelp(canvas);
+  // Over the tutorial too, whose copy joins the canvas: a child is never stuck.
+  kit::homeButton(kit::canvas("HomeCanvas", 1));
+  buildTimeup(canvas, game);
+  buildComplete(canvas, game);
+
+  game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
+  game->source2 = kit::sound(nullptr, "source2", "");
+  game->source3 = kit::sound(nullptr, "source3", "");
+  game->bg = "music_foodpacker";
+  game->timeupsnd = "timeup";
+  game->tickmark = "tick";
+  game->coincoll = "coin";
+  game->wrongsnd = "wrong";
+}

@@ -1,4 +1,4 @@
 #pragma once
 
-// The scene of Food Packer, a "coming soon" screen until the game is built.
+// Builds the scene of Food Packer.
 void buildFoodPackerScene();
