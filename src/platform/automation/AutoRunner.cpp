@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/ads/AdSdk.h"
@@ -37,6 +38,15 @@ std::string describe(const std::optional<SettingValue>& v) {
   if (auto* i = std::get_if<int>(&*v)) return std::to_string(*i);
   return nlohmann::json(std::get<std::string>(*v)).dump();
 }
+
+// The process's peak resident memory so far, in MB.
+double peakMemoryMb() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+double rounded3(double v) { return std::round(v * 1000) / 1000; }
 
 }  // namespace
 
@@ -102,6 +112,17 @@ void AutoRunner::frameDone() {
     return;
   }
   checkStuck();
+  if (!finished_ && engine.time() >= nextReport_) reportProgress();
+}
+
+void AutoRunner::reportProgress() {
+  Engine& engine = Engine::get();
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+  std::fprintf(stderr, "nomvia: %s after %.0f simulated minutes: frame %lld, %.0f frames/s, peak memory %.1f MB\n",
+               setup_.game.c_str(), engine.time() / 60, engine.frameCount(),
+               wall > 0 ? static_cast<double>(engine.frameCount()) / wall : 0.0, peakMemoryMb());
+  std::fflush(stderr);
+  while (nextReport_ <= engine.time()) nextReport_ += kReportEverySeconds;
 }
 
 std::string AutoRunner::checkObjects() {
@@ -181,8 +202,9 @@ void AutoRunner::finish() {
   line["videos"] = stats_.videos;
   line["moves"] = hands_.moves();
   line["frames"] = engine.frameCount();
-  line["seconds"] = std::round(engine.time() * 1000) / 1000;
-  line["wall_seconds"] = std::round(wall * 1000) / 1000;
+  line["seconds"] = rounded3(engine.time());
+  line["wall_seconds"] = rounded3(wall);
+  line["peak_memory_mb"] = rounded3(peakMemoryMb());
   if (failure_) {
     nlohmann::ordered_json f;
     f["kind"] = failure_->kind;

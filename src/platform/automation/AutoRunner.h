@@ -44,6 +44,8 @@ class AutoRunner {
 
   static constexpr long long kObjectGrowth = 2;
   static constexpr long long kObjectSlack = 100;
+  // Every this much frame time a progress line goes to stderr: frames, frames/s, peak memory.
+  static constexpr double kReportEverySeconds = 3600;
 
   explicit AutoRunner(Setup setup);
 
@@ -81,11 +83,13 @@ class AutoRunner {
   int exitCode_ = 0;
   std::optional<Failure> failure_;
   std::chrono::steady_clock::time_point wallStart_;
+  double nextReport_ = kReportEverySeconds;
 
   void fail(Failure failure);
   std::string checkObjects();
   std::string checkLog();
   void checkStuck();
+  void reportProgress();
   void finish();
 };
 
