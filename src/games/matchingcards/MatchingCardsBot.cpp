@@ -58,6 +58,7 @@ std::vector<MatchingCardsBot::Card> MatchingCardsBot::look(int level) {
     card.faceUp = angle > kFaceShowsPast && angle < 360 - kFaceShowsPast;
     auto state = nv::botview::fields(object, GetCardClick::kType);
     card.open = state.is_object() && state.value("isopen", false);
+    card.openedAs = state.is_object() ? state.value("opencount", 0) : 0;
     bool pending = state.is_object() && !state["partner"].is_null();
     nv::GameObject* tick = object->childCount() > kTickChild ? object->child(kTickChild) : nullptr;
     card.matched = pending || (tick && tick->activeSelf());
@@ -98,12 +99,15 @@ void MatchingCardsBot::choose(const std::vector<Card>& cards, nv::BotHands& hand
   };
 
   const Card* target = nullptr;
-  // One card waits for its partner: the remembered partner, if any.
-  if (up.size() == 1 && up[0]->faceUp && !up[0]->face.empty())
+  // The card opened last waits for its partner: the remembered partner, if any.
+  const Card* newest = nullptr;
+  for (const Card* c : up)
+    if (!newest || c->openedAs > newest->openedAs) newest = c;
+  if (newest && newest->faceUp && !newest->face.empty())
     for (const Card* c : down)
-      if (const std::string* face = remembered(c); face && *face == up[0]->face) target = c;
-  // Else a pair known by heart.
-  if (!target && up.size() != 1)
+      if (const std::string* face = remembered(c); face && *face == newest->face) target = c;
+  // Else a pair known by heart: its first card now, the partner on the next move.
+  if (!target)
     for (size_t i = 0; i < down.size() && !target; ++i)
       for (size_t j = i + 1; j < down.size() && !target; ++j) {
         const std::string* a = remembered(down[i]);

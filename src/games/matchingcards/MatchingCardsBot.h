@@ -29,6 +29,7 @@ class MatchingCardsBot final : public nv::Bot {
     nv::GameObject* object = nullptr;
     bool faceUp = false;   // turned past half way: its face shows
     bool open = false;     // opened and not yet turned back
+    int openedAs = 0;      // the order of its last opening: the newest open card waits for a partner
     bool matched = false;  // ticked, or its match is being marked
     std::string face;      // what it shows, when faceUp
   };

@@ -80,9 +80,10 @@ bool AutoRunner::nextFrame() {
     finish();
     return false;
   }
-  // A full-screen ad stands in front of the game: the bot waits until it closes.
+  // A full-screen ad stands in front of the game: the bot waits until it closes. A scene loaded
+  // at the end of the last frame has not started, nor been drawn: nothing to look at yet.
   if (!AdSdk::fullScreenShowing()) {
-    if (!hands_.busy() && setup_.bot) setup_.bot->act(hands_, stats_);
+    if (!hands_.busy() && setup_.bot && !Engine::get().loadedThisFrame()) setup_.bot->act(hands_, stats_);
     hands_.beforeFrame();
   }
   return true;
