@@ -97,13 +97,6 @@ void AutoRunner::frameDone() {
     fail({"invariant", writeFailures_->front(), scene, engine.frameCount(), ""});
     return;
   }
-  for (auto& check : setup_.checks) {
-    std::string why = check();
-    if (!why.empty()) {
-      fail({"invariant", why, scene, engine.frameCount(), ""});
-      return;
-    }
-  }
   if (std::string why = checkObjects(); !why.empty()) {
     fail({"invariant", why, scene, engine.frameCount(), ""});
     return;

@@ -19,7 +19,6 @@ namespace nv {
 //
 // Checked during the whole run, a failure ending it with exit code 1:
 //   - every stored write, handed to `checkWrite` as it happens (see watch());
-//   - `checks`, after every frame;
 //   - live objects per scene: at most kObjectGrowth × the count at the scene's first load, plus
 //     kObjectSlack, so nothing piles up across rounds;
 //   - no line in the log;
@@ -34,7 +33,6 @@ class AutoRunner {
     std::string game;  // the summary's "game"
     std::unique_ptr<Bot> bot;
     WriteCheck checkWrite;
-    std::vector<std::function<std::string()>> checks;
     // Runs at the first frame, once the store is open (takes the figures the summary compares).
     std::function<void()> begin;
     // Adds the game's own figures (coins and stars gained, ...) to the summary.
