@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev
   fonts-noto-color-emoji fonts-sil-andika
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

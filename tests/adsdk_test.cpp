@@ -87,6 +87,7 @@ class AdSdkTest : public ::testing::Test {
     Engine::get().resetWorld();
     AdSdk::reset();
     Input::clear();
+    PlatformEvents::setRecording(true);
     PlatformEvents::clear();
     heard().clear();
     listenToEverything();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ads/AdSdk.h"
@@ -51,6 +53,7 @@ class AndroidTest : public ::testing::Test {
     Engine::get().resetWorld();
     AdSdk::reset();
     DesktopBridge::get().reset();
+    PlatformEvents::setRecording(true);
     PlatformEvents::clear();
   }
   void TearDown() override { DesktopBridge::get().reset(); }
@@ -182,6 +185,59 @@ TEST_F(AndroidTest, OnlyHttpsLinksOpen) {
     }
     EXPECT_EQ(eventsOfType("log").size(), c.opens ? 0u : 1u) << "a refusal is logged";
   }
+}
+
+TEST_F(AndroidTest, ALinkOrShareNothingCanTakeIsLoggedAndToldInAToast) {
+  struct Case {
+    const char* name;
+    bool handlers;  // a window's, else none (headless)
+    bool systemTakesIt;
+    std::function<void()> act;
+    std::string toast;  // empty: none
+    size_t logLines;
+  };
+  auto openLink = [] { openUrl("https://example.org/store"); };
+  auto shareText = [] { share("Beat me!", "", ""); };
+  const Case cases[] = {
+      {"link, no browser", true, false, openLink, DesktopBridge::kNoAppForLinkToast, 1},
+      {"link opened", true, true, openLink, "", 0},
+      {"link, headless", false, false, openLink, "", 0},
+      {"share, no clipboard", true, false, shareText, DesktopBridge::kNoAppForShareToast, 1},
+      {"share copied", true, true, shareText, DesktopBridge::kCopiedToast, 0},
+      {"share, headless", false, false, shareText, DesktopBridge::kCopiedToast, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesktopBridge::get().reset();
+    PlatformEvents::clear();
+    std::vector<std::string> handed;
+    auto handler = [&](const std::string& what) {
+      handed.push_back(what);
+      return c.systemTakesIt;
+    };
+    if (c.handlers) DesktopBridge::get().setSystemHandlers({handler, handler, nullptr});
+    c.act();
+    EXPECT_EQ(handed.size(), c.handlers ? 1u : 0u) << "headless never hands anything to the system";
+    EXPECT_EQ(shownToast(), c.toast);
+    auto toasts = eventsOfType("toast");
+    EXPECT_EQ(toasts.size(), c.toast.empty() ? 0u : 1u);
+    EXPECT_EQ(eventsOfType("log").size(), c.logLines);
+  }
+}
+
+TEST_F(AndroidTest, AnOpenerThatEndsWithoutOpeningIsToldOnALaterFrame) {
+  std::vector<std::string> ended;
+  DesktopBridge::get().setSystemHandlers(
+      {[](const std::string&) { return true; }, nullptr, [&] { return std::exchange(ended, {}); }});
+  openUrl("https://example.org/store");
+  runFor(kStep);
+  EXPECT_EQ(shownToast(), "") << "still opening";
+  ended = {"https://example.org/store"};
+  runFor(kStep);
+  EXPECT_EQ(shownToast(), DesktopBridge::kNoAppForLinkToast);
+  auto log = eventsOfType("log");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0]["text"].get<std::string>().find("https://example.org/store"), std::string::npos);
 }
 
 TEST_F(AndroidTest, QuitIsRecordedAndFlagged) {

@@ -166,6 +166,29 @@ TEST(SynthClips, EveryClipIsAudibleUnclippedAndOfItsLength) {
   EXPECT_EQ(AudioClips::get("click"), AudioClips::get("click")) << "clips are made once and kept";
 }
 
+TEST(SynthClips, AnAddedClipIsKnownMadeOnceAndMadeAgainWhenReplaced) {
+  auto tone = [](double hz) {
+    return [hz] {
+      return ClipRecipe{{synth::Tone{.wave = synth::Wave::Sine, .start = 0, .length = 0.2, .frequency = hz}}, 0.2, 0.5f};
+    };
+  };
+  EXPECT_FALSE(AudioClips::exists("test_added_tone"));
+  AudioClips::add("test_added_tone", tone(440));
+  EXPECT_TRUE(AudioClips::known("test_added_tone"));
+  EXPECT_EQ(AudioClips::names().back(), "test_added_tone");
+  const AudioClip* first = AudioClips::get("test_added_tone");
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->music);
+  EXPECT_NEAR(first->seconds(), 0.2, 0.01);
+  EXPECT_NEAR(peakOf(first->samples), 0.5 * kFullScale, 0.02 * kFullScale);
+  std::vector<std::int16_t> before = first->samples;
+
+  AudioClips::add("test_added_tone", tone(880));
+  const std::vector<std::string>& names = AudioClips::names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "test_added_tone"), 1);
+  EXPECT_NE(AudioClips::get("test_added_tone")->samples, before) << "the new recipe replaces the kept clip";
+}
+
 TEST(SynthClips, MusicLoopsWithoutASeam) {
   for (const std::string& name : AudioClips::names()) {
     if (!isMusic(name)) continue;
@@ -208,6 +231,7 @@ class AudioTest : public ::testing::Test {
     Engine::get().resetWorld();
     Audio::init(true);
     AudioListener::setVolume(1);
+    PlatformEvents::setRecording(true);
     PlatformEvents::clear();
   }
   void TearDown() override {

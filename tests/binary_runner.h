@@ -62,16 +62,19 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Runs NOMVIA_BINARY with `args`, standard input from `input`, in `dir`.
+// Runs NOMVIA_BINARY with `args`, standard input from `input`, in `dir`, without the environment
+// variables named in `unset`.
 inline RunResult runBinary(const TempDir& dir, const std::vector<std::string>& args,
-                           const std::string& input = "") {
+                           const std::string& input = "", const std::vector<std::string>& unset = {}) {
   auto inPath = dir / ".stdin", outPath = dir / ".stdout", errPath = dir / ".stderr";
   writeFile(inPath, input);
 
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
-    if (entry.rfind("HOME=", 0) != 0 && entry.rfind("XDG_DATA_HOME=", 0) != 0) env.push_back(entry);
+    bool dropped = entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0;
+    for (const std::string& name : unset) dropped = dropped || entry.rfind(name + "=", 0) == 0;
+    if (!dropped) env.push_back(entry);
   }
   env.push_back("HOME=" + (dir / "home").string());
   env.push_back("XDG_DATA_HOME=" + (dir / "xdg").string());

@@ -8,6 +8,8 @@
 
 #include "binary_runner.h"
 #include "platform/storage/Config.h"
+#include "platform/android/Android.h"
+#include "platform/core/Log.h"
 #include "app/Program.h"
 
 namespace nv {
@@ -95,6 +97,7 @@ TEST_F(CliConfig, ReadsStringsNumbersBooleansAndNestedKeys) {
 }
 
 TEST_F(CliConfig, LinksThatAreNotHttpsAreKeptButNamedInTheLog) {
+  nv::PlatformEvents::setRecording(true);
   nv::PlatformEvents::clear();
   std::string error;
   ASSERT_TRUE(Config::loadText(R"({"storeUrl":"http://example.org","links":{"dev":"ftp://x"},"moreUrl":"x.org",
@@ -109,12 +112,53 @@ TEST_F(CliConfig, LinksThatAreNotHttpsAreKeptButNamedInTheLog) {
   EXPECT_EQ(Config::getString("storeUrl"), "http://example.org");
 }
 
+// {"k":{"k":...{"k":1}...}}, `depth` objects deep, with long keys.
+std::string nested(int depth, const std::string& key = std::string(200, 'k')) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "{\"" + key + "\":";
+  text += "1";
+  for (int i = 0; i < depth; ++i) text += "}";
+  return text;
+}
+
+TEST_F(CliConfig, NestingUpToTheLimitFlattensIntoOneLongKey) {
+  std::string error;
+  ASSERT_TRUE(Config::loadText(nested(64, "ab"), error)) << error;
+  std::string key = "ab";
+  for (int i = 1; i < 64; ++i) key += ".ab";
+  EXPECT_DOUBLE_EQ(Config::getNumber(key), 1);
+}
+
+TEST_F(CliConfig, ALinkIsLoggedAtLoadExactlyWhenOpeningItWouldBeRefused) {
+  nv::PlatformEvents::setRecording(true);
+  nv::Log::setQuiet(true);
+  const std::vector<std::string> values = {
+      R"("https://example.org/a")", R"("HTTPS://example.org/a")", R"("https:///x")", R"("http://example.org")",
+      R"("https://exa mple.org")", R"("example.org")", "5", "true",
+  };
+  for (const std::string& value : values) {
+    SCOPED_TRACE(value);
+    nv::PlatformEvents::clear();
+    std::string error;
+    ASSERT_TRUE(Config::loadText(R"({"store":{"tinfall_url":)" + value + "}}", error)) << error;
+    bool logged = !nv::PlatformEvents::take().empty();
+    nv::openUrl(Config::getString("store.tinfall_url"));
+    bool opened = false;
+    for (auto& e : nv::PlatformEvents::take()) opened = opened || e["type"] == "url";
+    EXPECT_NE(logged, opened);
+  }
+  nv::Log::setQuiet(false);
+}
+
 TEST_F(CliConfig, RefusesBadFilesAndKeepsTheOldSettings) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{", "not valid JSON"},
       {"[1,2]", "must be a JSON object"},
       {R"({"a":[1]})", "\"a\" must be a string, a number, a boolean or an object"},
       {R"({"a":null})", "\"a\" must be"},
+      {nested(65), "nested deeper than 64 levels"},
+      {nested(30000), "nested deeper than 64 levels"},
+      {"{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}", "nested deeper than 64 levels"},
   };
   Config::set("kept", "yes");
   for (auto& [text, message] : cases) {
@@ -148,6 +192,7 @@ TEST(CliBinary, VersionPrintsTheBuildVersion) {
 TEST(CliBinary, BadInputExitsWithTwoAndTouchesNoData) {
   TempDir dir;
   writeFile(dir / "broken.json", "{\"storeUrl\": ");
+  writeFile(dir / "deep.json", nested(30000));
   writeFile(dir / "bad.script", "frames 1\nset-pref NomviaCoins int 5\nfly away\n");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--bogus"}, "unknown flag \"--bogus\""},
@@ -155,6 +200,7 @@ TEST(CliBinary, BadInputExitsWithTwoAndTouchesNoData) {
       {{"--seed", "abc"}, "--seed must be"},
       {{"--config", "missing.json"}, "missing.json: cannot be read"},
       {{"--config", "broken.json"}, "broken.json: not valid JSON"},
+      {{"--config", "deep.json"}, "deep.json: is nested deeper than 64 levels"},
       {{"--script", "missing.script"}, "cannot read script missing.script"},
       {{"--script", "bad.script"}, "bad.script: script line 3 (fly away): unknown command \"fly\""},
   };
@@ -170,6 +216,31 @@ TEST(CliBinary, BadInputExitsWithTwoAndTouchesNoData) {
   }
 }
 
+TEST(CliBinary, AdSettingsOutOfRangeKeepTheDefaultAndSaySo) {
+  struct Case {
+    const char* config;
+    const char* logged;  // empty: accepted
+  };
+  const Case cases[] = {
+      {R"({"ads":{"fill_rate":-5}})", "setting \"ads.fill_rate\": expected: ads fill-rate P (a chance from 0 to 1); using the default, 1"},
+      {R"({"ads":{"load_seconds":4000}})", "setting \"ads.load_seconds\""},
+      {R"({"ads":{"show_failure_rate":"often"}})", "setting \"ads.show_failure_rate\""},
+      {R"({"ads":{"fill_rate":0.5,"load_seconds":2}})", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.config);
+    TempDir dir;
+    writeFile(dir / "ads.json", c.config);
+    auto r = runBinary(dir, {"--headless", "--data-dir", (dir / "data").string(), "--config", "ads.json"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    if (*c.logged) {
+      EXPECT_NE(r.err.find(c.logged), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.err.find("setting \"ads."), std::string::npos) << r.err;
+    }
+  }
+}
+
 TEST(CliBinary, HeadlessAloneStartsRunsAFrameAndExits) {
   TempDir dir;
   writeFile(dir / "ok.json", R"({"storeUrl":"https://example.org/store"})");
@@ -177,6 +248,20 @@ TEST(CliBinary, HeadlessAloneStartsRunsAFrameAndExits) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.out.empty());
   EXPECT_TRUE(std::filesystem::exists(dir / "xdg" / "nomvia")) << "the default data dir is used";
+}
+
+TEST(CliBinary, WithoutADisplayTheWindowSaysSoAndExitsWithOne) {
+  // Unset, SDL would otherwise settle for a driver that shows nothing.
+  const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"};
+  const std::vector<std::vector<std::string>> launches = {{}, {"--script", "-"}};
+  for (const auto& args : launches) {
+    SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);
+    TempDir dir;
+    auto r = runBinary(dir, args, "frames 1\nquit\n", noDisplay);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("nomvia: cannot open the window (try --headless)\n"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/math/Easing.h"
 #include "platform/math/Format.h"
+#include "platform/math/Parse.h"
 #include "platform/math/Random.h"
 
 using nv::Ease;
@@ -193,6 +194,48 @@ TEST_F(RandomTest, EmptyOrReversedRangesGiveTheMinimum) {
   EXPECT_EQ(nv::Random::range(5, 3), 5);
   EXPECT_EQ(nv::Random::range(2.0f, 2.0f), 2.0f);
   EXPECT_EQ(nv::Random::range(3.0f, 1.0f), 3.0f);
+}
+
+TEST(Parse, WholeNumbersAreWholeWordsWithinTheirBounds) {
+  struct Case {
+    const char* text;
+    long long min, max;
+    bool ok;
+    long long value;
+  };
+  const Case cases[] = {
+      {"42", 0, 100, true, 42},      {"-7", -10, 10, true, -7},   {"100", 0, 100, true, 100},
+      {"101", 0, 100, false, 0},     {"-1", 0, 100, false, 0},    {"", 0, 100, false, 0},
+      {"+5", 0, 100, false, 0},      {" 5", 0, 100, false, 0},    {"5 ", 0, 100, false, 0},
+      {"1.5", 0, 100, false, 0},     {"0x10", 0, 100, false, 0},
+      {"99999999999999999999", LLONG_MIN, LLONG_MAX, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    long long out = -12345;
+    EXPECT_EQ(nv::parseWholeNumber(c.text, c.min, c.max, out), c.ok);
+    EXPECT_EQ(out, c.ok ? c.value : -12345) << "a refused word leaves the value alone";
+  }
+}
+
+TEST(Parse, PrintableTextEscapesControlBytesAndKeepsBothEnds) {
+  struct Case {
+    std::string text;
+    size_t max;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"plain", 120, "plain"},
+      {std::string("a\0b", 3), 120, "a\\x00b"},
+      {"\x1b[31m\t\r\n\x7f", 120, "\\x1b[31m\\t\\r\\n\\x7f"},
+      {"caf\xc3\xa9 \xf0\x9f\x8d\x94", 120, "caf\xc3\xa9 \xf0\x9f\x8d\x94"},  // UTF-8 stays
+      {"\xc2\x85|\xc3|\xed\xa0\x80|\xc0\xaf", 120, "\\xc2\\x85|\\xc3|\\xed\\xa0\\x80|\\xc0\\xaf"},
+      {"0123456789abcdefghij", 13, "01234…fghij"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(nv::printableText(c.text, c.max), c.shown);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #pragma once
 // Puts every process-wide state of the engine and the game back to a fresh launch, so a test can
 // boot the real scenes in-process. The one reset that tests use; the game never calls it.
-#include "games/matchingcards/GetCardClick.h"
-#include "games/matchingcards/MatchCardController.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/Audio.h"
 #include "platform/storage/Config.h"
@@ -18,6 +16,7 @@
 #include "progress/Controller.h"
 #include "shell/AdsManager.h"
 #include "shell/GameScenes.h"
+#include "shell/GameTable.h"
 #include "shell/Loader.h"
 
 namespace nv::testing {
@@ -37,9 +36,10 @@ inline void freshProcess() {
   Controller::staritemcount = 0;
   AdsManager::resetForTests();
   Loader::directmini = false;
-  MatchCardController::resetForTests();
-  GetCardClick::resetForTests();
+  GameTable::ResetForTests();
+  GameTable::RegisterContent();
   registerGameScenes();
+  PlatformEvents::setRecording(true);
   PlatformEvents::clear();
 }
 

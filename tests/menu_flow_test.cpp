@@ -110,6 +110,23 @@ TEST_F(MenuFlow, SoundSwitchAndExitPopup) {
   EXPECT_TRUE(active(out[1]));
 }
 
+TEST_F(MenuFlow, ButtonClicksPlayOnTheObjectNamedAfterTheMenusField) {
+  auto r = run(
+      "frames 2\n"
+      "events\n"
+      "tap OnPlayClick\n"
+      "dump bsound\n"
+      "events\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto out = lines(r);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[1]["objects"][0]["name"], "bsound");
+  std::vector<json> clicks;
+  for (auto& e : out[2]["events"])
+    if (e["type"] == "sound") clicks.push_back(e);
+  EXPECT_EQ(clicks, (std::vector<json>{{{"type", "sound"}, {"clip", "click"}, {"source", "bsound"}}}));
+}
+
 TEST_F(MenuFlow, StoreLinksInTheListOpenHttpsPages) {
   auto r = run(
       "frames 2\n"

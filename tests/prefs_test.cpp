@@ -12,12 +12,15 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/storage/DataDir.h"
 #include "platform/core/Events.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Subsystems.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/sqlite/SqliteStore.h"
 
@@ -109,6 +112,7 @@ class StorageTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
     Log::setQuiet(true);
+    PlatformEvents::setRecording(true);
     PlatformEvents::clear();
   }
   void TearDown() override { Log::setQuiet(false); }
@@ -125,6 +129,8 @@ struct StoreKind {
   const char* name;
   std::function<std::unique_ptr<SettingsStore>(const fs::path& dir)> make;
 };
+// Test names and failure messages show the kind, not its bytes.
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 
 class StorageContractTest : public ::testing::TestWithParam<StoreKind> {
  protected:
@@ -183,6 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreKind{"sqlite", [](const fs::path& dir) { return openStore(dir.string()); }}),
     [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
 
+TEST(StorageContractNames, ParametersPrintAsTheirNames) {
+  EXPECT_EQ(::testing::PrintToString(StoreKind{"sqlite", nullptr}), "sqlite");
+}
+
 TEST_F(StorageTest, ValuesSurviveAReopenVerbatim) {
   const SettingEntries written = {
       {"NomviaCoins", 40},
@@ -239,6 +249,14 @@ TEST_F(StorageTest, DamagedFileIsMovedAsideUnchangedAndAFreshStoreStarts) {
          sqlite3* db = nullptr;
          sqlite3_open((dir / kSettingsFileName).c_str(), &db);
          sqlite3_exec(db, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', x'00');",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+      {"another program's database",
+       [](const fs::path& dir) {
+         sqlite3* db = nullptr;
+         sqlite3_open((dir / kSettingsFileName).c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE scores(player TEXT, points INTEGER); INSERT INTO scores VALUES('a', 3);",
                       nullptr, nullptr, nullptr);
          sqlite3_close(db);
        }},
@@ -309,38 +327,131 @@ TEST_F(StorageTest, UnusableLocationFallsBackToMemory) {
   EXPECT_TRUE(fs::is_empty(dir() / "dir-as-file" / kSettingsFileName));
 }
 
-TEST_F(StorageTest, FailedWriteStillReadsBackAndIsSavedWithTheNextOne) {
-  constexpr int kShortWaitMs = 50;
-  SqliteStore::Opening opening = SqliteStore::open(settingsFile().string(), kShortWaitMs);
+// Another connection to the file, as another process holds it.
+class Locker {
+ public:
+  explicit Locker(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
+  ~Locker() { sqlite3_close(db_); }
+  Locker(const Locker&) = delete;
+  Locker& operator=(const Locker&) = delete;
+  bool run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+SettingEntries fileEntries(const fs::path& dir) { return openStore(dir.string())->entries(); }
+
+TEST_F(StorageTest, ALockedFileHoldsWritesBackAndNeverStopsReads) {
+  SqliteStore::Opening opening = SqliteStore::open(settingsFile().string());
   ASSERT_EQ(opening.outcome, SqliteStore::Outcome::Opened) << opening.reason;
   SqliteStore& store = *opening.store;
   store.setInt("NomviaCoins", 40);
   store.setInt("NomviaG1stars", 2);
   store.setInt("Tapfoodhelp", 4);
 
-  sqlite3* locker = nullptr;
-  ASSERT_EQ(sqlite3_open(settingsFile().c_str(), &locker), SQLITE_OK);
-  auto run = [&](const char* sql) { ASSERT_EQ(sqlite3_exec(locker, sql, nullptr, nullptr, nullptr), SQLITE_OK); };
-  run("BEGIN IMMEDIATE");  // writers are shut out, readers still get in
+  Locker locker(settingsFile());
+  // Writers shut out, readers still in; then nobody in at all.
+  for (const char* lock : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+    SCOPED_TRACE(lock);
+    ASSERT_TRUE(locker.run(lock));
+    PlatformEvents::clear();
+    store.setInt("NomviaCoins", 45);
+    store.deleteKey("Tapfoodhelp");
+    for (int frame = 0; frame < 3; ++frame) store.flush();
+    EXPECT_TRUE(store.hasUnsaved());
+    EXPECT_EQ(store.getInt("NomviaCoins", 0), 45) << "the file still says 40";
+    EXPECT_EQ(store.getInt("NomviaG1stars", 0), 2);
+    EXPECT_FALSE(store.hasKey("Tapfoodhelp"));
+    EXPECT_EQ(store.entries(), (SettingEntries{{"NomviaCoins", 45}, {"NomviaG1stars", 2}}));
+    ASSERT_TRUE(locker.run("ROLLBACK"));
+  }
+  store.setInt("NomviaCoins", 50);
+  ASSERT_TRUE(locker.run("BEGIN IMMEDIATE"));
+  store.setInt("NomviaCoins", 55);
+  std::vector<std::string> log = takeLogLines();
+  ASSERT_EQ(log.size(), 0u) << "the first hold-back was told already, whatever the frames since";
+  ASSERT_TRUE(locker.run("ROLLBACK"));
+
+  store.flush();
+  EXPECT_FALSE(store.hasUnsaved());
+  EXPECT_EQ(fileEntries(dir()), (SettingEntries{{"NomviaCoins", 55}, {"NomviaG1stars", 2}}))
+      << "held-back writes reach the file on the next frame once the lock is gone";
+}
+
+TEST_F(StorageTest, HeldBackWritesAreToldOnceAndSavedOnAFrameOrAtClose) {
+  struct Case {
+    const char* name;
+    bool frameAfterRelease;  // else the store closes right after the lock is gone
+  };
+  const Case cases[] = {{"saved on a frame", true}, {"saved at close", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path caseDir = dir() / (c.frameAfterRelease ? "frame" : "close");
+    Prefs::install(openStore(caseDir.string()));
+    installSubsystems();
+    Prefs::setInt("NomviaCoins", 1);
+    {
+      Locker locker(caseDir / kSettingsFileName);
+      ASSERT_TRUE(locker.run("BEGIN IMMEDIATE"));
+      PlatformEvents::clear();
+      Prefs::setInt("NomviaCoins", 2);
+      Prefs::setString("Nomvia2help", "done");
+      Engine::get().frame(1.0 / 60);
+      std::vector<std::string> log = takeLogLines();
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_NE(log[0].find((caseDir / kSettingsFileName).string()), std::string::npos) << log[0];
+      EXPECT_NE(log[0].find("saved again"), std::string::npos) << log[0];
+      ASSERT_TRUE(locker.run("ROLLBACK"));
+    }
+    if (c.frameAfterRelease) {
+      Engine::get().frame(1.0 / 60);
+      EXPECT_EQ(fileEntries(caseDir), (SettingEntries{{"Nomvia2help", "done"s}, {"NomviaCoins", 2}}));
+    }
+    Prefs::install(nullptr);
+    EXPECT_EQ(fileEntries(caseDir), (SettingEntries{{"Nomvia2help", "done"s}, {"NomviaCoins", 2}}));
+    EXPECT_TRUE(takeLogLines().empty());
+  }
+}
+
+TEST_F(StorageTest, ALockStillHeldAtCloseLosesOnlyWhatItHeldBackAndSaysSo) {
+  SqliteStore::Opening opening = SqliteStore::open(settingsFile().string(), {.closeMs = 20});
+  ASSERT_EQ(opening.outcome, SqliteStore::Outcome::Opened) << opening.reason;
+  Prefs::install(std::move(opening.store));
+  Prefs::setInt("NomviaCoins", 1);
+  Locker locker(settingsFile());
+  ASSERT_TRUE(locker.run("BEGIN IMMEDIATE"));
+  Prefs::setInt("NomviaCoins", 2);
   PlatformEvents::clear();
-  store.setInt("NomviaCoins", 45);
-  store.deleteKey("Tapfoodhelp");
-  EXPECT_EQ(takeLogLines().size(), 2u) << "each failed write is logged";
-  EXPECT_EQ(store.getInt("NomviaCoins", 0), 45) << "the file still says 40";
-  EXPECT_FALSE(store.hasKey("Tapfoodhelp"));
-  EXPECT_EQ(store.entries(), (SettingEntries{{"NomviaCoins", 45}, {"NomviaG1stars", 2}}));
+  Prefs::install(nullptr);
+  std::vector<std::string> log = takeLogLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("lost"), std::string::npos) << log[0];
+  ASSERT_TRUE(locker.run("ROLLBACK"));
+  EXPECT_EQ(fileEntries(dir()), (SettingEntries{{"NomviaCoins", 1}}));
+}
 
-  run("ROLLBACK");
-  run("BEGIN EXCLUSIVE");  // now nothing can be read either
-  EXPECT_EQ(store.getInt("NomviaG1stars", 0), 2) << "an unreadable file answers with the last value seen";
-  EXPECT_EQ(store.getInt("NomviaCoins", 0), 45);
-  run("ROLLBACK");
-  sqlite3_close(locker);
+TEST_F(StorageTest, AJournalNameTakenByADirectoryKeepsTheStoredValuesReadable) {
+  {
+    auto store = openStore(dir().string());
+    store->setInt("NomviaCoins", 40);
+    store->setString("Nomvia2help", "done");
+  }
+  fs::create_directory(dir() / (kSettingsFileName + "-journal"s));
+  const std::string original = readBytes(settingsFile());
+  PlatformEvents::clear();
 
-  store.setInt("NomviaG1stars", 3);
-  auto second = openStore(dir().string());
-  EXPECT_EQ(second->entries(), (SettingEntries{{"NomviaCoins", 45}, {"NomviaG1stars", 3}}))
-      << "held-back writes reach the file with the next one, not only at exit";
+  auto store = openStore(dir().string());
+  std::vector<std::string> log = takeLogLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find(settingsFile().string()), std::string::npos) << log[0];
+  EXPECT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+  EXPECT_EQ(store->entries(), (SettingEntries{{"Nomvia2help", "done"s}, {"NomviaCoins", 40}}));
+  store->setInt("NomviaCoins", 45);
+  EXPECT_EQ(store->getInt("NomviaCoins", 0), 45) << "writes last for the session";
+  store.reset();
+  EXPECT_EQ(readBytes(settingsFile()), original);
+  EXPECT_TRUE(asideCopies(dir()).empty());
 }
 
 TEST_F(StorageTest, TwoProcessesWritingDifferentKeysLoseNone) {
@@ -364,7 +475,7 @@ TEST_F(StorageTest, TwoProcessesWritingDifferentKeysLoseNone) {
     char go;
     if (read(ready[0], &go, 1) != 1) _exit(100);
     int misses = writeMany("child-");
-    _exit(misses + static_cast<int>(takeLogLines().size()) > 0 ? 1 : 0);
+    _exit(misses > 0 || takeLogLines().size() > 1 ? 1 : 0);
   }
   ASSERT_EQ(write(ready[1], "g", 1), 1);
   int parentMisses = writeMany("parent-");
@@ -375,7 +486,8 @@ TEST_F(StorageTest, TwoProcessesWritingDifferentKeysLoseNone) {
 
   EXPECT_EQ(parentMisses, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-  EXPECT_TRUE(takeLogLines().empty());
+  // Each may have had to hold a write back for a moment, and said so once.
+  EXPECT_LE(takeLogLines().size(), 1u);
   SettingEntries all = openStore(dir().string())->entries();
   EXPECT_EQ(all.size(), 2u * kWrites);
   for (int i = 0; i < kWrites; ++i) {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Pictures.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
@@ -41,6 +43,7 @@ class RenderFixture : public ::testing::Test {
   void SetUp() override {
     Engine::get().resetWorld();
     Log::setQuiet(true);
+    PlatformEvents::setRecording(true);
     PlatformEvents::clear();
     Screen::setSize(540, 960);
     GameObject* cam = GameObject::create("Main Camera");
@@ -385,6 +388,58 @@ TEST(SpriteCatalogue, ShapesAndEmojiHaveArtAndSmallerLevels) {
   EXPECT_EQ(apple.width(), apple.height());  // emoji are centred in squares
 }
 
+// Every painted picture, the engine's and each game's, is drawn from its own painter.
+TEST(SpriteCatalogue, EveryPaintedPictureIsDrawnNotThePlaceholder) {
+  std::vector<std::string> names = Pictures::names();
+  std::vector<std::string> all = spriteNames();
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(hasSprite(name));
+    EXPECT_EQ(std::count(all.begin(), all.end(), name), 1);
+    EXPECT_NE(&sdl::spriteArt(name), &sdl::placeholderArt());
+  }
+}
+
+TEST_F(RenderFixture, APictureAddedByNameIsKnownDrawnAndPaintedAgainWhenReplaced) {
+  auto square = [](int rgb) {
+    return [rgb] {
+      ShapeCanvas c(32, 32);
+      c.fill(shape::roundedRect(0, 0, 32, 32, 0), Color::rgb(rgb));
+      return c;
+    };
+  };
+  auto drawnCentre = [] {
+    auto renderer = createOffscreenRenderer(40, 40);
+    EXPECT_TRUE(renderer);
+    if (!renderer) return 0u;
+    DrawList list;
+    list.viewport = {0, 0, 40, 40};
+    list.background = Color::black();
+    DrawItem item;
+    item.sprite = "test_added_square";
+    item.rect = {0, 0, 40, 40};
+    list.items.push_back(item);
+    renderer->draw(list);
+    Picture p;
+    EXPECT_TRUE(renderer->readPixels(p));
+    return p.pixels.empty() ? 0u : p.at(20, 20) & 0xffffffu;
+  };
+  EXPECT_FALSE(hasSprite("test_added_square"));
+  Pictures::add("test_added_square", square(0x12c034), {4, 4, 4, 4});
+  EXPECT_TRUE(hasSprite("test_added_square"));
+  std::vector<std::string> names = spriteNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "test_added_square"), 1);
+  const sdl::SpriteArt& art = sdl::spriteArt("test_added_square");
+  ASSERT_NE(&art, &sdl::placeholderArt());
+  EXPECT_TRUE(art.sliced());
+  EXPECT_EQ(drawnCentre(), 0x12c034u);
+  EXPECT_EQ(logLines("test_added_square"), 0) << "a known picture is not reported as unknown";
+
+  Pictures::add("test_added_square", square(0x2040e0));
+  EXPECT_EQ(drawnCentre(), 0x2040e0u) << "the new painter replaces the kept painting";
+  EXPECT_FALSE(sdl::spriteArt("test_added_square").sliced());
+}
+
 // Text -----------------------------------------------------------------------------------------
 
 class TextCacheTest : public ::testing::Test {
@@ -453,6 +508,7 @@ TEST_F(TextCacheTest, MissingFontLogsOnceAndDrawsNothing) {
   FontFiles saved = fontFiles();
   setFontFiles({"/nonexistent/Regular.ttf", "/nonexistent/Bold.ttf", saved.emoji});
   Log::setQuiet(true);
+  PlatformEvents::setRecording(true);
   PlatformEvents::clear();
   EXPECT_EQ(sdl::renderText(sdl::TextKey::of(textItem("Hello", Color::black()))), nullptr);
   EXPECT_EQ(sdl::renderText(sdl::TextKey::of(textItem("Again", Color::black()))), nullptr);
@@ -628,6 +684,29 @@ TEST(RenderComponents, DescribeTheirState) {
   EXPECT_FLOAT_EQ(s["alpha"].get<float>(), 0);
 }
 
+TEST(RenderComponents, SpriteRendererShowsBothOfItsPictures) {
+  struct Case {
+    const char* name;
+    const char* sprite;
+    const char* backSprite;
+  };
+  const Case cases[] = {
+      {"one picture", "apple", ""},
+      {"card", "card_back", "card_front"},
+      {"food on a card's face", "", "apple"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpriteRenderer sr(c.sprite);
+    sr.backSprite = c.backSprite;
+    nlohmann::json out;
+    Inspector in(out);
+    sr.describe(in);
+    EXPECT_EQ(out["sprite"], c.sprite);
+    EXPECT_EQ(out["backSprite"], c.backSprite);
+  }
+}
+
 // Window events ---------------------------------------------------------------------------------
 
 class PauseWatcher : public ComponentOf<PauseWatcher> {
@@ -712,6 +791,54 @@ TEST_F(RenderWindowEvents, MinimisedOrUnfocusedPausesOnceAndRestoringResumes) {
   EXPECT_EQ(watcher->calls, (std::vector<bool>{true, false}));
   window.handle(windowEvent(SDL_WINDOWEVENT_CLOSE));
   EXPECT_TRUE(window.quitRequested());
+}
+
+// A window SDL draws nowhere: the driver is asked for by name, as tests do.
+class RenderOffscreenWindow : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Software drawing all through: the GL driver leaks at exit, and leak checks run these tests.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  void TearDown() override {
+    window.close();
+    for (const char* hint : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION})
+      SDL_ResetHint(hint);
+    RenderFixture::TearDown();
+  }
+  Vec2 outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(window.renderer(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
+  static Vec2 screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+  sdl::SdlWindow window;
+};
+
+TEST_F(RenderOffscreenWindow, ThePictureFollowsTheRealOutputSizeWhateverTheSizeEventsSaid) {
+  ASSERT_TRUE(window.open("Nomvia", 540, 960, false)) << SDL_GetError();
+  window.pollEvents();
+  expectNear(screenSize(), {540, 960});
+
+  // A full screen the window manager refused: the size event told of a size the window never got.
+  Screen::setSize(1920, 1080);
+  window.pollEvents();
+  expectNear(screenSize(), outputSize());
+  EXPECT_EQ(Screen::canvasRect(), (Rect{0, 0, 540, 960})) << "the letterbox of the real window";
+
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(press);
+    window.handle(f11);
+    window.pollEvents();
+    EXPECT_EQ(window.isFullscreen(), press == 1);
+    expectNear(screenSize(), outputSize());
+  }
 }
 
 }  // namespace

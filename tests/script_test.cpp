@@ -8,6 +8,7 @@
 
 #include "binary_runner.h"
 #include "platform/automation/ScriptDriver.h"
+#include "platform/core/Events.h"
 
 namespace nv {
 namespace {
@@ -128,6 +129,9 @@ TEST(ScriptParse, RejectsMalformedLinesSayingWhy) {
       {"ads video-show-fails x broken", "CODE a whole number"},
       {"ads video-show-fails 3", "CODE DESC"},
       {"ads free-lunch 1", "unknown ads setting \"free-lunch\""},
+      {"ads video-seconds 4000", "from 0 to 3600"},
+      {"ads show-failure-rate -0.1", "a chance from 0 to 1"},
+      {"ads interstitial-load-fails 99999999999 x", "CODE a whole number"},
       {"shot picture.jpg", "must end in .png"},
       {"quit now", "expected: quit"},
   };
@@ -140,6 +144,19 @@ TEST(ScriptParse, RejectsMalformedLinesSayingWhy) {
 }
 
 // Running the binary -----------------------------------------------------------
+
+TEST(ScriptEvents, AreRecordedOnlyForAScriptThatReadsThem) {
+  auto commands = [](const std::string& line) { return std::vector<ScriptCommand>{*parsed(line)}; };
+  PlatformEvents::setRecording(false);
+  PlatformEvents::record({{"type", "log"}, {"text", "nobody reads this"}});
+  EXPECT_TRUE(PlatformEvents::pending().empty());
+  { ScriptDriver quiet(commands("frames 1"), 60); }
+  EXPECT_FALSE(PlatformEvents::recording());
+  { ScriptDriver reader(commands("events"), 60); }
+  EXPECT_TRUE(PlatformEvents::recording());
+  PlatformEvents::record({{"type", "log"}, {"text", "read"}});
+  EXPECT_EQ(PlatformEvents::take().size(), 1u);
+}
 
 class ScriptRun : public ::testing::Test {
  protected:
@@ -327,6 +344,22 @@ TEST_F(ScriptRun, AFullScreenAdHoldsTheScenesWhileFramesAdvanceIt) {
   EXPECT_EQ(watcher(3), watcher(2));
 }
 
+TEST_F(ScriptRun, ALoadBehindAFullScreenAdHappensOnceTheAdHasClosed) {
+  // The video opens on the tap's release (frame 4) and plays 1 s, during which no scene steps.
+  for (const char* scene : {"Menu", "Test"}) {
+    SCOPED_TRACE(scene);
+    auto r = run(std::string("frames 2\ntap OnVideoClick\nload ") + scene + "\ndump\nevents\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto out = lines(r);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0]["scene"], scene);
+    EXPECT_EQ(out[0]["frame"], 5) << "the load's frame ran after the ad";
+    int loads = 0;
+    for (auto& e : out[1]["events"]) loads += e == json({{"type", "scene"}, {"name", scene}});
+    EXPECT_EQ(loads, std::string(scene) == "Test" ? 2 : 1) << "the scene was built anew";
+  }
+}
+
 TEST_F(ScriptRun, AFailingLineStopsTheRunNamingTheLine) {
   struct Case {
     std::string script;
@@ -350,10 +383,37 @@ TEST_F(ScriptRun, AFailingLineStopsTheRunNamingTheLine) {
 }
 
 TEST_F(ScriptRun, ABadLineInAFileStopsTheRunBeforeAnythingIsStored) {
-  auto r = run("set-pref NomviaCoins int 5\nframes 2\nwait soon\n");
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("script line 3 (wait soon)"), std::string::npos) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+  // Every value is checked with the limits of the code that takes it, before the first line runs.
+  for (const char* bad : {"wait soon", "ads video-seconds 4000", "ads fill-rate -5", "ads load-seconds 1e9",
+                          "load Menuu"}) {
+    SCOPED_TRACE(bad);
+    auto r = run(std::string("set-pref NomviaCoins int 5\nframes 2\n") + bad + "\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(std::string("script line 3 (") + bad + ")"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+  }
+}
+
+TEST_F(ScriptRun, AnErrorShowsTheBadLineEscapedAndTheReasonWhole) {
+  struct Case {
+    std::string line;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {std::string("fra\0mes 2", 9), "script line 2 (fra\\x00mes 2): unknown command \"fra\\x00mes\""},
+      {"tap \x1b[2Jgone", "(tap \\x1b[2Jgone): no object named \"\\x1b[2Jgone\""},
+      {"tap caf\xc3\xa9\x80", "(tap caf\xc3\xa9\\x80)"},
+      {"tap " + std::string(5000, 'x') + "end", "end): no object named"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    auto r = run("frames 1\n" + c.line + "\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 1000u) << "a long line is shortened";
+    for (char ch : r.err.substr(0, r.err.size() - 1))
+      EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << "raw control byte in " << r.err;
+  }
 }
 
 TEST_F(ScriptRun, QuitEndsTheProgramAndTheEndOfTheScriptToo) {

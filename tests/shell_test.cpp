@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,21 +11,31 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
+#include "platform/components/Button.h"
+#include "platform/components/Camera.h"
 #include "platform/components/Image.h"
+#include "platform/components/Text.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Prefs.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Subsystems.h"
+#include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/android/desktop/DesktopBridge.h"
+#include "games/matchingcards/MatchCardController.h"
 #include "progress/Controller.h"
 #include "shell/AdsManager.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameScenes.h"
+#include "shell/GameTable.h"
+#include "shell/HomeButton.h"
 #include "shell/Loader.h"
 #include "shell/MiniGamer.h"
 #include "shell/Navigation.h"
 #include "shell/RewardDispatch.h"
+#include "shell/SceneNames.h"
 #include "fresh_process.h"
 
 namespace {
@@ -42,6 +53,7 @@ class ShellTest : public ::testing::Test {
   }
   void TearDown() override {
     RewardDispatch::OverrideForTests(3, {});
+    nv::Time::setRealClock(nullptr);
     Engine::get().resetWorld();
   }
 
@@ -59,6 +71,17 @@ class ShellTest : public ::testing::Test {
     frames(1);
   }
   static bool shown(const char* name) { return GameObject::find(name) != nullptr; }
+  // Pointer down on one frame and up on the next at a button's centre, as the script's `tap` does.
+  static void press(const std::string& button) {
+    GameObject* b = GameObject::find(button);
+    ASSERT_NE(b, nullptr) << button;
+    nv::Vec3 c = b->position();
+    nv::Vec2 at = nv::Screen::canvasToWindow({c.x, c.y});
+    nv::Input::queue(nv::Input::EventKind::PointerDown, at);
+    frames(1);
+    nv::Input::queue(nv::Input::EventKind::PointerUp, at);
+    frames(1);
+  }
   static AdsManager* ads() { return AdsManager::Instance.get(); }
   static std::vector<std::string> toasts() {
     std::vector<std::string> out;
@@ -232,7 +255,7 @@ TEST_F(ShellTest, RewardIsDispatchedOnceWithOneToastAndTheCodeKept) {
 
 TEST_F(ShellTest, RewardCodesWithoutALiveGameCallNothingAndShowNothing) {
   boot();
-  for (int code : {0, 1, 2, 3, 7}) {
+  for (int code : {0, 1, 2, 3, 7, 200}) {
     AdsManager::rewardtype = static_cast<std::uint8_t>(code);
     ads()->isrewarded = true;
     frames(1);
@@ -246,26 +269,31 @@ TEST_F(ShellTest, ResumeDetectionGrantsOnlyAfterAnAbsenceOfThreeHundredthsOfASec
   int delivered = 0;
   RewardDispatch::OverrideForTests(3, [&] { return ++delivered > 0; });
   AdsManager::rewardtype = 3;
+  double now = 100;
+  nv::Time::setRealClock([&] { return now; });
 
   // The usual case: nothing armed, a resume changes nothing.
   Engine::get().notifyPause(true);
+  now += 1;
   Engine::get().notifyPause(false);
   frames(1);
   EXPECT_EQ(delivered, 0);
 
+  // Away means no frames run (a minimised window): only the real clock moves.
   struct Case {
-    int framesAway;  // 1/100 s steps here
+    double secondsAway;
     int expected;
-  } cases[] = {{2, 0}, {3, 1}};
+  } cases[] = {{0.02, 0}, {0.05, 1}, {600, 1}};
   for (auto& c : cases) {
+    SCOPED_TRACE(c.secondsAway);
     delivered = 0;
     ads()->ShowRewardVideo();
     Engine::get().notifyPause(true);
-    for (int i = 0; i < c.framesAway; ++i) Engine::get().frame(0.01);
+    now += c.secondsAway;
     Engine::get().notifyPause(false);
     EXPECT_EQ(AdsManager::callbackpausetime, -1) << "disarmed either way";
     frames(1);
-    EXPECT_EQ(delivered, c.expected) << c.framesAway;
+    EXPECT_EQ(delivered, c.expected);
   }
 }
 
@@ -286,6 +314,35 @@ TEST_F(ShellTest, VideoNotReadyAndSdkFailuresReachThePlayerAsToasts) {
   frames(2);
   EXPECT_EQ(toasts(), (std::vector<std::string>{"Video not Ready!", "RV:7 : no fill", "Faild errcode:509 : Network down"}));
   EXPECT_EQ(AdsManager::rewardtype, 3) << "the code stays set";
+}
+
+TEST_F(ShellTest, LoadingTheBootSceneAgainKeepsOneSetOfServicesAndOneRetry) {
+  boot();
+  for (int i = 0; i < 3; ++i) {
+    nv::Scenes::load("Boot");
+    frames(2);
+    ASSERT_EQ(nv::Scenes::activeName(), "Menu") << "the boot scene goes on to the menu";
+  }
+  EXPECT_EQ(Engine::get().findAll<RMediationManager>().size(), 1u);
+  EXPECT_EQ(Engine::get().findAll<AdsManager>().size(), 1u);
+  EXPECT_EQ(nv::AdSdk::interstitialEvents().loadFailed.size(), 1u) << "one adapter listens";
+
+  // A show schedules the next load; failures meanwhile replace that call instead of adding theirs.
+  std::string error;
+  ASSERT_TRUE(nv::AdSdk::applySetting({"fill-rate", "0"}, error)) << error;
+  RMediationManager* adapter = RMediationManager::Instance.get();
+  adapter->ShowInterstiatialAd();
+  frames(1);
+  adapter->LoadNextInterstial();
+  frames(2);
+  adapter->LoadNextInterstial();
+  frames(2);
+  nv::PlatformEvents::clear();
+  seconds(120);
+  int loads = countEvents("ad", "loadInterstitial");
+  EXPECT_GE(loads, 1);
+  EXPECT_LE(loads, 6) << "retries wait, doubling up to a minute";
+  EXPECT_TRUE(toasts().empty()) << "the failure toast came once, before";
 }
 
 TEST_F(ShellTest, RepeatedInterstitialLoadFailuresBackOffAndToastOnce) {
@@ -345,6 +402,113 @@ TEST_F(ShellTest, StoreLinksOpenTheSamePagesAndRefuseAnythingButHttps) {
   EXPECT_EQ(urls, (std::vector<std::string>{"https://example.org/tinfall"}));
   ads()->ShowMoreGames();
   EXPECT_EQ(countEvents("url"), 2);
+}
+
+// The table of games ---------------------------------------------------------------------------
+
+TEST_F(ShellTest, EveryGameOfTheTableIsARegisteredSceneOpenedByItsTileOnTheList) {
+  boot();
+  for (const GameRow& game : GameTable::Games()) {
+    SCOPED_TRACE(game.scene);
+    EXPECT_TRUE(nv::Scenes::has(game.scene));
+    EXPECT_EQ(GameTable::Find(game.scene), &game);
+    press("OnPlayClick");
+    ASSERT_TRUE(shown("minilist"));
+    GameObject* tile = GameObject::find(game.tile.handler);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->parent(), GameObject::find("minilist"));
+    EXPECT_EQ(tile->getComponent<nv::Button>()->handler, game.tile.handler);
+    EXPECT_EQ(tile->child(1)->getComponent<nv::Text>()->text, game.tile.label);
+    press(game.tile.handler);
+    frames(1);
+    EXPECT_EQ(nv::Scenes::activeName(), game.scene);
+    Engine::get().loadNow(SceneNames::Menu);
+    frames(1);
+  }
+}
+
+TEST_F(ShellTest, RewardCodesComeFromTheTableAndAnUnknownOneDeliversNothing) {
+  std::set<int> codes;
+  for (const GameRow& game : GameTable::Games()) {
+    SCOPED_TRACE(game.scene);
+    if (game.rewardCode == 0) continue;
+    EXPECT_TRUE(codes.insert(game.rewardCode).second) << "two games share a reward code";
+    EXPECT_NE(game.deliverReward, nullptr);
+    EXPECT_EQ(GameTable::ForReward(game.rewardCode), &game);
+  }
+  EXPECT_FALSE(codes.empty());
+  for (int code : {0, 4, 99, 255}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(GameTable::ForReward(static_cast<std::uint8_t>(code)), nullptr);
+    EXPECT_FALSE(RewardDispatch::Deliver(static_cast<std::uint8_t>(code)));
+  }
+}
+
+// In every game screen the home button and the back key lead to the same place, from either
+// state of the list flag.
+TEST_F(ShellTest, TheHomeButtonOfEveryGameDoesWhatTheBackKeyDoes) {
+  enum class Way { Home, Back };
+  for (const GameRow& game : GameTable::Games())
+    for (bool toList : {false, true}) {
+      std::string where[2];
+      for (Way way : {Way::Home, Way::Back}) {
+        SCOPED_TRACE(std::string(game.scene) + (toList ? " list flag set " : " ") +
+                     (way == Way::Home ? "home button" : "back key"));
+        boot();
+        Engine::get().loadNow(game.scene);
+        frames(2);
+        ASSERT_EQ(nv::Scenes::activeName(), game.scene);
+        Loader::directmini = toList;
+        GameObject* home = GameObject::find("OnHomeClick");
+        ASSERT_NE(home, nullptr);
+        EXPECT_GE(home->rectSize().x, 120);
+        EXPECT_GE(home->rectSize().y, 120);
+        EXPECT_LT(home->position().x, -300) << "left";
+        EXPECT_GT(home->position().y, 700) << "top";
+        if (way == Way::Home) press("OnHomeClick");
+        else backKey();
+        frames(2);
+        EXPECT_EQ(nv::Scenes::activeName(), SceneNames::Menu);
+        where[way == Way::Home ? 0 : 1] = shown("minilist") ? "list" : shown("menu") ? "title" : "nowhere";
+        Engine::get().resetWorld();
+        nv::testing::freshProcess();
+      }
+      EXPECT_EQ(where[0], where[1]) << game.scene;
+    }
+}
+
+// The home button in the corner shares the top bar with the moves and coins: on every level it
+// must leave them and every card free to tap.
+TEST_F(ShellTest, TheMatchingCardsHomeButtonOverlapsNothingOnAnyLevel) {
+  struct Box {
+    float x0, y0, x1, y1;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+  auto box = [](nv::Vec2 a, nv::Vec2 b) {
+    return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  };
+  auto canvasBox = [&](GameObject* o) {
+    nv::Vec3 c = o->position();
+    nv::Vec2 h = o->rectSize() * 0.5f;
+    return box(nv::Screen::canvasToWindow({c.x - h.x, c.y - h.y}), nv::Screen::canvasToWindow({c.x + h.x, c.y + h.y}));
+  };
+  for (int level = 1; level <= MatchCardController::kLastLevel; ++level) {
+    SCOPED_TRACE(level);
+    nv::Prefs::setInt(Controller::kMatchingCardLevel, level);
+    Engine::get().loadNow(SceneNames::MatchingCards);
+    frames(1);
+    Box home = canvasBox(GameObject::find("OnHomeClick"));
+    for (const char* badge : {"stepsdisp_badge", "coins_badge"}) EXPECT_FALSE(home.overlaps(canvasBox(GameObject::find(badge)))) << badge;
+    GameObject* cards = MatchCardController::instance->mlevel[static_cast<size_t>(level - 1)];
+    ASSERT_GT(cards->childCount(), 0);
+    for (int k = 0; k < cards->childCount(); ++k) {
+      GameObject* card = cards->child(k);
+      nv::Vec3 c = card->position(), h = card->getComponent<nv::BoxCollider>()->size * 0.5f;
+      nv::Vec3 a = nv::Camera::main()->worldToScreen({c.x - h.x, c.y - h.y, c.z});
+      nv::Vec3 b = nv::Camera::main()->worldToScreen({c.x + h.x, c.y + h.y, c.z});
+      EXPECT_FALSE(home.overlaps(box({a.x, a.y}, {b.x, b.y}))) << card->name();
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "ads/RMediationManager.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/ads/AdSettings.h"
 #include "platform/storage/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
@@ -17,9 +17,7 @@ nv::Ref<RMediationManager> RMediationManager::Instance;
 
 std::string RMediationManager::configuredAppKey() {
   std::string key = nv::Config::getString("ads.app_key", kDefaultAppKey);
-  bool valid = key.size() == 8;
-  for (char c : key) valid = valid && std::isxdigit(static_cast<unsigned char>(c));
-  if (!valid) {
+  if (!nv::isAdApplicationKey(key)) {
     nv::Log::write("ads.app_key must be 8 hexadecimal characters; using the default key");
     return kDefaultAppKey;
   }
@@ -106,8 +104,14 @@ void RMediationManager::ShowInterstiatialAd() {
   if (AdsManager::isreadytoshow && AdSdk::isInterstitialReady()) {
     AdSdk::showInterstitial();
     AdsManager::isreadytoshow = false;
-    invoke("LoadNextInterstial", kNextInterstitialDelay, [this] { LoadNextInterstial(); });
+    retryLoadIn(kNextInterstitialDelay);
   }
+}
+
+void RMediationManager::retryLoadIn(float seconds) {
+  // One pending load at most: a later request replaces the earlier one.
+  cancelInvoke("LoadNextInterstial");
+  invoke("LoadNextInterstial", seconds, [this] { LoadNextInterstial(); });
 }
 
 void RMediationManager::LoadNextInterstial() { AdSdk::loadInterstitial(); }
@@ -130,7 +134,7 @@ void RMediationManager::onInterstitialLoadFailed(const nv::AdError& error) {
   } else {
     float wait = kRetryDelay;
     for (int i = 1; i < failedLoadsInARow_ && wait < kMaxRetryDelay; ++i) wait *= 2;
-    invoke("LoadNextInterstial", std::min(wait, kMaxRetryDelay), [this] { LoadNextInterstial(); });
+    retryLoadIn(std::min(wait, kMaxRetryDelay));
   }
   ++failedLoadsInARow_;
 }

@@ -21,6 +21,7 @@ class RMediationManager : public nv::ComponentOf<RMediationManager> {
   static constexpr float kNextInterstitialDelay = 3.0f;
   static constexpr float kRetryDelay = 3.0f;
   static constexpr float kMaxRetryDelay = 60.0f;
+  // The studio's key; an ad key ships inside every copy of an app, so it is no secret.
   static constexpr const char* kDefaultAppKey = "5c1e9a07";
   // The metadata entry that tells the Facebook network adapter what to cache.
   static constexpr const char* kCacheFlagKey = "facebook.cache_flag";
@@ -46,6 +47,7 @@ class RMediationManager : public nv::ComponentOf<RMediationManager> {
 
   static std::string configuredAppKey();
   AdsManager* toaster() const;
+  void retryLoadIn(float seconds);
   void onInterstitialLoadFailed(const nv::AdError& error);
   void onRewardedVideoRewarded(const nv::AdPlacement& placement);
   void onRewardedVideoShowFailed(const nv::AdError& error);

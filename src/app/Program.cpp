@@ -1,7 +1,6 @@
 #include "app/Program.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,7 +19,9 @@
 #endif
 
 #include "platform/ads/AdSdk.h"
+#include "platform/ads/AdSettings.h"
 #include "platform/android/Android.h"
+#include "platform/android/desktop/DesktopBridge.h"
 #include "platform/audio/Audio.h"
 #include "platform/storage/Config.h"
 #include "platform/storage/DataDir.h"
@@ -28,8 +29,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
+#include "platform/math/Parse.h"
 #include "platform/math/Random.h"
 #include "platform/core/Subsystems.h"
+#include "platform/core/Time.h"
 #include "platform/render/Window.h"
 #include "platform/render/headless/HeadlessBackend.h"
 #include "platform/automation/ScriptDriver.h"
@@ -38,6 +41,7 @@
 #include "platform/automation/AutoRunner.h"
 #include "shell/Bots.h"
 #include "shell/SceneList.h"
+#include "widgets/WidgetsDemoScene.h"
 
 namespace nv {
 
@@ -54,6 +58,8 @@ struct State {
   bool audioStarted = false;
   int exitCode = 0;
   std::chrono::steady_clock::time_point lastFrame;
+  // Fixed-step runs keep their own real clock: every program frame, also behind a full-screen ad.
+  double steppedSeconds = 0;
   // NOMVIA_BENCH_MARKERS=1: start-up time and frame counts on stderr for bench/window_bench.sh.
   bool markers = false;
   long long frames = 0, presented = 0;
@@ -65,19 +71,8 @@ State& state() {
   return s;
 }
 
-bool parseWhole(const std::string& s, long long& out) {
-  if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
-}
-
-// A plain decimal number: no hex, "inf" or "nan" spellings.
-bool parseDecimal(const std::string& s, double& out) {
-  if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out);
-}
+// Messages quote outside text (flags, file names, script lines): never raw control bytes.
+constexpr size_t kShownMessageBytes = 1000;
 
 std::string gamesWithBots() {
   std::string out;
@@ -86,7 +81,8 @@ std::string gamesWithBots() {
 }
 
 void printError(const std::string& message) {
-  std::fprintf(stderr, "nomvia: %s\n", message.c_str());
+  std::string line = "nomvia: " + printableText(message, kShownMessageBytes) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
 
@@ -288,7 +284,7 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
       }
       out.skill = decimal;
     } else if (flag == "--monkey") {
-      if (!parseWhole(value, number) || number < 1 || number > kMaxMonkeyEvents) {
+      if (!parseWholeNumber(value, 1, kMaxMonkeyEvents, number)) {
         error = "--monkey must be a whole number of events from 1 to " + std::to_string(kMaxMonkeyEvents) +
                 ", not \"" + value + "\"";
         return false;
@@ -297,14 +293,14 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
     } else if (flag == "--script") {
       out.scriptPath = value;
     } else if (flag == "--seed") {
-      if (!parseWhole(value, number) || number < 0 || number > 0xffffffffLL) {
+      if (!parseWholeNumber(value, 0, 0xffffffffLL, number)) {
         error = "--seed must be a whole number from 0 to 4294967295, not \"" + value + "\"";
         return false;
       }
       out.hasSeed = true;
       out.seed = static_cast<std::uint32_t>(number);
     } else if (flag == "--fps") {
-      if (!parseWhole(value, number) || number < 1 || number > kMaxFps) {
+      if (!parseWholeNumber(value, 1, kMaxFps, number)) {
         error = "--fps must be a whole number from 1 to " + std::to_string(kMaxFps) + ", not \"" + value + "\"";
         return false;
       }
@@ -322,12 +318,19 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
 
 namespace {
 // Ad behaviour from the config file: how long a load takes, how often it fills, how often a show
-// fails. The script's `ads` command can change them later.
+// fails. Read by the same parser as the script's `ads` command; a bad value keeps the default.
 void applyAdSettings() {
-  if (Config::has("ads.load_seconds")) AdSdk::setLoadSeconds(static_cast<float>(Config::getNumber("ads.load_seconds")));
-  if (Config::has("ads.fill_rate")) AdSdk::setFillRate(static_cast<float>(Config::getNumber("ads.fill_rate", 1)));
-  if (Config::has("ads.show_failure_rate"))
-    AdSdk::setShowFailureRate(static_cast<float>(Config::getNumber("ads.show_failure_rate")));
+  for (const AdConfigKey& entry : adConfigKeys()) {
+    if (!Config::has(entry.key)) continue;
+    AdSetting setting;
+    std::string error;
+    if (parseAdSetting({entry.setting, Config::getString(entry.key)}, setting, error)) {
+      AdSdk::applySetting(setting);
+    } else {
+      Log::write("setting \"" + std::string(entry.key) + "\": " + error + "; using the default, " +
+                 entry.fallback);
+    }
+  }
 }
 }  // namespace
 
@@ -338,6 +341,14 @@ int Program::start(const ProgramOptions& options) {
   s.started = std::chrono::steady_clock::now();
   const char* markers = std::getenv("NOMVIA_BENCH_MARKERS");
   s.markers = markers && std::strcmp(markers, "1") == 0;
+
+  // The engine's own scenes, for automation and a look at every picture; then the game's.
+  if (!Scenes::has(kTestSceneName)) {
+    Scenes::add(kTestSceneName, buildTestScene);
+    registerCatalogueDemoScene();
+    registerWidgetsDemoScene();
+    registerScenes();
+  }
 
   // Everything from outside is checked before the store is opened.
   std::string error;
@@ -356,12 +367,6 @@ int Program::start(const ProgramOptions& options) {
     s.script = std::make_unique<ScriptDriver>(std::move(commands), options.fps);
   }
 
-  // The engine's own scenes, for automation and a look at every picture; then the game's.
-  if (!Scenes::has(kTestSceneName)) {
-    Scenes::add(kTestSceneName, buildTestScene);
-    registerCatalogueDemoScene();
-    registerScenes();
-  }
   if (!options.startScene.empty() && !Scenes::has(options.startScene)) {
     printError("--scene: no scene named \"" + options.startScene + "\"");
     return kExitBadInput;
@@ -383,6 +388,9 @@ int Program::start(const ProgramOptions& options) {
   if (s.runner) store = s.runner->watch(std::move(store));
   Prefs::install(std::move(store));
 
+  if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
+  else Time::setRealClock(nullptr);
+
   // A headless run repeats exactly without --seed; a window game differs each launch.
   if (options.hasSeed) Random::seed(options.seed);
   else if (options.headless) Random::seed(0);
@@ -403,6 +411,7 @@ int Program::start(const ProgramOptions& options) {
       finish();
       return 1;
     }
+    DesktopBridge::get().setSystemHandlers(DesktopBridge::desktopHandlers());
   }
 
   installSubsystems();
@@ -435,7 +444,9 @@ bool Program::frame() {
     s.exitCode = s.runner->exitCode();
     return false;
   }
-  stepWorld(nextStep(s));
+  double step = nextStep(s);
+  s.steppedSeconds += step;
+  stepWorld(step);
   followPause(s);
   if (s.script) s.script->frameDone();
   if (s.runner) {
@@ -468,11 +479,13 @@ int Program::finish() {
     s.exitCode = s.runner->exitCode();
   }
   s.runner.reset();
+  DesktopBridge::get().setSystemHandlers({});
   if (s.audioStarted) Audio::shutdown();
   s.audioStarted = false;
   // The store writes through; a fresh memory store lets go of the settings file.
   Prefs::install(nullptr);
   s.script.reset();
+  Time::setRealClock(nullptr);
   return s.exitCode;
 }
 

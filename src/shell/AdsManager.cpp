@@ -6,6 +6,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "shell/Navigation.h"
 #include "shell/RewardDispatch.h"
 #include "shell/SceneNames.h"
 #include "shell/StoreLinks.h"
@@ -34,9 +35,7 @@ void AdsManager::start() {
 
 void AdsManager::update() {
   // In the menu the exit popup owns the back key.
-  if (nv::Input::backKeyDown() && nv::Scenes::activeName() != SceneNames::Menu) {
-    nv::Scenes::load(SceneNames::Menu);
-  }
+  if (nv::Input::backKeyDown() && nv::Scenes::activeName() != SceneNames::Menu) Navigation::LeaveGame();
 
   if (!isreadytoshow) {
     adtimedelay -= nv::Time::deltaTime();
@@ -49,7 +48,7 @@ void AdsManager::update() {
   if (isrewarded) {
     // A reward whose game has been torn down meanwhile is dropped: nothing is called and no toast
     // claims a reward nobody received.
-    if (rewardtype >= 1 && rewardtype <= 3 && RewardDispatch::Deliver(rewardtype)) {
+    if (RewardDispatch::Deliver(rewardtype)) {
       ToastMessage("Reward Successfull");
     }
     isrewarded = false;
@@ -58,12 +57,13 @@ void AdsManager::update() {
 
 void AdsManager::onApplicationPause(bool paused) {
   if (paused || callbackpausetime < 0) return;
-  float elapsed = nv::Time::time() - callbackpausetime;
+  // Frame time stands still while the game is away, so the absence is measured on the real clock.
+  double elapsed = nv::Time::realTime() - callbackpausetime;
   if (elapsed >= kMinRewardAbsence) isrewarded = true;
   callbackpausetime = -1;
 }
 
-void AdsManager::ShowRewardVideo() { callbackpausetime = nv::Time::time(); }
+void AdsManager::ShowRewardVideo() { callbackpausetime = static_cast<float>(nv::Time::realTime()); }
 
 void AdsManager::ToastMessage(const std::string& message) {
   JavaClass toast("android.widget.Toast");

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "progress/Controller.h"
 #include "progress/StoredKeyRules.h"
+#include "shell/GameTable.h"
 #include "shell/SceneNames.h"
 
 namespace Bots {
@@ -17,15 +18,13 @@ namespace {
 
 struct Row {
   const char* scene;
-  const char* listButton;  // the mini-game list's button that opens it
   std::function<std::unique_ptr<nv::Bot>(double skill, std::uint32_t seed)> make;
 };
 
 // Each game adds its row as it becomes playable.
 const std::vector<Row>& table() {
   static const std::vector<Row> rows = {
-      {SceneNames::MatchingCards, "OnMatchingCardsClick",
-       [](double skill, std::uint32_t seed) { return std::make_unique<MatchingCardsBot>(skill, seed); }},
+      {SceneNames::MatchingCards, [](double skill, std::uint32_t seed) { return std::make_unique<MatchingCardsBot>(skill, seed); }},
   };
   return rows;
 }
@@ -44,6 +43,7 @@ class TourBot final : public nv::Bot {
  public:
   struct Stop {
     const Row* row;
+    std::string listButton;  // the list's tile that opens it
     std::unique_ptr<nv::Bot> bot;
   };
   TourBot(std::vector<Stop> stops, double seconds) : stops_(std::move(stops)), seconds_(seconds) {}
@@ -71,7 +71,7 @@ class TourBot final : public nv::Bot {
     enteredAt_ = -1;
     if (scene == SceneNames::Menu) {
       if (nv::botview::find("ExitPopup/popup")) hands.tap(nv::botview::find("ExitClick(false)"));
-      else if (nv::botview::find("minilist")) hands.tap(nv::botview::find(stop.row->listButton));
+      else if (nv::botview::find("minilist")) hands.tap(nv::botview::find(stop.listButton));
       else if (nv::botview::find("menu")) hands.tap(nv::botview::find("OnPlayClick"));
       hands.wait(framesFor(kLookSeconds));
     } else if (scene == SceneNames::Boot) {
@@ -133,7 +133,10 @@ std::unique_ptr<nv::AutoRunner> MakeAutoPlay(const Request& request) {
   std::vector<TourBot::Stop> stops;
   std::uint32_t seed = request.seed;
   for (const Row& row : table())
-    if (request.game == kAll || request.game == row.scene) stops.push_back({&row, row.make(request.skill, seed++)});
+    if (request.game == kAll || request.game == row.scene) {
+      const GameRow* game = GameTable::Find(row.scene);
+      stops.push_back({&row, game ? game->tile.handler : "", row.make(request.skill, seed++)});
+    }
   auto setup = baseSetup(request.game);
   setup.bot = std::make_unique<TourBot>(std::move(stops), request.minutes * 60);
   return std::make_unique<nv::AutoRunner>(std::move(setup));

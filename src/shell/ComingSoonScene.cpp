@@ -1,6 +1,8 @@
+#include "shell/ComingSoonScene.h"
+
 #include "platform/components/Button.h"
 #include "platform/core/GameObject.h"
-#include "shell/BootScene.h"
+#include "shell/HomeButton.h"
 #include "shell/Navigation.h"
 #include "shell/SceneKit.h"
 
@@ -14,4 +16,5 @@ void buildComingSoonScene(const char* title, const char* picture) {
   auto* back = kit::button(canvas, "OnMiniGamesClick", [] { Navigation::BackToList(); }, "round_orange",
                            {0, -560}, {240, 240});
   kit::icon(back->gameObject(), "icon", "home", {0, 0}, {130, 130});
+  kit::homeButton(canvas);
 }

@@ -1,16 +1,12 @@
 #include "shell/GameScenes.h"
 
-#include "games/matchingcards/MatchingCardsScene.h"
 #include "platform/core/Scene.h"
 #include "shell/BootScene.h"
+#include "shell/GameTable.h"
 #include "shell/SceneNames.h"
 
 void registerGameScenes() {
   nv::Scenes::add(SceneNames::Boot, buildBootScene);
   nv::Scenes::add(SceneNames::Menu, buildMenuScene);
-  nv::Scenes::add(SceneNames::FeedTheFood, [] { buildComingSoonScene("Feed the Food", "yum"); });
-  nv::Scenes::add(SceneNames::FoodPacker, [] { buildComingSoonScene("Food Packer", "package"); });
-  nv::Scenes::add(SceneNames::SandwitchTower, [] { buildComingSoonScene("Sandwich Tower", "sandwich"); });
-  nv::Scenes::add(SceneNames::MatchingCards, buildMatchingCardsScene);
-  nv::Scenes::add(SceneNames::BurgerMake, [] { buildComingSoonScene("Burger Maker", "burger"); });
+  for (const GameRow& row : GameTable::Games()) nv::Scenes::add(row.scene, row.build);
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the boot scene, the menu and the five game scenes.
+// Registers the boot scene, the menu and every game of the table of games.
 void registerGameScenes();

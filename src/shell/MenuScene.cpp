@@ -7,6 +7,7 @@
 #include "platform/components/Image.h"
 #include "shell/BootScene.h"
 #include "shell/ExitPopup.h"
+#include "shell/GameTable.h"
 #include "shell/Loader.h"
 #include "shell/Menu.h"
 #include "shell/MiniGamer.h"
@@ -57,14 +58,6 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
   return panel;
 }
 
-struct GameTile {
-  const char* handler;
-  const char* label;
-  const char* sprite;
-  const char* picture;
-  Vec2 pos;
-};
-
 nv::Button* tile(GameObject* parent, const GameTile& g, std::function<void()> onClick) {
   auto* b = kit::button(parent, g.handler, std::move(onClick), g.sprite, g.pos, {460, 380});
   kit::icon(b->gameObject(), "icon", g.picture, {0, 40}, {210, 210});
@@ -87,15 +80,10 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list) {
   auto* home = kit::button(panel, "OnHomeClick", [l] { l->OnHomeClick(); }, "round_orange", {-420, 810}, {170, 170});
   kit::icon(home->gameObject(), "icon", "home", {0, 0}, {100, 100});
 
-  tile(panel, {"OnFoodFeedClick", "Feed the Food", "button_green", "yum", {-260, 480}}, [l] { l->OnFoodFeedClick(); });
-  tile(panel, {"OnFoodPackerClick", "Food Packer", "button_blue", "package", {260, 480}},
-       [l] { l->OnFoodPackerClick(); });
-  tile(panel, {"OnSandwitchTowerClick", "Sandwich Tower", "button_orange", "sandwich", {-260, -20}},
-       [l] { l->OnSandwitchTowerClick(); });
-  tile(panel, {"OnMatchingCardsClick", "Matching Cards", "button_purple", "cherries", {260, -20}},
-       [l] { l->OnMatchingCardsClick(); });
-  tile(panel, {"OnBurgerMakeClick", "Burger Maker", "button_red", "burger", {0, -470}},
-       [l] { l->OnBurgerMakeClick(); });
+  for (const GameRow& game : GameTable::Games()) {
+    std::string scene = game.scene;
+    tile(panel, game.tile, [l, scene] { l->OnGameClick(scene); });
+  }
 
   starRow(panel, "feedthefoodstarcount", {-260, 240}, l->feedthefoodstarcount);
   starRow(panel, "servethefood", {260, 240}, l->servethefood);
@@ -148,7 +136,7 @@ void buildMenuScene() {
   GameObject* listPanel = buildList(canvas, list);
   buildExitPopup(canvas);
 
-  nv::AudioSource* click = kit::sound(nullptr, "sounds", "click");
+  nv::AudioSource* click = kit::sound(nullptr, "bsound", "click");
   kit::sound(nullptr, "music", "music_menu", true, true, 0.6f);
   menu->minigame = listPanel;
   menu->bsound = click;

@@ -7,7 +7,6 @@
 #include "platform/core/Scene.h"
 #include "progress/Controller.h"
 #include "shell/Loader.h"
-#include "shell/SceneNames.h"
 #include "shell/StoreLinks.h"
 
 void MiniGamer::start() {
@@ -28,19 +27,13 @@ void MiniGamer::OnHomeClick() {
   if (menu) menu->setActive(true);
 }
 
-void MiniGamer::OnFoodFeedClick() { open(SceneNames::FeedTheFood); }
-void MiniGamer::OnFoodPackerClick() { open(SceneNames::FoodPacker); }
-void MiniGamer::OnSandwitchTowerClick() { open(SceneNames::SandwitchTower); }
-void MiniGamer::OnMatchingCardsClick() { open(SceneNames::MatchingCards); }
-void MiniGamer::OnBurgerMakeClick() { open(SceneNames::BurgerMake); }
-
-void MiniGamer::OnTinfallDownload() { StoreLinks::Open(StoreLinks::Page::Tinfall); }
-void MiniGamer::OnPulpreignDownload() { StoreLinks::Open(StoreLinks::Page::Pulpreign); }
-
-void MiniGamer::open(const char* scene) {
+void MiniGamer::OnGameClick(const std::string& scene) {
   playClick();
   nv::Scenes::load(scene);
 }
+
+void MiniGamer::OnTinfallDownload() { StoreLinks::Open(StoreLinks::Page::Tinfall); }
+void MiniGamer::OnPulpreignDownload() { StoreLinks::Open(StoreLinks::Page::Pulpreign); }
 
 void MiniGamer::playClick() {
   if (bsound) bsound->play();

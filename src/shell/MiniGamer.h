@@ -10,7 +10,7 @@ class AudioSource;
 class Image;
 }  // namespace nv
 
-// The mini-game list: earned stars, the five game buttons, home and the store links.
+// The mini-game list: earned stars, a button for each game, home and the store links.
 class MiniGamer : public nv::ComponentOf<MiniGamer> {
  public:
   static constexpr const char* kType = "MiniGamer";
@@ -22,11 +22,9 @@ class MiniGamer : public nv::ComponentOf<MiniGamer> {
   nv::AudioSource* bsound = nullptr;
 
   void OnHomeClick();
-  void OnFoodFeedClick();
-  void OnFoodPackerClick();
-  void OnSandwitchTowerClick();
-  void OnMatchingCardsClick();
-  void OnBurgerMakeClick();
+  // A game's tile: loads its scene (the tile is named after the game's handler in the table of
+  // games: OnFoodFeedClick, OnMatchingCardsClick, ...).
+  void OnGameClick(const std::string& scene);
   void OnTinfallDownload();
   void OnPulpreignDownload();
 
@@ -37,5 +35,4 @@ class MiniGamer : public nv::ComponentOf<MiniGamer> {
 
  private:
   void playClick();
-  void open(const char* scene);
 };

@@ -8,6 +8,8 @@
 
 namespace Navigation {
 
+void LeaveGame() { nv::Scenes::load(SceneNames::Menu); }
+
 void Replay() {
   // A copy: the load replaces the active scene's name.
   std::string scene = nv::Scenes::activeName();

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "games/matchingcards/MatchCardController.h"
+#include "shell/GameTable.h"
 
 namespace RewardDispatch {
 
@@ -16,14 +16,8 @@ std::map<std::uint8_t, std::function<bool()>>& overrides() {
 bool Deliver(std::uint8_t code) {
   auto it = overrides().find(code);
   if (it != overrides().end()) return it->second();
-  // Each game adds its handler here as it lands.
-  if (code == MatchCardController::kRewardCode) {
-    MatchCardController* cards = MatchCardController::instance.get();
-    if (!cards) return false;
-    cards->OnVideoSuccess();
-    return true;
-  }
-  return false;
+  const GameRow* game = GameTable::ForReward(code);
+  return game && game->deliverReward && game->deliverReward();
 }
 
 void OverrideForTests(std::uint8_t code, std::function<bool()> handler) {

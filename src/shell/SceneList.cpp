@@ -1,8 +1,12 @@
 #include "shell/SceneList.h"
 
 #include "shell/GameScenes.h"
+#include "shell/GameTable.h"
 #include "shell/SceneNames.h"
 
-void registerScenes() { registerGameScenes(); }
+void registerScenes() {
+  GameTable::RegisterContent();
+  registerGameScenes();
+}
 
 std::string firstScene() { return SceneNames::Boot; }

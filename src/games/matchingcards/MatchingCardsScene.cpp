@@ -13,6 +13,8 @@
 #include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
+#include "shell/HomeButton.h"
+#include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
 
 using nv::Color;
@@ -24,7 +26,6 @@ namespace {
 using kit::kInk;
 using kit::kTitle;
 const Color kWhite = Color::white();
-const Color kDim = Color(0, 0, 0, 0.55f);
 
 // Pictures a small child tells apart at a glance: one colour and shape each.
 const std::vector<std::string> kFaces = {"apple", "banana", "grapes", "watermelon",
@@ -93,13 +94,14 @@ GameObject* buildLevel(GameObject* mlevel, int number, const std::vector<int>& r
   return level;
 }
 
-// A rounded badge in the top bar: a picture, a small label and a big number.
+// A rounded badge in the top bar: a picture, a small label and a big number. The two badges sit
+// right of the home button in the top left corner.
 nv::Text* counter(GameObject* canvas, const std::string& name, const std::string& label, const std::string& picture,
                   Vec2 pos) {
-  auto* badge = kit::image(canvas, name + "_badge", "rounded", pos, {440, 170}, Color(1, 1, 1, 0.92f));
-  kit::icon(badge->gameObject(), "icon", picture, {-140, 0}, {120, 120});
-  kit::text(badge->gameObject(), "label", label, {60, 45}, {260, 60}, 44, kInk);
-  return kit::text(badge->gameObject(), name, "0", {60, -22}, {260, 100}, 88, kTitle);
+  auto* badge = kit::image(canvas, name + "_badge", "rounded", pos, {400, 170}, Color(1, 1, 1, 0.92f));
+  kit::icon(badge->gameObject(), "icon", picture, {-125, 0}, {110, 110});
+  kit::text(badge->gameObject(), "label", label, {65, 45}, {240, 60}, 44, kInk);
+  return kit::text(badge->gameObject(), name, "0", {65, -22}, {240, 100}, 88, kTitle);
 }
 
 // A result row of the complete panel: child 0 the number, child 1 its picture.
@@ -109,45 +111,40 @@ void resultRow(GameObject* panel, const std::string& name, const std::string& pi
   kit::icon(row, "icon", picture, {-190, 0}, {120, 120});
 }
 
-void buttonLabel(nv::Button* b, const std::string& picture, const std::string& label) {
-  kit::icon(b->gameObject(), "icon", picture, {-190, 0}, {120, 120});
-  kit::text(b->gameObject(), "label", label, {60, 0}, {400, 120}, 76, kWhite);
-}
-
 GameObject* buildComplete(GameObject* canvas, MatchCardController* game) {
-  GameObject* panel = kit::node(canvas, "complete", {0, 0}, {1080, 1920});
-  kit::backdrop(panel, "dim", "", kDim, true);
-  auto* board = kit::image(panel, "board", "panel", {0, 40}, {920, 1260});
-  board->raycastTarget = true;
-  auto* title = kit::text(board->gameObject(), "title", "Well done!", {0, 480}, {860, 160}, 120, kTitle);
-  title->outlineWidth = 8;
-  title->outlineColor = kWhite;
-  kit::icon(board->gameObject(), "trophy", "trophy", {0, 270}, {230, 230});
+  GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
+                                                .boardSize = {920, 1260},
+                                                .title = "Well done!",
+                                                .titleY = 480,
+                                                .titleSize = 120,
+                                                .pictureName = "trophy",
+                                                .picture = "trophy",
+                                                .pictureY = 270,
+                                                .pictureSize = 230});
   resultRow(panel, "score", "star_gold", {0, 110});
   resultRow(panel, "reward", "coin", {0, -50});
-  auto* again = kit::button(panel, "OnPlayAgainCLick", [game] { game->OnPlayAgainCLick(); }, "button_green",
-                            {0, -260}, {620, 190});
-  buttonLabel(again, "play", "Play");
-  auto* list = kit::button(panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange",
-                           {0, -470}, {620, 190});
-  buttonLabel(list, "gamepad", "Games");
+  kit::panelButton(panel, "OnPlayAgainCLick", [game] { game->OnPlayAgainCLick(); }, "button_green", {0, -260},
+                   {620, 190}, "play", "Play");
+  kit::panelButton(panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -470},
+                   {620, 190}, "gamepad", "Games");
   panel->setActive(false);
   return panel;
 }
 
 GameObject* buildFail(GameObject* canvas, MatchCardController* game) {
-  GameObject* panel = kit::node(canvas, "fail", {0, 0}, {1080, 1920});
-  kit::backdrop(panel, "dim", "", kDim, true);
-  auto* board = kit::image(panel, "board", "panel", {0, 40}, {920, 1160});
-  board->raycastTarget = true;
-  auto* title = kit::text(board->gameObject(), "title", "Out of moves!", {0, 430}, {860, 160}, 110, kTitle);
-  title->outlineWidth = 8;
-  title->outlineColor = kWhite;
-  kit::icon(board->gameObject(), "face", "thinking", {0, 240}, {210, 210});
-  kit::text(board->gameObject(), "offer", "Watch a video for 5 more moves", {0, 50}, {780, 150}, 64, kInk);
-  auto* video = kit::button(panel, "OnWatchVidToGetStepsClick", [game] { game->OnWatchVidToGetStepsClick(); },
-                            "button_green", {0, -170}, {620, 200});
-  buttonLabel(video, "video", "+5 moves");
+  GameObject* panel = kit::resultPanel(canvas, {.name = "fail",
+                                                .boardSize = {920, 1160},
+                                                .title = "Out of moves!",
+                                                .titleY = 430,
+                                                .titleSize = 110,
+                                                .pictureName = "face",
+                                                .picture = "thinking",
+                                                .pictureY = 240,
+                                                .pictureSize = 210});
+  GameObject* board = panel->child(1);
+  kit::text(board, "offer", "Watch a video for 5 more moves", {0, 50}, {780, 150}, 64, kInk);
+  kit::panelButton(panel, "OnWatchVidToGetStepsClick", [game] { game->OnWatchVidToGetStepsClick(); }, "button_green",
+                   {0, -170}, {620, 200}, "video", "+5 moves");
   auto* no = kit::button(panel, "OnNoThanksClick", [game] { game->OnNoThanksClick(); }, "button_red", {0, -390},
                          {620, 170});
   kit::text(no->gameObject(), "label", "No thanks", {0, 0}, {560, 110}, 70, kWhite);
@@ -188,8 +185,9 @@ void buildMatchingCardsScene() {
   game->p2 = sparkle("p2");
 
   GameObject* canvas = kit::canvas();
-  game->stepsdisp = counter(canvas, "stepsdisp", "Moves", "point_up", {-260, 850});
-  game->coins = counter(canvas, "coins", "Coins", "coin", {260, 850});
+  game->stepsdisp = counter(canvas, "stepsdisp", "Moves", "point_up", {-135, 850});
+  game->coins = counter(canvas, "coins", "Coins", "coin", {305, 850});
+  kit::homeButton(canvas);
   game->complete = buildComplete(canvas, game);
   game->fail = buildFail(canvas, game);
 

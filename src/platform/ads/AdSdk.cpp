@@ -1,12 +1,13 @@
 #include "platform/ads/AdSdk.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Events.h"
 #include "platform/core/Subsystems.h"
 #include "platform/core/Time.h"
-#include "platform/ads/simulated/AdOverlay.h"
-#include "platform/ads/simulated/SimulatedAdNetwork.h"
+#include "platform/ads/AdNetwork.h"
+#include "platform/ads/AdSettings.h"
 #include "platform/android/desktop/DesktopBridge.h"
 
 namespace nv {
@@ -18,7 +19,7 @@ std::vector<std::function<void()>>& deliveries() {
   return queued;
 }
 
-SimulatedAdNetwork& network() { return SimulatedAdNetwork::get(); }
+AdNetwork& network() { return adNetwork(); }
 
 void recordCall(const char* call, nlohmann::json arguments = nlohmann::json::object()) {
   nlohmann::json event = {{"type", "ad"}, {"call", call}};
@@ -26,7 +27,7 @@ void recordCall(const char* call, nlohmann::json arguments = nlohmann::json::obj
   PlatformEvents::record(std::move(event));
 }
 
-// The key is a secret: events and logs show only its last two characters.
+// Events and logs show only the last two characters of the key.
 std::string masked(const std::string& key) {
   if (key.size() <= 4) return std::string(key.size(), '*');
   return std::string(key.size() - 2, '*') + key.substr(key.size() - 2);
@@ -37,7 +38,7 @@ void installOverlays() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  detail::installAdOverlay();
+  network().installOverlay();
   detail::installToastOverlay();
 }
 
@@ -158,13 +159,29 @@ void AdSdk::stepFullScreen(float seconds) {
 }
 
 bool AdSdk::applySetting(const std::vector<std::string>& words, std::string& error) {
-  return network().applySetting(words, error);
+  AdSetting setting;
+  if (!parseAdSetting(words, setting, error)) return false;
+  network().apply(setting);
+  return true;
 }
 
+void AdSdk::applySetting(const AdSetting& setting) { network().apply(setting); }
+
 void AdSdk::setInteractive(bool on) { network().setInteractive(on); }
-void AdSdk::setLoadSeconds(float seconds) { network().setLoadSeconds(seconds); }
-void AdSdk::setFillRate(float chance) { network().setFillRate(chance); }
-void AdSdk::setShowFailureRate(float chance) { network().setShowFailureRate(chance); }
+
+namespace {
+void applyNumber(AdSetting::Kind kind, float value) {
+  if (!std::isfinite(value)) return;
+  AdSetting setting;
+  setting.kind = kind;
+  setting.number = value;
+  network().apply(setting);
+}
+}  // namespace
+
+void AdSdk::setLoadSeconds(float seconds) { applyNumber(AdSetting::Kind::LoadSeconds, seconds); }
+void AdSdk::setFillRate(float chance) { applyNumber(AdSetting::Kind::FillRate, chance); }
+void AdSdk::setShowFailureRate(float chance) { applyNumber(AdSetting::Kind::ShowFailureRate, chance); }
 
 void AdSdk::reset() {
   deliveries().clear();

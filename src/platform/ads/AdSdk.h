@@ -11,6 +11,8 @@
 
 namespace nv {
 
+struct AdSetting;
+
 // A failure handed to the ad event handlers.
 struct AdError {
   int code = 0;
@@ -120,7 +122,8 @@ struct RewardedVideoEvents {
 // The ad-mediation SDK. Every call is recorded as an `ad` platform event; every event is queued and
 // delivered on the main loop in the order it happened.
 //
-// This build runs a local stand-in network: no traffic, house-ad cards drawn over the game. Headless
+// The network behind it is an AdNetwork (AdNetwork.h). This build runs a local stand-in
+// (simulated/): no traffic, house-ad cards drawn over the game. Headless
 // defaults: loads fill at once, a video is available, a shown video plays 1 s and rewards, an
 // interstitial closes itself after 1 s. In a window (interactive) an interstitial waits for its
 // close button or the back key and a video counts down 5 s.
@@ -171,6 +174,7 @@ class AdSdk {
   // load-seconds S, fill-rate P, show-failure-rate P. A 0 for ready or available holds every load
   // until it is set to 1 again. False with `error` set for a bad one.
   static bool applySetting(const std::vector<std::string>& words, std::string& error);
+  static void applySetting(const AdSetting& setting);  // one already checked (AdSettings.h)
   static void setInteractive(bool on);  // a person closes the ads; videos count down 5 s, not 1
   static void setLoadSeconds(float seconds);
   static void setFillRate(float chance);         // 0..1: chance a load gets an ad

@@ -14,12 +14,14 @@ class JavaObject {
   explicit JavaObject(long long handle) : handle_(handle) {}
 
   // `new className(args...)`.
-  static JavaObject create(const std::string& className, const std::vector<JavaValue>& args = {});
+  static JavaObject create(const std::string& className, const std::vector<JavaValue>& args);
+  static JavaObject create(const std::string& className);
 
   bool isNull() const { return handle_ == 0; }
   long long handle() const { return handle_; }
   // An instance method; a void method gives a null value.
-  JavaValue call(const std::string& method, const std::vector<JavaValue>& args = {}) const;
+  JavaValue call(const std::string& method, const std::vector<JavaValue>& args) const;
+  JavaValue call(const std::string& method) const;
 
  private:
   long long handle_ = 0;
@@ -55,7 +57,8 @@ class JavaClass {
   const std::string& name() const { return name_; }
 
   JavaValue getStatic(const std::string& field) const;
-  JavaValue callStatic(const std::string& method, const std::vector<JavaValue>& args = {}) const;
+  JavaValue callStatic(const std::string& method, const std::vector<JavaValue>& args) const;
+  JavaValue callStatic(const std::string& method) const;
 
  private:
   std::string name_;
@@ -65,7 +68,7 @@ class JavaClass {
 JavaObject currentActivity();
 
 // Opens a link in the browser or store. Only https links open; anything else is refused with a log
-// line. Recorded as a `url` platform event.
+// line. Recorded as a `url` platform event. When nothing can open it: a log line and a toast.
 void openUrl(const std::string& url);
 
 // Ends the application after the current frame; the program's loop reads quitRequested().

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClips.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -17,12 +18,7 @@ using synth::Wave;
 // tap is always heard over the tune; nothing goes near clipping.
 constexpr float kMusicPeak = 0.38f;
 
-struct Recipe {
-  std::vector<Tone> tones;
-  double seconds = 0;
-  float peak = 0.6f;
-  bool music = false;
-};
+using Recipe = ClipRecipe;
 
 double hz(const char* note) { return synth::noteFrequency(synth::noteNumber(note)); }
 
@@ -175,119 +171,60 @@ Recipe whoosh() {
           0.45, 0.5f};
 }
 
-// Each tune is in a major key with its own tempo and feel; one chord a bar.
-Recipe music(const synth::Song& song) {
-  return {synth::arrange(song), synth::songSeconds(song), kMusicPeak, true};
-}
 
-Recipe musicMenu() {
-  return music({.beatsPerMinute = 112,
-                .beatsPerBar = 4,
-                .melody = "E5/1 G5/1 E5/1 C5/1  A4/1 C5/1 E5/2  F5/1 E5/1 D5/1 C5/1  D5/2 G4/2 "
-                          "E5/1 G5/1 C6/1 G5/1  A5/1 G5/1 F5/1 A5/1  G5/1 F5/1 D5/1 B4/1  C5/3 -/1",
-                .chords = "C Am F G C F G7 C",
-                .accompaniment = synth::Accompaniment::Bounce,
-                .lead = Wave::Triangle,
-                .percussion = true});
-}
 
-Recipe musicFeedTheFood() {
-  return music({.beatsPerMinute = 132,
-                .beatsPerBar = 4,
-                .melody = "C5/.5 C5/.5 A4/.5 C5/.5 F5/1 C5/1  D5/.5 D5/.5 Bb4/.5 D5/.5 F5/2 "
-                          "E5/.5 F5/.5 G5/.5 E5/.5 C5/1 G4/1  A4/1 C5/1 F5/2 "
-                          "D5/.5 F5/.5 A5/1 F5/1 D5/1  Bb4/.5 D5/.5 F5/1 D5/1 Bb4/1 "
-                          "C5/.5 E5/.5 G5/.5 Bb5/.5 A5/1 G5/1  F5/2 -/2",
-                .chords = "F Bb C F Dm Bb C7 F",
-                .accompaniment = synth::Accompaniment::Bounce,
-                .lead = Wave::SoftSquare,
-                .percussion = true});
-}
 
-Recipe musicFoodPacker() {
-  return music({.beatsPerMinute = 120,
-                .beatsPerBar = 4,
-                .melody = "G4/.5 B4/.5 D5/1 B4/.5 D5/.5 G5/1  E5/1 D5/.5 B4/.5 G4/2 "
-                          "C5/.5 E5/.5 G5/1 E5/1 C5/1  D5/1.5 E5/.5 F#5/2 "
-                          "G5/.5 F#5/.5 E5/.5 D5/.5 B4/1 D5/1  E5/1 G5/1 E5/.5 D5/.5 C5/1 "
-                          "A4/.5 B4/.5 C5/.5 D5/.5 F#5/1 A5/1  G5/3 -/1",
-                .chords = "G Em C D G C D G",
-                .accompaniment = synth::Accompaniment::Walking,
-                .lead = Wave::SoftSquare,
-                .percussion = true});
-}
 
-Recipe musicSandwichTower() {
-  return music({.beatsPerMinute = 150,
-                .beatsPerBar = 3,
-                .melody = "F#5/2 A5/1  F#5/2 D5/1  B4/1 D5/1 G5/1  E5/3 "
-                          "F#5/2 A5/1  B5/2 A5/1  G#5/1 E5/1 D5/1  C#5/3 "
-                          "D5/1 F#5/1 A5/1  C6/2 A5/1  B5/1 G5/1 D5/1  Bb5/2 G5/1 "
-                          "A5/2 F#5/1  G5/1 E5/1 C#5/1  D5/2 -/1  A4/1 C#5/1 E5/1",
-                .chords = "D Bm G A D Bm E7 A D D7 G Gm D A7 D A7",
-                .accompaniment = synth::Accompaniment::Waltz,
-                .lead = Wave::Triangle,
-                .percussion = false});
-}
 
-Recipe musicMatchingCards() {
-  return music({.beatsPerMinute = 96,
-                .beatsPerBar = 4,
-                .melody = "G5/2 E5/1 C5/1  D5/2 B4/1 G4/1  A4/1 C5/1 E5/1 A5/1  G5/3 -/1 "
-                          "A5/2 F5/1 C5/1  E5/2 G5/1 E5/1  F5/1 E5/1 D5/1 A4/1  B4/2 D5/2",
-                .chords = "C G Am Em F C Dm G",
-                .accompaniment = synth::Accompaniment::Arpeggio,
-                .lead = Wave::Triangle,
-                .percussion = false});
-}
-
-Recipe musicBurgerMaker() {
-  return music({.beatsPerMinute = 126,
-                .beatsPerBar = 4,
-                .melody = "A4/.5 C#5/.5 E5/.5 A5/.5 -/.5 E5/.5 C#5/1  D5/.5 F#5/.5 A5/1 F#5/1 D5/1 "
-                          "E5/.5 G#5/.5 B5/1 G#5/.5 E5/.5 B4/1  C#5/1 E5/1 A5/2 "
-                          "F#5/1 E5/.5 C#5/.5 A4/1 C#5/1  D5/.5 E5/.5 F#5/.5 A5/.5 B5/1 A5/1 "
-                          "G#5/.5 F#5/.5 E5/.5 D5/.5 B4/1 G#4/1  A4/2 -/2",
-                .chords = "A D E A F#m D E7 A",
-                .accompaniment = synth::Accompaniment::Bounce,
-                .lead = Wave::SoftSquare,
-                .percussion = true});
-}
 
 struct Entry {
-  const char* name;
-  Recipe (*make)();
+  std::string name;
+  std::function<Recipe()> make;
 };
 
-const Entry kCatalogue[] = {
-    {"click", click},
-    {"pop", pop},
-    {"chop", chop},
-    {"coin", coin},
-    {"tick", tick},
-    {"drop", drop},
-    {"land", land},
-    {"timeup", timeup},
-    {"star", star},
-    {"burger_done", burgerDone},
-    {"wrong", wrong},
-    {"right", right},
-    {"flip", flip},
-    {"match", match},
-    {"complete", complete},
-    {"countdown", [] { return beep("A5", 0.18, 0.55f); }},
-    {"go", [] { return beep("A6", 0.4, 0.6f); }},
-    {"whoosh", whoosh},
-    {"music_menu", musicMenu},
-    {"music_feedthefood", musicFeedTheFood},
-    {"music_foodpacker", musicFoodPacker},
-    {"music_sandwichtower", musicSandwichTower},
-    {"music_matchingcards", musicMatchingCards},
-    {"music_burgermaker", musicBurgerMaker},
-};
+// The engine's effects, then every clip a game adds, in the order they were added.
+std::vector<Entry>& catalogue() {
+  static std::vector<Entry> entries = [] {
+    return std::vector<Entry>{
+        {"click", click},
+        {"pop", pop},
+        {"chop", chop},
+        {"coin", coin},
+        {"tick", tick},
+        {"drop", drop},
+        {"land", land},
+        {"timeup", timeup},
+        {"star", star},
+        {"burger_done", burgerDone},
+        {"wrong", wrong},
+        {"right", right},
+        {"flip", flip},
+        {"match", match},
+        {"complete", complete},
+        {"countdown", [] { return beep("A5", 0.18, 0.55f); }},
+        {"go", [] { return beep("A6", 0.4, 0.6f); }},
+        {"whoosh", whoosh},
+    };
+  }();
+  return entries;
+}
 
-const Entry* findEntry(const std::string& name) {
-  for (const Entry& e : kCatalogue)
+std::vector<std::string>& catalogueNames() {
+  static std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const Entry& e : catalogue()) out.push_back(e.name);
+    return out;
+  }();
+  return names;
+}
+
+std::map<std::string, std::unique_ptr<AudioClip>>& clipCache() {
+  static std::map<std::string, std::unique_ptr<AudioClip>> cache;
+  return cache;
+}
+
+Entry* findEntry(const std::string& name) {
+  for (Entry& e : catalogue())
     if (name == e.name) return &e;
   return nullptr;
 }
@@ -298,13 +235,21 @@ double AudioClip::seconds() const {
   return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
 }
 
-const std::vector<std::string>& AudioClips::names() {
-  static const std::vector<std::string> all = [] {
-    std::vector<std::string> out;
-    for (const Entry& e : kCatalogue) out.push_back(e.name);
-    return out;
-  }();
-  return all;
+const std::vector<std::string>& AudioClips::names() { return catalogueNames(); }
+
+void AudioClips::add(const std::string& name, std::function<ClipRecipe()> recipe) {
+  if (Entry* e = findEntry(name)) {
+    e->make = std::move(recipe);
+    clipCache().erase(name);  // a clip already made from the old recipe is made again
+    return;
+  }
+  std::vector<std::string>& names = catalogueNames();  // made from the list before it grows
+  catalogue().push_back({name, std::move(recipe)});
+  names.push_back(name);
+}
+
+ClipRecipe AudioClips::music(const synth::Song& song) {
+  return {synth::arrange(song), synth::songSeconds(song), kMusicPeak, true};
 }
 
 bool AudioClips::exists(const std::string& name) { return findEntry(name) != nullptr; }
@@ -329,7 +274,7 @@ AudioClip AudioClips::render(const std::string& name) {
 }
 
 const AudioClip* AudioClips::get(const std::string& name) {
-  static std::map<std::string, std::unique_ptr<AudioClip>> cache;
+  auto& cache = clipCache();
   if (auto it = cache.find(name); it != cache.end()) return it->second.get();
   if (!known(name)) return nullptr;
   auto& slot = cache[name];

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/audio/Synth.h"
 
 namespace nv {
 
@@ -12,6 +15,14 @@ struct AudioClip {
   std::vector<std::int16_t> samples;
   bool music = false;  // a tune meant to loop: its end runs into its start without a seam
   double seconds() const;
+};
+
+// How a clip is made: tones mixed into `seconds`, scaled so the loudest sample reaches `peak`.
+struct ClipRecipe {
+  std::vector<synth::Tone> tones;
+  double seconds = 0;
+  float peak = 0.6f;
+  bool music = false;  // loops: rendered so its end runs into its start
 };
 
 // Every sound of the game, by name. Nothing is read from disk: each clip is synthesised the first
@@ -28,11 +39,16 @@ struct AudioClip {
 //   match        twinkle                       complete     short victory jingle
 //   countdown    start-count beep              go           higher "go" beep
 //   whoosh       air swish
-// Music (loops, 8 s or more, quieter than the effects):
-//   music_menu, music_feedthefood, music_foodpacker, music_sandwichtower, music_matchingcards,
-//   music_burgermaker
+// Music (loops, 8 s or more, quieter than the effects) comes with the game that plays it: the menu's
+// from src/shell/, each game's from its folder, added at start-up with `add`.
 class AudioClips {
  public:
+  // Adds a clip made by `recipe` the first time it is asked for; a name already there gets the
+  // new recipe. Names are listed in the order they were added.
+  static void add(const std::string& name, std::function<ClipRecipe()> recipe);
+  // The recipe of a looping tune at the music's level: one chord a bar, see synth::Song.
+  static ClipRecipe music(const synth::Song& song);
+
   static const std::vector<std::string>& names();
   static bool exists(const std::string& name);
   // True when `name` is in the catalogue; an unknown name is logged, once per name.

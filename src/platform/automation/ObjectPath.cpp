@@ -1,10 +1,11 @@
 #include "platform/automation/ObjectPath.h"
 
-#include <charconv>
+#include <climits>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/Parse.h"
 
 namespace nv {
 
@@ -23,10 +24,10 @@ std::vector<std::string> splitSegments(const std::string& path) {
 
 bool parseIndex(const std::string& segment, int& index) {
   if (segment.size() < 2 || segment[0] != '#') return false;
-  const char* first = segment.data() + 1;
-  const char* last = segment.data() + segment.size();
-  auto [end, ec] = std::from_chars(first, last, index);
-  return ec == std::errc() && end == last && index >= 0;
+  long long value = 0;
+  if (!parseWholeNumber(segment.substr(1), 0, INT_MAX, value)) return false;
+  index = static_cast<int>(value);
+  return true;
 }
 
 // True when some object of that name exists but none is active, so the error can say which.

@@ -10,11 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/ads/AdSettings.h"
 #include "platform/render/DrawList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/math/Parse.h"
 #include "platform/storage/Prefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/core/Scene.h"
@@ -83,26 +85,17 @@ std::string restFrom(const std::string& line, const Token& token) {
   return line.substr(token.offset, end - token.offset);
 }
 
-bool parseWhole(const std::string& s, long long& out) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
-}
-
 bool parseInt(const std::string& s, int& out) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
+  long long value = 0;
+  if (!parseWholeNumber(s, INT_MIN, INT_MAX, value)) return false;
+  out = static_cast<int>(value);
+  return true;
 }
 
-// strtod, but the whole word, finite, and no hex or "inf"/"nan" spellings.
-bool parseNumber(const std::string& s, double& out) {
-  if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out);
-}
+bool parseNumber(const std::string& s, double& out) { return parseDecimal(s, out); }
 
 bool parseFrameCount(const std::string& s, long long min, long long& out, std::string& error) {
-  if (!parseWhole(s, out) || out < min || out > kMaxFrames) {
+  if (!parseWholeNumber(s, min, kMaxFrames, out)) {
     error = "\"" + s + "\" is not a whole number of frames from " + std::to_string(min) + " to " +
             std::to_string(kMaxFrames);
     return false;
@@ -127,53 +120,10 @@ bool checkArgs(const std::vector<Token>& t, size_t min, size_t max, const char* 
   return true;
 }
 
-bool parseChance(const std::string& s, double& out) { return parseNumber(s, out) && out >= 0 && out <= 1; }
-
-// Checked here so a file script fails before it starts; the ad SDK applies the words as given.
+// Checked in full here, with the ad network's own limits, so a file script fails before it starts.
 bool parseAds(const std::vector<Token>& t, ScriptCommand& c, std::string& error) {
-  static const char* kUsage =
-      "ads interstitial-ready 0|1 | video-available 0|1 | interstitial-load-fails CODE DESC | "
-      "video-show-fails CODE DESC | video-outcome rewarded|closed | video-seconds S | "
-      "load-seconds S | fill-rate P | show-failure-rate P";
-  if (t.size() < 3) {
-    error = std::string("expected: ") + kUsage;
-    return false;
-  }
-  const std::string& setting = t[1].text;
-  const std::string& word = t[2].text;
   for (size_t i = 1; i < t.size(); ++i) c.args.push_back(t[i].text);
-  double number = 0;
-  if (setting == "interstitial-ready" || setting == "video-available") {
-    if (t.size() != 3 || (word != "0" && word != "1")) {
-      error = "expected: ads " + setting + " 0|1";
-      return false;
-    }
-  } else if (setting == "video-outcome") {
-    if (t.size() != 3 || (word != "rewarded" && word != "closed")) {
-      error = "expected: ads video-outcome rewarded|closed";
-      return false;
-    }
-  } else if (setting == "video-seconds" || setting == "load-seconds") {
-    if (t.size() != 3) {
-      error = "expected: ads " + setting + " S";
-      return false;
-    }
-    if (!parseSeconds(word, number, error)) return false;
-  } else if (setting == "fill-rate" || setting == "show-failure-rate") {
-    if (t.size() != 3 || !parseChance(word, number)) {
-      error = "expected: ads " + setting + " P (a chance from 0 to 1)";
-      return false;
-    }
-  } else if (setting == "interstitial-load-fails" || setting == "video-show-fails") {
-    if (t.size() < 4 || !parseInt(word, c.number)) {
-      error = "expected: ads " + setting + " CODE DESC (CODE a whole number)";
-      return false;
-    }
-  } else {
-    error = "unknown ads setting \"" + setting + "\"; expected: " + kUsage;
-    return false;
-  }
-  return true;
+  return parseAdSetting(c.args, c.ads, error);
 }
 
 bool parseSetPref(const std::string& line, const std::vector<Token>& t, ScriptCommand& c, std::string& error) {
@@ -348,10 +298,26 @@ bool parseScriptLine(const std::string& text, int line, std::optional<ScriptComm
 }
 
 namespace {
+// The line and the reason made safe for a terminal: a NUL or an escape sequence in the line must
+// not hide the reason, and a very long line is shortened.
+constexpr size_t kShownLineBytes = 80;
+constexpr size_t kShownErrorBytes = 400;
+
 std::string lineMessage(int line, const std::string& text, const std::string& error) {
   std::string shown = text;
   while (!shown.empty() && isSpace(shown.back())) shown.pop_back();
-  return "script line " + std::to_string(line) + " (" + shown + "): " + error;
+  return "script line " + std::to_string(line) + " (" + printableText(shown, kShownLineBytes) +
+         "): " + printableText(error, kShownErrorBytes);
+}
+}  // namespace
+
+namespace {
+bool sceneKnown(const std::string& scene, std::string& error) {
+  if (Scenes::has(scene)) return true;
+  std::string known;
+  for (auto& name : Scenes::names()) known += (known.empty() ? "" : ", ") + name;
+  error = "no scene named \"" + scene + "\" (scenes: " + known + ")";
+  return false;
 }
 }  // namespace
 
@@ -367,7 +333,9 @@ bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, st
   while (std::getline(in, text)) {
     ++line;
     std::optional<ScriptCommand> command;
-    if (!parseScriptLine(text, line, command, error)) {
+    // The scenes are registered before a script is read, so a misspelt `load` stops it up front too.
+    if (!parseScriptLine(text, line, command, error) ||
+        (command && command->kind == Kind::Load && !sceneKnown(command->args[0], error))) {
       error = path + ": " + lineMessage(line, text, error);
       return false;
     }
@@ -382,12 +350,21 @@ bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, st
 
 namespace {
 constexpr int kLoadTries = 2;
-}
+// A headless full-screen ad closes by itself within the longest video; a load still waiting after
+// that has gone wrong.
+constexpr double kMaxLoadWaitSeconds = kMaxAdSeconds + 2;
+}  // namespace
 
 ScriptDriver::ScriptDriver(std::vector<ScriptCommand> commands, int fps)
-    : commands_(std::move(commands)), fps_(fps) {}
+    : commands_(std::move(commands)), fps_(fps) {
+  for (auto& c : commands_)
+    if (c.kind == Kind::Events) PlatformEvents::setRecording(true);
+}
 
-ScriptDriver::ScriptDriver(std::istream& in, int fps) : stream_(&in), fps_(fps) {}
+ScriptDriver::ScriptDriver(std::istream& in, int fps) : stream_(&in), fps_(fps) {
+  // Any line to come may read the events.
+  PlatformEvents::setRecording(true);
+}
 
 bool ScriptDriver::readCommand(ScriptCommand& out) {
   if (!stream_) {
@@ -430,23 +407,41 @@ bool ScriptDriver::nextFrame() {
 void ScriptDriver::frameDone() {
   if (step_ && ++step_->done >= step_->total) step_.reset();
   if (step_ || !loading_) return;
-  const std::string& scene = loading_->args[0];
-  if (Scenes::activeName() == scene) {
+  const std::string scene = loading_->args[0];
+  bool loaded = Engine::get().loadCount() != loadCountAsked_;
+  if (loaded && Scenes::activeName() == scene) {
     loading_.reset();
     return;
   }
+  if (!loaded) {
+    // Only the ad ran this frame; the engine still holds the request for its next frame.
+    if (++loadWaited_ <= static_cast<long long>(kMaxLoadWaitSeconds * fps_)) {
+      step_ = Step{[](long long) {}, 1, 0};
+      return;
+    }
+    ScriptCommand failed = std::move(*loading_);
+    loading_.reset();
+    fail(failed.line, failed.text, "\"" + scene + "\" was not loaded: a full-screen ad stayed in front of the game");
+    return;
+  }
   if (++loadTries_ < kLoadTries) {
-    Scenes::load(scene);
+    askForLoad(scene);
     step_ = Step{[](long long) {}, 1, 0};
     return;
   }
-  ScriptCommand failed = *loading_;
+  ScriptCommand failed = std::move(*loading_);
   loading_.reset();
   fail(failed.line, failed.text, "the game loaded \"" + Scenes::activeName() + "\" instead of \"" + scene + "\"");
 }
 
+void ScriptDriver::askForLoad(const std::string& scene) {
+  Scenes::load(scene);
+  loadCountAsked_ = Engine::get().loadCount();
+}
+
 void ScriptDriver::fail(int line, const std::string& text, const std::string& error) {
-  std::fprintf(stderr, "nomvia: %s\n", lineMessage(line, text, error).c_str());
+  std::string message = "nomvia: " + lineMessage(line, text, error) + "\n";
+  std::fwrite(message.data(), 1, message.size(), stderr);
   std::fflush(stderr);
   finish(2);
 }
@@ -506,17 +501,13 @@ bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
       frames(1, [](long long) { Input::queue(Input::EventKind::BackKey, {}); });
       return true;
     case Kind::Load: {
-      if (!Scenes::has(c.args[0])) {
-        std::string known;
-        for (auto& name : Scenes::names()) known += (known.empty() ? "" : ", ") + name;
-        error = "no scene named \"" + c.args[0] + "\" (scenes: " + known + ")";
-        return false;
-      }
+      if (!sceneKnown(c.args[0], error)) return false;
       // As the game loads: requested now, it happens at the end of the next frame.
-      Scenes::load(c.args[0]);
+      askForLoad(c.args[0]);
       frames(1, nullptr);
       loading_ = c;
       loadTries_ = 0;
+      loadWaited_ = 0;
       return true;
     }
     case Kind::Pause:
@@ -546,7 +537,8 @@ bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
       return true;
     }
     case Kind::Ads:
-      return AdSdk::applySetting(c.args, error);
+      AdSdk::applySetting(c.ads);
+      return true;
     case Kind::Shot:
       if (!saveShot(c.args[0], Screen::width(), Screen::height())) {
         error = "cannot write " + c.args[0];

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdSettings.h"
 #include "platform/math/Math.h"
 
 namespace nv {
 
-// One parsed line of an automation script. Parsing checks the form of the line (command, number and
-// shape of arguments); whether the objects and scenes it names exist is checked when it runs.
+// One parsed line of an automation script. Parsing checks the form of the line and every value it
+// gives, with the limits of the code that takes it; whether the objects and scenes it names exist is
+// checked when it runs.
 struct ScriptCommand {
   enum class Kind {
     Frames, Wait, Tap, Down, Move, Up, Drag, KeyBack, Load, Pause, Resume,
@@ -26,6 +28,7 @@ struct ScriptCommand {
   bool intValue = false;          // set-pref: int (else string)
   int number = 0;                 // set-pref int value, ads error code
   std::string value;              // set-pref string value
+  AdSetting ads;                  // ads, checked
 };
 
 // Parses one script line. Blank and comment-only lines give no command. `#` starts a comment at the
@@ -71,14 +74,18 @@ class ScriptDriver {
   int fps_;
   std::optional<Step> step_;
   // A `load` whose frame has not yet shown the scene: the game may load a scene of its own in the
-  // same frame (the boot scene does, on the first frame), so the load is asked for once more.
+  // same frame (the boot scene does, on the first frame), so the load is asked for once more. Behind
+  // a full-screen ad no load happens; it waits until the ad has closed.
   std::optional<ScriptCommand> loading_;
   int loadTries_ = 0;
+  long long loadCountAsked_ = 0;  // the engine's load count when the load was asked for
+  long long loadWaited_ = 0;      // frames waited behind a full-screen ad
   bool finished_ = false;
   int exitCode_ = 0;
 
   bool readCommand(ScriptCommand& out);
   bool run(const ScriptCommand& command, std::string& error);
+  void askForLoad(const std::string& scene);
   void fail(int line, const std::string& text, const std::string& error);
   void finish(int code);
 };

@@ -23,6 +23,7 @@ Bounds SpriteRenderer::bounds() const {
 
 void SpriteRenderer::describe(Inspector& out) const {
   out.field("sprite", sprite);
+  out.field("backSprite", backSprite);
   out.field("alpha", color.a);
 }
 

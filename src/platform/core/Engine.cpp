@@ -348,6 +348,7 @@ void Engine::loadNow(const std::string& name) {
 
 void Engine::build(const std::string& name) {
   activeScene_ = name;
+  ++loadCount_;
   PlatformEvents::record({{"type", "scene"}, {"name", name}});
   size_t firstNew = roots_.size();
   building_ = true;

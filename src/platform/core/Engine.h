@@ -45,6 +45,9 @@ class Engine {
   void requestLoad(const std::string& name) { pendingLoad_ = name; hasPendingLoad_ = true; }
   void loadNow(const std::string& name);  // tears down and builds at once (start-up and tests)
   const std::string& activeScene() const { return activeScene_; }
+  // How many scene loads have happened; a load asked for while a full-screen ad stands in front
+  // of the game waits, so this tells a caller whether its load has happened yet.
+  long long loadCount() const { return loadCount_; }
   // The last frame ended with a scene load: its new scene has woken but not yet started, so the
   // window keeps showing what it showed before rather than draw it unstarted.
   bool loadedThisFrame() const { return loadedThisFrame_; }
@@ -105,6 +108,7 @@ class Engine {
   float deltaTime_ = 0;
   long long frameCount_ = 0;
   long long serial_ = 0;
+  long long loadCount_ = 0;
 
   std::map<std::string, Scenes::Builder> scenes_;
   std::string activeScene_;

@@ -14,6 +14,7 @@ void installSubsystems() {
   e.addHook(Engine::Stage::Physics, detail::physicsFrameStep);
   e.addHook(Engine::Stage::Late, detail::tweenFrameStep);
   e.addHook(Engine::Stage::Late, detail::audioFrameStep);
+  e.addHook(Engine::Stage::Late, detail::storageFrameStep);
 }
 
 }  // namespace nv

@@ -2,7 +2,7 @@
 
 namespace nv {
 
-// Wires the per-frame steps of input, ads, physics, tweens and audio into the engine's frame
+// Wires the per-frame steps of input, ads, physics, tweens, audio and storage into the engine's frame
 // (see Engine.h for the order). Called once at start-up; calling it again does nothing.
 void installSubsystems();
 
@@ -12,6 +12,7 @@ void adsFrameStep();      // AdSdk.cpp: delivers queued ad SDK events
 void physicsFrameStep();  // Physics2D.cpp: steps the 2D world, reports collision-begin
 void tweenFrameStep();    // Tween.cpp: advances every running tween
 void audioFrameStep();    // Audio.cpp: keeps sources and the device in step
+void storageFrameStep();  // Prefs.cpp: writes again the settings a locked file held back
 }  // namespace detail
 
 }  // namespace nv

@@ -33,7 +33,8 @@ bool renderShot(Picture& out, int width = 540, int height = 960);
 bool saveShot(const std::string& pngPath, int width = 540, int height = 960);
 bool loadPng(const std::string& path, Picture& out);
 
-// The sprite catalogue (names are listed in sdl/Sprites.h).
+// The sprite catalogue: emoji and painted pictures (names are listed in sdl/Sprites.h and beside
+// each game's own pictures).
 bool hasSprite(const std::string& name);
 std::vector<std::string> spriteNames();
 

@@ -1,7 +1,9 @@
 #include "platform/storage/Config.h"
 
 #include "platform/core/Log.h"
+#include "platform/math/Parse.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -30,35 +32,65 @@ bool endsWithUrl(const std::string& key) {
   return tail == "url";
 }
 
-bool isHttpsUrl(const std::string& value) {
-  const std::string scheme = "https://";
-  return value.size() > scheme.size() && value.compare(0, scheme.size(), scheme) == 0 &&
-         value.find_first_of(" \t\r\n") == std::string::npos;
+// Deeper than any settings file needs; it also bounds the recursion below and the key length.
+constexpr int kMaxDepth = 64;
+
+// The deepest nesting of objects and arrays in `text`, counted before parsing so a hostile file
+// cannot make anything recurse deeply. Stops counting past `limit`.
+int nestingDepth(const std::string& text, int limit) {
+  int depth = 0, deepest = 0;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '\\') ++i;
+      else if (c == '"') quoted = false;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return deepest;
 }
 
 // A link that is not https is kept, so the rest of the file still counts, but it is named in the
-// log here and refused again, with a log line, whenever something tries to open it.
-bool flatten(const nlohmann::json& node, const std::string& prefix, Settings& out, std::string& error,
+// log here and refused by openUrl, by the same rule, whenever something tries to open it.
+bool isLinkSetting(const std::string& key, const nlohmann::json& value) {
+  return endsWithUrl(key) || (value.is_string() && value.get_ref<const std::string&>().find("://") != std::string::npos);
+}
+
+// `key` holds the dotted key of `node`; each level appends its part and takes it off again.
+bool flatten(const nlohmann::json& node, std::string& key, Settings& out, std::string& error,
              std::vector<std::string>& warnings) {
+  const size_t base = key.size();
   for (auto it = node.begin(); it != node.end(); ++it) {
-    std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+    key.resize(base);
+    if (base > 0) key += '.';
+    key += it.key();
     const nlohmann::json& v = it.value();
+    if (isLinkSetting(key, v) && !(v.is_string() && isPlainHttpsLink(v.get_ref<const std::string&>()))) {
+      std::string shown = v.is_string() ? printableText(v.get_ref<const std::string&>(), 80) : v.dump();
+      warnings.push_back("setting \"" + printableText(key) + "\" is not an https URL (" + shown +
+                         "): it will not be opened");
+    }
     if (v.is_object()) {
       if (!flatten(v, key, out, error, warnings)) return false;
     } else if (v.is_string()) {
-      std::string s = v.get<std::string>();
-      if ((endsWithUrl(key) || s.find("://") != std::string::npos) && !isHttpsUrl(s))
-        warnings.push_back("setting \"" + key + "\" is not an https URL (\"" + s + "\"): it will not be opened");
-      out[key] = s;
+      out[key] = v.get<std::string>();
     } else if (v.is_boolean()) {
       out[key] = v.get<bool>() ? 1.0 : 0.0;
     } else if (v.is_number()) {
       out[key] = v.get<double>();
     } else {
-      error = "\"" + key + "\" must be a string, a number, a boolean or an object";
+      error = "\"" + printableText(key) + "\" must be a string, a number, a boolean or an object";
       return false;
     }
   }
+  key.resize(base);
   return true;
 }
 
@@ -81,6 +113,10 @@ double Config::getNumber(const std::string& key, double fallback) {
 bool Config::has(const std::string& key) { return settings().count(key) != 0; }
 
 bool Config::loadText(const std::string& text, std::string& error) {
+  if (nestingDepth(text, kMaxDepth) > kMaxDepth) {
+    error = "is nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return false;
+  }
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) {
     error = "not valid JSON";
@@ -92,7 +128,8 @@ bool Config::loadText(const std::string& text, std::string& error) {
   }
   Settings parsed;
   std::vector<std::string> warnings;
-  if (!flatten(doc, "", parsed, error, warnings)) return false;
+  std::string key;
+  if (!flatten(doc, key, parsed, error, warnings)) return false;
   settings() = std::move(parsed);
   for (auto& w : warnings) Log::write(w);
   return true;

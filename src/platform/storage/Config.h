@@ -7,9 +7,9 @@ namespace nv {
 // names its default, so the game runs the same with no file at all.
 //
 // The file is one JSON object. Nested objects flatten into dotted keys ({"ads":{"key":"k"}} is
-// "ads.key"); values are strings, numbers or booleans (read as 1 and 0). Any value that is a URL
-// (contains "://", or its key ends in "url") that is not https is kept but logged, and
-// openUrl refuses it.
+// "ads.key"); values are strings, numbers or booleans (read as 1 and 0), nested at most 64 deep.
+// Any value that is a URL (contains "://", or its key ends in "url", a number there too) and is not
+// a plain https link by isPlainHttpsLink is kept but logged, and openUrl refuses it by the same rule.
 class Config {
  public:
   // A string setting; a number setting reads as its shortest decimal text.

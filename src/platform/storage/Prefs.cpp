@@ -50,5 +50,10 @@ void Prefs::setString(const std::string& key, const std::string& value) { store(
 bool Prefs::hasKey(const std::string& key) { return store().hasKey(key); }
 void Prefs::deleteKey(const std::string& key) { store().deleteKey(key); }
 SettingEntries Prefs::entries() { return store().entries(); }
+void Prefs::flush() { store().flush(); }
+
+namespace detail {
+void storageFrameStep() { Prefs::flush(); }
+}  // namespace detail
 
 }  // namespace nv

@@ -25,6 +25,8 @@ class SettingsStore {
   virtual bool hasKey(const std::string& key) = 0;
   virtual void deleteKey(const std::string& key) = 0;
   virtual SettingEntries entries() = 0;
+  // Writes again what could not be written before; called once a frame.
+  virtual void flush() {}
 };
 
 // Settings that live only as long as the process: the store before one is installed, and the
@@ -61,6 +63,7 @@ class Prefs {
   static bool hasKey(const std::string& key);
   static void deleteKey(const std::string& key);
   static SettingEntries entries();
+  static void flush();
 };
 
 }  // namespace nv

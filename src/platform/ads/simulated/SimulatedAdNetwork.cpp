@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/ads/simulated/AdOverlay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/input/Input.h"
@@ -19,40 +20,6 @@ namespace nv {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-6;  // frame times are sums of float steps
-constexpr double kMaxSeconds = 3600;
-
-bool isApplicationKey(const std::string& key) {
-  if (key.size() != 8) return false;
-  for (char c : key)
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
-bool parseWhole(const std::string& text, int& out) {
-  if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
-// std::from_chars for doubles is missing from the browser build's library.
-bool parseNumber(const std::string& text, double low, double high, double& out) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
-  char* end = nullptr;
-  double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(value)) return false;
-  if (value < low || value > high) return false;
-  out = value;
-  return true;
-}
-
-std::string joinFrom(const std::vector<std::string>& words, size_t first) {
-  std::string out;
-  for (size_t i = first; i < words.size(); ++i) {
-    if (i > first) out += ' ';
-    out += words[i];
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -62,6 +29,8 @@ SimulatedAdNetwork& SimulatedAdNetwork::get() {
 }
 
 void SimulatedAdNetwork::reset() { *this = SimulatedAdNetwork(); }
+
+void SimulatedAdNetwork::installOverlay() { detail::installAdOverlay(); }
 
 bool SimulatedAdNetwork::chance(float probability) {
   if (probability >= 1) return true;
@@ -84,8 +53,8 @@ void SimulatedAdNetwork::init(const std::string& appKey) {
     debugLine("already initialised; init ignored");
     return;
   }
-  if (!isApplicationKey(appKey)) {
-    // Never echo the key itself: it is a secret.
+  if (!isAdApplicationKey(appKey)) {
+    // A bad key is not echoed: the log names the setting, not its value.
     Log::write("ads: the application key is not 8 hexadecimal characters; ads stay off");
     return;
   }
@@ -359,40 +328,12 @@ void SimulatedAdNetwork::setInteractive(bool on) {
   videoSeconds_ = on ? kWindowVideoSeconds : kHeadlessVideoSeconds;
 }
 
-void SimulatedAdNetwork::setLoadSeconds(float seconds) {
-  if (std::isfinite(seconds)) loadSeconds_ = std::clamp(static_cast<double>(seconds), 0.0, kMaxSeconds);
-}
-
-void SimulatedAdNetwork::setFillRate(float chance) {
-  if (std::isfinite(chance)) fillRate_ = std::clamp(chance, 0.0f, 1.0f);
-}
-
-void SimulatedAdNetwork::setShowFailureRate(float chance) {
-  if (std::isfinite(chance)) showFailureRate_ = std::clamp(chance, 0.0f, 1.0f);
-}
-
-bool SimulatedAdNetwork::applySetting(const std::vector<std::string>& words, std::string& error) {
-  static const char* kNames =
-      "interstitial-ready, video-available, interstitial-load-fails, video-show-fails, video-outcome, "
-      "video-seconds, load-seconds, fill-rate, show-failure-rate";
-  if (words.empty()) {
-    error = std::string("ads needs a setting: one of ") + kNames;
-    return false;
-  }
-  const std::string& name = words[0];
-  auto fail = [&](const std::string& expected) {
-    error = "ads " + name + " " + expected;
-    return false;
-  };
-  const std::string value = words.size() > 1 ? words[1] : "";
-
-  if (name == "interstitial-ready" || name == "video-available") {
-    if (words.size() != 2 || (value != "0" && value != "1"))
-      return fail("takes 0 or 1" + (value.empty() ? std::string() : ", not \"" + joinFrom(words, 1) + "\""));
-    bool on = value == "1";
-    if (name == "interstitial-ready") {
-      interstitialFill_ = on;
-      if (!on) {
+void SimulatedAdNetwork::apply(const AdSetting& setting) {
+  using Kind = AdSetting::Kind;
+  switch (setting.kind) {
+    case Kind::InterstitialReady:
+      interstitialFill_ = setting.on;
+      if (!setting.on) {
         interstitialReady_ = false;
       } else if (initialised_ && !interstitialReady_) {
         // Ready now, as if the load under way had just filled; its forced failure waits for the next.
@@ -402,44 +343,36 @@ bool SimulatedAdNetwork::applySetting(const std::vector<std::string>& words, std
         interstitialReady_ = true;
         AdSdk::interstitialEvents().ready.queue();
       }
-    } else {
-      videoFill_ = on;
+      break;
+    case Kind::VideoAvailable:
+      videoFill_ = setting.on;
       if (initialised_) {
-        if (on) videoLoad_ = {};
-        setVideoAvailable(on);
+        if (setting.on) videoLoad_ = {};
+        setVideoAvailable(setting.on);
       }
-    }
-    return true;
+      break;
+    case Kind::InterstitialLoadFails:
+      nextInterstitialLoadError_ = setting.error;
+      break;
+    case Kind::VideoShowFails:
+      nextVideoShowError_ = setting.error;
+      break;
+    case Kind::VideoOutcome:
+      videoRewards_ = setting.on;
+      break;
+    case Kind::VideoSeconds:
+      videoSeconds_ = std::clamp(setting.number, 0.0, kMaxAdSeconds);
+      break;
+    case Kind::LoadSeconds:
+      loadSeconds_ = std::clamp(setting.number, 0.0, kMaxAdSeconds);
+      break;
+    case Kind::FillRate:
+      fillRate_ = static_cast<float>(std::clamp(setting.number, 0.0, 1.0));
+      break;
+    case Kind::ShowFailureRate:
+      showFailureRate_ = static_cast<float>(std::clamp(setting.number, 0.0, 1.0));
+      break;
   }
-  if (name == "interstitial-load-fails" || name == "video-show-fails") {
-    int code = 0;
-    if (words.size() < 3 || !parseWhole(value, code))
-      return fail("takes an error code (a whole number) and a description, e.g. 42 No fill");
-    AdError forced{code, joinFrom(words, 2)};
-    (name == "interstitial-load-fails" ? nextInterstitialLoadError_ : nextVideoShowError_) = forced;
-    return true;
-  }
-  if (name == "video-outcome") {
-    if (words.size() != 2 || (value != "rewarded" && value != "closed"))
-      return fail("takes rewarded or closed");
-    videoRewards_ = value == "rewarded";
-    return true;
-  }
-  if (name == "video-seconds" || name == "load-seconds") {
-    double seconds = 0;
-    if (words.size() != 2 || !parseNumber(value, 0, kMaxSeconds, seconds))
-      return fail("takes a number of seconds from 0 to 3600");
-    (name == "video-seconds" ? videoSeconds_ : loadSeconds_) = seconds;
-    return true;
-  }
-  if (name == "fill-rate" || name == "show-failure-rate") {
-    double rate = 0;
-    if (words.size() != 2 || !parseNumber(value, 0, 1, rate)) return fail("takes a chance from 0 to 1");
-    (name == "fill-rate" ? fillRate_ : showFailureRate_) = static_cast<float>(rate);
-    return true;
-  }
-  error = "unknown ads setting \"" + name + "\"; expected one of " + kNames;
-  return false;
 }
 
 }  // namespace nv

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/math/Math.h"
 
@@ -11,7 +12,7 @@ namespace nv {
 
 // The local stand-in behind AdSdk: no traffic, house-ad cards. Loads take `loadSeconds` and fill
 // with `fillRate`; the script's `ads` settings override what happens next.
-class SimulatedAdNetwork {
+class SimulatedAdNetwork : public AdNetwork {
  public:
   // Error codes of our own; the game only shows them as text.
   static constexpr int kNoFill = 1;
@@ -27,36 +28,34 @@ class SimulatedAdNetwork {
   static constexpr float kVideoRetrySeconds = 10;
 
   static SimulatedAdNetwork& get();
-  void reset();
+  void reset() override;
+  void installOverlay() override;
 
-  void init(const std::string& appKey);
-  bool initialised() const { return initialised_; }
-  void setDebug(bool on) { debug_ = on; }
+  void init(const std::string& appKey) override;
+  bool initialised() const override { return initialised_; }
+  void setDebug(bool on) override { debug_ = on; }
 
-  void loadInterstitial();
-  bool interstitialReady() const { return interstitialReady_; }
-  void showInterstitial();
+  void loadInterstitial() override;
+  bool interstitialReady() const override { return interstitialReady_; }
+  void showInterstitial() override;
 
-  void loadRewardedVideo();
-  bool videoAvailable() const { return videoAvailable_; }
-  void showRewardedVideo();
+  void loadRewardedVideo() override;
+  bool videoAvailable() const override { return videoAvailable_; }
+  void showRewardedVideo() override;
 
-  void loadBanner(bool atTop = false);
-  void destroyBanner();
-  bool bannerShowing() const { return banner_ == BannerState::Shown; }
+  void loadBanner(bool atTop) override;
+  void destroyBanner() override;
+  bool bannerShowing() const override { return banner_ == BannerState::Shown; }
   bool bannerAtTop() const { return bannerAtTop_; }
 
   // The ad step of every engine frame: loads in flight move on.
-  void frameStep(float seconds);
-  bool fullScreenShowing() const { return card_.kind != Card::None; }
+  void frameStep(float seconds) override;
+  bool fullScreenShowing() const override { return card_.kind != Card::None; }
   // One frame of the full-screen ad while the game stands paused behind it.
-  void stepFullScreen(float seconds);
+  void stepFullScreen(float seconds) override;
 
-  bool applySetting(const std::vector<std::string>& words, std::string& error);
-  void setInteractive(bool on);
-  void setLoadSeconds(float seconds);
-  void setFillRate(float chance);
-  void setShowFailureRate(float chance);
+  void apply(const AdSetting& setting) override;
+  void setInteractive(bool on) override;
 
   // What the overlay draws.
   enum class Card { None, Interstitial, Video };

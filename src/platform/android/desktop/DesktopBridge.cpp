@@ -5,6 +5,7 @@
 
 #include "platform/core/Events.h"
 #include "platform/core/Log.h"
+#include "platform/math/Parse.h"
 
 namespace nv {
 
@@ -12,20 +13,6 @@ namespace {
 
 bool isString(const std::vector<JavaValue>& args, size_t i) {
   return i < args.size() && args[i].kind() == JavaValue::Kind::String;
-}
-
-// Only https opens, and nothing that a shell or a browser could read as more than one link.
-bool isSafeHttpsLink(const std::string& url) {
-  static const std::string kScheme = "https://";
-  if (url.size() <= kScheme.size()) return false;
-  for (size_t i = 0; i < kScheme.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
-  if (url[kScheme.size()] == '/') return false;  // no host
-  for (char c : url) {
-    auto u = static_cast<unsigned char>(c);
-    if (u <= 0x20 || u == 0x7f) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -235,7 +222,11 @@ void DesktopBridge::startActivity(const Object& started) {
   if (intent->action != kActionSend || text == intent->extras.end()) return;
   // No share sheet on the desktop: the text goes to the clipboard, ready to paste anywhere.
   clipboard_ = text->second;
-  detail::writeSystemClipboard(clipboard_);
+  if (system_.writeClipboard && !system_.writeClipboard(clipboard_)) {
+    Log::write("share: the text could not be put on the clipboard");
+    showToast(kNoAppForShareToast, kLongToastSeconds);
+    return;
+  }
   showToast(kCopiedToast, kLongToastSeconds);
 }
 
@@ -247,6 +238,8 @@ void DesktopBridge::showToast(const std::string& text, double seconds) {
 }
 
 void DesktopBridge::step(double seconds) {
+  if (system_.failedUrls)
+    for (const std::string& url : system_.failedUrls()) noAppForLink(url);
   if (toasts_.empty()) return;
   Toast& front = toasts_.front();
   front.elapsed += seconds;
@@ -254,12 +247,21 @@ void DesktopBridge::step(double seconds) {
 }
 
 void DesktopBridge::openUrl(const std::string& url) {
-  if (!isSafeHttpsLink(url)) {
+  if (!isPlainHttpsLink(url)) {
     Log::write("openUrl: refused a link that is not a plain https address");
     return;
   }
   PlatformEvents::record({{"type", "url"}, {"url", url}});
-  detail::openSystemUrl(url);
+  if (system_.openUrl && !system_.openUrl(url)) noAppForLink(url);
+}
+
+void DesktopBridge::noAppForLink(const std::string& url) {
+  Log::write("openUrl: no browser or app could open " + url);
+  showToast(kNoAppForLinkToast, kLongToastSeconds);
+}
+
+DesktopBridge::SystemHandlers DesktopBridge::desktopHandlers() {
+  return {detail::openSystemUrl, detail::writeSystemClipboard, detail::failedSystemUrls};
 }
 
 void DesktopBridge::requestQuit() {
@@ -286,6 +288,10 @@ JavaValue JavaClass::getStatic(const std::string& field) const { return DesktopB
 JavaValue JavaClass::callStatic(const std::string& method, const std::vector<JavaValue>& args) const {
   return DesktopBridge::get().callStatic(name_, method, args);
 }
+
+JavaObject JavaObject::create(const std::string& className) { return create(className, {}); }
+JavaValue JavaObject::call(const std::string& method) const { return call(method, {}); }
+JavaValue JavaClass::callStatic(const std::string& method) const { return callStatic(method, {}); }
 
 JavaObject currentActivity() { return DesktopBridge::get().currentActivity(); }
 void openUrl(const std::string& url) { DesktopBridge::get().openUrl(url); }

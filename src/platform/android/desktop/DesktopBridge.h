@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -30,6 +31,21 @@ class DesktopBridge {
   static constexpr size_t kMaxQueuedToasts = 50;
   static constexpr size_t kKeptObjects = 256;  // the most recent Java objects made
   static constexpr size_t kKeptCalls = 1000;   // the call log keeps at least the last this many
+  // What a phone says when no app takes a link or a share.
+  static constexpr const char* kNoAppForLinkToast = "No app can open this link";
+  static constexpr const char* kNoAppForShareToast = "No app can share this";
+
+  // Where links and shares leave the game: each gives false when nothing could take it; an
+  // opener that fails later tells it through failedUrls, asked once a frame. Unset (headless
+  // runs, tests) nothing is tried and nothing fails.
+  struct SystemHandlers {
+    std::function<bool(const std::string& url)> openUrl;
+    std::function<bool(const std::string& text)> writeClipboard;
+    std::function<std::vector<std::string>()> failedUrls;
+  };
+  // The window's: the system's browser and clipboard.
+  static SystemHandlers desktopHandlers();
+  void setSystemHandlers(SystemHandlers handlers) { system_ = std::move(handlers); }
 
   struct Toast {
     std::string text;
@@ -80,6 +96,7 @@ class DesktopBridge {
   std::string clipboard_;
   std::deque<Toast> toasts_;
   bool quitRequested_ = false;
+  SystemHandlers system_;
 
   static Object objectOf(const char* className);
   long long add(Object object);
@@ -94,6 +111,7 @@ class DesktopBridge {
   JavaValue callActivity(const std::string& method, const std::vector<JavaValue>& args);
   void startActivity(const Object& intent);
   void showToast(const std::string& text, double seconds);
+  void noAppForLink(const std::string& url);
 };
 
 namespace detail {
@@ -102,6 +120,7 @@ void installToastOverlay();
 // System seams, in sdl/: each does nothing and returns false without a window.
 bool writeSystemClipboard(const std::string& text);
 bool openSystemUrl(const std::string& url);
+std::vector<std::string> failedSystemUrls();  // links whose opener has ended without opening them
 }  // namespace detail
 
 }  // namespace nv

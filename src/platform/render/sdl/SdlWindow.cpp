@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/sdl/NativeWindowSize.h"
 #include "platform/render/sdl/SdlRenderer.h"
 #include "platform/render/sdl/Sprites.h"
 
@@ -18,7 +21,19 @@ namespace sdl {
 
 namespace {
 constexpr const char* kIconSprite = "burger";
+// A window manager takes a few frames to follow a size request; one that never does refused it.
+constexpr int kSettleFrames = 60;
+
+// With no display SDL falls back to drivers that draw nowhere; a window there would run unseen.
+bool drawsNowhere(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
+
+bool driverAskedFor() {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // also reads SDL_VIDEODRIVER
+  return asked && *asked;
+}
+}  // namespace
 
 SdlWindow::SdlWindow() = default;
 SdlWindow::~SdlWindow() { close(); }
@@ -31,6 +46,11 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
       return false;
     }
     videoStarted_ = true;
+  }
+  if (drawsNowhere(SDL_GetCurrentVideoDriver()) && !driverAskedFor()) {
+    Log::write("cannot open a window: no display found (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
+    close();
+    return false;
   }
   // The phone's back button arrives as a key instead of closing the app.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -78,6 +98,30 @@ void SdlWindow::pollEvents() {
   if (!window_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
+  // Size events can tell of a size the window never got (a full screen the window manager
+  // refused), so the picture follows what the window really has, checked every frame.
+  followNativeSize();
+  followOutputSize();
+}
+
+void SdlWindow::followNativeSize() {
+  int nativeWidth = 0, nativeHeight = 0, width = 0, height = 0;
+  if (!nativeWindowSize(window_, nativeWidth, nativeHeight)) return;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (nativeWidth == width && nativeHeight == height) {
+    unsettledFrames_ = 0;
+    return;
+  }
+  if (++unsettledFrames_ < kSettleFrames) return;
+  unsettledFrames_ = 0;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) {
+    Log::write("full screen was refused (no window manager, or it said no); the game stays in its window");
+    SDL_SetWindowFullscreen(window_, 0);
+    fullscreen_ = false;
+  }
+  // SDL then believes what the window really has, and so does its renderer.
+  SDL_SetWindowSize(window_, nativeWidth, nativeHeight);
+  updateSize();
 }
 
 void SdlWindow::handle(const SDL_Event& e) {
@@ -171,8 +215,15 @@ void SdlWindow::updatePause() {
 }
 
 void SdlWindow::updateSize() {
+  followOutputSize();
+  redraw_ = true;
+}
+
+void SdlWindow::followOutputSize() {
   int w = 0, h = 0;
-  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) Screen::setSize(w, h);
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (w == Screen::width() && h == Screen::height()) return;
+  Screen::setSize(w, h);
   redraw_ = true;
 }
 

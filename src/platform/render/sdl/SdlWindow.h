@@ -46,8 +46,11 @@ class SdlWindow : public Window {
   DrawList last_;
   long long primaryFinger_ = -1;
   bool fingerDown_ = false;
+  int unsettledFrames_ = 0;
 
   void updateSize();
+  void followOutputSize();
+  void followNativeSize();
   void updatePause();
   Vec2 mouseToPixels(int x, int y) const;
 };

@@ -25,7 +25,8 @@ namespace nv::sdl {
 //              share trophy medal heart lock unlock bell gamepad
 //   fun        balloon party rainbow sun package basket
 //
-// Shapes (drawn in code, anti-aliased; white ones are meant to be tinted with the colour):
+// Shapes (painted in code, see Pictures.h; white ones are meant to be tinted with the colour). The
+// engine's generic pieces:
 //   rounded          white rounded square, sliced (corners kept when stretched)
 //   panel            white card with a soft rim and shadow, sliced
 //   button_<c>       raised rounded button, sliced; <c> one of green orange blue pink purple red yellow
@@ -34,14 +35,10 @@ namespace nv::sdl {
 //   star_solid       white five-point star (tint it); star_gold lit star; star_slot empty star
 //   bar_frame        progress bar track, sliced; bar_fill its green fill, sliced, drawn in the same
 //                    rectangle as the frame (it keeps the frame's rim free)
-//   tray plate       serving tray (side view, sliced) and plate
-//   box box_<c>      open cardboard box, and coloured boxes in the button colours
-//   card_back        patterned card back; card_front plain white card (sliced)
-//   bun_bottom bun_top patty cheese_slice lettuce tomato_slice onion_slice bacon pickles
-//                    flat burger layers, 256 pixels wide each (heights differ: see the table)
-//   sandwich_piece bread_slice   a stacked sandwich (side view) and a toast slice
-//   ground table shadow arrow    grass strip, wooden table top, soft shadow, white arrow up
+//   shadow arrow     soft shadow, white arrow up
 //   bg_sky bg_sunny bg_mint bg_lilac   portrait backgrounds
+// Each game adds its own pictures from its folder (src/games/<game>/, src/content/ for the shared
+// ones), where their names are listed.
 // Any other name draws a magenta checker with a question mark and is logged once.
 struct SpriteArt {
   std::vector<SDL_Surface*> levels;  // full size first, each next one half as large

@@ -95,6 +95,8 @@ int checkHealth(sqlite3* db, std::string& problem) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Missing: an empty database, ours to set up. Foreign: a settings table of another layout, or
+// another program's tables without ours.
 enum class Shape { Missing, Ours, Foreign };
 
 int readShape(sqlite3* db, Shape& shape) {
@@ -108,7 +110,17 @@ int readShape(sqlite3* db, Shape& shape) {
   sqlite3_finalize(statement);
   if (rc != SQLITE_DONE) return rc;
   const std::vector<std::pair<std::string, int>> ours = {{"key", 1}, {"type", 0}, {"value", 0}};
-  shape = columns.empty() ? Shape::Missing : columns == ours ? Shape::Ours : Shape::Foreign;
+  if (!columns.empty()) {
+    shape = columns == ours ? Shape::Ours : Shape::Foreign;
+    return SQLITE_OK;
+  }
+  rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(statement);
+  bool empty = rc == SQLITE_ROW && sqlite3_column_int(statement, 0) == 0;
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_ROW) return rc;
+  shape = empty ? Shape::Missing : Shape::Foreign;
   return SQLITE_OK;
 }
 
@@ -124,9 +136,49 @@ int probeWrite(sqlite3* db, std::string& reason) {
   return rc;
 }
 
+// Reads our table without touching the file or anything beside it: a journal's name taken by a
+// directory, or a journal that cannot be read, stops even a plain reader, but not this one.
+bool readUntouched(const std::string& path, SettingEntries& out) {
+  sqlite3* db = nullptr;
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    // Percent-escape what a URI would read as syntax.
+    if (c == '%' || c == '?' || c == '#') {
+      static const char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xf];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  uri += "?immutable=1";
+  bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+  Shape shape = Shape::Missing;
+  sqlite3_stmt* statement = nullptr;
+  ok = ok && readShape(db, shape) == SQLITE_OK && shape == Shape::Ours &&
+       sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings ORDER BY key", -1, &statement, nullptr) ==
+           SQLITE_OK;
+  int rc = SQLITE_DONE;
+  SettingEntries read;
+  while (ok && (rc = sqlite3_step(statement)) == SQLITE_ROW)
+    if (std::optional<SettingValue> value = decode(statement, 1, 2)) read.emplace(columnText(statement, 0), *value);
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  if (!ok || rc != SQLITE_DONE) return false;
+  out = std::move(read);
+  return true;
+}
+
+// The file cannot be used as it should, for a reason other than damage or a lock: read-only
+// when what it holds can still be read.
+void fallBackToReading(const std::string& path, SqliteStore::Opening& result) {
+  if (readUntouched(path, result.readable)) result.outcome = SqliteStore::Outcome::ReadOnly;
+}
+
 }  // namespace
 
-SqliteStore::Opening SqliteStore::open(const std::string& path, int busyTimeoutMs) {
+SqliteStore::Opening SqliteStore::open(const std::string& path, Timeouts timeouts) {
   Opening result;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -135,9 +187,9 @@ SqliteStore::Opening SqliteStore::open(const std::string& path, int busyTimeoutM
     sqlite3_close(db);
     return result;
   }
-  std::unique_ptr<SqliteStore> store(new SqliteStore(db, path));
+  std::unique_ptr<SqliteStore> store(new SqliteStore(db, path, timeouts));
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, busyTimeoutMs);
+  sqlite3_busy_timeout(db, timeouts.openMs);
 
   std::string problem;
   rc = checkHealth(db, problem);
@@ -150,11 +202,12 @@ SqliteStore::Opening SqliteStore::open(const std::string& path, int busyTimeoutM
     else if (rc != SQLITE_OK)
       result.reason = sqlite3_errmsg(db);
     else
-      result.reason = "it holds a settings table of another layout";
+      result.reason = "it is not a settings file: it holds other tables or another layout";
     return result;
   }
   if (rc != SQLITE_OK) {
     result.reason = sqlite3_errmsg(db);
+    if (!isLockedOut(rc)) fallBackToReading(path, result);
     return result;
   }
 
@@ -179,24 +232,30 @@ SqliteStore::Opening SqliteStore::open(const std::string& path, int busyTimeoutM
         if (value) result.readable.emplace(key, *value);
     return result;
   }
-  if (!store->prepare() || store->readAll(store->known_) != SQLITE_OK) {
+  if (!store->prepare() || (rc = store->readAll(store->known_)) != SQLITE_OK) {
     result.reason = sqlite3_errmsg(db);
+    if (!isLockedOut(rc)) fallBackToReading(path, result);
     return result;
   }
+  sqlite3_busy_timeout(db, timeouts.writeMs);
   result.outcome = Outcome::Opened;
   result.reason.clear();
   result.store = std::move(store);
   return result;
 }
 
-SqliteStore::SqliteStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+SqliteStore::SqliteStore(sqlite3* db, std::string path, Timeouts timeouts)
+    : db_(db), path_(std::move(path)), timeouts_(timeouts) {}
 
 SqliteStore::~SqliteStore() {
-  if (!unsaved_.empty() && begin_) saveUnsaved();
+  if (!unsaved_.empty() && begin_) {
+    sqlite3_busy_timeout(db_, timeouts_.closeMs);
+    saveUnsaved();
+  }
   if (!unsaved_.empty())
     Log::write(std::to_string(unsaved_.size()) + " setting(s) could not be saved to " + path_ +
                "; they are lost with this session");
-  for (sqlite3_stmt* statement : {begin_, commit_, rollback_, select_, selectAll_, upsert_, remove_})
+  for (sqlite3_stmt* statement : {begin_, commit_, rollback_, selectAll_, upsert_, remove_})
     sqlite3_finalize(statement);
   sqlite3_close_v2(db_);
 }
@@ -206,7 +265,6 @@ bool SqliteStore::prepare() {
       {&begin_, "BEGIN IMMEDIATE"},
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
-      {&select_, "SELECT type, value FROM settings WHERE key = ?1"},
       {&selectAll_, "SELECT key, type, value FROM settings ORDER BY key"},
       {&upsert_,
        "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
@@ -218,25 +276,9 @@ bool SqliteStore::prepare() {
   return true;
 }
 
-SqliteStore::Lookup SqliteStore::lookup(const std::string& key) {
-  if (!unsaved_.count(key)) {
-    Use use(select_);
-    bindText(select_, 1, key);
-    int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) {
-      std::optional<SettingValue> value = decode(select_, 0, 1);
-      known_[key] = value;
-      return {true, std::move(value)};
-    }
-    if (rc == SQLITE_DONE) {
-      known_.erase(key);
-      return {};
-    }
-    noteReadFailure(rc);
-  }
+const std::optional<SettingValue>* SqliteStore::lookup(const std::string& key) const {
   auto it = known_.find(key);
-  if (it == known_.end()) return {};
-  return {true, it->second};
+  return it == known_.end() ? nullptr : &it->second;
 }
 
 int SqliteStore::readAll(Known& out) {
@@ -246,49 +288,33 @@ int SqliteStore::readAll(Known& out) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-void SqliteStore::noteReadFailure(int code) {
-  Log::once("settings-read:" + path_, "could not read settings from " + path_ + " (" +
-                                          sqlite3_errstr(code) +
-                                          "); using the values last seen in this session");
-}
-
 int SqliteStore::getInt(const std::string& key, int fallback) {
-  Lookup found = lookup(key);
-  const int* value = found.value ? std::get_if<int>(&*found.value) : nullptr;
+  const std::optional<SettingValue>* found = lookup(key);
+  const int* value = found && *found ? std::get_if<int>(&**found) : nullptr;
   return value ? *value : fallback;
 }
 
 std::string SqliteStore::getString(const std::string& key, const std::string& fallback) {
-  Lookup found = lookup(key);
-  const std::string* value = found.value ? std::get_if<std::string>(&*found.value) : nullptr;
+  const std::optional<SettingValue>* found = lookup(key);
+  const std::string* value = found && *found ? std::get_if<std::string>(&**found) : nullptr;
   return value ? *value : fallback;
 }
 
-bool SqliteStore::hasKey(const std::string& key) { return lookup(key).present; }
+bool SqliteStore::hasKey(const std::string& key) { return lookup(key) != nullptr; }
 
 void SqliteStore::setInt(const std::string& key, int value) { write(key, SettingValue(value)); }
 void SqliteStore::setString(const std::string& key, const std::string& value) { write(key, SettingValue(value)); }
 void SqliteStore::deleteKey(const std::string& key) { write(key, std::nullopt); }
 
 SettingEntries SqliteStore::entries() {
-  Known fresh;
-  int rc = readAll(fresh);
-  if (rc == SQLITE_OK) {
-    for (const std::string& key : unsaved_) {
-      auto it = known_.find(key);
-      if (it == known_.end())
-        fresh.erase(key);
-      else
-        fresh[key] = it->second;
-    }
-    known_ = std::move(fresh);
-  } else {
-    noteReadFailure(rc);
-  }
   SettingEntries out;
   for (auto& [key, value] : known_)
     if (value) out.emplace(key, *value);
   return out;
+}
+
+void SqliteStore::flush() {
+  if (!unsaved_.empty()) saveUnsaved();
 }
 
 void SqliteStore::write(const std::string& key, std::optional<SettingValue> value) {
@@ -303,8 +329,10 @@ void SqliteStore::write(const std::string& key, std::optional<SettingValue> valu
     return;
   }
   unsaved_.insert(key);
+  if (toldHeldBack_) return;
+  toldHeldBack_ = true;
   Log::write("could not save setting \"" + printable(key) + "\" to " + path_ + " (" + sqlite3_errstr(rc) +
-             "); it is kept for this session and saved again with the next setting");
+             "); settings that cannot be saved are kept for this session and saved again every frame");
 }
 
 int SqliteStore::writeRow(const std::string& key, const std::optional<SettingValue>& value) {

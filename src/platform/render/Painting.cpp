@@ -1,11 +1,9 @@
-#include "platform/render/sdl/Shapes.h"
-
-#include <SDL.h>
+#include "platform/render/Painting.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nv::sdl {
+namespace nv {
 
 namespace shape {
 
@@ -156,18 +154,4 @@ Color ShapeCanvas::pixel(int x, int y) const {
   return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
 }
 
-SDL_Surface* ShapeCanvas::toSurface() const {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return nullptr;
-  auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-  for (int y = 0; y < height_; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < width_; ++x) {
-      Color c = pixel(x, y);
-      row[x] = (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
-    }
-  }
-  return s;
-}
-
-}  // namespace nv::sdl
+}  // namespace nv

@@ -4,9 +4,9 @@
 
 #include "platform/math/Math.h"
 
-struct SDL_Surface;
-
-namespace nv::sdl {
+// Pictures painted in code: signed-distance shapes filled into a small canvas, with no window or
+// device behind it, so game code paints its own pictures (see Pictures.h).
+namespace nv {
 
 // Signed distance in pixels from a point to a shape's edge: negative inside.
 using Distance = std::function<float(float x, float y)>;
@@ -26,8 +26,15 @@ Distance subtract(Distance a, Distance b);
 Distance wavy(Distance d, float amplitude, float period);  // ripples the edge
 }  // namespace shape
 
+// Colour helpers the painters share.
+inline Color hex(int rgb, float alpha = 1) { return Color::rgb(rgb, alpha); }
+inline Color shade(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+inline Color lighten(Color c, float t) {
+  return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+
 // A small premultiplied-RGBA canvas that paints shapes with coverage-based anti-aliasing (a pixel
-// is covered by how far its centre lies inside the edge) and turns into an SDL surface.
+// is covered by how far its centre lies inside the edge). The render backend turns it into a texture.
 class ShapeCanvas {
  public:
   ShapeCanvas(int width, int height);
@@ -42,7 +49,6 @@ class ShapeCanvas {
   void fillSoft(const Distance& d, Color color, float softness);
 
   Color pixel(int x, int y) const;  // straight alpha
-  SDL_Surface* toSurface() const;   // ARGB8888, straight alpha; caller frees
 
  private:
   int width_, height_;
@@ -50,4 +56,4 @@ class ShapeCanvas {
   void paint(const Distance& d, float softness, const std::function<Color(float y)>& colorAt);
 };
 
-}  // namespace nv::sdl
+}  // namespace nv

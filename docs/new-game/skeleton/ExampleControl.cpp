@@ -1,0 +1,22 @@
+#include "games/example/ExampleControl.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/components/Text.h"
+#include "platform/core/Inspector.h"
+
+int ExampleControl::besttaps = 0;
+
+void ExampleControl::resetForTests() { besttaps = 0; }
+
+void ExampleControl::OnFoodClick() {
+  ++count;
+  besttaps = std::max(besttaps, count);
+  if (taps) taps->text = std::to_string(count);
+}
+
+void ExampleControl::describe(nv::Inspector& out) const {
+  out.field("count", count);
+  out.field("besttaps", besttaps);
+}

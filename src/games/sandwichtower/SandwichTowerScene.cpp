@@ -1,0 +1,5 @@
+#include "games/sandwichtower/SandwichTowerScene.h"
+
+#include "shell/ComingSoonScene.h"
+
+void buildSandwichTowerScene() { buildComingSoonScene("Sandwich Tower", "sandwich"); }

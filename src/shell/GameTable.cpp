@@ -1,0 +1,89 @@
+#include "shell/GameTable.h"
+
+#include "content/SharedPictures.h"
+#include "games/burgermaker/BurgerMakerContent.h"
+#include "games/burgermaker/BurgerMakerScene.h"
+#include "games/feedthefood/FeedTheFoodContent.h"
+#include "games/feedthefood/FeedTheFoodScene.h"
+#include "games/foodpacker/FoodPackerContent.h"
+#include "games/foodpacker/FoodPackerScene.h"
+#include "games/matchingcards/GetCardClick.h"
+#include "games/matchingcards/MatchCardController.h"
+#include "games/matchingcards/MatchingCardsContent.h"
+#include "games/matchingcards/MatchingCardsScene.h"
+#include "games/sandwichtower/SandwichTowerContent.h"
+#include "games/sandwichtower/SandwichTowerScene.h"
+#include "shell/MenuMusic.h"
+#include "shell/SceneNames.h"
+
+namespace {
+
+bool deliverMatchingCardsReward() {
+  MatchCardController* cards = MatchCardController::instance.get();
+  if (!cards) return false;
+  cards->OnVideoSuccess();
+  return true;
+}
+
+void resetMatchingCards() {
+  MatchCardController::resetForTests();
+  GetCardClick::resetForTests();
+}
+
+}  // namespace
+
+namespace GameTable {
+
+const std::vector<GameRow>& Games() {
+  static const std::vector<GameRow> rows = {
+      {SceneNames::FeedTheFood, buildFeedTheFoodScene,
+       {"OnFoodFeedClick", "Feed the Food", "button_green", "yum", {-260, 480}},
+       0, nullptr, nullptr, registerFeedTheFoodContent},
+      {SceneNames::FoodPacker, buildFoodPackerScene,
+       {"OnFoodPackerClick", "Food Packer", "button_blue", "package", {260, 480}},
+       0, nullptr, nullptr, registerFoodPackerContent},
+      {SceneNames::SandwitchTower, buildSandwichTowerScene,
+       {"OnSandwitchTowerClick", "Sandwich Tower", "button_orange", "sandwich", {-260, -20}},
+       0, nullptr, nullptr, registerSandwichTowerContent},
+      {SceneNames::MatchingCards, buildMatchingCardsScene,
+       {"OnMatchingCardsClick", "Matching Cards", "button_purple", "cherries", {260, -20}},
+       MatchCardController::kRewardCode, deliverMatchingCardsReward, resetMatchingCards,
+       registerMatchingCardsContent},
+      {SceneNames::BurgerMake, buildBurgerMakerScene,
+       {"OnBurgerMakeClick", "Burger Maker", "button_red", "burger", {0, -470}},
+       0, nullptr, nullptr, registerBurgerMakerContent},
+  };
+  return rows;
+}
+
+const GameRow* Find(const std::string& scene) {
+  for (const GameRow& row : Games())
+    if (scene == row.scene) return &row;
+  return nullptr;
+}
+
+const GameRow* ForReward(std::uint8_t code) {
+  if (code == 0) return nullptr;
+  for (const GameRow& row : Games())
+    if (row.rewardCode == code) return &row;
+  return nullptr;
+}
+
+void RegisterContent() {
+  // Painters and recipes never change while the game runs; a second call would only make every
+  // picture be painted again.
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerMenuMusic();
+  registerSharedPictures();
+  for (const GameRow& row : Games())
+    if (row.registerContent) row.registerContent();
+}
+
+void ResetForTests() {
+  for (const GameRow& row : Games())
+    if (row.resetForTests) row.resetForTests();
+}
+
+}  // namespace GameTable

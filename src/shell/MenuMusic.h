@@ -1,0 +1,4 @@
+#pragma once
+
+// The menu's tune, music_menu.
+void registerMenuMusic();

@@ -1,0 +1,36 @@
+#include "shell/ResultPanel.h"
+
+#include "platform/components/Button.h"
+#include "platform/components/Image.h"
+#include "platform/components/Text.h"
+#include "platform/core/GameObject.h"
+#include "shell/SceneKit.h"
+
+namespace kit {
+
+namespace {
+const nv::Color kDim = nv::Color(0, 0, 0, 0.55f);
+}
+
+nv::GameObject* resultPanel(nv::GameObject* canvas, const ResultPanelLook& look) {
+  nv::GameObject* panel = node(canvas, look.name, {0, 0}, {1080, 1920});
+  backdrop(panel, "dim", "", kDim, true);
+  auto* board = image(panel, "board", "panel", {0, 40}, look.boardSize);
+  board->raycastTarget = true;
+  auto* title = text(board->gameObject(), "title", look.title, {0, look.titleY}, {860, 160}, look.titleSize, kTitle);
+  title->outlineWidth = 8;
+  title->outlineColor = nv::Color::white();
+  icon(board->gameObject(), look.pictureName, look.picture, {0, look.pictureY}, {look.pictureSize, look.pictureSize});
+  return panel;
+}
+
+nv::Button* panelButton(nv::GameObject* panel, const std::string& handler, std::function<void()> onClick,
+                        const std::string& sprite, nv::Vec2 pos, nv::Vec2 size, const std::string& picture,
+                        const std::string& label) {
+  auto* b = button(panel, handler, std::move(onClick), sprite, pos, size);
+  icon(b->gameObject(), "icon", picture, {-190, 0}, {120, 120});
+  text(b->gameObject(), "label", label, {60, 0}, {400, 120}, 76, nv::Color::white());
+  return b;
+}
+
+}  // namespace kit

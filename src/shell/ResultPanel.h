@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/math/Math.h"
+
+namespace nv {
+class Button;
+class GameObject;
+}  // namespace nv
+
+namespace kit {
+
+// The look every game's result and failure panels share: a full-screen dim layer that shields the
+// game, a white board, an outlined title at the top of the board and a big picture under it.
+struct ResultPanelLook {
+  std::string name;         // the field it is built for: complete, fail, timeup, ...
+  nv::Vec2 boardSize;
+  std::string title;
+  float titleY = 0;         // on the board
+  float titleSize = 110;
+  std::string pictureName;  // the picture's object
+  std::string picture;
+  float pictureY = 0;
+  float pictureSize = 220;
+};
+
+// Builds the panel on `canvas`, shown; the caller adds its rows and buttons, then hides it. The
+// board is the panel's child 1, after the dim layer.
+nv::GameObject* resultPanel(nv::GameObject* canvas, const ResultPanelLook& look);
+
+// A wide panel button with a picture on its left and a white label.
+nv::Button* panelButton(nv::GameObject* panel, const std::string& handler, std::function<void()> onClick,
+                        const std::string& sprite, nv::Vec2 pos, nv::Vec2 size, const std::string& picture,
+                        const std::string& label);
+
+}  // namespace kit
