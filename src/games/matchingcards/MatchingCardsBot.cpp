@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "games/matchingcards/GetCardClick.h"
-#include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -62,8 +61,11 @@ std::vector<MatchingCardsBot::Card> MatchingCardsBot::look(int level) {
     bool pending = state.is_object() && !state["partner"].is_null();
     nv::GameObject* tick = object->childCount() > kTickChild ? object->child(kTickChild) : nullptr;
     card.matched = pending || (tick && tick->activeSelf());
-    if (card.faceUp && object->childCount() > kFaceChild)
-      if (auto* art = object->child(kFaceChild)->getComponent<nv::SpriteRenderer>()) card.face = art->backSprite;
+    // The face picture shows from the back, which faces the camera once the card is turned.
+    if (card.faceUp && object->childCount() > kFaceChild) {
+      auto art = nv::botview::fields(object->child(kFaceChild), "SpriteRenderer");
+      if (art.is_object()) card.face = art.value("backSprite", "");
+    }
     cards.push_back(card);
   }
 
