@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "games/matchingcards/MatchingCardsBot.h"
 #include "platform/automation/AutoRunner.h"
 #include "platform/automation/MonkeyBot.h"
 #include "platform/core/Engine.h"
@@ -16,16 +15,11 @@ namespace Bots {
 
 namespace {
 
-struct Row {
-  const char* scene;
-  std::function<std::unique_ptr<nv::Bot>(double skill, std::uint32_t seed)> make;
-};
-
-// Each game adds its row as it becomes playable.
-const std::vector<Row>& table() {
-  static const std::vector<Row> rows = {
-      {SceneNames::MatchingCards, [](double skill, std::uint32_t seed) { return std::make_unique<MatchingCardsBot>(skill, seed); }},
-  };
+// The games that have a bot, in the list's order.
+std::vector<const GameRow*> playable() {
+  std::vector<const GameRow*> rows;
+  for (const GameRow& row : GameTable::Games())
+    if (row.makeBot) rows.push_back(&row);
   return rows;
 }
 
@@ -42,8 +36,7 @@ int framesFor(double seconds) {
 class TourBot final : public nv::Bot {
  public:
   struct Stop {
-    const Row* row;
-    std::string listButton;  // the list's tile that opens it
+    const GameRow* row;
     std::unique_ptr<nv::Bot> bot;
   };
   TourBot(std::vector<Stop> stops, double seconds) : stops_(std::move(stops)), seconds_(seconds) {}
@@ -71,7 +64,7 @@ class TourBot final : public nv::Bot {
     enteredAt_ = -1;
     if (scene == SceneNames::Menu) {
       if (nv::botview::find("ExitPopup/popup")) hands.tap(nv::botview::find("ExitClick(false)"));
-      else if (nv::botview::find("minilist")) hands.tap(nv::botview::find(stop.listButton));
+      else if (nv::botview::find("minilist")) hands.tap(nv::botview::find(stop.row->tile.handler));
       else if (nv::botview::find("menu")) hands.tap(nv::botview::find("OnPlayClick"));
       hands.wait(framesFor(kLookSeconds));
     } else if (scene == SceneNames::Boot) {
@@ -117,14 +110,14 @@ nv::AutoRunner::Setup baseSetup(const std::string& game) {
 
 std::vector<std::string> Games() {
   std::vector<std::string> out;
-  for (const Row& row : table()) out.push_back(row.scene);
+  for (const GameRow* row : playable()) out.push_back(row->scene);
   return out;
 }
 
 bool Has(const std::string& game) {
   if (game == kAll) return true;
-  for (const Row& row : table())
-    if (game == row.scene) return true;
+  for (const GameRow* row : playable())
+    if (game == row->scene) return true;
   return false;
 }
 
@@ -132,11 +125,9 @@ std::unique_ptr<nv::AutoRunner> MakeAutoPlay(const Request& request) {
   if (!Has(request.game)) return nullptr;
   std::vector<TourBot::Stop> stops;
   std::uint32_t seed = request.seed;
-  for (const Row& row : table())
-    if (request.game == kAll || request.game == row.scene) {
-      const GameRow* game = GameTable::Find(row.scene);
-      stops.push_back({&row, game ? game->tile.handler : "", row.make(request.skill, seed++)});
-    }
+  for (const GameRow* row : playable())
+    if (request.game == kAll || request.game == row->scene)
+      stops.push_back({row, row->makeBot(request.skill, seed++)});
   auto setup = baseSetup(request.game);
   setup.bot = std::make_unique<TourBot>(std::move(stops), request.minutes * 60);
   return std::make_unique<nv::AutoRunner>(std::move(setup));
