@@ -66,6 +66,23 @@ class AndroidTest : public ::testing::Test {
   }
 };
 
+// Hours of play through the bridge keep no growing history; the calls still work.
+TEST_F(AndroidTest, ALongSessionKeepsItsRecordsSmall) {
+  constexpr int kCalls = 5000;
+  for (int i = 0; i < kCalls; ++i) {
+    toast("toast " + std::to_string(i));
+    share("text", "subject", "Share");
+  }
+  const auto& log = DesktopBridge::get().callLog();
+  EXPECT_LE(log.size(), 2 * DesktopBridge::kKeptCalls);
+  EXPECT_GE(log.size(), DesktopBridge::kKeptCalls);
+  EXPECT_EQ(log.back().rfind("android.app.Activity@1.startActivity(android.content.Intent@", 0), 0u)
+      << "the activity outlives every other object: " << log.back();
+  EXPECT_EQ(DesktopBridge::get().toastCount(), DesktopBridge::kMaxQueuedToasts);
+  EXPECT_EQ(shownToast(), "toast 0") << "the backlog keeps its oldest, as a phone shows them in turn";
+  EXPECT_EQ(DesktopBridge::get().clipboardText(), "text");
+}
+
 TEST_F(AndroidTest, ToastGoesThroughTheBridgeAsOnAPhone) {
   toast("Reward Successfull");
   EXPECT_EQ(DesktopBridge::get().callLog(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,8 @@
 #include "platform/automation/ScriptDriver.h"
 #include "platform/demo/TestScene.h"
 #include "platform/demo/CatalogueDemo.h"
+#include "platform/automation/AutoRunner.h"
+#include "shell/Bots.h"
 #include "shell/SceneList.h"
 #include "widgets/WidgetsDemoScene.h"
 
@@ -50,6 +53,7 @@ constexpr double kMaxWindowStep = 0.1;
 struct State {
   ProgramOptions options;
   std::unique_ptr<ScriptDriver> script;
+  std::unique_ptr<AutoRunner> runner;  // --autoplay or --monkey
   std::unique_ptr<Window> window;
   bool audioStarted = false;
   int exitCode = 0;
@@ -70,6 +74,12 @@ State& state() {
 // Messages quote outside text (flags, file names, script lines): never raw control bytes.
 constexpr size_t kShownMessageBytes = 1000;
 
+std::string gamesWithBots() {
+  std::string out;
+  for (auto& g : Bots::Games()) out += g + ", ";
+  return out + "all";
+}
+
 void printError(const std::string& message) {
   std::string line = "nomvia: " + printableText(message, kShownMessageBytes) + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
@@ -78,7 +88,7 @@ void printError(const std::string& message) {
 
 // Fixed under a script or headless, so a script plays the same in a window; else real time.
 double nextStep(State& s) {
-  if (s.options.headless || s.script) return 1.0 / s.options.fps;
+  if (s.options.headless || s.script || s.runner) return 1.0 / s.options.fps;
   auto now = std::chrono::steady_clock::now();
   double elapsed = std::chrono::duration<double>(now - s.lastFrame).count();
   s.lastFrame = now;
@@ -139,6 +149,12 @@ std::string Program::usage() {
          "  --config FILE        settings file (JSON: store URLs, ad key, ad behaviour)\n"
          "  --scene NAME         start in this scene instead of the boot scene (automation, demos)\n"
          "  --fullscreen         start in full screen (F11 toggles)\n"
+         "  --autoplay GAME      with --headless: the game's bot plays (a scene name, or all for every\n"
+         "                       playable game in turn); prints one JSON summary line\n"
+         "  --minutes M          with --autoplay: simulated minutes per game (default 5)\n"
+         "  --skill S            with --autoplay: 0 (taps at random) to 1 (never forgets), default 0.8\n"
+         "  --monkey EVENTS      with --headless: that many seeded random inputs in every scene; one\n"
+         "                       JSON summary line\n"
          "Flags take their value as the next word or after '=' (--fps=30).\n"
          "\n"
          "Script commands, one a line, '#' starts a comment; printing commands write one JSON line:\n"
@@ -160,8 +176,39 @@ std::string Program::usage() {
          "  shot FILE.png             save the current frame as a PNG\n"
          "  quit                      end the program\n"
          "NAME is a path: an object name, then child names or #K child indexes (menu/#0/play).\n"
-         "Exit codes: 0 done, 2 bad flag, config or script line.\n";
+         "Exit codes: 0 done, 2 bad flag, config or script line; 1 a bot run found a fault\n"
+         "(an invariant broken, or no move for 10 s).\n";
 }
+
+namespace {
+// Flags that only make sense together, or not at all together.
+bool checkCombination(const std::vector<std::string>& seen, const ProgramOptions& out, std::string& error) {
+  auto given = [&](const char* flag) { return std::find(seen.begin(), seen.end(), flag) != seen.end(); };
+  bool bot = given("--autoplay") || given("--monkey");
+  if (given("--autoplay") && given("--monkey")) {
+    error = "--autoplay and --monkey cannot run together";
+    return false;
+  }
+  for (const char* flag : {"--minutes", "--skill"})
+    if (given(flag) && !given("--autoplay")) {
+      error = std::string(flag) + " needs --autoplay";
+      return false;
+    }
+  if (bot) {
+    const char* which = given("--autoplay") ? "--autoplay" : "--monkey";
+    if (!out.headless) {
+      error = std::string(which) + " needs --headless";
+      return false;
+    }
+    for (const char* flag : {"--script", "--scene"})
+      if (given(flag)) {
+        error = std::string(which) + " and " + flag + " cannot run together";
+        return false;
+      }
+  }
+  return true;
+}
+}  // namespace
 
 bool Program::parseArguments(const std::vector<std::string>& args, ProgramOptions& out, std::string& error) {
   out = ProgramOptions{};
@@ -178,8 +225,8 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
       }
     }
     static const std::vector<std::string> kSwitches = {"--help", "--version", "--headless", "--fullscreen"};
-    static const std::vector<std::string> kValued = {"--script", "--seed", "--fps", "--data-dir", "--config",
-                                                     "--scene"};
+    static const std::vector<std::string> kValued = {"--script", "--seed",     "--fps",     "--data-dir", "--config",
+                                                     "--scene",  "--autoplay", "--minutes", "--skill",    "--monkey"};
     bool isSwitch = std::find(kSwitches.begin(), kSwitches.end(), flag) != kSwitches.end();
     bool isValued = std::find(kValued.begin(), kValued.end(), flag) != kValued.end();
     if (!isSwitch && !isValued) {
@@ -216,7 +263,34 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
       return false;
     }
     long long number = 0;
-    if (flag == "--script") {
+    double decimal = 0;
+    if (flag == "--autoplay") {
+      if (!Bots::Has(value)) {
+        error = "--autoplay: no bot plays \"" + value + "\" (games: " + gamesWithBots() + ")";
+        return false;
+      }
+      out.autoplay = value;
+    } else if (flag == "--minutes") {
+      if (!parseDecimal(value, decimal) || decimal <= 0 || decimal > kMaxMinutes) {
+        error = "--minutes must be a number above 0 and at most " + std::to_string(static_cast<long long>(kMaxMinutes)) +
+                ", not \"" + value + "\"";
+        return false;
+      }
+      out.minutes = decimal;
+    } else if (flag == "--skill") {
+      if (!parseDecimal(value, decimal) || decimal < 0 || decimal > 1) {
+        error = "--skill must be a number from 0 to 1, not \"" + value + "\"";
+        return false;
+      }
+      out.skill = decimal;
+    } else if (flag == "--monkey") {
+      if (!parseWholeNumber(value, 1, kMaxMonkeyEvents, number)) {
+        error = "--monkey must be a whole number of events from 1 to " + std::to_string(kMaxMonkeyEvents) +
+                ", not \"" + value + "\"";
+        return false;
+      }
+      out.monkeyEvents = number;
+    } else if (flag == "--script") {
       out.scriptPath = value;
     } else if (flag == "--seed") {
       if (!parseWholeNumber(value, 0, 0xffffffffLL, number)) {
@@ -239,7 +313,7 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
       out.configPath = value;
     }
   }
-  return true;
+  return checkCombination(seen, out, error);
 }
 
 namespace {
@@ -298,13 +372,21 @@ int Program::start(const ProgramOptions& options) {
     return kExitBadInput;
   }
 
+  if (!options.autoplay.empty())
+    s.runner = Bots::MakeAutoPlay({options.autoplay, options.minutes, options.skill, options.hasSeed ? options.seed : 0});
+  else if (options.monkeyEvents > 0)
+    s.runner = Bots::MakeMonkey(options.monkeyEvents, options.hasSeed ? options.seed : 0);
+
   std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  std::unique_ptr<SettingsStore> store;
   if (dataDir.empty()) {
     Log::write("no home directory known: settings last only until the game ends (see --data-dir)");
-    Prefs::install(nullptr);
   } else {
-    Prefs::install(openStore(dataDir));
+    store = openStore(dataDir);
   }
+  // A bot run checks every write the game makes.
+  if (s.runner) store = s.runner->watch(std::move(store));
+  Prefs::install(std::move(store));
 
   if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
   else Time::setRealClock(nullptr);
@@ -358,11 +440,22 @@ bool Program::frame() {
     s.exitCode = s.script->exitCode();
     return false;
   }
+  if (s.runner && !s.runner->nextFrame()) {
+    s.exitCode = s.runner->exitCode();
+    return false;
+  }
   double step = nextStep(s);
   s.steppedSeconds += step;
   stepWorld(step);
   followPause(s);
   if (s.script) s.script->frameDone();
+  if (s.runner) {
+    s.runner->frameDone();
+    if (s.runner->finished()) {
+      s.exitCode = s.runner->exitCode();
+      return false;
+    }
+  }
   // A scene loaded at the end of this frame has not started yet: keep the last picture a frame longer.
   bool drawable = !Engine::get().loadedThisFrame();
   if (s.window && drawable && s.window->present(DrawList::build()) && s.markers && s.presented++ == 0) {
@@ -371,7 +464,7 @@ bool Program::frame() {
   }
 
   // Headless without a script is a start-up check: one frame and done.
-  if (s.options.headless && !s.script) return false;
+  if (s.options.headless && !s.script && !s.runner) return false;
   return !nv::quitRequested();
 }
 
@@ -381,6 +474,11 @@ int Program::finish() {
   s.markers = false;
   if (s.window) s.window->close();
   s.window.reset();
+  if (s.runner && !s.runner->finished()) {
+    s.runner->programEnded();
+    s.exitCode = s.runner->exitCode();
+  }
+  s.runner.reset();
   DesktopBridge::get().setSystemHandlers({});
   if (s.audioStarted) Audio::shutdown();
   s.audioStarted = false;

@@ -18,6 +18,10 @@ struct ProgramOptions {
   std::string dataDir;     // empty: defaultDataDir()
   std::string configPath;  // empty: built-in defaults
   std::string startScene;  // empty: the game's first scene
+  std::string autoplay;    // empty: no bot; else a game's scene name or "all"
+  double minutes = 5;      // --autoplay: simulated minutes per game
+  double skill = 0.8;      // --autoplay: 0 taps at random, 1 never forgets
+  long long monkeyEvents = 0;  // --monkey: random inputs to send (0: no monkey)
 };
 
 // The game process: flags, start-up, the one-frame function and the desktop loop.
@@ -30,6 +34,8 @@ class Program {
   static constexpr int kWindowWidth = 540;
   static constexpr int kWindowHeight = 960;
   static constexpr int kMaxFps = 1000;
+  static constexpr double kMaxMinutes = 100000;  // over two months of play
+  static constexpr long long kMaxMonkeyEvents = 1000000000;
 
   static int main(int argc, char** argv);
 

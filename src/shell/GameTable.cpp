@@ -12,6 +12,7 @@
 #include "games/foodpacker/FoodPackerScene.h"
 #include "games/matchingcards/GetCardClick.h"
 #include "games/matchingcards/MatchCardController.h"
+#include "games/matchingcards/MatchingCardsBot.h"
 #include "games/matchingcards/MatchingCardsContent.h"
 #include "games/matchingcards/MatchingCardsScene.h"
 #include "games/sandwichtower/SandwichTowerContent.h"
@@ -43,6 +44,10 @@ bool deliverMatchingCardsReward() {
   return true;
 }
 
+std::unique_ptr<nv::Bot> makeMatchingCardsBot(double skill, std::uint32_t seed) {
+  return std::make_unique<MatchingCardsBot>(skill, seed);
+}
+
 void resetMatchingCards() {
   MatchCardController::resetForTests();
   GetCardClick::resetForTests();
@@ -68,7 +73,7 @@ const std::vector<GameRow>& Games() {
       {SceneNames::MatchingCards, buildMatchingCardsScene,
        {"OnMatchingCardsClick", "Matching Cards", "button_purple", "cherries", {260, -20}},
        MatchCardController::kRewardCode, deliverMatchingCardsReward, resetMatchingCards,
-       registerMatchingCardsContent},
+       registerMatchingCardsContent, makeMatchingCardsBot},
       {SceneNames::BurgerMake, buildBurgerMakerScene,
        {"OnBurgerMakeClick", "Burger Maker", "button_red", "burger", {0, -470}},
        0, nullptr, BurgerMaker::resetForTests, registerBurgerMakerContent},

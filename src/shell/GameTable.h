@@ -1,9 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/math/Math.h"
+
+namespace nv {
+class Bot;
+}
 
 // What the mini-game list shows for a game: a big coloured button with a picture and a name.
 struct GameTile {
@@ -24,6 +29,8 @@ struct GameRow {
   bool (*deliverReward)() = nullptr;  // hands the reward to the live game; false when none is loaded
   void (*resetForTests)() = nullptr;  // puts its process-wide fields back to launch values
   void (*registerContent)() = nullptr;  // adds its pictures and sounds
+  // Its bot for --autoplay (skill 0..1, seed); null while the game has none.
+  std::unique_ptr<nv::Bot> (*makeBot)(double skill, std::uint32_t seed) = nullptr;
 };
 
 namespace GameTable {

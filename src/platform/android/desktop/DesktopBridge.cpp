@@ -32,7 +32,21 @@ DesktopBridge::Object DesktopBridge::objectOf(const char* className) {
 
 long long DesktopBridge::add(Object object) {
   objects_[++lastHandle_] = std::move(object);
+  // The game uses an object in the frame it makes it (a toast shown, an intent sent); old ones go,
+  // so hours of play keep no history. The activity lives as long as the bridge.
+  while (objects_.size() > kKeptObjects) {
+    auto oldest = objects_.begin();
+    if (oldest->first == activity_) ++oldest;
+    objects_.erase(oldest);
+  }
   return lastHandle_;
+}
+
+void DesktopBridge::note(std::string line) {
+  // Trimmed in halves, so a long session stays small and a short one keeps every call.
+  if (callLog_.size() >= 2 * kKeptCalls)
+    callLog_.erase(callLog_.begin(), callLog_.begin() + static_cast<std::ptrdiff_t>(kKeptCalls));
+  callLog_.push_back(std::move(line));
 }
 
 DesktopBridge::Object* DesktopBridge::find(JavaObject object) {
@@ -83,7 +97,7 @@ JavaValue DesktopBridge::getStatic(const std::string& className, const std::stri
   else if (className == kIntentClass && field == "EXTRA_TEXT") result = kExtraText;
   else if (className == kIntentClass && field == "EXTRA_SUBJECT") result = kExtraSubject;
   else unknown(className + "." + field);
-  callLog_.push_back(className + "." + field + " -> " + describe(result));
+  note(className + "." + field + " -> " + describe(result));
   return result;
 }
 
@@ -116,7 +130,7 @@ JavaValue DesktopBridge::callStatic(const std::string& className, const std::str
   } else {
     unknown(className + "." + method);
   }
-  callLog_.push_back(describeCall(className + "." + method, args, result));
+  note(describeCall(className + "." + method, args, result));
   return result;
 }
 
@@ -124,14 +138,14 @@ JavaValue DesktopBridge::create(const std::string& className, const std::vector<
   JavaValue result;
   if (className == kIntentClass && args.empty()) result = JavaObject(add(objectOf(kIntentClass)));
   else unknown("new " + className);
-  callLog_.push_back(describeCall("new " + className, args, result));
+  note(describeCall("new " + className, args, result));
   return result;
 }
 
 JavaObject DesktopBridge::currentActivity() {
   if (!activity_) activity_ = add(objectOf(kActivityClass));
   JavaObject activity(activity_);
-  callLog_.push_back("currentActivity -> " + describe(activity));
+  note("currentActivity -> " + describe(activity));
   return activity;
 }
 
@@ -145,7 +159,7 @@ JavaValue DesktopBridge::call(JavaObject object, const std::string& method, cons
   } else {
     unknown("a call on a null object");
   }
-  callLog_.push_back(describeCall(target + "." + method, args, result));
+  note(describeCall(target + "." + method, args, result));
   return result;
 }
 
@@ -218,6 +232,8 @@ void DesktopBridge::startActivity(const Object& started) {
 
 void DesktopBridge::showToast(const std::string& text, double seconds) {
   PlatformEvents::record({{"type", "toast"}, {"text", text}});
+  // As Android, a backlog of toasts is capped: past it a new one is not shown.
+  if (toasts_.size() >= kMaxQueuedToasts) return;
   toasts_.push_back({text, seconds, 0});
 }
 

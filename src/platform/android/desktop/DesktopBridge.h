@@ -28,6 +28,9 @@ class DesktopBridge {
   static constexpr double kLongToastSeconds = 3.5;
   static constexpr double kShortToastSeconds = 2.0;
   static constexpr const char* kCopiedToast = "Copied! Paste it anywhere to share.";
+  static constexpr size_t kMaxQueuedToasts = 50;
+  static constexpr size_t kKeptObjects = 256;  // the most recent Java objects made
+  static constexpr size_t kKeptCalls = 1000;   // the call log keeps at least the last this many
   // What a phone says when no app takes a link or a share.
   static constexpr const char* kNoAppForLinkToast = "No app can open this link";
   static constexpr const char* kNoAppForShareToast = "No app can share this";
@@ -59,7 +62,7 @@ class DesktopBridge {
   JavaValue call(JavaObject object, const std::string& method, const std::vector<JavaValue>& args);
   JavaObject currentActivity();
 
-  // One line a call: `android.widget.Toast.makeText(android.app.Activity@1, "Hi", 1) -> android.widget.Toast@2`.
+  // One line a call, the oldest dropped after a few thousand: `android.widget.Toast.makeText(android.app.Activity@1, "Hi", 1) -> android.widget.Toast@2`.
   const std::vector<std::string>& callLog() const { return callLog_; }
   const std::string& clipboardText() const { return clipboard_; }
 
@@ -97,6 +100,7 @@ class DesktopBridge {
 
   static Object objectOf(const char* className);
   long long add(Object object);
+  void note(std::string line);
   Object* find(JavaObject object);
   std::string describe(const JavaValue& value) const;
   std::string describeCall(const std::string& callee, const std::vector<JavaValue>& args,

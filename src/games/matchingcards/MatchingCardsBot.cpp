@@ -1,0 +1,189 @@
+#include "games/matchingcards/MatchingCardsBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "games/matchingcards/GetCardClick.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace {
+constexpr double kThinkSeconds = 0.3;  // between taps; a card is past half way by then
+constexpr double kLookSeconds = 0.1;   // when there is nothing to do yet
+// At each move a remembered face slips away with this chance times (1 - skill).
+constexpr double kForgetPerMove = 0.2;
+constexpr int kVideoTries = 3;  // then "No thanks"
+constexpr int kFaceChild = 0;
+constexpr int kTickChild = 1;
+constexpr float kFaceShowsPast = 90;  // degrees about y
+constexpr float kSettledScale = 0.999f;
+}  // namespace
+
+MatchingCardsBot::MatchingCardsBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
+
+bool MatchingCardsBot::chance(double p) {
+  if (p >= 1) return true;
+  if (p <= 0) return false;
+  return std::uniform_real_distribution<double>(0, 1)(random_) < p;
+}
+
+int MatchingCardsBot::pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
+
+int MatchingCardsBot::frames(double seconds) const {
+  float step = nv::Engine::get().deltaTime();
+  return std::max(1, static_cast<int>(std::lround(seconds / (step > 0 ? step : 1.0 / 60))));
+}
+
+void MatchingCardsBot::newRound(nv::GameObject* controller, nv::BotStats& stats) {
+  round_ = controller->shared_from_this();
+  memory_.clear();
+  looked_.clear();
+  sawComplete_ = sawFail_ = videoAsked_ = false;
+  videoTries_ = 0;
+  ++stats.rounds;
+}
+
+std::vector<MatchingCardsBot::Card> MatchingCardsBot::look(int level) {
+  std::vector<Card> cards;
+  nv::GameObject* root = nv::botview::find("mlevel/#" + std::to_string(level - 1));
+  if (!root) return cards;
+  for (int k = 0; k < root->childCount(); ++k) {
+    nv::GameObject* object = root->child(k);
+    if (!object->activeInHierarchy()) continue;
+    Card card;
+    card.index = k;
+    card.object = object;
+    float angle = std::fmod(std::fabs(object->localRotation().y), 360.0f);
+    card.faceUp = angle > kFaceShowsPast && angle < 360 - kFaceShowsPast;
+    auto state = nv::botview::fields(object, GetCardClick::kType);
+    card.open = state.is_object() && state.value("isopen", false);
+    card.openedAs = state.is_object() ? state.value("opencount", 0) : 0;
+    bool pending = state.is_object() && !state["partner"].is_null();
+    nv::GameObject* tick = object->childCount() > kTickChild ? object->child(kTickChild) : nullptr;
+    card.matched = pending || (tick && tick->activeSelf());
+    // The face picture shows from the back, which faces the camera once the card is turned.
+    if (card.faceUp && object->childCount() > kFaceChild) {
+      auto art = nv::botview::fields(object->child(kFaceChild), "SpriteRenderer");
+      if (art.is_object()) card.face = art.value("backSprite", "");
+    }
+    cards.push_back(card);
+  }
+
+  // What a child takes in: each face once per showing, kept with a chance of the skill.
+  for (const Card& card : cards) {
+    if (card.matched) {
+      memory_.erase(card.index);
+      continue;
+    }
+    if (!card.faceUp) {
+      looked_.erase(card.index);
+      continue;
+    }
+    if (looked_.insert(card.index).second && chance(skill_)) memory_[card.index] = card.face;
+  }
+  return cards;
+}
+
+void MatchingCardsBot::choose(const std::vector<Card>& cards, nv::BotHands& hands) {
+  std::vector<const Card*> down, up;
+  for (const Card& card : cards) {
+    if (card.matched) continue;
+    if (card.open) up.push_back(&card);
+    else down.push_back(&card);
+  }
+  if (down.empty()) {
+    hands.wait(frames(kLookSeconds));
+    return;
+  }
+  auto remembered = [this](const Card* c) -> const std::string* {
+    auto it = memory_.find(c->index);
+    return it == memory_.end() ? nullptr : &it->second;
+  };
+
+  const Card* target = nullptr;
+  // The card opened last waits for its partner: the remembered partner, if any.
+  const Card* newest = nullptr;
+  for (const Card* c : up)
+    if (!newest || c->openedAs > newest->openedAs) newest = c;
+  if (newest && newest->faceUp && !newest->face.empty())
+    for (const Card* c : down)
+      if (const std::string* face = remembered(c); face && *face == newest->face) target = c;
+  // Else a pair known by heart: its first card now, the partner on the next move.
+  if (!target)
+    for (size_t i = 0; i < down.size() && !target; ++i)
+      for (size_t j = i + 1; j < down.size() && !target; ++j) {
+        const std::string* a = remembered(down[i]);
+        const std::string* b = remembered(down[j]);
+        if (a && b && *a == *b) target = down[i];
+      }
+  // Else a card not seen yet, else any.
+  if (!target) {
+    std::vector<const Card*> unknown;
+    for (const Card* c : down)
+      if (!remembered(c)) unknown.push_back(c);
+    const auto& from = unknown.empty() ? down : unknown;
+    target = from[static_cast<size_t>(pick(static_cast<int>(from.size())))];
+  }
+
+  if (hands.tap(target->object)) {
+    for (auto it = memory_.begin(); it != memory_.end();)
+      it = chance((1 - skill_) * kForgetPerMove) ? memory_.erase(it) : std::next(it);
+  }
+  hands.wait(frames(kThinkSeconds));
+}
+
+bool MatchingCardsBot::tapWhenSettled(nv::GameObject* button, nv::BotHands& hands) {
+  // The panel's buttons pop in from nothing; a tap on a shrunken one would miss.
+  if (!button || !nv::botview::visible(button) || button->lossyScale().x < kSettledScale ||
+      button->lossyScale().y < kSettledScale)
+    return false;
+  return hands.tap(button);
+}
+
+void MatchingCardsBot::act(nv::BotHands& hands, nv::BotStats& stats) {
+  nv::GameObject* controller = nv::botview::find("MatchCardController");
+  if (!controller) {
+    hands.wait(frames(kLookSeconds));
+    return;
+  }
+  if (round_.lock().get() != controller) newRound(controller, stats);
+  auto game = nv::botview::fields(controller, "MatchCardController");
+  int level = game.value("level", 1);
+  int& reached = stats.levels[kGame];
+  reached = std::max(reached, level);
+
+  nv::GameObject* complete = nv::botview::find("complete");
+  nv::GameObject* fail = nv::botview::find("fail");
+  if (sawFail_ && !fail) {
+    // The panel went away: the video brought moves (or a late match won the level).
+    if (videoAsked_ && game.value("stepsremain", 0) > 0) ++stats.videos;
+    sawFail_ = videoAsked_ = false;
+    videoTries_ = 0;
+  }
+  if (complete) {
+    if (!sawComplete_) ++stats.results["complete"];
+    sawComplete_ = true;
+    if (!tapWhenSettled(nv::botview::find("OnPlayAgainCLick"), hands)) hands.wait(frames(kLookSeconds));
+    return;
+  }
+  if (fail) {
+    if (!sawFail_) ++stats.results["fail"];
+    sawFail_ = true;
+    bool tapped = videoTries_ < kVideoTries
+                      ? tapWhenSettled(nv::botview::find("OnWatchVidToGetStepsClick"), hands)
+                      : tapWhenSettled(nv::botview::find("OnNoThanksClick"), hands);
+    if (tapped && videoTries_ < kVideoTries) {
+      ++videoTries_;
+      videoAsked_ = true;
+    }
+    hands.wait(frames(tapped ? kThinkSeconds : kLookSeconds));
+    return;
+  }
+  std::vector<Card> cards = look(level);
+  // The preview, or a level being marked complete: nothing to tap yet.
+  if (!game.value("isrunning", false)) {
+    hands.wait(frames(kLookSeconds));
+    return;
+  }
+  choose(cards, hands);
+}

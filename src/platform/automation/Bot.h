@@ -1,0 +1,71 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "platform/math/Math.h"
+
+namespace nv {
+
+class GameObject;
+
+// What a bot counted, for the run's summary line.
+struct BotStats {
+  long long rounds = 0;
+  std::map<std::string, long long> results;  // result panels seen, by kind ("complete", "fail")
+  std::map<std::string, int> levels;         // the highest level reached, by game
+  long long videos = 0;                      // rewarded videos watched to the end
+};
+
+// A bot's fingers: real input through `Input::queue`, one step per frame, exactly as the script's
+// `tap`, `drag`, `key back`, `pause` and `resume` feed it. A bot never calls a handler.
+class BotHands {
+ public:
+  // Pointer down on the next frame and up on the one after, in window pixels.
+  void tap(Vec2 at);
+  // A tap on the object's on-screen centre; false (nothing queued) when it is not on screen.
+  bool tap(const GameObject* object);
+  // Down at `from`, `moves` moves ending on `to`, up at `to`.
+  void drag(Vec2 from, Vec2 to, int moves);
+  void back();
+  // The pause notification now, the resume one `frames` frames later.
+  void pauseFor(int frames);
+  // Does nothing for `frames` frames (thinking, watching a card turn).
+  void wait(int frames);
+
+  bool busy() const { return !steps_.empty(); }
+  // Inputs given so far (taps, drags, back keys): what stuck detection counts as a move.
+  long long moves() const { return moves_; }
+  // Runs ahead of every frame: feeds that frame's step.
+  void beforeFrame();
+
+ private:
+  std::deque<std::function<void()>> steps_;  // one a frame
+  long long moves_ = 0;
+};
+
+// A player of one screen. The runner asks it to act before a frame whenever its hands are free.
+class Bot {
+ public:
+  virtual ~Bot() = default;
+  virtual void act(BotHands& hands, BotStats& stats) = 0;
+  // True once the bot has played its share; the run ends.
+  virtual bool done() const { return false; }
+};
+
+// What a bot may look at, the way `dump` shows it.
+namespace botview {
+// The first active object of an automation path (`complete`, `mlevel/#0`), or null.
+GameObject* find(const std::string& path);
+// The inspector fields of the object's first component of `type`, as `dump` prints them; null
+// when it has none.
+nlohmann::json fields(const GameObject* object, const std::string& type);
+// On-screen centre in window pixels; none when inactive or off screen.
+std::optional<Vec2> screen(const GameObject* object);
+bool visible(const GameObject* object);
+}  // namespace botview
+
+}  // namespace nv

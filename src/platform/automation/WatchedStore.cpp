@@ -1,0 +1,47 @@
+#include "platform/automation/WatchedStore.h"
+
+namespace nv {
+
+WatchedStore::WatchedStore(std::unique_ptr<SettingsStore> inner, Listener listener)
+    : inner_(inner ? std::move(inner) : std::make_unique<MemoryStore>()), listener_(std::move(listener)) {}
+
+std::optional<SettingValue> WatchedStore::current(const std::string& key) {
+  // A key holds one type at a time: the int read tells which.
+  if (!inner_->hasKey(key)) return std::nullopt;
+  constexpr int kProbe = -2147483647 - 1;
+  int asInt = inner_->getInt(key, kProbe);
+  if (asInt != kProbe || inner_->getInt(key, 0) == kProbe) return SettingValue(asInt);
+  return SettingValue(inner_->getString(key, ""));
+}
+
+void WatchedStore::report(const std::string& key, const std::optional<SettingValue>& before,
+                          const std::optional<SettingValue>& after) {
+  if (listener_) listener_(key, before, after);
+}
+
+int WatchedStore::getInt(const std::string& key, int fallback) { return inner_->getInt(key, fallback); }
+std::string WatchedStore::getString(const std::string& key, const std::string& fallback) {
+  return inner_->getString(key, fallback);
+}
+bool WatchedStore::hasKey(const std::string& key) { return inner_->hasKey(key); }
+SettingEntries WatchedStore::entries() { return inner_->entries(); }
+
+void WatchedStore::setInt(const std::string& key, int value) {
+  auto before = current(key);
+  inner_->setInt(key, value);
+  report(key, before, SettingValue(value));
+}
+
+void WatchedStore::setString(const std::string& key, const std::string& value) {
+  auto before = current(key);
+  inner_->setString(key, value);
+  report(key, before, SettingValue(value));
+}
+
+void WatchedStore::deleteKey(const std::string& key) {
+  auto before = current(key);
+  inner_->deleteKey(key);
+  report(key, before, std::nullopt);
+}
+
+}  // namespace nv

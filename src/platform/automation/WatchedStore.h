@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/storage/Prefs.h"
+
+namespace nv {
+
+// A store that reports every change before passing it on, so a bot run can check each write the
+// game makes at the moment it makes it. `before` and `after` are empty for an absent key.
+class WatchedStore final : public SettingsStore {
+ public:
+  using Listener = std::function<void(const std::string& key, const std::optional<SettingValue>& before,
+                                      const std::optional<SettingValue>& after)>;
+  WatchedStore(std::unique_ptr<SettingsStore> inner, Listener listener);
+
+  int getInt(const std::string& key, int fallback) override;
+  void setInt(const std::string& key, int value) override;
+  std::string getString(const std::string& key, const std::string& fallback) override;
+  void setString(const std::string& key, const std::string& value) override;
+  bool hasKey(const std::string& key) override;
+  void deleteKey(const std::string& key) override;
+  SettingEntries entries() override;
+
+ private:
+  std::unique_ptr<SettingsStore> inner_;
+  Listener listener_;
+
+  std::optional<SettingValue> current(const std::string& key);
+  void report(const std::string& key, const std::optional<SettingValue>& before,
+              const std::optional<SettingValue>& after);
+};
+
+}  // namespace nv

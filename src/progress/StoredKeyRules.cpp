@@ -1,0 +1,68 @@
+#include "progress/StoredKeyRules.h"
+
+#include <climits>
+#include <vector>
+
+#include "progress/Controller.h"
+
+namespace StoredKeyRules {
+
+namespace {
+
+struct Rule {
+  const char* key;
+  bool isString;
+  int min, max;
+  int fallback;  // the value an absent key reads as
+  bool onlyUp;
+};
+
+constexpr int kMaxMatchingCardLevel = 8;
+constexpr int kMaxBurgerLevel = 33;
+constexpr int kMaxItemHelpCount = 6;
+
+const std::vector<Rule>& rules() {
+  static const std::vector<Rule> table = {
+      {Controller::kCoins, false, 0, INT_MAX, 0, true},
+      {Controller::kHighScore, false, 0, INT_MAX, 0, true},
+      {Controller::kG2HighScore, false, 0, INT_MAX, 0, true},
+      {Controller::kG3HighScore, false, 0, INT_MAX, 0, true},
+      {Controller::kG4HighScore, false, 0, INT_MAX, 0, true},
+      {Controller::kG1Stars, false, 0, Controller::kMaxStars, 0, true},
+      {Controller::kG2Stars, false, 0, Controller::kMaxStars, 0, true},
+      {Controller::kItemHelpCount, false, Controller::kDefaultItemHelpCount, kMaxItemHelpCount,
+       Controller::kDefaultItemHelpCount, true},
+      {Controller::kMatchingCardLevel, false, 1, kMaxMatchingCardLevel, 1, false},
+      {Controller::kBurgerLevel, false, 0, kMaxBurgerLevel, 0, false},
+      {Controller::kFoodPackerHelp, true, 0, 0, 0, false},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::string CheckWrite(const std::string& key, const std::optional<nv::SettingValue>& before,
+                       const std::optional<nv::SettingValue>& after) {
+  const Rule* rule = nullptr;
+  for (const Rule& r : rules())
+    if (key == r.key) rule = &r;
+  if (!rule) return "";
+  if (!after) return "stored progress was deleted";
+  if (rule->isString) {
+    const std::string* text = std::get_if<std::string>(&*after);
+    return text && *text == "done" ? "" : "must be the string \"done\"";
+  }
+  const int* value = std::get_if<int>(&*after);
+  if (!value) return "must be a whole number";
+  if (*value < rule->min || *value > rule->max)
+    return "out of its range " + std::to_string(rule->min) + ".." + std::to_string(rule->max);
+  if (rule->onlyUp) {
+    const int* old = before ? std::get_if<int>(&*before) : nullptr;
+    int was = old ? *old : rule->fallback;
+    // A value edited in from outside the range says nothing about the direction.
+    if (was >= rule->min && was <= rule->max && *value < was) return "it only ever rises";
+  }
+  return "";
+}
+
+}  // namespace StoredKeyRules

@@ -1,0 +1,14 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/storage/Prefs.h"
+
+// The documented range and direction of every stored progress key, for the bot and monkey runs:
+// values stay in range, coins, stars and high scores never go down, progress is never deleted.
+namespace StoredKeyRules {
+// What is wrong with the game writing `after` over `before` (empty: absent) to `key`; empty when
+// the write keeps the rules. Keys without a rule (a newer game's) are let through.
+std::string CheckWrite(const std::string& key, const std::optional<nv::SettingValue>& before,
+                       const std::optional<nv::SettingValue>& after);
+}  // namespace StoredKeyRules

@@ -1,0 +1,349 @@
+// The bots and the monkey: their flags, a bot playing through input only, and the checks that end
+// a run (no move, a broken invariant).
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "binary_runner.h"
+#include "fresh_process.h"
+#include "platform/ads/AdSdk.h"
+#include "platform/android/Android.h"
+#include "platform/automation/AutoRunner.h"
+#include "platform/automation/MonkeyBot.h"
+#include "platform/automation/ObjectPath.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/math/Random.h"
+#include "platform/storage/Prefs.h"
+#include "progress/Controller.h"
+#include "progress/StoredKeyRules.h"
+#include "shell/Bots.h"
+#include "shell/ExitPopup.h"
+
+namespace {
+
+using json = nlohmann::json;
+using nv::Engine;
+using nv::GameObject;
+using nv::Prefs;
+
+constexpr double kStep = 1.0 / 60;
+
+// Flags ----------------------------------------------------------------------
+
+TEST(BotFlags, ParsesAutoplayAndMonkey) {
+  nv::ProgramOptions o;
+  std::string error;
+  ASSERT_TRUE(nv::Program::parseArguments({"--headless", "--autoplay", "all", "--minutes=0.5", "--skill", "0",
+                                           "--seed", "9"},
+                                          o, error))
+      << error;
+  EXPECT_EQ(o.autoplay, "all");
+  EXPECT_DOUBLE_EQ(o.minutes, 0.5);
+  EXPECT_DOUBLE_EQ(o.skill, 0);
+  EXPECT_EQ(o.seed, 9u);
+  ASSERT_TRUE(nv::Program::parseArguments({"--headless", "--autoplay", "MatchingCards", "--skill", "1"}, o, error))
+      << error;
+  EXPECT_EQ(o.autoplay, "MatchingCards");
+  EXPECT_DOUBLE_EQ(o.minutes, 5) << "the default";
+  ASSERT_TRUE(nv::Program::parseArguments({"--headless", "--monkey", "1000"}, o, error)) << error;
+  EXPECT_EQ(o.monkeyEvents, 1000);
+  EXPECT_TRUE(o.autoplay.empty());
+}
+
+TEST(BotFlags, RejectsBadValuesAndCombinations) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--autoplay", "Chess"}, "--autoplay: no bot plays \"Chess\" (games: MatchingCards, all)"},
+      {{"--autoplay", "FeedTheFood"}, "no bot plays \"FeedTheFood\""},
+      {{"--autoplay", "all", "--minutes", "0"}, "--minutes must be a number above 0"},
+      {{"--autoplay", "all", "--minutes", "-2"}, "not \"-2\""},
+      {{"--autoplay", "all", "--minutes", "inf"}, "not \"inf\""},
+      {{"--autoplay", "all", "--minutes", "1e9"}, "not \"1e9\""},
+      {{"--autoplay", "all", "--skill", "1.5"}, "--skill must be a number from 0 to 1, not \"1.5\""},
+      {{"--autoplay", "all", "--skill", "-0.1"}, "not \"-0.1\""},
+      {{"--autoplay", "all", "--skill", "0x1"}, "not \"0x1\""},
+      {{"--monkey", "0"}, "--monkey must be a whole number of events from 1"},
+      {{"--monkey", "2.5"}, "not \"2.5\""},
+      {{"--monkey"}, "--monkey needs a value"},
+      {{"--minutes", "3"}, "--minutes needs --autoplay"},
+      {{"--monkey", "5", "--skill", "1"}, "--skill needs --autoplay"},
+      {{"--autoplay", "all", "--monkey", "5"}, "--autoplay and --monkey cannot run together"},
+      {{"--autoplay", "all", "--script", "s"}, "--autoplay and --script cannot run together"},
+      {{"--monkey", "5", "--scene", "Test"}, "--monkey and --scene cannot run together"},
+      {{"--autoplay", "all", "--autoplay", "all"}, "--autoplay is given twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    nv::ProgramOptions o;
+    std::string error;
+    EXPECT_FALSE(nv::Program::parseArguments(args, o, error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+  }
+  nv::ProgramOptions o;
+  std::string error;
+  EXPECT_FALSE(nv::Program::parseArguments({"--autoplay", "all"}, o, error));
+  EXPECT_EQ(error, "--autoplay needs --headless");
+}
+
+TEST(BotFlags, TheBinaryListsThemAndRefusesBadOnesWithTwo) {
+  nv::testing::TempDir dir;
+  auto help = nv::testing::runBinary(dir, {"--help"});
+  for (const char* word : {"--autoplay GAME", "--minutes M", "--skill S", "--monkey EVENTS"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  auto bad = nv::testing::runBinary(dir, {"--headless", "--data-dir", (dir / "data").string(), "--skill", "2",
+                                          "--autoplay", "all"});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("--skill must be"), std::string::npos) << bad.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+}
+
+// Stored-key rules ---------------------------------------------------------------
+
+TEST(StoredKeyRules, KeepsRangesAndDirections) {
+  using V = std::optional<nv::SettingValue>;
+  struct Case {
+    const char* key;
+    V before, after;
+    std::string problem;  // empty: allowed
+  };
+  const std::vector<Case> cases = {
+      {"NomviaCoins", std::nullopt, 40, ""},
+      {"NomviaCoins", 40, 40, ""},
+      {"NomviaCoins", 40, 39, "only ever rises"},
+      {"NomviaCoins", 40, -1, "out of its range"},
+      {"NomviaCoins", 40, std::nullopt, "deleted"},
+      {"NomviaCoins", 40, std::string("40"), "whole number"},
+      {"NomviaG3HScore", 120, 90, "only ever rises"},
+      {"NomviaG1stars", 4, 5, ""},
+      {"NomviaG1stars", 5, 6, "out of its range 0..5"},
+      {"NomviaG2stars", 9, 5, ""},  // edited in from outside: the game putting it right is fine
+      {"Tapfoodhelp", std::nullopt, 4, ""},
+      {"Tapfoodhelp", std::nullopt, 2, "out of its range 3..6"},
+      {"MatchingCardLevel", 8, 1, ""},
+      {"MatchingCardLevel", 8, 9, "out of its range 1..8"},
+      {"BurgerMkLvl", 33, 34, "out of its range 0..33"},
+      {"Nomvia2help", std::nullopt, std::string("done"), ""},
+      {"Nomvia2help", std::nullopt, std::string("yes"), "\"done\""},
+      {"SomeNewGameKey", 5, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::string problem = StoredKeyRules::CheckWrite(c.key, c.before, c.after);
+    if (c.problem.empty()) EXPECT_EQ(problem, "");
+    else EXPECT_NE(problem.find(c.problem), std::string::npos) << "got: " << problem;
+  }
+}
+
+// Runs ------------------------------------------------------------------------
+
+// A bot run in this process, driven frame by frame as the program drives it.
+class BotRun : public ::testing::Test {
+ protected:
+  struct Outcome {
+    int exitCode = -1;
+    json summary;
+    std::string err;
+    std::vector<std::string> scenes;  // the scenes shown, in order
+  };
+
+  void SetUp() override {
+    nv::testing::freshProcess();
+    nv::Random::seed(0);
+  }
+
+  // Installs the run's watched store and boots the game.
+  std::unique_ptr<nv::AutoRunner> autoplay(const Bots::Request& request) {
+    auto runner = Bots::MakeAutoPlay(request);
+    Prefs::install(runner->watch(nullptr));
+    Engine::get().loadNow("Boot");
+    return runner;
+  }
+
+  // `during` runs after every frame with the frame count.
+  Outcome run(nv::AutoRunner& runner, long long maxFrames, const std::function<void(long long)>& during = {}) {
+    Outcome o;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    for (long long f = 0; f < maxFrames && !nv::quitRequested(); ++f) {
+      if (!runner.nextFrame()) break;
+      if (nv::AdSdk::fullScreenShowing()) nv::AdSdk::stepFullScreen(static_cast<float>(kStep));
+      else Engine::get().frame(kStep);
+      runner.frameDone();
+      if (o.scenes.empty() || o.scenes.back() != Engine::get().activeScene())
+        o.scenes.push_back(Engine::get().activeScene());
+      if (runner.finished()) break;
+      if (during) during(Engine::get().frameCount());
+    }
+    if (!runner.finished()) runner.programEnded();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    o.err = ::testing::internal::GetCapturedStderr();
+    o.exitCode = runner.exitCode();
+    if (!out.empty()) o.summary = json::parse(out.substr(0, out.find('\n')), nullptr, false);
+    return o;
+  }
+};
+
+TEST_F(BotRun, EntersFromTheMenuAndFinishesLevelsThroughInputOnly) {
+  auto runner = autoplay({"MatchingCards", 1, 1, 0});
+  Outcome o = run(*runner, 60 * 60 * 3);
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  ASSERT_TRUE(o.summary.is_object());
+  EXPECT_TRUE(o.summary["ok"].get<bool>());
+  EXPECT_EQ(o.summary["game"], "MatchingCards");
+  EXPECT_GE(o.summary["results"].value("complete", 0), 2) << o.summary.dump();
+  EXPECT_EQ(o.summary["results"].value("fail", 0), 0) << "a bot that never forgets never runs out of moves";
+  EXPECT_GE(o.summary["rounds"].get<int>(), 3);
+  EXPECT_GE(o.summary["levels"].value("MatchingCards", 0), 3);
+  EXPECT_GE(Prefs::getInt(Controller::kMatchingCardLevel, 0), 3) << "the levels were won in the game";
+  EXPECT_GE(o.summary["seconds"].get<double>(), 60);
+  ASSERT_GE(o.scenes.size(), 2u);
+  EXPECT_EQ(o.scenes[0], "Menu") << "the boot scene opens the menu after its first frame";
+  EXPECT_EQ(o.scenes[1], "MatchingCards") << "entered through the list's button";
+}
+
+TEST_F(BotRun, TakesTheVideoWhenOutOfMoves) {
+  // Skill 0 taps at random and runs out of moves on the big levels.
+  auto runner = autoplay({"MatchingCards", 2, 0, 3});
+  Prefs::setInt(Controller::kMatchingCardLevel, 8);
+  Outcome o = run(*runner, 60 * 60 * 6);
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  int fails = o.summary["results"].value("fail", 0);
+  EXPECT_GE(fails, 1) << o.summary.dump();
+  EXPECT_EQ(o.summary["videos"].get<int>(), fails) << "every out-of-moves panel is answered with a video";
+}
+
+TEST_F(BotRun, AScreenWithoutMovesIsReportedAsStuck) {
+  auto runner = autoplay({"MatchingCards", 5, 1, 0});
+  long long emptiedAt = -1;
+  Outcome o = run(*runner, 60 * 60, [&](long long frame) {
+    if (emptiedAt >= 0 || Engine::get().activeScene() != "MatchingCards") return;
+    std::string error;
+    if (GameObject* cards = nv::resolveObjectPath("mlevel", error)) {
+      cards->setActive(false);  // no card left to tap
+      emptiedAt = frame;
+    }
+  });
+  ASSERT_GE(emptiedAt, 0);
+  EXPECT_EQ(o.exitCode, 1);
+  ASSERT_TRUE(o.summary.contains("failure")) << o.summary.dump();
+  const json& f = o.summary["failure"];
+  EXPECT_EQ(f["kind"], "stuck");
+  EXPECT_EQ(f["scene"], "MatchingCards");
+  // Ten seconds of frame time after its last move, which came just before the cards went away.
+  EXPECT_GE(f["frame"].get<long long>(), emptiedAt + 540);
+  EXPECT_LE(f["frame"].get<long long>(), emptiedAt + 620);
+  EXPECT_NE(o.err.find("stuck at frame " + std::to_string(f["frame"].get<long long>()) + " in scene MatchingCards"),
+            std::string::npos)
+      << o.err;
+  std::string dumpFile = f["dump"];
+  json dump = json::parse(nv::testing::readFile(dumpFile), nullptr, false);
+  std::filesystem::remove(dumpFile);
+  ASSERT_TRUE(dump.is_object()) << dumpFile;
+  EXPECT_EQ(dump["scene"], "MatchingCards");
+  EXPECT_EQ(dump["frame"], f["frame"]);
+}
+
+TEST_F(BotRun, ABrokenInvariantEndsTheRunAtItsFrame) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a stored level out of range", [] { Prefs::setInt(Controller::kMatchingCardLevel, 42); },
+       "stored \"MatchingCardLevel\" went from"},
+      {"coins going down",
+       [] {
+         Prefs::setInt(Controller::kCoins, 50);
+         Prefs::setInt(Controller::kCoins, 20);
+       },
+       "stored \"NomviaCoins\" went from 50 to 20: it only ever rises"},
+      {"a high score going down",
+       [] {
+         Prefs::setInt(Controller::kG2HighScore, 300);
+         Prefs::setInt(Controller::kG2HighScore, 299);
+       },
+       "\"NomviaG2HScore\" went from 300 to 299"},
+      {"stars deleted",
+       [] {
+         Prefs::setInt(Controller::kG1Stars, 2);
+         Prefs::deleteKey(Controller::kG1Stars);
+       },
+       "\"NomviaG1stars\" went from 2 to absent: stored progress was deleted"},
+      {"an error in the log", [] { nv::Log::write("cannot prepare the sound \"x\""); },
+       "the log says: cannot prepare the sound \"x\""},
+      {"objects piling up",
+       [] {
+         for (int i = 0; i < 2000; ++i) GameObject::create("leak");
+       },
+       "live objects in scene MatchingCards"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    auto runner = autoplay({"MatchingCards", 5, 0.8, 0});
+    long long brokenAt = -1;
+    Outcome o = run(*runner, 60 * 60, [&](long long frame) {
+      if (brokenAt < 0 && Engine::get().activeScene() == "MatchingCards" && frame > 200) {
+        c.act();
+        brokenAt = frame;
+      }
+    });
+    EXPECT_EQ(o.exitCode, 1);
+    ASSERT_TRUE(o.summary.contains("failure")) << o.summary.dump();
+    EXPECT_FALSE(o.summary["ok"].get<bool>());
+    EXPECT_EQ(o.summary["failure"]["kind"], "invariant");
+    EXPECT_EQ(o.summary["failure"]["frame"], brokenAt + 1);
+    std::string message = o.summary["failure"]["message"];
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_NE(o.err.find("invariant failed at frame " + std::to_string(brokenAt + 1)), std::string::npos) << o.err;
+  }
+}
+
+TEST_F(BotRun, TheMonkeyLeavesTheExitPopupsYesAlone) {
+  // The popup is held open whenever the menu shows, so its buttons are the ones on screen. Without
+  // the filter the monkey quits the game; with it, never.
+  for (bool filtered : {true, false}) {
+    SCOPED_TRACE(filtered ? "filtered" : "unfiltered");
+    SetUp();
+    std::vector<std::string> forbidden;
+    if (filtered) forbidden.push_back("ExitClick(true)");
+    nv::AutoRunner::Setup setup;
+    setup.game = "monkey";
+    setup.bot = std::make_unique<nv::MonkeyBot>(1500, 5, forbidden);
+    setup.checkWrite = StoredKeyRules::CheckWrite;
+    setup.stuckSeconds = 1e9;
+    nv::AutoRunner runner(std::move(setup));
+    Prefs::install(runner.watch(nullptr));
+    Engine::get().loadNow("Boot");
+    Outcome o = run(runner, 60 * 60 * 20, [](long long) {
+      if (Engine::get().activeScene() != "Menu") return;
+      std::string error;
+      if (GameObject* holder = nv::resolveObjectPath("ExitPopup", error))
+        if (auto* popup = holder->getComponent<ExitPopup>(); popup && !popup->shown) {
+          popup->shown = true;
+          popup->ShowPopup(true);
+        }
+    });
+    EXPECT_EQ(nv::quitRequested(), !filtered);
+    EXPECT_EQ(o.exitCode, filtered ? 0 : 1) << o.err;
+    if (filtered) EXPECT_EQ(o.summary["moves"].get<long long>() > 0, true);
+    else EXPECT_EQ(o.summary["failure"]["message"], "the game quit during the run");
+  }
+}
+
+}  // namespace
