@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "games/foodpacker/FoodPackController.h"
 #include "platform/automation/AutoRunner.h"
 #include "platform/automation/MonkeyBot.h"
 #include "platform/core/Engine.h"
@@ -95,6 +96,7 @@ nv::AutoRunner::Setup baseSetup(const std::string& game) {
   nv::AutoRunner::Setup setup;
   setup.game = game;
   setup.checkWrite = StoredKeyRules::CheckWrite;
+  setup.expectedLog = {FoodPackController::kExtraTimeLog};
   setup.begin = [start] {
     start->coins = Controller::Coins();
     start->stars = Progress::Stars();

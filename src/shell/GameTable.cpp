@@ -8,6 +8,7 @@
 #include "games/feedthefood/FeedTheFoodScene.h"
 #include "games/feedthefood/TapFoodControl.h"
 #include "games/foodpacker/FoodPackController.h"
+#include "games/foodpacker/FoodPackerBot.h"
 #include "games/foodpacker/FoodPackerContent.h"
 #include "games/foodpacker/FoodPackerScene.h"
 #include "games/matchingcards/GetCardClick.h"
@@ -44,6 +45,10 @@ bool deliverMatchingCardsReward() {
   return true;
 }
 
+std::unique_ptr<nv::Bot> makeFoodPackerBot(double skill, std::uint32_t seed) {
+  return std::make_unique<FoodPackerBot>(skill, seed);
+}
+
 std::unique_ptr<nv::Bot> makeMatchingCardsBot(double skill, std::uint32_t seed) {
   return std::make_unique<MatchingCardsBot>(skill, seed);
 }
@@ -66,7 +71,7 @@ const std::vector<GameRow>& Games() {
       {SceneNames::FoodPacker, buildFoodPackerScene,
        {"OnFoodPackerClick", "Food Packer", "button_blue", "package", {260, 480}},
        FoodPackController::kRewardCode, deliverFoodPackerReward, FoodPackController::resetForTests,
-       registerFoodPackerContent},
+       registerFoodPackerContent, makeFoodPackerBot},
       {SceneNames::SandwitchTower, buildSandwichTowerScene,
        {"OnSandwitchTowerClick", "Sandwich Tower", "button_orange", "sandwich", {-260, -20}},
        0, nullptr, TowerController::resetForTests, registerSandwichTowerContent},

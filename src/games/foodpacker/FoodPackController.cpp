@@ -243,7 +243,7 @@ void FoodPackController::ShowTimeup() {
 }
 
 void FoodPackController::AddExtraTimeClick() {
-  nv::Log::write("clicked extra");
+  nv::Log::write(kExtraTimeLog);
   AdsManager::rewardtype = kRewardCode;
   if (RMediationManager* ads = RMediationManager::Instance.get()) ads->ShowRewardVideo();
 }

@@ -40,6 +40,7 @@ class FoodPackController : public nv::ComponentOf<FoodPackController> {
   static constexpr int kScorePerCoin = 2;
   static constexpr float kAdDelay = 1.25f;
   static constexpr std::uint8_t kRewardCode = 2;
+  static constexpr const char* kExtraTimeLog = "clicked extra";
 
   static nv::Ref<FoodPackController> instance;
   static bool _gamestart;

@@ -1,5 +1,6 @@
 #include "platform/automation/AutoRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -133,7 +134,11 @@ std::string AutoRunner::checkObjects() {
 std::string AutoRunner::checkLog() {
   // Taken every frame, so a run of hours keeps no history.
   for (auto& event : PlatformEvents::take())
-    if (event.value("type", "") == "log") return "the log says: " + event.value("text", "");
+    if (event.value("type", "") == "log") {
+      std::string text = event.value("text", "");
+      const auto& expected = setup_.expectedLog;
+      if (std::find(expected.begin(), expected.end(), text) == expected.end()) return "the log says: " + text;
+    }
   return "";
 }
 

@@ -21,7 +21,7 @@ namespace nv {
 //   - every stored write, handed to `checkWrite` as it happens (see watch());
 //   - live objects per scene: at most kObjectGrowth × the count at the scene's first load, plus
 //     kObjectSlack, so nothing piles up across rounds;
-//   - no line in the log;
+//   - no line in the log, but for the ones the setup expects;
 //   - a move (tap, drag, back key) at least every `stuckSeconds` of frame time, else the screen is
 //     dumped to a file and reported as stuck.
 // At the end one JSON summary line goes to standard output.
@@ -38,6 +38,8 @@ class AutoRunner {
     // Adds the game's own figures (coins and stars gained, ...) to the summary.
     std::function<void(nlohmann::ordered_json&)> summary;
     double stuckSeconds = 10;
+    // Log lines a game writes by design on a player's action; any other line is a fault.
+    std::vector<std::string> expectedLog;
   };
 
   static constexpr long long kObjectGrowth = 2;

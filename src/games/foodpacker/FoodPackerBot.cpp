@@ -1,0 +1,125 @@
+#include "games/foodpacker/FoodPackerBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "games/foodpacker/CoverPack.h"
+#include "games/foodpacker/FoodPackController.h"
+#include "games/foodpacker/ObjectDragger.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Tween.h"
+
+namespace {
+constexpr double kThinkSeconds = 0.25;  // after a drag, before looking again
+constexpr double kLookSeconds = 0.1;    // when there is nothing to do yet
+constexpr int kDragMoves = 12;
+constexpr float kSettledScale = 0.999f;
+}  // namespace
+
+FoodPackerBot::FoodPackerBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
+
+bool FoodPackerBot::chance(double p) {
+  if (p >= 1) return true;
+  if (p <= 0) return false;
+  return std::uniform_real_distribution<double>(0, 1)(random_) < p;
+}
+
+int FoodPackerBot::frames(double seconds) const {
+  float step = nv::Engine::get().deltaTime();
+  return std::max(1, static_cast<int>(std::lround(seconds / (step > 0 ? step : 1.0 / 60))));
+}
+
+void FoodPackerBot::newRound(nv::GameObject* controller, nv::BotStats& stats) {
+  round_ = controller->shared_from_this();
+  sawComplete_ = sawTimeup_ = videoAsked_ = false;
+  ++stats.rounds;
+}
+
+bool FoodPackerBot::tapWhenSettled(nv::GameObject* button, nv::BotHands& hands) {
+  // The panels' buttons pop in from nothing; a tap on a shrunken one would miss.
+  if (!button || !nv::botview::visible(button) || button->lossyScale().x < kSettledScale ||
+      button->lossyScale().y < kSettledScale)
+    return false;
+  return hands.tap(button);
+}
+
+// Drags the item in view, once it has grown, to a box: its own kind's, or by mistake another.
+bool FoodPackerBot::pack(nv::GameObject* controller, nv::BotHands& hands) {
+  nv::GameObject* offered = nullptr;
+  std::string kind;
+  for (int c = 0; c < controller->childCount() && !offered; ++c) {
+    nv::GameObject* food = controller->child(c);
+    auto state = nv::botview::fields(food, ObjectDragger::kType);
+    if (!state.is_object() || !nv::botview::visible(food) || nv::tween::count(food) > 0) continue;
+    if (food->localScale().x <= 0) continue;
+    offered = food;
+    kind = state.value("currentitem", "");
+  }
+  if (!offered) return false;
+
+  std::vector<nv::GameObject*> right, wrong;
+  nv::GameObject* packs = nv::botview::find("packs");
+  for (int c = 0; packs && c < packs->childCount(); ++c) {
+    nv::GameObject* box = packs->child(c);
+    auto state = nv::botview::fields(box, CoverPack::kType);
+    if (!state.is_object() || !nv::botview::screen(box)) continue;
+    (state.value("packitem", "") == kind ? right : wrong).push_back(box);
+  }
+  bool err = chance(1 - skill_) && !wrong.empty();
+  const auto& from = err || right.empty() ? wrong : right;
+  if (from.empty()) return false;
+  nv::GameObject* target = from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random_)];
+  auto start = nv::botview::screen(offered);
+  auto end = nv::botview::screen(target);
+  if (!start || !end) return false;
+  hands.drag(*start, *end, kDragMoves);
+  return true;
+}
+
+void FoodPackerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
+  nv::GameObject* controller = nv::botview::find(FoodPackController::kType);
+  if (!controller) {
+    hands.wait(frames(kLookSeconds));
+    return;
+  }
+  if (round_.lock().get() != controller) newRound(controller, stats);
+  auto game = nv::botview::fields(controller, FoodPackController::kType);
+
+  if (nv::GameObject* help = nv::botview::find("helpref")) {
+    hands.tap(help);
+    hands.wait(frames(kThinkSeconds));
+    return;
+  }
+  nv::GameObject* timeup = nv::botview::find("timeup");
+  if (sawTimeup_ && !timeup && game.value("_gamestart", false)) {
+    // The panel went away with the clock running again: the video paid out.
+    if (videoAsked_) ++stats.videos;
+    sawTimeup_ = false;
+  }
+  if (nv::botview::find("complete")) {
+    if (!sawComplete_) ++stats.results["complete"];
+    sawComplete_ = true;
+    if (!tapWhenSettled(nv::botview::find("OnPlayAgainClick"), hands)) hands.wait(frames(kLookSeconds));
+    return;
+  }
+  if (timeup) {
+    sawTimeup_ = true;
+    bool tapped = false;
+    if (!videoAsked_) {
+      tapped = tapWhenSettled(nv::botview::find("AddExtraTimeClick"), hands);
+      videoAsked_ = tapped;
+    } else {
+      tapped = tapWhenSettled(nv::botview::find("OnContinueClick"), hands);
+    }
+    hands.wait(frames(tapped ? kThinkSeconds : kLookSeconds));
+    return;
+  }
+  if (game.value("_gamestart", false) && pack(controller, hands)) {
+    hands.wait(frames(kThinkSeconds));
+    return;
+  }
+  hands.wait(frames(kLookSeconds));
+}
