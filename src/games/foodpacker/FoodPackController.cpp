@@ -201,6 +201,8 @@ void FoodPackController::PackedItem(bool issuccess, nv::Vec3 platepos, int itemi
 
 void FoodPackController::SetPlateItem(int id) {
   if (!animatable) return;
+  // The shrink of the last pack would otherwise run on over this one's half second in view.
+  tween::stop(animatable);
   animatable->setLocalScale({1, 1, 1});
   for (int c = 0; c < animatable->childCount(); ++c) animatable->child(c)->setActive(false);
   if (GameObject* plate = animatable->child(id)) plate->setActive(true);
