@@ -65,7 +65,7 @@ TEST(BotFlags, RejectsBadValuesAndCombinations) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"--autoplay", "Chess"}, "--autoplay: no bot plays \"Chess\" (games: MatchingCards, all)"},
+      {{"--autoplay", "Chess"}, "--autoplay: no bot plays \"Chess\" (games: FoodPacker, MatchingCards, all)"},
       {{"--autoplay", "FeedTheFood"}, "no bot plays \"FeedTheFood\""},
       {{"--autoplay", "all", "--minutes", "0"}, "--minutes must be a number above 0"},
       {{"--autoplay", "all", "--minutes", "-2"}, "not \"-2\""},
@@ -213,6 +213,31 @@ TEST_F(BotRun, EntersFromTheMenuAndFinishesLevelsThroughInputOnly) {
   ASSERT_GE(o.scenes.size(), 2u);
   EXPECT_EQ(o.scenes[0], "Menu") << "the boot scene opens the menu after its first frame";
   EXPECT_EQ(o.scenes[1], "MatchingCards") << "entered through the list's button";
+}
+
+TEST_F(BotRun, PacksFoodThroughDragsAndTakesOneVideoARound) {
+  struct Case {
+    double skill;
+    bool earns;
+  };
+  for (const Case& c : {Case{1, true}, Case{0, false}}) {
+    SCOPED_TRACE("skill " + std::to_string(c.skill));
+    SetUp();
+    auto runner = autoplay({"FoodPacker", 6, c.skill, 4});
+    Outcome o = run(*runner, 60 * 60 * 7);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_TRUE(o.summary["ok"].get<bool>()) << o.summary.dump();
+    ASSERT_GE(o.scenes.size(), 2u);
+    EXPECT_EQ(o.scenes[1], "FoodPacker") << "entered through the list's button";
+    int completes = o.summary["results"].value("complete", 0);
+    EXPECT_GE(completes, 2) << o.summary.dump();
+    // The round still running at the end may have had its video too.
+    int videos = o.summary["videos"].get<int>();
+    EXPECT_GE(videos, completes);
+    EXPECT_LE(videos, completes + 1);
+    EXPECT_EQ(o.summary["coins_gained"].get<int>() > 0, c.earns) << "every pack wrong at skill 0";
+    EXPECT_EQ(Prefs::getString(Controller::kFoodPackerHelp, ""), "done") << "the tutorial was tapped away";
+  }
 }
 
 TEST_F(BotRun, TakesTheVideoWhenOutOfMoves) {
