@@ -1,0 +1,114 @@
+// Stored progress survives the game being killed at any moment: a bot plays, the process is
+// SIGKILLed at a random time, and the file must stay a sound database whose progress never goes back.
+// NOMVIA_CRASH_KILLS=N sets the number of kills (the long form runs 200 or more).
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "binary_runner.h"
+
+namespace nv::testing {
+namespace {
+
+// Keys whose stored value only ever rises in play.
+const char* const kRisingKeys[] = {"NomviaCoins", "NomviaHScore", "NomviaG2HScore", "NomviaG3HScore",
+                                   "NomviaG4HScore", "NomviaG1stars", "NomviaG2stars", "MatchingCardLevel"};
+
+int killCount() {
+  const char* env = std::getenv("NOMVIA_CRASH_KILLS");
+  int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : 6;
+}
+
+pid_t startGame(const TempDir& dir, std::uint32_t seed) {
+  std::vector<std::string> args = {NOMVIA_BINARY, "--headless", "--autoplay", "all", "--minutes", "600",
+                                   "--seed", std::to_string(seed), "--data-dir", (dir / "data").string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, NOMVIA_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+struct Snapshot {
+  std::string integrity;
+  std::map<std::string, long long> values;
+};
+
+Snapshot readStore(const std::filesystem::path& file) {
+  Snapshot snap;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    snap.integrity = "cannot open";
+    sqlite3_close(db);
+    return snap;
+  }
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+  if (st && sqlite3_step(st) == SQLITE_ROW)
+    snap.integrity = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_prepare_v2(db, "SELECT key, value FROM settings WHERE type = 'int'", -1, &st, nullptr);
+  while (st && sqlite3_step(st) == SQLITE_ROW)
+    snap.values[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int64(st, 1);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return snap;
+}
+
+TEST(CrashTest, KilledAtRandomMomentsTheStoreStaysSoundAndProgressNeverGoesBack) {
+  TempDir dir;
+  std::mt19937 random(20261223);
+  std::uniform_int_distribution<int> lifeMs(40, 900);
+  const auto file = dir / "data" / "settings.sqlite";
+  std::map<std::string, long long> best;
+  int kills = killCount();
+  for (int round = 0; round < kills; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round + 1));
+    pid_t pid = startGame(dir, static_cast<std::uint32_t>(round));
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!std::filesystem::exists(file)) continue;  // killed before the store was created
+
+    Snapshot snap = readStore(file);
+    ASSERT_EQ(snap.integrity, "ok");
+    for (const char* key : kRisingKeys) {
+      auto it = snap.values.find(key);
+      long long now = it == snap.values.end() ? 0 : it->second;
+      EXPECT_GE(now, best[key]) << key << " went back";
+      best[key] = std::max(best[key], now);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "data"))
+      EXPECT_EQ(entry.path().filename().string().find(".broken-"), std::string::npos)
+          << "the store was set aside as damaged";
+  }
+  // The bots made progress: the test killed games that were really playing.
+  long long progress = 0;
+  for (const auto& [key, value] : best) progress += value;
+  EXPECT_GT(progress, 0);
+}
+
+}  // namespace
+}  // namespace nv::testing
