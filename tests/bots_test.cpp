@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "binary_runner.h"
 #include "fresh_process.h"
+#include "games/sandwichtower/TowerController.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/android/Android.h"
 #include "platform/automation/AutoRunner.h"
@@ -65,8 +66,8 @@ TEST(BotFlags, RejectsBadValuesAndCombinations) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"--autoplay", "Chess"}, "--autoplay: no bot plays \"Chess\" (games: FoodPacker, MatchingCards, all)"},
-      {{"--autoplay", "FeedTheFood"}, "no bot plays \"FeedTheFood\""},
+      {{"--autoplay", "Chess"}, "--autoplay: no bot plays \"Chess\" (games: "},
+      {{"--autoplay", "Menu"}, "no bot plays \"Menu\""},
       {{"--autoplay", "all", "--minutes", "0"}, "--minutes must be a number above 0"},
       {{"--autoplay", "all", "--minutes", "-2"}, "not \"-2\""},
       {{"--autoplay", "all", "--minutes", "inf"}, "not \"inf\""},
@@ -249,6 +250,71 @@ TEST_F(BotRun, TakesTheVideoWhenOutOfMoves) {
   int fails = o.summary["results"].value("fail", 0);
   EXPECT_GE(fails, 1) << o.summary.dump();
   EXPECT_EQ(o.summary["videos"].get<int>(), fails) << "every out-of-moves panel is answered with a video";
+}
+
+TEST_F(BotRun, TheTowerBotStacksThroughInputOnlyAndItsSkillShows) {
+  int tallestAtOne = 0;
+  for (double skill : {1.0, 0.0}) {
+    SCOPED_TRACE(skill);
+    SetUp();
+    auto runner = autoplay({"SandwitchTower", 4, skill, 1});
+    Outcome o = run(*runner, 60 * 60 * 5);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_TRUE(o.summary["ok"].get<bool>());
+    ASSERT_GE(o.scenes.size(), 2u);
+    EXPECT_EQ(o.scenes[1], "SandwitchTower") << "entered through the list's button";
+    int rounds = o.summary["rounds"].get<int>();
+    EXPECT_GE(o.summary["results"].value("complete", 0), 1) << o.summary.dump();
+    EXPECT_GE(rounds, o.summary["results"].value("complete", 0)) << "every result panel is played again";
+    int tallest = o.summary["levels"].value("SandwitchTower", 0);
+    int coins = o.summary["coins_gained"].get<int>();
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(coins, Prefs::getInt(Controller::kCoins, 0)) << "the coins were stored by the game";
+    EXPECT_GE(Prefs::getInt(Controller::kG3HighScore, 0), tallest * 10);
+    if (skill == 1) {
+      EXPECT_GE(tallest, 10) << "a steady hand builds a tall tower";
+      tallestAtOne = tallest;
+    } else {
+      EXPECT_LT(tallest, tallestAtOne) << "a random tapper does worse";
+    }
+  }
+}
+
+TEST_F(BotRun, TheTowerBotHoldsThePiecesToTheSpawnClock) {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"pieces appearing from nowhere",
+       [] {
+         for (int i = 0; i < 3; ++i) GameObject::create("Sandwitch");
+       },
+       "pieces alive but the round made"},
+      {"a runaway spawn clock", [] { TowerController::instance->gendelay = 0.01f; }, "can spawn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    auto runner = autoplay({"SandwitchTower", 5, 1, 0});
+    long long brokenAt = -1;
+    Outcome o = run(*runner, 60 * 60, [&](long long frame) {
+      if (brokenAt < 0 && Engine::get().activeScene() == "SandwitchTower" && frame > 400) {
+        c.act();
+        brokenAt = frame;
+      }
+    });
+    ASSERT_GE(brokenAt, 0);
+    EXPECT_EQ(o.exitCode, 1);
+    ASSERT_TRUE(o.summary.contains("failure")) << o.summary.dump();
+    EXPECT_EQ(o.summary["failure"]["kind"], "invariant");
+    EXPECT_EQ(o.summary["failure"]["scene"], "SandwitchTower");
+    // Seen at the bot's next look, a frame or two later (a tap under way holds its hands).
+    EXPECT_LE(o.summary["failure"]["frame"].get<long long>(), brokenAt + 4);
+    std::string message = o.summary["failure"]["message"];
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  }
 }
 
 TEST_F(BotRun, AScreenWithoutMovesIsReportedAsStuck) {

@@ -16,6 +16,7 @@
 #include "games/matchingcards/MatchingCardsBot.h"
 #include "games/matchingcards/MatchingCardsContent.h"
 #include "games/matchingcards/MatchingCardsScene.h"
+#include "games/sandwichtower/SandwichTowerBot.h"
 #include "games/sandwichtower/SandwichTowerContent.h"
 #include "games/sandwichtower/SandwichTowerScene.h"
 #include "games/sandwichtower/TowerController.h"
@@ -53,6 +54,10 @@ std::unique_ptr<nv::Bot> makeMatchingCardsBot(double skill, std::uint32_t seed) 
   return std::make_unique<MatchingCardsBot>(skill, seed);
 }
 
+std::unique_ptr<nv::Bot> makeSandwichTowerBot(double skill, std::uint32_t seed) {
+  return std::make_unique<SandwichTowerBot>(skill, seed);
+}
+
 void resetMatchingCards() {
   MatchCardController::resetForTests();
   GetCardClick::resetForTests();
@@ -74,7 +79,7 @@ const std::vector<GameRow>& Games() {
        registerFoodPackerContent, makeFoodPackerBot},
       {SceneNames::SandwitchTower, buildSandwichTowerScene,
        {"OnSandwitchTowerClick", "Sandwich Tower", "button_orange", "sandwich", {-260, -20}},
-       0, nullptr, TowerController::resetForTests, registerSandwichTowerContent},
+       0, nullptr, TowerController::resetForTests, registerSandwichTowerContent, makeSandwichTowerBot},
       {SceneNames::MatchingCards, buildMatchingCardsScene,
        {"OnMatchingCardsClick", "Matching Cards", "button_purple", "cherries", {260, -20}},
        MatchCardController::kRewardCode, deliverMatchingCardsReward, resetMatchingCards,

@@ -1,0 +1,131 @@
+#include "games/sandwichtower/SandwichTowerBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "games/sandwichtower/SandwitchProp.h"
+#include "games/sandwichtower/TowerController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace {
+// The bot looks every frame (the piece count is checked as often), except while a tap is under way.
+constexpr int kLookFrames = 1;
+// A piece every this many seconds: the spawn clock the count is held to.
+constexpr double kSpawnSeconds = 3;
+// The tap's error in world units: a steady child still lands a little off; a wobbly one may miss.
+constexpr float kSteadyError = 0.12f;
+constexpr float kWobble = 2.4f;
+// A child taps somewhere during the slide, never after the piece has gone.
+constexpr float kReach = SandwitchProp::kFarSide - 0.1f;
+constexpr float kSettledScale = 0.999f;
+constexpr const char* kPiece = "Sandwitch";
+
+float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+}  // namespace
+
+SandwichTowerBot::SandwichTowerBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
+
+void SandwichTowerBot::newRound(nv::GameObject* controller, nv::BotStats& stats) {
+  round_ = controller->shared_from_this();
+  roundStart_ = nv::Engine::get().time();
+  aimedAt_ = tappedFor_ = -1;
+  sawComplete_ = reported_ = false;
+  ++stats.rounds;
+}
+
+void SandwichTowerBot::drawAim(int piece) {
+  aimedAt_ = piece;
+  float spread = kSteadyError + static_cast<float>(1 - skill_) * kWobble;
+  aimError_ = std::normal_distribution<float>(0, spread)(random_);
+}
+
+void SandwichTowerBot::checkPieces(const nlohmann::json& game, int alive) {
+  if (reported_) return;
+  int made = game.value("id", 0);
+  double elapsed = nv::Engine::get().time() - roundStart_;
+  // One at the start and one per spawn delay since; one more for the frame the clock rounds over.
+  long long canMake = 2 + static_cast<long long>(elapsed / kSpawnSeconds);
+  std::string why;
+  if (alive > made)
+    why = std::to_string(alive) + " pieces alive but the round made " + std::to_string(made);
+  else if (made > canMake)
+    why = "the round made " + std::to_string(made) + " pieces in " + std::to_string(elapsed) + " s, at most " +
+          std::to_string(canMake) + " can spawn";
+  if (why.empty()) return;
+  reported_ = true;
+  nv::Log::write("sandwich tower: " + why);
+}
+
+bool SandwichTowerBot::tapWhenSettled(nv::GameObject* button, nv::BotHands& hands) {
+  // The panel's buttons pop in from nothing; a tap on a shrunken one would miss.
+  if (!button || !nv::botview::visible(button) || button->lossyScale().x < kSettledScale ||
+      button->lossyScale().y < kSettledScale)
+    return false;
+  return hands.tap(button);
+}
+
+void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
+  nv::GameObject* controller = nv::botview::find("TowerController");
+  if (!controller) {
+    hands.wait(kLookFrames);
+    return;
+  }
+  if (round_.lock().get() != controller) newRound(controller, stats);
+  auto game = nv::botview::fields(controller, TowerController::kType);
+  if (!game.is_object()) {
+    hands.wait(kLookFrames);
+    return;
+  }
+  int& tallest = stats.levels[kGame];
+  tallest = std::max(tallest, game.value("score", 0) / TowerController::kPointsPerLanding);
+
+  // What a child sees: the piece whose turn it is, and the top of the tower.
+  int turn = game.value("controlpizzaid", 0);
+  nv::GameObject* sliding = nullptr;
+  nlohmann::json slide;
+  nv::GameObject* top = nv::botview::find("Tray");
+  int alive = 0;
+  nv::Engine::get().forEachObject([&](nv::GameObject* o) {
+    if (o->isDestroyed() || o->name() != kPiece) return;
+    ++alive;
+    auto prop = nv::botview::fields(o, SandwitchProp::kType);
+    if (!prop.is_object()) return;
+    if (prop.value("isgrounded", false) && (!top || o->position().y > top->position().y)) top = o;
+    if (prop.value("id", -1) == turn && prop.value("startmove", false)) {
+      sliding = o;
+      slide = prop;
+    }
+  });
+  checkPieces(game, alive);
+
+  if (nv::botview::find("complete")) {
+    if (!sawComplete_) ++stats.results["complete"];
+    sawComplete_ = true;
+    if (!tapWhenSettled(nv::botview::find("PlayAgainCLick"), hands)) hands.wait(kLookFrames);
+    return;
+  }
+  if (game.value("failed", false) || !sliding || !top || tappedFor_ == turn) {
+    hands.wait(kLookFrames);
+    return;
+  }
+
+  float speed = slide.value("speed", 0.0f);
+  if (aimedAt_ != turn) drawAim(turn);
+  float aim = std::clamp(top->position().x + aimError_, -kReach, kReach);
+  // The tap reaches the game on the next frame, after the piece has slid once more.
+  float next = sliding->position().x + speed;
+  if ((aim - next) * sign(speed) > std::fabs(speed) / 2) {
+    hands.wait(kLookFrames);
+    return;
+  }
+  auto at = nv::botview::screen(sliding);
+  if (!at) {
+    hands.wait(kLookFrames);
+    return;
+  }
+  hands.tap(*at);
+  tappedFor_ = turn;
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <random>
+
+#include "platform/automation/Bot.h"
+
+namespace nv {
+class GameObject;
+}
+
+// Plays Sandwich Tower as a child does, through taps only: it watches the piece whose turn it is
+// and taps when that piece is over the top of the tower, off by a timing error that shrinks with
+// `skill` (at 0 it taps at a random moment of the slide). It plays again from every result panel.
+//
+// It also keeps the round honest: the pieces alive can never outnumber what the spawn clock could
+// have made since the round began. A broken count goes to the log, which ends a bot run.
+class SandwichTowerBot final : public nv::Bot {
+ public:
+  static constexpr const char* kGame = "SandwitchTower";
+
+  SandwichTowerBot(double skill, std::uint32_t seed);
+  void act(nv::BotHands& hands, nv::BotStats& stats) override;
+
+ private:
+  double skill_;
+  std::mt19937 random_;
+  std::weak_ptr<nv::GameObject> round_;  // the controller of the round being played
+  double roundStart_ = 0;                // frame time the round began
+  int aimedAt_ = -1;                     // the piece the current aim was drawn for
+  float aimError_ = 0;                   // world units the child's tap lands off the top
+  int tappedFor_ = -1;                   // the last piece tapped for: one tap a piece
+  bool sawComplete_ = false;
+  bool reported_ = false;                // one log line a round is enough to end the run
+
+  void newRound(nv::GameObject* controller, nv::BotStats& stats);
+  void drawAim(int piece);
+  void checkPieces(const nlohmann::json& game, int alive);
+  bool tapWhenSettled(nv::GameObject* button, nv::BotHands& hands);
+};
