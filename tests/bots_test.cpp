@@ -317,6 +317,36 @@ TEST_F(BotRun, TheTowerBotHoldsThePiecesToTheSpawnClock) {
   }
 }
 
+TEST_F(BotRun, BurgerMakerBuildsBurgersAndReplaysFromBothPanels) {
+  struct Case {
+    double skill;
+    bool completes;  // a result panel with coins; else every round ends on the fail panel
+  };
+  for (const Case& c : std::vector<Case>{{1, true}, {0, false}}) {
+    SCOPED_TRACE(c.skill);
+    SetUp();
+    auto runner = autoplay({"BurgerMake", 4, c.skill, 2});
+    Outcome o = run(*runner, 60 * 60 * 5);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    ASSERT_GE(o.scenes.size(), 2u);
+    EXPECT_EQ(o.scenes[1], "BurgerMake") << "entered through the list's button";
+    int completes = o.summary["results"].value("complete", 0);
+    int fails = o.summary["results"].value("fail", 0);
+    if (c.completes) {
+      EXPECT_GE(completes, 2) << o.summary.dump();
+      EXPECT_EQ(fails, 0) << "a bot that never slips never picks wrong";
+      EXPECT_GT(o.summary["coins_gained"].get<int>(), 0);
+      EXPECT_EQ(Controller::Coins(), o.summary["coins_gained"].get<int>()) << "the coins were won in the game";
+      EXPECT_GT(Controller::G4HighScore(), 0);
+      EXPECT_GE(Prefs::getInt(Controller::kBurgerLevel, 0), 10) << "burgers were built layer by layer";
+      EXPECT_EQ(o.summary["levels"].value("BurgerMake", 0), Prefs::getInt(Controller::kBurgerLevel, 0));
+    } else {
+      EXPECT_GE(fails, 3) << o.summary.dump();
+      EXPECT_EQ(o.summary["coins_gained"].get<int>(), 0) << "the fail panel stores nothing";
+    }
+  }
+}
+
 TEST_F(BotRun, AScreenWithoutMovesIsReportedAsStuck) {
   auto runner = autoplay({"MatchingCards", 5, 1, 0});
   long long emptiedAt = -1;

@@ -2,6 +2,7 @@
 
 #include "content/SharedPictures.h"
 #include "games/burgermaker/BurgerMaker.h"
+#include "games/burgermaker/BurgerMakerBot.h"
 #include "games/burgermaker/BurgerMakerContent.h"
 #include "games/burgermaker/BurgerMakerScene.h"
 #include "games/feedthefood/FeedTheFoodContent.h"
@@ -58,6 +59,10 @@ std::unique_ptr<nv::Bot> makeSandwichTowerBot(double skill, std::uint32_t seed) 
   return std::make_unique<SandwichTowerBot>(skill, seed);
 }
 
+std::unique_ptr<nv::Bot> makeBurgerMakerBot(double skill, std::uint32_t seed) {
+  return std::make_unique<BurgerMakerBot>(skill, seed);
+}
+
 void resetMatchingCards() {
   MatchCardController::resetForTests();
   GetCardClick::resetForTests();
@@ -86,7 +91,7 @@ const std::vector<GameRow>& Games() {
        registerMatchingCardsContent, makeMatchingCardsBot},
       {SceneNames::BurgerMake, buildBurgerMakerScene,
        {"OnBurgerMakeClick", "Burger Maker", "button_red", "burger", {0, -470}},
-       0, nullptr, BurgerMaker::resetForTests, registerBurgerMakerContent},
+       0, nullptr, BurgerMaker::resetForTests, registerBurgerMakerContent, makeBurgerMakerBot},
   };
   return rows;
 }

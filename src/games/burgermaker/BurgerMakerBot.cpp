@@ -1,0 +1,103 @@
+#include "games/burgermaker/BurgerMakerBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "games/burgermaker/BClick2.h"
+#include "games/burgermaker/BurgerMaker.h"
+#include "games/burgermaker/Items.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace {
+constexpr double kThinkSeconds = 0.45;  // between presses; longer than a layer's drop
+constexpr double kLookSeconds = 0.1;    // when there is nothing to press yet
+constexpr float kSettledScale = 0.999f;
+}  // namespace
+
+BurgerMakerBot::BurgerMakerBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
+
+bool BurgerMakerBot::chance(double p) {
+  if (p >= 1) return true;
+  if (p <= 0) return false;
+  return std::uniform_real_distribution<double>(0, 1)(random_) < p;
+}
+
+int BurgerMakerBot::frames(double seconds) const {
+  float step = nv::Engine::get().deltaTime();
+  return std::max(1, static_cast<int>(std::lround(seconds / (step > 0 ? step : 1.0 / 60))));
+}
+
+bool BurgerMakerBot::tapWhenSettled(nv::GameObject* button, nv::BotHands& hands) {
+  // The panel's buttons pop in from nothing; a tap on a shrunken one would miss.
+  if (!button || !nv::botview::visible(button) || button->lossyScale().x < kSettledScale ||
+      button->lossyScale().y < kSettledScale)
+    return false;
+  return hands.tap(button);
+}
+
+void BurgerMakerBot::pick(int wanted, nv::BotHands& hands) {
+  // The buttons are told apart by the ingredient they carry, as a child tells them by the picture.
+  std::vector<nv::GameObject*> buttons;
+  nv::GameObject* right = nullptr;
+  if (nv::GameObject* row = nv::botview::find("ingredients"))
+    for (int k = 0; k < row->childCount(); ++k) {
+      nv::GameObject* button = row->child(k);
+      auto state = nv::botview::fields(button, BClick2::kType);
+      if (!state.is_object() || !nv::botview::visible(button)) continue;
+      buttons.push_back(button);
+      if (state.value("mitem", -1) == wanted) right = button;
+    }
+  if (buttons.empty()) {
+    hands.wait(frames(kLookSeconds));
+    return;
+  }
+  nv::GameObject* target = right;
+  // One wrong press ends a round that can run to a hundred presses, so slips are rare unless the
+  // skill is low: a child who plays well (0.8) still finishes some rounds, and at 0 every press is
+  // a guess.
+  if (!target || chance(std::pow(1 - skill_, 3)))
+    target = buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(random_)];
+  hands.tap(target);
+  hands.wait(frames(kThinkSeconds));
+}
+
+void BurgerMakerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
+  nv::GameObject* controller = nv::botview::find(BurgerMaker::kType);
+  auto game = nv::botview::fields(controller, BurgerMaker::kType);
+  if (!game.is_object()) {
+    hands.wait(frames(kLookSeconds));
+    return;
+  }
+  if (round_.lock().get() != controller) {
+    round_ = controller->shared_from_this();
+    sawComplete_ = sawFail_ = false;
+    ++stats.rounds;
+  }
+  int& reached = stats.levels[kGame];
+  reached = std::max(reached, game.value("Level", 0));
+
+  nv::GameObject* complete = nv::botview::find("complete");
+  nv::GameObject* fail = nv::botview::find("fail");
+  if (complete || fail) {
+    bool& seen = complete ? sawComplete_ : sawFail_;
+    if (!seen) ++stats.results[complete ? "complete" : "fail"];
+    seen = true;
+    if (!tapWhenSettled(nv::botview::find("OnPlayAgainClick"), hands)) hands.wait(frames(kLookSeconds));
+    return;
+  }
+
+  // A layer dropping, or the tray carrying a burger away: presses would be ignored.
+  std::string wanted = game.value("wanted", std::string());
+  if (!game.value("isrunning", false) || !game.value("actnxtitem", false) || game.value("itemcount", -1) < 0 ||
+      wanted.empty()) {
+    hands.wait(frames(kLookSeconds));
+    return;
+  }
+  int item = -1;
+  for (int k = 0; k < kItemKinds; ++k)
+    if (wanted == std::to_string(k)) item = k;
+  pick(item, hands);
+}
