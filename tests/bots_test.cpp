@@ -65,8 +65,8 @@ TEST(BotFlags, RejectsBadValuesAndCombinations) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"--autoplay", "Chess"}, "--autoplay: no bot plays \"Chess\" (games: MatchingCards, all)"},
-      {{"--autoplay", "FeedTheFood"}, "no bot plays \"FeedTheFood\""},
+      {{"--autoplay", "Chess"}, "--autoplay: no bot plays \"Chess\" (games: FeedTheFood, "},
+      {{"--autoplay", "Menu"}, "no bot plays \"Menu\""},
       {{"--autoplay", "all", "--minutes", "0"}, "--minutes must be a number above 0"},
       {{"--autoplay", "all", "--minutes", "-2"}, "not \"-2\""},
       {{"--autoplay", "all", "--minutes", "inf"}, "not \"inf\""},

@@ -4,6 +4,7 @@
 #include "games/burgermaker/BurgerMaker.h"
 #include "games/burgermaker/BurgerMakerContent.h"
 #include "games/burgermaker/BurgerMakerScene.h"
+#include "games/feedthefood/FeedTheFoodBot.h"
 #include "games/feedthefood/FeedTheFoodContent.h"
 #include "games/feedthefood/FeedTheFoodScene.h"
 #include "games/feedthefood/TapFoodControl.h"
@@ -27,6 +28,10 @@ bool deliverFeedTheFoodReward() {
   if (!food) return false;
   food->GetExtra10SecsSuccess();
   return true;
+}
+
+std::unique_ptr<nv::Bot> makeFeedTheFoodBot(double skill, std::uint32_t seed) {
+  return std::make_unique<FeedTheFoodBot>(skill, seed);
 }
 
 bool deliverMatchingCardsReward() {
@@ -54,7 +59,7 @@ const std::vector<GameRow>& Games() {
       {SceneNames::FeedTheFood, buildFeedTheFoodScene,
        {"OnFoodFeedClick", "Feed the Food", "button_green", "yum", {-260, 480}},
        TapFoodControl::kRewardCode, deliverFeedTheFoodReward, TapFoodControl::resetForTests,
-       registerFeedTheFoodContent},
+       registerFeedTheFoodContent, makeFeedTheFoodBot},
       {SceneNames::FoodPacker, buildFoodPackerScene,
        {"OnFoodPackerClick", "Food Packer", "button_blue", "package", {260, 480}},
        0, nullptr, nullptr, registerFoodPackerContent},
