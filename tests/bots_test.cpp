@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "binary_runner.h"
 #include "fresh_process.h"
+#include "games/feedthefood/TapFoodControl.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/android/Android.h"
 #include "platform/automation/AutoRunner.h"
@@ -224,6 +225,50 @@ TEST_F(BotRun, TakesTheVideoWhenOutOfMoves) {
   int fails = o.summary["results"].value("fail", 0);
   EXPECT_GE(fails, 1) << o.summary.dump();
   EXPECT_EQ(o.summary["videos"].get<int>(), fails) << "every out-of-moves panel is answered with a video";
+}
+
+TEST_F(BotRun, FeedsTheFoodThroughTheTutorialAndFinishesRounds) {
+  // From a fresh store: three kinds and the tutorial first. At skill 1 every tap is right, at 0
+  // every tap goes to any target; both still finish rounds, each with one video.
+  struct Case {
+    double skill;
+    bool errs;
+  };
+  for (const Case& c : {Case{1, false}, Case{0, true}}) {
+    SCOPED_TRACE("skill " + std::to_string(c.skill));
+    SetUp();
+    auto runner = autoplay({"FeedTheFood", 8, c.skill, 4});
+    bool sawTutorial = false, sawHold = false;
+    Outcome o = run(*runner, 60 * 60 * 9, [&](long long) {
+      if (Engine::get().activeScene() != "FeedTheFood") return;
+      std::string error;
+      sawTutorial = sawTutorial || nv::resolveObjectPath("helpref", error);
+      if (GameObject* holder = nv::resolveObjectPath("TapFoodControl", error))
+        if (auto* game = holder->getComponent<TapFoodControl>()) sawHold = sawHold || game->gameholdwithouttimer;
+    });
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    ASSERT_GE(o.scenes.size(), 2u);
+    EXPECT_EQ(o.scenes[1], "FeedTheFood") << "entered through the list's button";
+    EXPECT_TRUE(sawTutorial);
+    EXPECT_EQ(sawHold, c.errs);
+    int complete = o.summary["results"].value("complete", 0);
+    int timeups = o.summary["results"].value("timeup", 0);
+    EXPECT_GE(complete, 1) << o.summary.dump();
+    // One video a round: every finished round had it, the one under way at the end may have.
+    int videos = o.summary["videos"].get<int>();
+    EXPECT_GE(videos, complete) << o.summary.dump();
+    EXPECT_LE(videos, complete + 1) << o.summary.dump();
+    EXPECT_EQ(o.summary["rounds"].get<int>(), complete + 1) << "every result panel played again";
+    EXPECT_GE(timeups, 2 * complete) << "time is up once before the video and once after";
+    EXPECT_LE(timeups, 2 * complete + 2);
+    long long gained = o.summary["coins_gained"].get<long long>();
+    EXPECT_GT(gained, 0);
+    EXPECT_EQ(Prefs::getInt(Controller::kCoins, 0), gained) << "the coins were stored by the result panel";
+    if (!c.errs) {
+      EXPECT_GT(Prefs::getInt(Controller::kItemHelpCount, 0), 3) << "a good round brings a kind more";
+      EXPECT_EQ(o.summary["levels"].value("FeedTheFood", 0), Prefs::getInt(Controller::kItemHelpCount, 0));
+    }
+  }
 }
 
 TEST_F(BotRun, AScreenWithoutMovesIsReportedAsStuck) {
