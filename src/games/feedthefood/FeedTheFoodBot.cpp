@@ -17,8 +17,8 @@ constexpr double kThinkSeconds = 0.25;  // after a tap on a panel or a tutorial 
 // out of time now and then, as the time bonus is meant to be won only by the quick.
 constexpr double kReactMinSeconds = 0.8;
 constexpr double kReactMaxSeconds = 1.6;
-constexpr double kLookSeconds = 0.1;    // when there is nothing to do yet
-constexpr int kVideoTries = 3;          // a video that will not show, then "No thanks"
+constexpr double kLookSeconds = 0.1;  // when there is nothing to do yet
+constexpr int kVideoTries = 3;        // a video that will not show, then "No thanks"
 constexpr float kSettledScale = 0.999f;
 constexpr const char* kBasket = "OnItemClick(-1)";
 
@@ -81,7 +81,8 @@ void FeedTheFoodBot::serve(int front, int kinds, nv::BotHands& hands) {
     hands.wait(frames(kLookSeconds));
     return;
   }
-  nv::GameObject* target = right && chance(skill_) ? right : targets[static_cast<size_t>(pick(static_cast<int>(targets.size())))];
+  nv::GameObject* target =
+      right && chance(skill_) ? right : targets[static_cast<size_t>(pick(static_cast<int>(targets.size())))];
   hands.tap(target);
   hands.wait(frames(std::uniform_real_distribution<double>(kReactMinSeconds, kReactMaxSeconds)(random_)));
 }
