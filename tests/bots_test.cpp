@@ -244,7 +244,8 @@ TEST_F(BotRun, FeedsTheFoodThroughTheTutorialAndFinishesRounds) {
       std::string error;
       sawTutorial = sawTutorial || nv::resolveObjectPath("helpref", error);
       if (GameObject* holder = nv::resolveObjectPath("TapFoodControl", error))
-        if (auto* game = holder->getComponent<TapFoodControl>()) sawHold = sawHold || game->gameholdwithouttimer;
+        if (auto* game = holder->getComponent<TapFoodControl>())
+          sawHold = sawHold || game->gameholdwithouttimer;
     });
     ASSERT_EQ(o.exitCode, 0) << o.err;
     ASSERT_GE(o.scenes.size(), 2u);
