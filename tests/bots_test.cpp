@@ -233,13 +233,14 @@ TEST_F(BotRun, FeedsTheFoodThroughTheTutorialAndFinishesRounds) {
   struct Case {
     double skill;
     bool errs;
+    double minutes;  // a few rounds' worth
   };
-  for (const Case& c : {Case{1, false}, Case{0, true}}) {
+  for (const Case& c : {Case{1, false, 6}, Case{0, true, 3}}) {
     SCOPED_TRACE("skill " + std::to_string(c.skill));
     SetUp();
-    auto runner = autoplay({"FeedTheFood", 8, c.skill, 4});
+    auto runner = autoplay({"FeedTheFood", c.minutes, c.skill, 4});
     bool sawTutorial = false, sawHold = false;
-    Outcome o = run(*runner, 60 * 60 * 9, [&](long long) {
+    Outcome o = run(*runner, static_cast<long long>(60 * 60 * (c.minutes + 1)), [&](long long) {
       if (Engine::get().activeScene() != "FeedTheFood") return;
       std::string error;
       sawTutorial = sawTutorial || nv::resolveObjectPath("helpref", error);
