@@ -13,6 +13,7 @@
 #include "app/Program.h"
 #include "binary_runner.h"
 #include "fresh_process.h"
+#include "games/feedthefood/TapFoodControl.h"
 #include "games/sandwichtower/TowerController.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/android/Android.h"
@@ -343,6 +344,52 @@ TEST_F(BotRun, BurgerMakerBuildsBurgersAndReplaysFromBothPanels) {
     } else {
       EXPECT_GE(fails, 3) << o.summary.dump();
       EXPECT_EQ(o.summary["coins_gained"].get<int>(), 0) << "the fail panel stores nothing";
+    }
+  }
+}
+
+TEST_F(BotRun, FeedsTheFoodThroughTheTutorialAndFinishesRounds) {
+  // From a fresh store: three kinds and the tutorial first. At skill 1 every tap is right, at 0
+  // every tap goes to any target; both still finish rounds, each with one video.
+  struct Case {
+    double skill;
+    bool errs;
+    double minutes;  // a few rounds' worth
+  };
+  for (const Case& c : {Case{1, false, 6}, Case{0, true, 3}}) {
+    SCOPED_TRACE("skill " + std::to_string(c.skill));
+    SetUp();
+    auto runner = autoplay({"FeedTheFood", c.minutes, c.skill, 4});
+    bool sawTutorial = false, sawHold = false;
+    Outcome o = run(*runner, static_cast<long long>(60 * 60 * (c.minutes + 1)), [&](long long) {
+      if (Engine::get().activeScene() != "FeedTheFood") return;
+      std::string error;
+      sawTutorial = sawTutorial || nv::resolveObjectPath("helpref", error);
+      if (GameObject* holder = nv::resolveObjectPath("TapFoodControl", error))
+        if (auto* game = holder->getComponent<TapFoodControl>())
+          sawHold = sawHold || game->gameholdwithouttimer;
+    });
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    ASSERT_GE(o.scenes.size(), 2u);
+    EXPECT_EQ(o.scenes[1], "FeedTheFood") << "entered through the list's button";
+    EXPECT_TRUE(sawTutorial);
+    EXPECT_EQ(sawHold, c.errs);
+    int complete = o.summary["results"].value("complete", 0);
+    int timeups = o.summary["results"].value("timeup", 0);
+    EXPECT_GE(complete, 1) << o.summary.dump();
+    // One video a round: every finished round had it, the one under way at the end may have.
+    int videos = o.summary["videos"].get<int>();
+    EXPECT_GE(videos, complete) << o.summary.dump();
+    EXPECT_LE(videos, complete + 1) << o.summary.dump();
+    EXPECT_EQ(o.summary["rounds"].get<int>(), complete + 1) << "every result panel played again";
+    EXPECT_GE(timeups, 2 * complete) << "time is up once before the video and once after";
+    EXPECT_LE(timeups, 2 * complete + 2);
+    long long gained = o.summary["coins_gained"].get<long long>();
+    EXPECT_GT(gained, 0);
+    EXPECT_EQ(Prefs::getInt(Controller::kCoins, 0), gained) << "the coins were stored by the result panel";
+    if (!c.errs) {
+      EXPECT_GT(Prefs::getInt(Controller::kItemHelpCount, 0), 3) << "a good round brings a kind more";
+      EXPECT_EQ(o.summary["levels"].value("FeedTheFood", 0), Prefs::getInt(Controller::kItemHelpCount, 0));
     }
   }
 }

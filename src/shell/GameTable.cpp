@@ -5,6 +5,7 @@
 #include "games/burgermaker/BurgerMakerBot.h"
 #include "games/burgermaker/BurgerMakerContent.h"
 #include "games/burgermaker/BurgerMakerScene.h"
+#include "games/feedthefood/FeedTheFoodBot.h"
 #include "games/feedthefood/FeedTheFoodContent.h"
 #include "games/feedthefood/FeedTheFoodScene.h"
 #include "games/feedthefood/TapFoodControl.h"
@@ -38,6 +39,10 @@ bool deliverFoodPackerReward() {
   if (!packer) return false;
   packer->GetExtra15Secs();
   return true;
+}
+
+std::unique_ptr<nv::Bot> makeFeedTheFoodBot(double skill, std::uint32_t seed) {
+  return std::make_unique<FeedTheFoodBot>(skill, seed);
 }
 
 bool deliverMatchingCardsReward() {
@@ -77,7 +82,7 @@ const std::vector<GameRow>& Games() {
       {SceneNames::FeedTheFood, buildFeedTheFoodScene,
        {"OnFoodFeedClick", "Feed the Food", "button_green", "yum", {-260, 480}},
        TapFoodControl::kRewardCode, deliverFeedTheFoodReward, TapFoodControl::resetForTests,
-       registerFeedTheFoodContent},
+       registerFeedTheFoodContent, makeFeedTheFoodBot},
       {SceneNames::FoodPacker, buildFoodPackerScene,
        {"OnFoodPackerClick", "Food Packer", "button_blue", "package", {260, 480}},
        FoodPackController::kRewardCode, deliverFoodPackerReward, FoodPackController::resetForTests,

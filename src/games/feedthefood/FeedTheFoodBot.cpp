@@ -1,0 +1,149 @@
+#include "games/feedthefood/FeedTheFoodBot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "games/feedthefood/ButtonClick.h"
+#include "games/feedthefood/TapFoodControl.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace {
+constexpr double kThinkSeconds = 0.25;  // after a tap on a panel or a tutorial page
+// A child's time from one serve to the next tap: long enough that even one who never errs runs
+// out of time now and then, as the time bonus is meant to be won only by the quick.
+constexpr double kReactMinSeconds = 0.8;
+constexpr double kReactMaxSeconds = 1.6;
+constexpr double kLookSeconds = 0.1;  // when there is nothing to do yet
+constexpr int kVideoTries = 3;        // a video that will not show, then "No thanks"
+constexpr float kSettledScale = 0.999f;
+constexpr const char* kBasket = "OnItemClick(-1)";
+
+// The kind a dumped item name stands for; -1 for anything else.
+int kindOf(const nlohmann::json& name) {
+  if (!name.is_string()) return -1;
+  const std::string& text = name.get_ref<const std::string&>();
+  int kind = -1;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kind);
+  return error == std::errc() && end == text.data() + text.size() ? kind : -1;
+}
+}  // namespace
+
+FeedTheFoodBot::FeedTheFoodBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
+
+bool FeedTheFoodBot::chance(double p) {
+  if (p >= 1) return true;
+  if (p <= 0) return false;
+  return std::uniform_real_distribution<double>(0, 1)(random_) < p;
+}
+
+int FeedTheFoodBot::pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
+
+int FeedTheFoodBot::frames(double seconds) const {
+  float step = nv::Engine::get().deltaTime();
+  return std::max(1, static_cast<int>(std::lround(seconds / (step > 0 ? step : 1.0 / 60))));
+}
+
+void FeedTheFoodBot::newRound(nv::GameObject* controller, nv::BotStats& stats) {
+  round_ = controller->shared_from_this();
+  sawTimeup_ = sawComplete_ = videoAsked_ = videoTaken_ = false;
+  videoTries_ = 0;
+  ++stats.rounds;
+}
+
+bool FeedTheFoodBot::tapWhenSettled(nv::GameObject* button, nv::BotHands& hands) {
+  // The panels' buttons pop in from nothing; a tap on a shrunken one would miss.
+  if (!button || !nv::botview::visible(button) || button->lossyScale().x < kSettledScale ||
+      button->lossyScale().y < kSettledScale)
+    return false;
+  return hands.tap(button);
+}
+
+void FeedTheFoodBot::serve(int front, int kinds, nv::BotHands& hands) {
+  // The targets on screen: the food buttons this round shows, by their kind, and the basket.
+  nv::GameObject* basket = nv::botview::find(kBasket);
+  nv::GameObject* right = front >= kinds - 1 ? basket : nullptr;
+  std::vector<nv::GameObject*> targets;
+  if (basket) targets.push_back(basket);
+  if (nv::GameObject* buttons = nv::botview::find("clickerbtns"))
+    for (int c = 0; c < buttons->childCount(); ++c) {
+      nv::GameObject* button = buttons->child(c);
+      auto click = nv::botview::fields(button, ButtonClick::kType);
+      // Hidden buttons are shrunk to nothing; one mid-press is at half its size.
+      if (!click.is_object() || button->localScale().x <= 0 || !nv::botview::screen(button)) continue;
+      targets.push_back(button);
+      if (click.value("id", -2) == front) right = button;
+    }
+  if (targets.empty()) {
+    hands.wait(frames(kLookSeconds));
+    return;
+  }
+  nv::GameObject* target =
+      right && chance(skill_) ? right : targets[static_cast<size_t>(pick(static_cast<int>(targets.size())))];
+  hands.tap(target);
+  hands.wait(frames(std::uniform_real_distribution<double>(kReactMinSeconds, kReactMaxSeconds)(random_)));
+}
+
+void FeedTheFoodBot::act(nv::BotHands& hands, nv::BotStats& stats) {
+  nv::GameObject* controller = nv::botview::find(TapFoodControl::kType);
+  if (!controller) {
+    hands.wait(frames(kLookSeconds));
+    return;
+  }
+  if (round_.lock().get() != controller) newRound(controller, stats);
+  auto game = nv::botview::fields(controller, TapFoodControl::kType);
+  if (!game.is_object()) {
+    hands.wait(frames(kLookSeconds));
+    return;
+  }
+  int kinds = game.value("maxitemindex", TapFoodControl::kMinKinds);
+  int& reached = stats.levels[kGame];
+  reached = std::max(reached, kinds);
+
+  nv::GameObject* timeup = nv::botview::find("timeup");
+  if (sawTimeup_ && !timeup) {
+    // The panel went away: the video brought time, or the result panel took its place.
+    if (videoAsked_ && game.value("gamerunning", false)) {
+      ++stats.videos;
+      videoTaken_ = true;
+    }
+    sawTimeup_ = videoAsked_ = false;
+    videoTries_ = 0;
+  }
+  if (nv::botview::find("complete")) {
+    if (!sawComplete_) ++stats.results["complete"];
+    sawComplete_ = true;
+    if (!tapWhenSettled(nv::botview::find("OnPlayAgainClick"), hands)) hands.wait(frames(kLookSeconds));
+    return;
+  }
+  if (timeup) {
+    if (!sawTimeup_) ++stats.results["timeup"];
+    sawTimeup_ = true;
+    bool wantVideo = !videoTaken_ && videoTries_ < kVideoTries;
+    bool tapped = tapWhenSettled(nv::botview::find(wantVideo ? "playbtn" : "nothnksbtn"), hands);
+    if (tapped && wantVideo) {
+      ++videoTries_;
+      videoAsked_ = true;
+    }
+    hands.wait(frames(tapped ? kThinkSeconds : kLookSeconds));
+    return;
+  }
+  // The tutorial: one press anywhere per page.
+  if (nv::GameObject* help = nv::botview::find("helpref")) {
+    if (!hands.tap(help)) hands.wait(frames(kLookSeconds));
+    hands.wait(frames(kThinkSeconds));
+    return;
+  }
+  // The countdown, a serve under way or the wrong-tap hold: nothing to tap yet.
+  int front = -1;
+  if (const auto& queue = game["holditems"]; queue.is_array() && queue.size() > 1) front = kindOf(queue[1]);
+  if (!game.value("gamerunning", false) || !game.value("actclick", false) ||
+      game.value("gameholdwithouttimer", false) || front < 0) {
+    hands.wait(frames(kLookSeconds));
+    return;
+  }
+  serve(front, kinds, hands);
+}
