@@ -9,6 +9,7 @@
 
 #include "platform/math/Easing.h"
 #include "platform/math/Format.h"
+#include "platform/math/Math.h"
 #include "platform/math/Parse.h"
 #include "platform/math/Random.h"
 
@@ -194,6 +195,24 @@ TEST_F(RandomTest, EmptyOrReversedRangesGiveTheMinimum) {
   EXPECT_EQ(nv::Random::range(5, 3), 5);
   EXPECT_EQ(nv::Random::range(2.0f, 2.0f), 2.0f);
   EXPECT_EQ(nv::Random::range(3.0f, 1.0f), 3.0f);
+}
+
+TEST(Math, SaturatedSumsStopAtTheEndsOfInt) {
+  struct Case {
+    int a;
+    long long b;
+    int sum;
+  };
+  for (const Case& c : std::vector<Case>{{40, 5, 45},
+                                         {INT_MAX - 2, 5, INT_MAX},
+                                         {INT_MAX, 1, INT_MAX},
+                                         {INT_MIN + 1, -5, INT_MIN},
+                                         {-10, LLONG_MAX, INT_MAX},
+                                         {10, LLONG_MIN, INT_MIN},
+                                         {INT_MAX, -1, INT_MAX - 1}}) {
+    SCOPED_TRACE(std::to_string(c.a) + " + " + std::to_string(c.b));
+    EXPECT_EQ(nv::addSaturated(c.a, c.b), c.sum);
+  }
 }
 
 TEST(Parse, WholeNumbersAreWholeWordsWithinTheirBounds) {

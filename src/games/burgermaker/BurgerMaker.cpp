@@ -22,11 +22,7 @@ nv::Ref<BurgerMaker> BurgerMaker::instance;
 
 namespace {
 
-// Sums that a store edited from outside could push past the largest int stop there.
-int addSaturated(int a, long long b) {
-  return static_cast<int>(std::clamp(static_cast<long long>(a) + b, static_cast<long long>(INT_MIN),
-                                     static_cast<long long>(INT_MAX)));
-}
+using nv::addSaturated;
 
 void show(nv::Text* text, int value) {
   if (text) text->text = nv::formatInt(value);

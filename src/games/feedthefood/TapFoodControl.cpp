@@ -31,11 +31,7 @@ int TapFoodControl::starsgained = 0;
 
 namespace {
 
-// Coins and scores never wrap round, however long a child plays or whatever the store held.
-int addSaturated(int a, long long b) {
-  return static_cast<int>(std::clamp(static_cast<long long>(a) + b, static_cast<long long>(INT_MIN),
-                                     static_cast<long long>(INT_MAX)));
-}
+using nv::addSaturated;
 
 // An item's kind is its name; anything else reads as no kind at all.
 int kindOf(const GameObject* item) {

@@ -36,11 +36,7 @@ const char* const kPraise[] = {"Good Job!", "Well Done!", "Fantansic!", "Well Se
 constexpr float kTimeupDelays[] = {0, 0.4f, 0.6f};
 constexpr float kCompleteDelays[] = {0.1f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
 
-// Coins and scores never wrap round, however long a child plays or whatever the store held.
-int addSaturated(int a, long long b) {
-  return static_cast<int>(std::clamp(static_cast<long long>(a) + b, static_cast<long long>(INT_MIN),
-                                     static_cast<long long>(INT_MAX)));
-}
+using nv::addSaturated;
 
 void popIn(GameObject* panel, int child, float delay) {
   if (GameObject* c = panel->child(child))

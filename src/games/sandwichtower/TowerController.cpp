@@ -23,15 +23,6 @@ bool TowerController::failed = false;
 nv::Ref<TowerController> TowerController::instance;
 int TowerController::controlpizzaid = 0;
 
-namespace {
-// A stored coin total can be edited from outside: sums stop at the largest value instead of
-// wrapping to a negative count.
-int addCapped(int total, int gain) {
-  if (gain > 0 && total > INT_MAX - gain) return INT_MAX;
-  if (gain < 0 && total < INT_MIN - gain) return INT_MIN;
-  return total + gain;
-}
-}  // namespace
 
 void TowerController::resetForTests() {
   instance = nullptr;
@@ -140,8 +131,8 @@ void TowerController::AnimateScoreDisplay(nv::Vec3 pos) {
     nv::Vec3 v = main ? main->worldToViewport(pos) : nv::Vec3{0.5f, 0.5f, 0};
     popup->setPosition({(v.x - 0.5f) * nv::Canvas::kWidth, (v.y - 0.5f) * nv::Canvas::kHeight, 0});
   }
-  gaincoins = addCapped(gaincoins, kCoinsPerLanding);
-  score = addCapped(score, kPointsPerLanding);
+  gaincoins = nv::addSaturated(gaincoins, kCoinsPerLanding);
+  score = nv::addSaturated(score, kPointsPerLanding);
   if (displayfx) {
     displayfx->text = "+10";
     displayfx->color.a = 1;
@@ -178,7 +169,7 @@ void TowerController::ShowComplete() {
   if (scoretxt) scoretxt->text = nv::formatInt(score);
   if (highscoretxt) highscoretxt->text = nv::formatInt(Controller::G3HighScore());
   if (allcoinstxt) allcoinstxt->text = nv::formatInt(gaincoins);
-  Controller::Coins(addCapped(Controller::Coins(), gaincoins));
+  Controller::Coins(nv::addSaturated(Controller::Coins(), gaincoins));
   invoke("ShowDelayAd", kAdDelay, [this] { ShowDelayAd(); });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/math/Math.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace nv {
 
@@ -54,6 +55,11 @@ Vec3 Quat::rotate(Vec3 v) const {
   Quat p{0, v.x, v.y, v.z};
   Quat r = (*this) * p * inverse();
   return {r.x, r.y, r.z};
+}
+
+int addSaturated(int a, long long b) {
+  long long sum = static_cast<long long>(a) + std::clamp<long long>(b, INT_MIN * 2LL, INT_MAX * 2LL);
+  return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
 }  // namespace nv

@@ -61,4 +61,8 @@ struct Quat {
   Quat inverse() const { return {w, -x, -y, -z}; }
 };
 
+// a + b, held to the range of int instead of wrapping: coins, scores and counts a store edited
+// from outside could push past the largest int.
+int addSaturated(int a, long long b);
+
 }  // namespace nv
