@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
   TTF_Font* title = TTF_OpenFont(kTextFont, 110);
   TTF_Font* subtitle = TTF_OpenFont(kTextFont, 40);
   TTF_Font* emoji = TTF_OpenFont(kEmojiFont, 0);  // a bitmap font with one size
-  if (!title || !subtitle || !emoji) std::fprintf(stderr, "plain_sdl: a font is missing: %s\n", TTF_GetError());
+  if (!title || !subtitle || !emoji)
+    std::fprintf(stderr, "plain_sdl: a font is missing: %s\n", TTF_GetError());
 
   SDL_Texture* sky = skyTexture(renderer);
   SDL_Texture* cloud = discTexture(renderer, 128, 0xffffff);
@@ -169,8 +170,7 @@ int main(int argc, char** argv) {
       if (spin && i == spinning)
         SDL_RenderCopyEx(renderer, sprites[i].texture, nullptr, &sprites[i].place, frames * 3.0, nullptr,
                          SDL_FLIP_NONE);
-      else
-        SDL_RenderCopy(renderer, sprites[i].texture, nullptr, &sprites[i].place);
+      else SDL_RenderCopy(renderer, sprites[i].texture, nullptr, &sprites[i].place);
     }
     SDL_RenderPresent(renderer);
     if (++frames == 1 && printMarkers) std::fprintf(stderr, "first-frame %.1f\n", msSinceProcessStart());

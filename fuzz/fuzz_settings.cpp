@@ -17,8 +17,9 @@ namespace {
 std::filesystem::path scratchDir() {
   static const std::filesystem::path dir = [] {
     // Memory-backed where there is one: every input is a file written and synced.
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                            : std::filesystem::temp_directory_path();
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                     ? std::filesystem::path("/dev/shm")
+                                     : std::filesystem::temp_directory_path();
     auto d = base / ("nomvia-fuzz-settings-" + std::to_string(getpid()));
     std::filesystem::create_directories(d);
     return d;

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "platform/ads/AdSdk.h"
-#include "platform/render/DrawList.h"
+#include "platform/ads/simulated/SimulatedAdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 #include "platform/core/Subsystems.h"
-#include "platform/ads/simulated/SimulatedAdNetwork.h"
+#include "platform/input/Input.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Screen.h"
 
 namespace nv {
 namespace {
@@ -181,8 +181,8 @@ TEST_F(AdSdkTest, HeadlessVideoPausesTheGameForOneSecondThenRewards) {
   EXPECT_TRUE(heard().empty()) << "events reach the game when it runs again";
 
   frame();
-  EXPECT_EQ(heard(), (std::vector<std::string>{"v.opened", "v.available 0", "v.started", "v.ended", "v.rewarded",
-                                               "v.closed", "v.available 1"}));
+  EXPECT_EQ(heard(), (std::vector<std::string>{"v.opened", "v.available 0", "v.started", "v.ended",
+                                               "v.rewarded", "v.closed", "v.available 1"}));
   EXPECT_TRUE(AdSdk::isRewardedVideoAvailable()) << "the next video is fetched by itself";
 }
 
@@ -309,7 +309,8 @@ TEST_F(AdSdkTest, ShowingWithNothingLoadedFailsWithoutPausing) {
   set({"interstitial-ready", "0"});
   AdSdk::showInterstitial();
   frame();
-  EXPECT_EQ(heard(), (std::vector<std::string>{"v.showFailed 7 : Not today", "i.showFailed 2 : No interstitial loaded"}));
+  EXPECT_EQ(heard(), (std::vector<std::string>{"v.showFailed 7 : Not today",
+                                               "i.showFailed 2 : No interstitial loaded"}));
   EXPECT_TRUE(game->pauses.empty());
   EXPECT_TRUE(AdSdk::isRewardedVideoAvailable()) << "a failed show keeps the video";
   AdSdk::showRewardedVideo();
@@ -455,7 +456,7 @@ TEST_F(AdSdkTest, BannerIsShownAndDestroyedOnce) {
   for (auto& e : PlatformEvents::take())
     if (e["type"] == "banner") banners.push_back(e);
   EXPECT_EQ(banners, (std::vector<nlohmann::json>{{{"type", "banner"}, {"state", "shown"}},
-                                                 {{"type", "banner"}, {"state", "destroyed"}}}));
+                                                  {{"type", "banner"}, {"state", "destroyed"}}}));
 }
 
 }  // namespace

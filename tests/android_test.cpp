@@ -8,11 +8,11 @@
 
 #include "platform/ads/AdSdk.h"
 #include "platform/android/Android.h"
-#include "platform/render/DrawList.h"
+#include "platform/android/desktop/DesktopBridge.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/Subsystems.h"
-#include "platform/android/desktop/DesktopBridge.h"
+#include "platform/render/DrawList.h"
 
 namespace nv {
 namespace {
@@ -35,7 +35,8 @@ void share(const std::string& text, const std::string& subject, const std::strin
   intent.call("setType", {"text/plain"});
   if (!subject.empty()) intent.call("putExtra", {intentClass.getStatic("EXTRA_SUBJECT"), subject});
   intent.call("putExtra", {intentClass.getStatic("EXTRA_TEXT"), text});
-  if (!chooserTitle.empty()) intent = intentClass.callStatic("createChooser", {intent, chooserTitle}).asObject();
+  if (!chooserTitle.empty())
+    intent = intentClass.callStatic("createChooser", {intent, chooserTitle}).asObject();
   currentActivity().call("startActivity", {intent});
 }
 
@@ -133,13 +134,15 @@ TEST_F(AndroidTest, ShareBecomesAnIntentEventAndTheClipboardText) {
   };
   const std::string text = "I Challenge to beat my score:\n\nhttps://example.org/game";
   const Case cases[] = {
-      {"", "",
+      {"",
+       "",
        {{"type", "intent"},
         {"action", "android.intent.action.SEND"},
         {"mimeType", "text/plain"},
         {"extras", {{"android.intent.extra.TEXT", text}}},
         {"chooser", nullptr}}},
-      {"Beat Me!", "Share Game Via..",
+      {"Beat Me!",
+       "Share Game Via..",
        {{"type", "intent"},
         {"action", "android.intent.action.SEND"},
         {"mimeType", "text/plain"},
@@ -251,7 +254,8 @@ TEST_F(AndroidTest, UnknownCallsGiveNothingAndAreLogged) {
   EXPECT_EQ(JavaClass("android.widget.Toast").getStatic("LENGTH_FOREVER").kind(), JavaValue::Kind::Null);
   EXPECT_TRUE(JavaObject::create("android.os.Vibrator").isNull());
   EXPECT_EQ(JavaObject().call("show").kind(), JavaValue::Kind::Null);
-  EXPECT_TRUE(JavaClass("android.widget.Toast").callStatic("makeText", {"no activity", 1}).asObject().isNull());
+  EXPECT_TRUE(
+      JavaClass("android.widget.Toast").callStatic("makeText", {"no activity", 1}).asObject().isNull());
   EXPECT_TRUE(eventsOfType("toast").empty());
   EXPECT_EQ(DesktopBridge::get().callLog().size(), 4u) << "failed calls are in the log too";
 }

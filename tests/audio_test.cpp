@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "app/Program.h"
 #include "binary_runner.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/Synth.h"
+#include "platform/audio/null/NullAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
-#include "app/Program.h"
 #include "platform/core/Subsystems.h"
-#include "platform/audio/Synth.h"
-#include "platform/audio/null/NullAudio.h"
 #include "platform/demo/TestScene.h"
 
 namespace nv {
@@ -44,7 +44,7 @@ TEST(SynthNotes, NamesMapToMidiNumbersAndPitches) {
     int number;
   };
   const Case cases[] = {{"C4", 60}, {"A4", 69}, {"F#5", 78}, {"Bb3", 58}, {"Cb4", 59}, {"B#3", 60},
-                        {"E2", 40}, {"H4", -1}, {"C", -1},   {"C#", -1},  {"C9", -1}, {"c4", -1}};
+                        {"E2", 40}, {"H4", -1}, {"C", -1},   {"C#", -1},  {"C9", -1},  {"c4", -1}};
   for (const Case& c : cases) EXPECT_EQ(synth::noteNumber(c.name), c.number) << c.name;
   EXPECT_DOUBLE_EQ(synth::noteFrequency(69), 440.0);
   EXPECT_NEAR(synth::noteFrequency(60), 261.626, 1e-3);
@@ -112,13 +112,16 @@ TEST(SynthSongs, ATuneThatDoesNotFitItsBarsIsRejected) {
     synth::Song song{.beatsPerMinute = 120, .beatsPerBar = 4, .melody = c.melody, .chords = c.chords};
     EXPECT_EQ(!synth::arrange(song).empty(), c.good) << c.melody << " | " << c.chords;
   }
-  EXPECT_DOUBLE_EQ(synth::songSeconds({.beatsPerMinute = 120, .beatsPerBar = 3, .melody = "", .chords = "D G A D"}), 6.0);
+  EXPECT_DOUBLE_EQ(
+      synth::songSeconds({.beatsPerMinute = 120, .beatsPerBar = 3, .melody = "", .chords = "D G A D"}), 6.0);
 }
 
 TEST(SynthWav, FileHeaderDescribesMono16BitPcm) {
   std::vector<std::uint8_t> wav = synth::wavFile({1, -2, 0x1234}, 22050);
   ASSERT_EQ(wav.size(), 44u + 6u);
-  auto text = [&](size_t at) { return std::string(wav.begin() + static_cast<long>(at), wav.begin() + static_cast<long>(at) + 4); };
+  auto text = [&](size_t at) {
+    return std::string(wav.begin() + static_cast<long>(at), wav.begin() + static_cast<long>(at) + 4);
+  };
   auto u32 = [&](size_t at) {
     return static_cast<std::uint32_t>(wav[at] | wav[at + 1] << 8 | wav[at + 2] << 16 | wav[at + 3] << 24);
   };
@@ -169,7 +172,8 @@ TEST(SynthClips, EveryClipIsAudibleUnclippedAndOfItsLength) {
 TEST(SynthClips, AnAddedClipIsKnownMadeOnceAndMadeAgainWhenReplaced) {
   auto tone = [](double hz) {
     return [hz] {
-      return ClipRecipe{{synth::Tone{.wave = synth::Wave::Sine, .start = 0, .length = 0.2, .frequency = hz}}, 0.2, 0.5f};
+      return ClipRecipe{
+          {synth::Tone{.wave = synth::Wave::Sine, .start = 0, .length = 0.2, .frequency = hz}}, 0.2, 0.5f};
     };
   };
   EXPECT_FALSE(AudioClips::exists("test_added_tone"));
@@ -244,7 +248,8 @@ class AudioTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
   }
   static NullAudio& speaker() { return dynamic_cast<NullAudio&>(Audio::device()); }
-  static AudioSource* source(const std::string& clip, bool loop = false, const std::string& name = "speaker") {
+  static AudioSource* source(const std::string& clip, bool loop = false,
+                             const std::string& name = "speaker") {
     auto* s = GameObject::create(name)->addComponent<AudioSource>();
     s->clip = clip;
     s->loop = loop;
@@ -406,10 +411,8 @@ TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentlyAfterOneLogLine) {
     s->play();
     EXPECT_TRUE(s->isPlaying()) << "the clock runs without a device";
   }
-  if (before)
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  else
-    unsetenv("SDL_AUDIODRIVER");
+  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(AudioTest, PauseHoldsEveryVoiceAndOutlastsTheDevice) {

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the built game binary as a child process, for the end-to-end suites.
-#include <spawn.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

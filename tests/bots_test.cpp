@@ -44,15 +44,15 @@ constexpr double kStep = 1.0 / 60;
 TEST(BotFlags, ParsesAutoplayAndMonkey) {
   nv::ProgramOptions o;
   std::string error;
-  ASSERT_TRUE(nv::Program::parseArguments({"--headless", "--autoplay", "all", "--minutes=0.5", "--skill", "0",
-                                           "--seed", "9"},
-                                          o, error))
+  ASSERT_TRUE(nv::Program::parseArguments(
+      {"--headless", "--autoplay", "all", "--minutes=0.5", "--skill", "0", "--seed", "9"}, o, error))
       << error;
   EXPECT_EQ(o.autoplay, "all");
   EXPECT_DOUBLE_EQ(o.minutes, 0.5);
   EXPECT_DOUBLE_EQ(o.skill, 0);
   EXPECT_EQ(o.seed, 9u);
-  ASSERT_TRUE(nv::Program::parseArguments({"--headless", "--autoplay", "MatchingCards", "--skill", "1"}, o, error))
+  ASSERT_TRUE(
+      nv::Program::parseArguments({"--headless", "--autoplay", "MatchingCards", "--skill", "1"}, o, error))
       << error;
   EXPECT_EQ(o.autoplay, "MatchingCards");
   EXPECT_DOUBLE_EQ(o.minutes, 5) << "the default";
@@ -106,8 +106,8 @@ TEST(BotFlags, TheBinaryListsThemAndRefusesBadOnesWithTwo) {
   auto help = nv::testing::runBinary(dir, {"--help"});
   for (const char* word : {"--autoplay GAME", "--minutes M", "--skill S", "--monkey EVENTS"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
-  auto bad = nv::testing::runBinary(dir, {"--headless", "--data-dir", (dir / "data").string(), "--skill", "2",
-                                          "--autoplay", "all"});
+  auto bad = nv::testing::runBinary(
+      dir, {"--headless", "--data-dir", (dir / "data").string(), "--skill", "2", "--autoplay", "all"});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_NE(bad.err.find("--skill must be"), std::string::npos) << bad.err;
   EXPECT_FALSE(std::filesystem::exists(dir / "data"));
@@ -176,7 +176,8 @@ class BotRun : public ::testing::Test {
   }
 
   // `during` runs after every frame with the frame count.
-  Outcome run(nv::AutoRunner& runner, long long maxFrames, const std::function<void(long long)>& during = {}) {
+  Outcome run(nv::AutoRunner& runner, long long maxFrames,
+              const std::function<void(long long)>& during = {}) {
     Outcome o;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -337,7 +338,8 @@ TEST_F(BotRun, BurgerMakerBuildsBurgersAndReplaysFromBothPanels) {
       EXPECT_GE(completes, 2) << o.summary.dump();
       EXPECT_EQ(fails, 0) << "a bot that never slips never picks wrong";
       EXPECT_GT(o.summary["coins_gained"].get<int>(), 0);
-      EXPECT_EQ(Controller::Coins(), o.summary["coins_gained"].get<int>()) << "the coins were won in the game";
+      EXPECT_EQ(Controller::Coins(), o.summary["coins_gained"].get<int>())
+          << "the coins were won in the game";
       EXPECT_GT(Controller::G4HighScore(), 0);
       EXPECT_GE(Prefs::getInt(Controller::kBurgerLevel, 0), 10) << "burgers were built layer by layer";
       EXPECT_EQ(o.summary["levels"].value("BurgerMake", 0), Prefs::getInt(Controller::kBurgerLevel, 0));
@@ -414,8 +416,9 @@ TEST_F(BotRun, AScreenWithoutMovesIsReportedAsStuck) {
   // Ten seconds of frame time after its last move, which came just before the cards went away.
   EXPECT_GE(f["frame"].get<long long>(), emptiedAt + 540);
   EXPECT_LE(f["frame"].get<long long>(), emptiedAt + 620);
-  EXPECT_NE(o.err.find("stuck at frame " + std::to_string(f["frame"].get<long long>()) + " in scene MatchingCards"),
-            std::string::npos)
+  EXPECT_NE(
+      o.err.find("stuck at frame " + std::to_string(f["frame"].get<long long>()) + " in scene MatchingCards"),
+      std::string::npos)
       << o.err;
   std::string dumpFile = f["dump"];
   json dump = json::parse(nv::testing::readFile(dumpFile), nullptr, false);
@@ -478,7 +481,8 @@ TEST_F(BotRun, ABrokenInvariantEndsTheRunAtItsFrame) {
     EXPECT_EQ(o.summary["failure"]["frame"], brokenAt + 1);
     std::string message = o.summary["failure"]["message"];
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
-    EXPECT_NE(o.err.find("invariant failed at frame " + std::to_string(brokenAt + 1)), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("invariant failed at frame " + std::to_string(brokenAt + 1)), std::string::npos)
+        << o.err;
   }
 }
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Program.h"
 #include "binary_runner.h"
-#include "platform/storage/Config.h"
 #include "platform/android/Android.h"
 #include "platform/core/Log.h"
-#include "app/Program.h"
+#include "platform/storage/Config.h"
 
 namespace nv {
 namespace {
@@ -85,7 +85,8 @@ class CliConfig : public ::testing::Test {
 TEST_F(CliConfig, ReadsStringsNumbersBooleansAndNestedKeys) {
   std::string error;
   ASSERT_TRUE(Config::loadText(R"({"storeUrl":"https://example.org/a","ads":{"appKey":"1a2b3c4d",
-      "latency":0.5,"fill":true}})", error))
+      "latency":0.5,"fill":true}})",
+                               error))
       << error;
   EXPECT_EQ(Config::getString("storeUrl"), "https://example.org/a");
   EXPECT_EQ(Config::getString("ads.appKey"), "1a2b3c4d");
@@ -100,9 +101,10 @@ TEST_F(CliConfig, LinksThatAreNotHttpsAreKeptButNamedInTheLog) {
   nv::PlatformEvents::setRecording(true);
   nv::PlatformEvents::clear();
   std::string error;
-  ASSERT_TRUE(Config::loadText(R"({"storeUrl":"http://example.org","links":{"dev":"ftp://x"},"moreUrl":"x.org",
+  ASSERT_TRUE(
+      Config::loadText(R"({"storeUrl":"http://example.org","links":{"dev":"ftp://x"},"moreUrl":"x.org",
                                   "okUrl":"https://example.org"})",
-                               error))
+                       error))
       << error;
   std::vector<std::string> logged;
   for (auto& e : nv::PlatformEvents::take())
@@ -133,8 +135,14 @@ TEST_F(CliConfig, ALinkIsLoggedAtLoadExactlyWhenOpeningItWouldBeRefused) {
   nv::PlatformEvents::setRecording(true);
   nv::Log::setQuiet(true);
   const std::vector<std::string> values = {
-      R"("https://example.org/a")", R"("HTTPS://example.org/a")", R"("https:///x")", R"("http://example.org")",
-      R"("https://exa mple.org")", R"("example.org")", "5", "true",
+      R"("https://example.org/a")",
+      R"("HTTPS://example.org/a")",
+      R"("https:///x")",
+      R"("http://example.org")",
+      R"("https://exa mple.org")",
+      R"("example.org")",
+      "5",
+      "true",
   };
   for (const std::string& value : values) {
     SCOPED_TRACE(value);
@@ -175,10 +183,10 @@ TEST(CliBinary, HelpListsEveryFlagAndCommand) {
   TempDir dir;
   auto r = runBinary(dir, {"--help"});
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* word : {"--help", "--version", "--headless", "--script", "--seed", "--fps", "--data-dir",
-                           "--config", "--fullscreen", "frames N", "wait S", "tap NAME", "drag NAME1",
-                           "key back", "load SCENE", "dump [NAME]", "prefs", "set-pref", "del-pref",
-                           "events", "ads SETTING", "shot FILE.png", "quit"})
+  for (const char* word : {"--help",     "--version", "--headless",   "--script",      "--seed", "--fps",
+                           "--data-dir", "--config",  "--fullscreen", "frames N",      "wait S", "tap NAME",
+                           "drag NAME1", "key back",  "load SCENE",   "dump [NAME]",   "prefs",  "set-pref",
+                           "del-pref",   "events",    "ads SETTING",  "shot FILE.png", "quit"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -222,7 +230,8 @@ TEST(CliBinary, AdSettingsOutOfRangeKeepTheDefaultAndSaySo) {
     const char* logged;  // empty: accepted
   };
   const Case cases[] = {
-      {R"({"ads":{"fill_rate":-5}})", "setting \"ads.fill_rate\": expected: ads fill-rate P (a chance from 0 to 1); using the default, 1"},
+      {R"({"ads":{"fill_rate":-5}})",
+       "setting \"ads.fill_rate\": expected: ads fill-rate P (a chance from 0 to 1); using the default, 1"},
       {R"({"ads":{"load_seconds":4000}})", "setting \"ads.load_seconds\""},
       {R"({"ads":{"show_failure_rate":"often"}})", "setting \"ads.show_failure_rate\""},
       {R"({"ads":{"fill_rate":0.5,"load_seconds":2}})", ""},
@@ -252,7 +261,8 @@ TEST(CliBinary, HeadlessAloneStartsRunsAFrameAndExits) {
 
 TEST(CliBinary, WithoutADisplayTheWindowSaysSoAndExitsWithOne) {
   // Unset, SDL would otherwise settle for a driver that shows nothing.
-  const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"};
+  const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                                              "SDL_VIDEODRIVER"};
   const std::vector<std::vector<std::string>> launches = {{}, {"--script", "-"}};
   for (const auto& args : launches) {
     SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);

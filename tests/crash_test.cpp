@@ -24,8 +24,8 @@ namespace nv::testing {
 namespace {
 
 // Keys whose stored value only ever rises in play.
-const char* const kRisingKeys[] = {"NomviaCoins", "NomviaHScore", "NomviaG2HScore", "NomviaG3HScore",
-                                   "NomviaG4HScore", "NomviaG1stars", "NomviaG2stars", "MatchingCardLevel"};
+const char* const kRisingKeys[] = {"NomviaCoins",    "NomviaHScore",  "NomviaG2HScore", "NomviaG3HScore",
+                                   "NomviaG4HScore", "NomviaG1stars", "NomviaG2stars",  "MatchingCardLevel"};
 
 int killCount() {
   const char* env = std::getenv("NOMVIA_CRASH_KILLS");
@@ -34,8 +34,9 @@ int killCount() {
 }
 
 pid_t startGame(const TempDir& dir, std::uint32_t seed) {
-  std::vector<std::string> args = {NOMVIA_BINARY, "--headless", "--autoplay", "all", "--minutes", "600",
-                                   "--seed", std::to_string(seed), "--data-dir", (dir / "data").string()};
+  std::vector<std::string> args = {
+      NOMVIA_BINARY, "--headless", "--autoplay",         "all",        "--minutes",
+      "600",         "--seed",     std::to_string(seed), "--data-dir", (dir / "data").string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

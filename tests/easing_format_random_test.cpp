@@ -23,11 +23,16 @@ struct Family {
   Ease in, out, inOut;
 };
 const Family kFamilies[] = {
-    {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},       {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
-    {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},    {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},
-    {Ease::InSine, Ease::OutSine, Ease::InOutSine},       {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
-    {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},       {Ease::InBack, Ease::OutBack, Ease::InOutBack},
-    {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic}, {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
+    {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+    {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
+    {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+    {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},
+    {Ease::InSine, Ease::OutSine, Ease::InOutSine},
+    {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+    {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},
+    {Ease::InBack, Ease::OutBack, Ease::InOutBack},
+    {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
+    {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
 };
 
 TEST(Easing, EveryCurveStartsAndEndsExactlyAndIsContinuousNearItsEnds) {
@@ -63,10 +68,12 @@ TEST(Easing, KnownValues) {
     float t, expected;
   };
   const Row rows[] = {
-      {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},          {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::InQuart, 0.5f, 0.0625f},   {Ease::InQuint, 0.5f, 0.03125f},      {Ease::OutSine, 0.5f, 0.70710678f},
-      {Ease::InExpo, 0.5f, 0.03125f},   {Ease::OutExpo, 0.5f, 0.96875f},      {Ease::InCirc, 0.5f, 0.13397460f},
-      {Ease::InBack, 0.5f, -0.08769750f}, {Ease::OutBounce, 1 / 2.75f, 1.0f}, {Ease::OutBounce, 0.5f, 0.765625f},
+      {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::InCubic, 0.5f, 0.125f},      {Ease::InQuart, 0.5f, 0.0625f},
+      {Ease::InQuint, 0.5f, 0.03125f},    {Ease::OutSine, 0.5f, 0.70710678f},
+      {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutExpo, 0.5f, 0.96875f},
+      {Ease::InCirc, 0.5f, 0.13397460f},  {Ease::InBack, 0.5f, -0.08769750f},
+      {Ease::OutBounce, 1 / 2.75f, 1.0f}, {Ease::OutBounce, 0.5f, 0.765625f},
       {Ease::OutElastic, 0.1f, 1.25f},
   };
   for (const Row& r : rows) {
@@ -109,10 +116,10 @@ TEST(Format, TwoDecimalsRoundHalfAwayFromZeroFromSevenDigits) {
       {0.005f, "0.01"},
       {0.004f, "0.00"},
       {0.0049f, "0.00"},
-      {2.675f, "2.68"},        // 2.67499995... as a binary float
+      {2.675f, "2.68"},  // 2.67499995... as a binary float
       {1.005f, "1.01"},
       {-1.005f, "-1.01"},
-      {19.995f, "20.00"},      // the carry runs into the integer digits
+      {19.995f, "20.00"},  // the carry runs into the integer digits
       {99.999f, "100.00"},
       {-0.001f, "0.00"},
       {-0.004999f, "0.00"},
@@ -160,7 +167,8 @@ TEST_F(RandomTest, IntegersStayInTheHalfOpenRangeAndReachEveryValue) {
   struct Row {
     int min, max;
   };
-  for (const Row r : {Row{0, 4}, Row{-3, 2}, Row{10, 11}, Row{INT_MIN, INT_MIN + 3}, Row{INT_MAX - 3, INT_MAX}}) {
+  for (const Row r :
+       {Row{0, 4}, Row{-3, 2}, Row{10, 11}, Row{INT_MIN, INT_MIN + 3}, Row{INT_MAX - 3, INT_MAX}}) {
     std::set<int> seen;
     for (int i = 0; i < 400; ++i) {
       int v = nv::Random::range(r.min, r.max);
@@ -223,11 +231,12 @@ TEST(Parse, WholeNumbersAreWholeWordsWithinTheirBounds) {
     long long value;
   };
   const Case cases[] = {
-      {"42", 0, 100, true, 42},      {"-7", -10, 10, true, -7},   {"100", 0, 100, true, 100},
-      {"101", 0, 100, false, 0},     {"-1", 0, 100, false, 0},    {"", 0, 100, false, 0},
-      {"+5", 0, 100, false, 0},      {" 5", 0, 100, false, 0},    {"5 ", 0, 100, false, 0},
-      {"1.5", 0, 100, false, 0},     {"0x10", 0, 100, false, 0},
-      {"99999999999999999999", LLONG_MIN, LLONG_MAX, false, 0},
+      {"42", 0, 100, true, 42},   {"-7", -10, 10, true, -7},
+      {"100", 0, 100, true, 100}, {"101", 0, 100, false, 0},
+      {"-1", 0, 100, false, 0},   {"", 0, 100, false, 0},
+      {"+5", 0, 100, false, 0},   {" 5", 0, 100, false, 0},
+      {"5 ", 0, 100, false, 0},   {"1.5", 0, 100, false, 0},
+      {"0x10", 0, 100, false, 0}, {"99999999999999999999", LLONG_MIN, LLONG_MAX, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

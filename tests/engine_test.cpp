@@ -355,7 +355,8 @@ TEST_F(EngineTest, DestroyingDuringTheWakeOfASceneLoadedOutsideAFrameIsSafe) {
   });
   Engine::get().loadNow("A");
   EXPECT_EQ(GameObject::find("second"), nullptr);
-  EXPECT_EQ(journal(), (std::vector<std::string>{"second.awake", "second.enable", "second.disable", "second.destroy"}));
+  EXPECT_EQ(journal(),
+            (std::vector<std::string>{"second.awake", "second.enable", "second.disable", "second.destroy"}));
   frames(1);
   EXPECT_FALSE(Engine::get().loadedThisFrame());
 }

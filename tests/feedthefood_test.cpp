@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fresh_process.h"
 #include "games/feedthefood/ButtonClick.h"
 #include "games/feedthefood/TapFoodControl.h"
 #include "platform/components/Camera.h"
@@ -22,7 +23,6 @@
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
 #include "shell/AdsManager.h"
-#include "fresh_process.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST_F(FeedTheFood, ThreeKindsShowTwoButtonsAndTheLastKindIsServedOnlyByTheBaske
     int tap;  // a button's kind, or -1 for the basket
     bool served;
   };
-  const Case cases[] = {{0, 0, true},  {0, 1, false}, {0, -1, false}, {1, 1, true},  {1, 0, false},
+  const Case cases[] = {{0, 0, true},   {0, 1, false}, {0, -1, false}, {1, 1, true}, {1, 0, false},
                         {1, -1, false}, {2, -1, true}, {2, 0, false},  {2, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("front " + std::to_string(c.front) + " tap " + std::to_string(c.tap));
@@ -134,7 +134,8 @@ TEST_F(FeedTheFood, ThreeKindsShowTwoButtonsAndTheLastKindIsServedOnlyByTheBaske
 
     game()->frontItem()->setName(std::to_string(c.front));
     int coins = game()->coinscollected;
-    tapWorld(c.tap < 0 ? GameObject::find("OnItemClick(-1)") : game()->clickerbtns[static_cast<size_t>(c.tap)]);
+    tapWorld(c.tap < 0 ? GameObject::find("OnItemClick(-1)")
+                       : game()->clickerbtns[static_cast<size_t>(c.tap)]);
     EXPECT_EQ(game()->coinscollected, coins + (c.served ? TapFoodControl::kCoinsPerServe : 0));
     EXPECT_EQ(game()->gameholdwithouttimer, !c.served);
     if (c.served) {
@@ -151,7 +152,8 @@ TEST_F(FeedTheFood, SixKindsTakeAWindowOfConsecutiveVariants) {
   EXPECT_EQ(std::vector<int>(std::begin(game()->randomitemid), std::end(game()->randomitemid)), table);
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE("button " + std::to_string(i));
-    EXPECT_EQ(game()->clickerbtns[i]->getComponent<nv::SpriteRenderer>()->sprite, game()->RandomIcons[table[i]]);
+    EXPECT_EQ(game()->clickerbtns[i]->getComponent<nv::SpriteRenderer>()->sprite,
+              game()->RandomIcons[table[i]]);
     EXPECT_EQ(game()->clickerbtns[i]->getComponent<ButtonClick>()->id, i);
   }
   EXPECT_EQ(game()->lastkindicon->sprite, game()->RandomIcons[3]) << "the basket takes variant 3";
@@ -291,7 +293,8 @@ TEST_F(FeedTheFood, ServedItemsAreRecycledAndTheSceneStopsGrowing) {
   // A kind has at most every slot and the item being served.
   EXPECT_LE(seen.size(), static_cast<size_t>(game()->maxitemindex) * (slots + 1));
   for (GameObject* item : seen) EXPECT_FALSE(item->isDestroyed());
-  EXPECT_EQ(static_cast<size_t>(game()->pooler->childCount()) + slots, seen.size()) << "every item in a slot or parked";
+  EXPECT_EQ(static_cast<size_t>(game()->pooler->childCount()) + slots, seen.size())
+      << "every item in a slot or parked";
 }
 
 // The round ----------------------------------------------------------------------------------
@@ -332,9 +335,15 @@ TEST_F(FeedTheFood, TheResultStoresCoinsScoreAndTheNextNumberOfKinds) {
     int kinds, high, totalCoins;
   };
   const Case cases[] = {
-      {20, 3, 0, 0, 3, 40, 20},      {25, 3, 0, 0, 4, 50, 25},        {25, 5, 0, 0, 6, 50, 25},
-      {25, 6, 0, 0, 6, 50, 25},      {40, 4, 79, 7, 5, 80, 47},       {40, 4, 80, 7, 5, 80, 47},
-      {40, 4, 81, 7, 5, 81, 47},     {40, 9, 0, 0, 9, 80, 40},        {40, 1, 0, 0, 1, 80, 40},
+      {20, 3, 0, 0, 3, 40, 20},
+      {25, 3, 0, 0, 4, 50, 25},
+      {25, 5, 0, 0, 6, 50, 25},
+      {25, 6, 0, 0, 6, 50, 25},
+      {40, 4, 79, 7, 5, 80, 47},
+      {40, 4, 80, 7, 5, 80, 47},
+      {40, 4, 81, 7, 5, 81, 47},
+      {40, 9, 0, 0, 9, 80, 40},
+      {40, 1, 0, 0, 1, 80, 40},
       {40, 4, 0, INT_MAX - 10, 5, 80, INT_MAX},  // a total that would overflow stays at the top
   };
   for (const Case& c : cases) {

@@ -87,9 +87,13 @@ class FoodPacker : public ::testing::Test {
     auto items = inView();
     return items.size() == 1 ? items[0] : nullptr;
   }
-  static std::string kindOf(const GameObject* food) { return itemName(food->getComponent<ObjectDragger>()->currentitem); }
+  static std::string kindOf(const GameObject* food) {
+    return itemName(food->getComponent<ObjectDragger>()->currentitem);
+  }
   static GameObject* pack(const std::string& kind) { return GameObject::find("pack_" + kind); }
-  static GameObject* otherPack(const std::string& kind) { return pack(kind == "burger" ? "donut" : "burger"); }
+  static GameObject* otherPack(const std::string& kind) {
+    return pack(kind == "burger" ? "donut" : "burger");
+  }
   static bool held() { return GameObject::find("holddisplay") != nullptr; }
 
   static nv::Vec2 screenOf(nv::Vec3 world) {
@@ -175,7 +179,8 @@ TEST_F(FoodPacker, AMatchingDropPaysAndShowsThePlateWhileTheNextItemGrows) {
 
   GameObject* plate = game()->animatable;
   EXPECT_EQ(plate->position().x, pack(kind)->position().x);
-  for (int k = 0; k < plate->childCount(); ++k) EXPECT_EQ(plate->child(k)->activeSelf(), kKinds[k] == kind) << k;
+  for (int k = 0; k < plate->childCount(); ++k)
+    EXPECT_EQ(plate->child(k)->activeSelf(), kKinds[k] == kind) << k;
   seconds(0.45);
   EXPECT_FLOAT_EQ(plate->localScale().x, 1) << "seen at the box for half a second";
   seconds(0.6);
@@ -508,7 +513,8 @@ TEST(FoodPackerBinary, PlaysFromTheMenuToTheList) {
                          "frames 2\n"
                          "prefs\n"
                          "dump minilist\n");
-  auto r = nv::testing::runBinary(dir, {"--headless", "--data-dir", (dir / "data").string(), "--script", "play.txt"});
+  auto r = nv::testing::runBinary(
+      dir, {"--headless", "--data-dir", (dir / "data").string(), "--script", "play.txt"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto lines = r.outLines();
   ASSERT_EQ(lines.size(), 4u) << r.out;

@@ -9,15 +9,15 @@
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
-#include "platform/physics/Collider.h"
+#include "platform/components/Image.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/components/Image.h"
-#include "platform/input/Input.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
-#include "platform/render/Screen.h"
 #include "platform/core/Subsystems.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Screen.h"
 
 namespace nv {
 namespace {
@@ -230,7 +230,8 @@ TEST_F(PointerRoutingTest, NearestEnabledColliderOnAnActiveObjectGetsThePress) {
     PressCounter* front = worldBox("front", {0, 0, c.frontZ});
     PressCounter* back = worldBox("back", {0.3f, 0, 2});
     auto* second = back->gameObject()->addComponent<PressCounter>();
-    if (c.front == Front::ColliderDisabled) front->gameObject()->getComponent<BoxCollider>()->setEnabled(false);
+    if (c.front == Front::ColliderDisabled)
+      front->gameObject()->getComponent<BoxCollider>()->setEnabled(false);
     if (c.front == Front::Inactive) front->gameObject()->setActive(false);
 
     tap(onScreen({0.1f, 0, 0}));

@@ -9,33 +9,33 @@
 
 #include "ads/RMediationManager.h"
 #include "binary_runner.h"
+#include "fresh_process.h"
 #include "games/matchingcards/GetCardClick.h"
 #include "games/matchingcards/MatchCardController.h"
 #include "games/matchingcards/MatchingCardsScene.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Camera.h"
-#include "platform/storage/Config.h"
+#include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteRenderer.h"
+#include "platform/components/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
-#include "platform/components/ParticleEmitter.h"
-#include "platform/storage/Prefs.h"
-#include "platform/math/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Screen.h"
-#include "platform/components/SpriteRenderer.h"
 #include "platform/core/Subsystems.h"
-#include "platform/components/Text.h"
 #include "platform/core/Tween.h"
+#include "platform/input/Input.h"
+#include "platform/math/Random.h"
+#include "platform/render/Screen.h"
+#include "platform/storage/Config.h"
+#include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
 #include "shell/AdsManager.h"
 #include "shell/GameScenes.h"
 #include "shell/Loader.h"
 #include "shell/RewardDispatch.h"
-#include "fresh_process.h"
 
 namespace {
 
@@ -93,7 +93,9 @@ class MatchCards : public ::testing::Test {
   static std::string name(int k) { return card(k)->name(); }
   static float angle(int k) { return card(k)->localRotation().y; }
   static bool tickShown(int k) { return card(k)->child(GetCardClick::kTickChild)->activeSelf(); }
-  static std::string shown(const char* text) { return GameObject::find(text)->getComponent<nv::Text>()->text; }
+  static std::string shown(const char* text) {
+    return GameObject::find(text)->getComponent<nv::Text>()->text;
+  }
 
   // Pointer down on one frame, up on the next, as the script's `tap` does.
   static void tapAt(nv::Vec3 world) {
@@ -389,7 +391,7 @@ TEST_F(MatchCards, TapsWhileTheOutOfMovesPanelShowsAreIgnored) {
   ASSERT_TRUE(game()->fail->activeSelf());
   std::vector<bool> open;
   for (int k = 0; k < game()->count; ++k) open.push_back(state(k)->isopen);
-  for (int k = 0; k < game()->count; ++k) tap(k);  // through the panel's dim layer
+  for (int k = 0; k < game()->count; ++k) tap(k);                     // through the panel's dim layer
   for (int k = 0; k < game()->count; ++k) state(k)->onPointerDown();  // and straight at the cards
   EXPECT_EQ(game()->stepsremain, 0);
   for (int k = 0; k < game()->count; ++k) EXPECT_EQ(state(k)->isopen, open[static_cast<size_t>(k)]) << k;
@@ -404,7 +406,7 @@ TEST_F(MatchCards, CompletingALevelShowsTheNumbersAndMovesTheStoredLevelUpToEigh
     int played;
     int after;
   } cases[] = {
-      {0, false, 1, 2}, {5, true, 5, 6}, {7, true, 7, 8}, {8, true, 8, 8},
+      {0, false, 1, 2}, {5, true, 5, 6},  {7, true, 7, 8},  {8, true, 8, 8},
       {0, true, 1, 2},  {42, true, 8, 8}, {-3, true, 1, 2},
   };
   for (const Case& c : cases) {
@@ -424,8 +426,10 @@ TEST_F(MatchCards, CompletingALevelShowsTheNumbersAndMovesTheStoredLevelUpToEigh
     seconds(1.0);
     ASSERT_TRUE(game()->complete->activeSelf());
     int count = game()->count;
-    EXPECT_EQ(game()->complete->child(2)->child(0)->getComponent<nv::Text>()->text, std::to_string(count * 10));
-    EXPECT_EQ(game()->complete->child(3)->child(0)->getComponent<nv::Text>()->text, std::to_string(count * 5));
+    EXPECT_EQ(game()->complete->child(2)->child(0)->getComponent<nv::Text>()->text,
+              std::to_string(count * 10));
+    EXPECT_EQ(game()->complete->child(3)->child(0)->getComponent<nv::Text>()->text,
+              std::to_string(count * 5));
     EXPECT_EQ(nv::Prefs::getInt(kLevelKey, 0), c.after);
     EXPECT_EQ(Controller::Coins(), 0) << "the numbers are only shown";
     if (count == 12) {
@@ -542,7 +546,8 @@ TEST(MatchCardsBinary, OutOfMovesAndBackWithAVideo) {
       "frames 2\n"
       "events\n";
   nv::testing::writeFile(dir / "play.txt", script);
-  auto r = nv::testing::runBinary(dir, {"--headless", "--data-dir", (dir / "data").string(), "--script", "play.txt"});
+  auto r = nv::testing::runBinary(
+      dir, {"--headless", "--data-dir", (dir / "data").string(), "--script", "play.txt"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto lines = r.outLines();
   ASSERT_EQ(lines.size(), 5u) << r.out;

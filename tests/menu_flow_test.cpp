@@ -19,7 +19,8 @@ class MenuFlow : public ::testing::Test {
 
   RunResult run(const std::string& script, std::vector<std::string> extra = {}) {
     nv::testing::writeFile(dir / "flow.script", script);
-    std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--script", "flow.script"};
+    std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--script",
+                                     "flow.script"};
     args.insert(args.end(), extra.begin(), extra.end());
     return nv::testing::runBinary(dir, args);
   }
@@ -39,17 +40,17 @@ class MenuFlow : public ::testing::Test {
 };
 
 TEST_F(MenuFlow, PlayListGameAndBackKeyReturnToTheTitleMenu) {
-  auto r = run(
-      "frames 2\n"
-      "dump menu\n"
-      "tap OnPlayClick\n"
-      "dump minilist\n"
-      "tap OnBurgerMakeClick\n"
-      "frames 1\n"
-      "key back\n"
-      "frames 1\n"
-      "dump menu\n"
-      "events\n");
+  auto r =
+      run("frames 2\n"
+          "dump menu\n"
+          "tap OnPlayClick\n"
+          "dump minilist\n"
+          "tap OnBurgerMakeClick\n"
+          "frames 1\n"
+          "key back\n"
+          "frames 1\n"
+          "dump menu\n"
+          "events\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto out = lines(r);
   ASSERT_EQ(out.size(), 4u);
@@ -62,22 +63,22 @@ TEST_F(MenuFlow, PlayListGameAndBackKeyReturnToTheTitleMenu) {
 }
 
 TEST_F(MenuFlow, BackToTheListShowsTheStoredStars) {
-  auto r = run(
-      "set-pref NomviaG1stars int 3\n"
-      "set-pref NomviaG2stars int 1\n"
-      "frames 2\n"
-      "tap OnPlayClick\n"
-      "set-pref Nomvia2help string done\n"
-      "tap OnFoodPackerClick\n"
-      "wait 21\n"
-      "tap OnContinueClick\n"
-      "wait 4\n"
-      "tap OnMiniGamesClick\n"
-      "frames 1\n"
-      "dump minilist\n"
-      "tap OnHomeClick\n"
-      "tap OnPlayClick\n"
-      "dump minilist\n");
+  auto r =
+      run("set-pref NomviaG1stars int 3\n"
+          "set-pref NomviaG2stars int 1\n"
+          "frames 2\n"
+          "tap OnPlayClick\n"
+          "set-pref Nomvia2help string done\n"
+          "tap OnFoodPackerClick\n"
+          "wait 21\n"
+          "tap OnContinueClick\n"
+          "wait 4\n"
+          "tap OnMiniGamesClick\n"
+          "frames 1\n"
+          "dump minilist\n"
+          "tap OnHomeClick\n"
+          "tap OnPlayClick\n"
+          "dump minilist\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto out = lines(r);
   ASSERT_EQ(out.size(), 2u);
@@ -87,24 +88,25 @@ TEST_F(MenuFlow, BackToTheListShowsTheStoredStars) {
     auto stars = list["components"]["MiniGamer"];
     EXPECT_EQ(stars["feedthefoodstarcount"],
               json::parse(R"(["star_gold","star_gold","star_gold","star_slot","star_slot"])"));
-    EXPECT_EQ(stars["servethefood"], json::parse(R"(["star_gold","star_slot","star_slot","star_slot","star_slot"])"));
+    EXPECT_EQ(stars["servethefood"],
+              json::parse(R"(["star_gold","star_slot","star_slot","star_slot","star_slot"])"));
   }
 }
 
 TEST_F(MenuFlow, SoundSwitchAndExitPopup) {
-  auto r = run(
-      "frames 2\n"
-      "tap OnSoundClick(false)\n"
-      "dump sound_off\n"
-      "key back\n"
-      "frames 1\n"
-      "dump popup\n"
-      "tap ExitClick(false)\n"
-      "key back\n"
-      "frames 1\n"
-      "tap ExitClick(true)\n"
-      "frames 1\n"
-      "dump menu\n");
+  auto r =
+      run("frames 2\n"
+          "tap OnSoundClick(false)\n"
+          "dump sound_off\n"
+          "key back\n"
+          "frames 1\n"
+          "dump popup\n"
+          "tap ExitClick(false)\n"
+          "key back\n"
+          "frames 1\n"
+          "tap ExitClick(true)\n"
+          "frames 1\n"
+          "dump menu\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   auto out = lines(r);
   ASSERT_EQ(out.size(), 2u) << "the quit answer ends the program before the last line";
@@ -114,12 +116,12 @@ TEST_F(MenuFlow, SoundSwitchAndExitPopup) {
 }
 
 TEST_F(MenuFlow, ButtonClicksPlayOnTheObjectNamedAfterTheMenusField) {
-  auto r = run(
-      "frames 2\n"
-      "events\n"
-      "tap OnPlayClick\n"
-      "dump bsound\n"
-      "events\n");
+  auto r =
+      run("frames 2\n"
+          "events\n"
+          "tap OnPlayClick\n"
+          "dump bsound\n"
+          "events\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto out = lines(r);
   ASSERT_EQ(out.size(), 3u);
@@ -131,13 +133,13 @@ TEST_F(MenuFlow, ButtonClicksPlayOnTheObjectNamedAfterTheMenusField) {
 }
 
 TEST_F(MenuFlow, StoreLinksInTheListOpenHttpsPages) {
-  auto r = run(
-      "frames 2\n"
-      "tap OnPlayClick\n"
-      "events\n"
-      "tap OnTinfallDownload\n"
-      "tap OnPulpreignDownload\n"
-      "events\n");
+  auto r =
+      run("frames 2\n"
+          "tap OnPlayClick\n"
+          "events\n"
+          "tap OnTinfallDownload\n"
+          "tap OnPulpreignDownload\n"
+          "events\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto out = lines(r);
   ASSERT_EQ(out.size(), 2u);
@@ -162,8 +164,8 @@ TEST_F(MenuFlow, StoredValuesOutOfRangeNeverCrashAndAreNotRewritten) {
       "set-pref NomviaG2stars int -1\n"
       "set-pref NomviaCoins string lots\n";
   std::string visit = "frames 2\ntap OnPlayClick\n";
-  for (const char* game : {"OnFoodFeedClick", "OnFoodPackerClick", "OnSandwitchTowerClick", "OnMatchingCardsClick",
-                           "OnBurgerMakeClick"})
+  for (const char* game : {"OnFoodFeedClick", "OnFoodPackerClick", "OnSandwitchTowerClick",
+                           "OnMatchingCardsClick", "OnBurgerMakeClick"})
     visit += std::string("tap ") + game + "\nwait 1\nload Menu\ntap OnPlayClick\n";
   auto r = run(edited + "prefs\n" + visit + "dump minilist\nprefs\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -180,7 +182,8 @@ namespace {
 
 TEST_F(MenuFlow, AConfiguredLinkThatIsNotHttpsOpensNothing) {
   nv::testing::writeFile(dir / "links.json", R"({"store":{"tinfall_url":"http://example.org/tinfall"}})");
-  auto r = run("frames 2\ntap OnPlayClick\nevents\ntap OnTinfallDownload\nevents\n", {"--config", "links.json"});
+  auto r =
+      run("frames 2\ntap OnPlayClick\nevents\ntap OnTinfallDownload\nevents\n", {"--config", "links.json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto out = lines(r);
   ASSERT_EQ(out.size(), 2u);

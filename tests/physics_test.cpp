@@ -8,13 +8,13 @@
 
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
-#include "platform/physics/RigidBody2D.h"
 #include "platform/core/Subsystems.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/RigidBody2D.h"
 
 namespace nv {
 namespace {
@@ -61,7 +61,17 @@ TEST_F(ColliderTest, RayHitsABoxOnlyWithinItsPlacedBounds) {
       {"no depth is still hit", {0, 0, 3}, {1, 1, 0}, none, none, one, false, 0, far, true, 13},
       {"no area across the ray", none, {0, 0, 1}, none, none, one, false, 0, far, false, 0},
       {"turned about y: narrower", none, one, {0, 90, 0}, none, {2, 1, 0.2f}, false, 0.09f, far, true, 9},
-      {"turned about y: past the edge", none, one, {0, 90, 0}, none, {2, 1, 0.2f}, false, 0.2f, far, false, 0},
+      {"turned about y: past the edge",
+       none,
+       one,
+       {0, 90, 0},
+       none,
+       {2, 1, 0.2f},
+       false,
+       0.2f,
+       far,
+       false,
+       0},
       {"behind the ray's start", {0, 0, -20}, one, none, none, one, false, 0, far, false, 0},
       {"beyond max distance", none, one, none, none, one, false, 0, 9, false, 0},
       {"under a canvas", none, one, none, none, one, true, 0, far, false, 0},
@@ -130,7 +140,9 @@ class Physics2DTest : public PhysicsFixture {
   static std::shared_ptr<TouchLog> logOf(GameObject* o) {
     return std::static_pointer_cast<TouchLog>(o->getComponent<TouchLog>()->shared_from_this());
   }
-  static const std::vector<std::string>& touched(GameObject* o) { return o->getComponent<TouchLog>()->touched; }
+  static const std::vector<std::string>& touched(GameObject* o) {
+    return o->getComponent<TouchLog>()->touched;
+  }
 };
 
 TEST_F(Physics2DTest, DynamicPieceLandsOnTheGroundAndBothHearOfIt) {
@@ -155,10 +167,8 @@ TEST_F(Physics2DTest, DynamicPieceLandsOnTheGroundAndBothHearOfIt) {
     GameObject* piece = GameObject::create("Piece");
     piece->setPosition({0, 3, 4});
     piece->setLocalScale({1, c.scale, 1});
-    if (c.shape == Shape::Box)
-      piece->addComponent<BoxCollider2D>();
-    else
-      piece->addComponent<CircleCollider2D>();
+    if (c.shape == Shape::Box) piece->addComponent<BoxCollider2D>();
+    else piece->addComponent<CircleCollider2D>();
     piece->addComponent<TouchLog>();
     body(piece, BodyType::Dynamic);
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/storage/DataDir.h"
-#include "platform/core/Events.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Events.h"
 #include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
+#include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/sqlite/SqliteStore.h"
 
@@ -51,16 +51,12 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
   }
 
  private:
@@ -90,7 +86,8 @@ std::vector<fs::path> asideCopies(const fs::path& dir) {
   const std::string prefix = kSettingsFileName + ".broken-"s;
   for (const auto& entry : fs::directory_iterator(dir)) {
     std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) == 0 && name.find("-journal") == std::string::npos) copies.push_back(entry.path());
+    if (name.rfind(prefix, 0) == 0 && name.find("-journal") == std::string::npos)
+      copies.push_back(entry.path());
   }
   return copies;
 }
@@ -210,10 +207,8 @@ TEST_F(StorageTest, ValuesSurviveAReopenVerbatim) {
   {
     auto store = openStore(dir().string());
     for (const auto& [key, value] : written) {
-      if (const int* number = std::get_if<int>(&value))
-        store->setInt(key, *number);
-      else
-        store->setString(key, std::get<std::string>(value));
+      if (const int* number = std::get_if<int>(&value)) store->setInt(key, *number);
+      else store->setString(key, std::get<std::string>(value));
     }
   }
   auto reopened = openStore(dir().string());
@@ -241,14 +236,16 @@ TEST_F(StorageTest, DamagedFileIsMovedAsideUnchangedAndAFreshStoreStarts) {
        [](const fs::path& dir) {
          fillDatabase(dir);
          std::string bytes = readBytes(dir / kSettingsFileName);
-         for (size_t i = 2 * 4096; i < 3 * 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31);
+         for (size_t i = 2 * 4096; i < 3 * 4096 && i < bytes.size(); ++i)
+           bytes[i] = static_cast<char>(i * 31);
          writeBytes(dir / kSettingsFileName, bytes);
        }},
       {"foreign settings table",
        [](const fs::path& dir) {
          sqlite3* db = nullptr;
          sqlite3_open((dir / kSettingsFileName).c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', x'00');",
+         sqlite3_exec(db,
+                      "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', x'00');",
                       nullptr, nullptr, nullptr);
          sqlite3_close(db);
        }},
@@ -256,7 +253,8 @@ TEST_F(StorageTest, DamagedFileIsMovedAsideUnchangedAndAFreshStoreStarts) {
        [](const fs::path& dir) {
          sqlite3* db = nullptr;
          sqlite3_open((dir / kSettingsFileName).c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE scores(player TEXT, points INTEGER); INSERT INTO scores VALUES('a', 3);",
+         sqlite3_exec(db,
+                      "CREATE TABLE scores(player TEXT, points INTEGER); INSERT INTO scores VALUES('a', 3);",
                       nullptr, nullptr, nullptr);
          sqlite3_close(db);
        }},

@@ -35,7 +35,7 @@ TEST_F(ProgressTest, AccessorsWriteTheirOwnKeysUnchanged) {
     void (*set)(int);
     const char* key;
   } cases[] = {
-      {Controller::Coins, "NomviaCoins"},         {Controller::HighScore, "NomviaHScore"},
+      {Controller::Coins, "NomviaCoins"},          {Controller::HighScore, "NomviaHScore"},
       {Controller::G2HighScore, "NomviaG2HScore"}, {Controller::G3HighScore, "NomviaG3HScore"},
       {Controller::G4HighScore, "NomviaG4HScore"}, {Controller::G1Stars, "NomviaG1stars"},
       {Controller::G2Stars, "NomviaG2stars"},      {Controller::ItemHelpCount, "Tapfoodhelp"},
@@ -57,10 +57,17 @@ TEST_F(ProgressTest, StarProgressUsesTheThresholdOfTheStoredStars) {
     int items;
     float progress;
   } cases[] = {
-      {0, 15, 1.0f},     {0, 7, 7.0f / 15},  {1, 25, 1.0f},      {2, 15, 0.5f},      {3, 25, 0.5f},
-      {4, 80, 1.0f},     {4, 40, 0.5f},
+      {0, 15, 1.0f},
+      {0, 7, 7.0f / 15},
+      {1, 25, 1.0f},
+      {2, 15, 0.5f},
+      {3, 25, 0.5f},
+      {4, 80, 1.0f},
+      {4, 40, 0.5f},
       // Five stored (or an edited store holding more or less) never reads past the table.
-      {5, 40, 0.5f},     {9, 80, 1.0f},      {-3, 15, 1.0f},
+      {5, 40, 0.5f},
+      {9, 80, 1.0f},
+      {-3, 15, 1.0f},
   };
   for (auto& c : cases) {
     Controller::G1Stars(c.stored);

@@ -12,21 +12,21 @@
 
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
-#include "platform/render/DrawList.h"
-#include "platform/render/Pictures.h"
+#include "platform/components/Image.h"
+#include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteRenderer.h"
+#include "platform/components/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
-#include "platform/components/Image.h"
-#include "platform/input/Input.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
-#include "platform/components/ParticleEmitter.h"
+#include "platform/core/Subsystems.h"
+#include "platform/input/Input.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Pictures.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
-#include "platform/components/SpriteRenderer.h"
-#include "platform/core/Subsystems.h"
-#include "platform/components/Text.h"
 #include "platform/render/sdl/SdlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/render/sdl/Sprites.h"
@@ -69,7 +69,8 @@ class RenderFixture : public ::testing::Test {
     o->addComponent<Canvas>()->sortOrder = sortOrder;
     return o;
   }
-  static Image* image(GameObject* parent, const std::string& sprite, Vec2 position = {}, Vec2 size = {200, 100}) {
+  static Image* image(GameObject* parent, const std::string& sprite, Vec2 position = {},
+                      Vec2 size = {200, 100}) {
     GameObject* o = GameObject::create(sprite, parent);
     o->setLocalPosition({position.x, position.y, 0});
     o->setRectSize(size);
@@ -131,8 +132,8 @@ TEST_F(RenderFixture, LetterboxBarsAreDarkAndTheCanvasShowsTheBackground) {
   const auto bar = static_cast<std::uint32_t>(sdl::SdlRenderer::kBarColor);
   EXPECT_EQ(shot.at(10, 480) & 0xffffff, bar);
   EXPECT_EQ(shot.at(1070, 480) & 0xffffff, bar);
-  EXPECT_EQ(shot.at(540, 480) & 0xffffff, 0x00ff00u);   // canvas
-  EXPECT_EQ(Screen::width(), 540);  // the shot gives the window its size back
+  EXPECT_EQ(shot.at(540, 480) & 0xffffff, 0x00ff00u);  // canvas
+  EXPECT_EQ(Screen::width(), 540);                     // the shot gives the window its size back
 }
 
 // Camera ---------------------------------------------------------------------------------------
@@ -196,8 +197,8 @@ TEST_F(RenderFixture, WorldByOrderThenFarFirstThenHierarchyThenCanvasesBySortOrd
   worldSprite("grapes", {0, 0, 0});
   worldSprite("pear", {0, 0, -3});
 
-  std::vector<std::string> expected{"cherries", "apple", "grapes", "pear", "banana",
-                                    "panel",    "circle", "ring",  "star_gold"};
+  std::vector<std::string> expected{"cherries", "apple",  "grapes", "pear",     "banana",
+                                    "panel",    "circle", "ring",   "star_gold"};
   EXPECT_EQ(spritesDrawn(DrawList::build()), expected);
 
   std::vector<GameObject*> topmost = interfaceObjectsTopmostFirst();
@@ -248,7 +249,11 @@ TEST_F(RenderFixture, UnchangedSceneGivesAnEqualListAndAnyChangeADifferentOne) {
     std::function<void()> apply, undo;
   };
   const Change changes[] = {
-      {"moved", [&] { sr->gameObject()->setPosition({0.5f, 0, 0}); }, [&] { sr->gameObject()->setPosition({}); }},
+      {"moved",
+       [&] {
+         sr->gameObject()->setPosition({0.5f, 0, 0});
+       },
+       [&] { sr->gameObject()->setPosition({}); }},
       {"faded", [&] { img->color.a = 0.5f; }, [&] { img->color.a = 1; }},
       {"filled", [&] { img->fillAmount = 0.4f; }, [&] { img->fillAmount = 1; }},
       {"new text", [&] { text->text = "Ho"; }, [&] { text->text = "Hi"; }},
@@ -274,9 +279,12 @@ TEST_F(RenderFixture, SpriteTurnedAboutYNarrowsAndShowsItsBackPastNinety) {
     bool mirrored;
   };
   const Case cases[] = {
-      {0, "card_front", "card_back", false},   {60, "card_front", "card_back", false},
-      {120, "card_front", "card_front", false}, {180, "card_front", "card_front", false},
-      {180, "", "card_back", true},            {-120, "card_front", "card_front", false},
+      {0, "card_front", "card_back", false},
+      {60, "card_front", "card_back", false},
+      {120, "card_front", "card_front", false},
+      {180, "card_front", "card_front", false},
+      {180, "", "card_back", true},
+      {-120, "card_front", "card_front", false},
   };
   float fullWidth = 0;
   for (const Case& c : cases) {
@@ -335,13 +343,17 @@ TEST(SpriteCatalogue, NamesTheGamesNeedAreThereOnceEach) {
   std::set<std::string> unique(names.begin(), names.end());
   EXPECT_EQ(unique.size(), names.size());
   for (const char* name :
-       {"apple", "banana", "watermelon", "carrot", "cheese", "cookie", "burger", "pizza", "bear", "smile",
-        "star-eyes", "star", "glowstar", "sparkles", "point_up", "thumbs_up", "clap", "tick", "cross", "home",
-        "sound_on", "sound_off", "play", "replay", "video", "coin", "clock", "gift", "share", "trophy", "heart",
-        "lock", "panel", "rounded", "button_green", "button_yellow", "round_red", "circle", "ring", "dot",
-        "star_solid", "star_gold", "star_slot", "bar_frame", "bar_fill", "tray", "plate", "box", "box_red",
-        "card_back", "card_front", "bun_bottom", "bun_top", "patty", "cheese_slice", "lettuce",
-        "tomato_slice", "onion_slice", "bacon", "sandwich_piece", "ground"}) {
+       {"apple",        "banana",    "watermelon",   "carrot",      "cheese",       "cookie",
+        "burger",       "pizza",     "bear",         "smile",       "star-eyes",    "star",
+        "glowstar",     "sparkles",  "point_up",     "thumbs_up",   "clap",         "tick",
+        "cross",        "home",      "sound_on",     "sound_off",   "play",         "replay",
+        "video",        "coin",      "clock",        "gift",        "share",        "trophy",
+        "heart",        "lock",      "panel",        "rounded",     "button_green", "button_yellow",
+        "round_red",    "circle",    "ring",         "dot",         "star_solid",   "star_gold",
+        "star_slot",    "bar_frame", "bar_fill",     "tray",        "plate",        "box",
+        "box_red",      "card_back", "card_front",   "bun_bottom",  "bun_top",      "patty",
+        "cheese_slice", "lettuce",   "tomato_slice", "onion_slice", "bacon",        "sandwich_piece",
+        "ground"}) {
     EXPECT_TRUE(hasSprite(name)) << name;
     EXPECT_TRUE(unique.count(name)) << name;
   }
@@ -474,7 +486,8 @@ TEST_F(TextCacheTest, KeysSeparateColourSizeAndWeightButNotAlpha) {
   DrawItem bold = red;
   bold.bold = true;
   EXPECT_EQ(sdl::TextKey::of(red), sdl::TextKey::of(fadedRed));
-  for (const DrawItem* other : {&blue, &bigger, &bold}) EXPECT_NE(sdl::TextKey::of(red), sdl::TextKey::of(*other));
+  for (const DrawItem* other : {&blue, &bigger, &bold})
+    EXPECT_NE(sdl::TextKey::of(red), sdl::TextKey::of(*other));
 
   sdl::TextCache cache(renderer_);
   cache.get(sdl::TextKey::of(red));
@@ -555,13 +568,29 @@ TEST(RenderFill, ShowsOnlyTheFilledPart) {
     std::vector<std::pair<Vec2, bool>> samples;  // point in 0..1 of the rectangle, filled?
   };
   const Case cases[] = {
-      {"horizontal from the left", DrawItem::Kind::Rect, "", FillMethod::Horizontal, 0.3f,
+      {"horizontal from the left",
+       DrawItem::Kind::Rect,
+       "",
+       FillMethod::Horizontal,
+       0.3f,
        {{{0.05f, 0.5f}, true}, {{0.25f, 0.5f}, true}, {{0.35f, 0.5f}, false}, {{0.9f, 0.5f}, false}}},
-      {"vertical from the bottom", DrawItem::Kind::Rect, "", FillMethod::Vertical, 0.3f,
+      {"vertical from the bottom",
+       DrawItem::Kind::Rect,
+       "",
+       FillMethod::Vertical,
+       0.3f,
        {{{0.5f, 0.95f}, true}, {{0.5f, 0.75f}, true}, {{0.5f, 0.65f}, false}, {{0.5f, 0.1f}, false}}},
-      {"radial clockwise from the top", DrawItem::Kind::Rect, "", FillMethod::Radial, 0.25f,
+      {"radial clockwise from the top",
+       DrawItem::Kind::Rect,
+       "",
+       FillMethod::Radial,
+       0.25f,
        {{{0.7f, 0.2f}, true}, {{0.8f, 0.45f}, true}, {{0.7f, 0.8f}, false}, {{0.3f, 0.2f}, false}}},
-      {"sliced sprite, horizontal", DrawItem::Kind::Sprite, "rounded", FillMethod::Horizontal, 0.5f,
+      {"sliced sprite, horizontal",
+       DrawItem::Kind::Sprite,
+       "rounded",
+       FillMethod::Horizontal,
+       0.5f,
        {{{0.3f, 0.5f}, true}, {{0.45f, 0.5f}, true}, {{0.55f, 0.5f}, false}, {{0.8f, 0.5f}, false}}},
       {"full", DrawItem::Kind::Rect, "", FillMethod::Horizontal, 1.0f, {{{0.99f, 0.5f}, true}}},
   };
@@ -635,7 +664,8 @@ TEST_F(RenderFixture, ParticlesFlyFallFadeAndRepeatWithTheSameSeed) {
   EXPECT_EQ(a->aliveCount(), 12);
   Engine::get().frame(kStep);
   ASSERT_EQ(a->particles().size(), b->particles().size());
-  for (size_t i = 0; i < a->particles().size(); ++i) EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
+  for (size_t i = 0; i < a->particles().size(); ++i)
+    EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
   EXPECT_EQ(DrawList::build().items.size(), 24u);
 
   float vy = a->particles()[0].velocity.y;
@@ -814,7 +844,9 @@ class RenderOffscreenWindow : public RenderFixture {
     SDL_GetRendererOutputSize(window.renderer(), &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
   }
-  static Vec2 screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+  static Vec2 screenSize() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  }
   sdl::SdlWindow window;
 };
 

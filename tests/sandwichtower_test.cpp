@@ -79,7 +79,9 @@ class Tower : public ::testing::Test {
       if (h->gameObject()->activeInHierarchy()) ++n;
     return n;
   }
-  static std::string shown(const char* name) { return GameObject::find(name)->getComponent<nv::Text>()->text; }
+  static std::string shown(const char* name) {
+    return GameObject::find(name)->getComponent<nv::Text>()->text;
+  }
   static float cameraY() { return game()->cam->gameObject()->position().y; }
 
   // Waits until the piece whose turn it is slides over the tray, then taps. False if the round
@@ -135,8 +137,8 @@ TEST_F(Tower, SpeedsFollowThePieceNumberAndPiecesSlideTowardsTheOtherSide) {
   struct Case {
     int id;
     float speed;
-  } cases[] = {{0, 0.05f},  {3, 0.05f},  {4, 0.05f}, {5, 0.07f},  {7, 0.07f},  {8, 0.09f},
-               {10, 0.09f}, {11, 0.1f},  {15, 0.1f}, {16, 0.12f}, {19, 0.12f}, {20, 0.12f}, {40, 0.12f}};
+  } cases[] = {{0, 0.05f}, {3, 0.05f}, {4, 0.05f},  {5, 0.07f},  {7, 0.07f},  {8, 0.09f}, {10, 0.09f},
+               {11, 0.1f}, {15, 0.1f}, {16, 0.12f}, {19, 0.12f}, {20, 0.12f}, {40, 0.12f}};
   for (const Case& c : cases) {
     SCOPED_TRACE("piece " + std::to_string(c.id));
     SandwitchProp* p = piece(c.id);
@@ -145,7 +147,8 @@ TEST_F(Tower, SpeedsFollowThePieceNumberAndPiecesSlideTowardsTheOtherSide) {
     float x = p->gameObject()->position().x;
     EXPECT_NEAR(std::fabs(x), 5.0f, 0.2f);
     EXPECT_LT(x * p->speed, 0) << "a piece on the right slides left and one on the left slides right";
-    EXPECT_EQ(p->gameObject()->getComponent<nv::RigidBody2D>()->bodyType(), nv::RigidBody2D::BodyType::Kinematic);
+    EXPECT_EQ(p->gameObject()->getComponent<nv::RigidBody2D>()->bodyType(),
+              nv::RigidBody2D::BodyType::Kinematic);
   }
   int left = 0;
   for (SandwitchProp* p : pieces()) left += p->gameObject()->position().x < 0;
@@ -194,7 +197,8 @@ TEST_F(Tower, TheOlderPieceDropsFirstAndATapWithinHalfASecondAfterADropDropsNoth
   ASSERT_TRUE(piece(0)->startmove);
   tap();
   EXPECT_FALSE(piece(0)->startmove);
-  EXPECT_EQ(piece(0)->gameObject()->getComponent<nv::RigidBody2D>()->bodyType(), nv::RigidBody2D::BodyType::Dynamic);
+  EXPECT_EQ(piece(0)->gameObject()->getComponent<nv::RigidBody2D>()->bodyType(),
+            nv::RigidBody2D::BodyType::Dynamic);
   EXPECT_TRUE(piece(1)->startmove);
 
   seconds(0.4);
@@ -211,8 +215,8 @@ TEST_F(Tower, ASlidingPieceFailsTheRoundOnlyPastTheFarSide) {
   struct Case {
     float x, speed;
     bool fails;
-  } cases[] = {{4.94f, 0.05f, false}, {4.99f, 0.05f, true}, {-4.94f, -0.05f, false}, {-4.99f, -0.05f, true},
-               {4.99f, -0.05f, false}, {-4.99f, 0.05f, false}};
+  } cases[] = {{4.94f, 0.05f, false},  {4.99f, 0.05f, true},   {-4.94f, -0.05f, false},
+               {-4.99f, -0.05f, true}, {4.99f, -0.05f, false}, {-4.99f, 0.05f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("x " + std::to_string(c.x) + " speed " + std::to_string(c.speed));
     open();

@@ -15,8 +15,8 @@ namespace {
 
 using nlohmann::json;
 using testing::readFile;
-using testing::RunResult;
 using testing::runBinary;
+using testing::RunResult;
 using testing::TempDir;
 using testing::writeFile;
 using Kind = ScriptCommand::Kind;
@@ -54,7 +54,8 @@ TEST(ScriptParse, ReadsEveryCommandForm) {
       {"set-pref NomviaCoins int -40", Kind::SetPref, {"NomviaCoins"}},
       {"del-pref NomviaCoins", Kind::DelPref, {"NomviaCoins"}},
       {"events", Kind::Events, {}},
-      {"ads interstitial-load-fails 509 No fill today", Kind::Ads,
+      {"ads interstitial-load-fails 509 No fill today",
+       Kind::Ads,
        {"interstitial-load-fails", "509", "No", "fill", "today"}},
       {"ads video-outcome closed", Kind::Ads, {"video-outcome", "closed"}},
       {"shot out/a.PNG", Kind::Shot, {"out/a.PNG"}},
@@ -166,7 +167,7 @@ class ScriptRun : public ::testing::Test {
   RunResult run(const std::string& script, std::vector<std::string> extra = {}) {
     writeFile(dir / "test.script", script);
     std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--scene", "Test",
-                                     "--script", "test.script"};
+                                     "--script",   "test.script"};
     args.insert(args.end(), extra.begin(), extra.end());
     return runBinary(dir, args);
   }
@@ -217,7 +218,8 @@ TEST_F(ScriptRun, RawPointerEventsAndDragUseWindowPixels) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   json after = lines(r)[0];
   EXPECT_EQ(after["frame"], 5 + 6) << "one frame per raw event, FRAMES + 2 per drag";
-  EXPECT_EQ(after["objects"][0]["components"]["TapCounter"]["taps"], 2) << "the corner misses, the centre and the drag hit";
+  EXPECT_EQ(after["objects"][0]["components"]["TapCounter"]["taps"], 2)
+      << "the corner misses, the centre and the drag hit";
 }
 
 TEST_F(ScriptRun, DumpShowsTheTreeWithStableNumbers) {
@@ -231,8 +233,8 @@ TEST_F(ScriptRun, DumpShowsTheTreeWithStableNumbers) {
 
   const json* box = find(out[0]["objects"], "Box");
   ASSERT_TRUE(box);
-  for (const char* key : {"name", "active", "visible", "pos", "lpos", "scale", "rot", "screen", "components",
-                          "children"})
+  for (const char* key :
+       {"name", "active", "visible", "pos", "lpos", "scale", "rot", "screen", "components", "children"})
     EXPECT_TRUE(box->contains(key)) << key;
   EXPECT_EQ((*box)["pos"], json({2, 3, 0}));
   EXPECT_EQ((*box)["scale"], json({1, 1, 1}));
@@ -278,8 +280,9 @@ TEST_F(ScriptRun, WaitCountsFramesAtTheGivenFps) {
 }
 
 TEST_F(ScriptRun, PrefsChangeTheStoreAndPersistAcrossRuns) {
-  auto first = run("set-pref NomviaCoins int 40\nset-pref Name string hello world\nset-pref Gone int 1\n"
-                   "del-pref Gone\nprefs\n");
+  auto first =
+      run("set-pref NomviaCoins int 40\nset-pref Name string hello world\nset-pref Gone int 1\n"
+          "del-pref Gone\nprefs\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   json expected = {{"prefs", {{"Name", "hello world"}, {"NomviaCoins", 40}}}};
   EXPECT_EQ(lines(first).at(0), expected);
@@ -307,8 +310,10 @@ TEST_F(ScriptRun, EventsReportTheSceneLoadOnceAndPauseReachesTheScene) {
   EXPECT_EQ(out[2], json({{"events", json::array()}})) << "events forgets what it printed";
 
   EXPECT_EQ(out[3]["frame"], 1) << "load runs one frame";
-  EXPECT_EQ(out[3]["objects"][0]["components"]["AppState"], json({{"paused", true}, {"pauses", 1}, {"backs", 0}}));
-  EXPECT_EQ(out[4]["objects"][0]["components"]["AppState"], json({{"paused", false}, {"pauses", 1}, {"backs", 1}}));
+  EXPECT_EQ(out[3]["objects"][0]["components"]["AppState"],
+            json({{"paused", true}, {"pauses", 1}, {"backs", 0}}));
+  EXPECT_EQ(out[4]["objects"][0]["components"]["AppState"],
+            json({{"paused", false}, {"pauses", 1}, {"backs", 1}}));
 }
 
 TEST_F(ScriptRun, ShotWritesAPngOfTheWindowSize) {
@@ -327,9 +332,10 @@ TEST_F(ScriptRun, ShotWritesAPngOfTheWindowSize) {
 
 TEST_F(ScriptRun, AFullScreenAdHoldsTheScenesWhileFramesAdvanceIt) {
   // The video opens on the tap's release (frame 4); while it plays the scenes get no frames.
-  auto r = run("frames 2\ntap OnVideoClick\nframes 30\ndump OnVideoClick\nwait 1\ndump OnVideoClick\n"
-               "ads video-outcome closed\nads video-seconds 0.5\ntap OnVideoClick\nwait 1\n"
-               "dump OnVideoClick\nads video-available 0\nframes 1\ntap OnVideoClick\nwait 1\ndump OnVideoClick\n");
+  auto r = run(
+      "frames 2\ntap OnVideoClick\nframes 30\ndump OnVideoClick\nwait 1\ndump OnVideoClick\n"
+      "ads video-outcome closed\nads video-seconds 0.5\ntap OnVideoClick\nwait 1\n"
+      "dump OnVideoClick\nads video-available 0\nframes 1\ntap OnVideoClick\nwait 1\ndump OnVideoClick\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto out = lines(r);
   ASSERT_EQ(out.size(), 4u);
@@ -366,7 +372,8 @@ TEST_F(ScriptRun, AFailingLineStopsTheRunNamingTheLine) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"# setup\n\ndump Box\ntap Nothing\ndump Box\n", "script line 4 (tap Nothing): no object named \"Nothing\""},
+      {"# setup\n\ndump Box\ntap Nothing\ndump Box\n",
+       "script line 4 (tap Nothing): no object named \"Nothing\""},
       {"tap Hidden\n", "script line 1 (tap Hidden): object \"Hidden\" is not active"},
       {"dump Canvas/#99\n", "\"Canvas\" has no child #99"},
       {"dump Canvas/Nope\n", "\"Canvas\" has no child named \"Nope\""},
@@ -384,8 +391,8 @@ TEST_F(ScriptRun, AFailingLineStopsTheRunNamingTheLine) {
 
 TEST_F(ScriptRun, ABadLineInAFileStopsTheRunBeforeAnythingIsStored) {
   // Every value is checked with the limits of the code that takes it, before the first line runs.
-  for (const char* bad : {"wait soon", "ads video-seconds 4000", "ads fill-rate -5", "ads load-seconds 1e9",
-                          "load Menuu"}) {
+  for (const char* bad :
+       {"wait soon", "ads video-seconds 4000", "ads fill-rate -5", "ads load-seconds 1e9", "load Menuu"}) {
     SCOPED_TRACE(bad);
     auto r = run(std::string("set-pref NomviaCoins int 5\nframes 2\n") + bad + "\n");
     EXPECT_EQ(r.exitCode, 2);
@@ -424,7 +431,8 @@ TEST_F(ScriptRun, QuitEndsTheProgramAndTheEndOfTheScriptToo) {
 }
 
 TEST_F(ScriptRun, StandardInputRunsLineByLine) {
-  std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--scene", "Test", "--script", "-"};
+  std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--scene", "Test",
+                                   "--script",   "-"};
   auto r = runBinary(dir, args, "set-pref A int 1\nprefs\nframes 3\ndump Box\nbogus\nprefs\n");
   EXPECT_EQ(r.exitCode, 2);
   auto out = lines(r);

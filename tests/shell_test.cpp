@@ -5,26 +5,27 @@
 #include <vector>
 
 #include "ads/RMediationManager.h"
+#include "fresh_process.h"
+#include "games/matchingcards/MatchCardController.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/android/desktop/DesktopBridge.h"
 #include "platform/audio/Audio.h"
-#include "platform/storage/Config.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Events.h"
-#include "platform/core/GameObject.h"
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Image.h"
 #include "platform/components/Text.h"
-#include "platform/physics/Collider.h"
-#include "platform/render/Screen.h"
-#include "platform/input/Input.h"
-#include "platform/storage/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Events.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Subsystems.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
-#include "platform/android/desktop/DesktopBridge.h"
-#include "games/matchingcards/MatchCardController.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Screen.h"
+#include "platform/storage/Config.h"
+#include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
 #include "shell/AdsManager.h"
 #include "shell/ExitPopup.h"
@@ -36,7 +37,6 @@
 #include "shell/Navigation.h"
 #include "shell/RewardDispatch.h"
 #include "shell/SceneNames.h"
-#include "fresh_process.h"
 
 namespace {
 
@@ -48,9 +48,7 @@ constexpr double kStep = 1.0 / 60;
 // Boots the real game: the boot scene, then the menu, with every process-wide state fresh.
 class ShellTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    nv::testing::freshProcess();
-  }
+  void SetUp() override { nv::testing::freshProcess(); }
   void TearDown() override {
     RewardDispatch::OverrideForTests(3, {});
     nv::Time::setRealClock(nullptr);
@@ -312,7 +310,8 @@ TEST_F(ShellTest, VideoNotReadyAndSdkFailuresReachThePlayerAsToasts) {
   ASSERT_TRUE(nv::AdSdk::applySetting({"interstitial-load-fails", "509", "Network", "down"}, error)) << error;
   RMediationManager::Instance->LoadNextInterstial();
   frames(2);
-  EXPECT_EQ(toasts(), (std::vector<std::string>{"Video not Ready!", "RV:7 : no fill", "Faild errcode:509 : Network down"}));
+  EXPECT_EQ(toasts(), (std::vector<std::string>{"Video not Ready!", "RV:7 : no fill",
+                                                "Faild errcode:509 : Network down"}));
   EXPECT_EQ(AdsManager::rewardtype, 3) << "the code stays set";
 }
 
@@ -378,8 +377,9 @@ TEST_F(ShellTest, ToastAndShareTextsGoThroughTheBridgeExactly) {
             "Hey.. Challenge This Game 'Roadlark'. It is quite intresting to Play!\n"
             "https://play.google.com/store/apps/details?id=com.nomvia.roadlark");
   EXPECT_TRUE(intents[0]["chooser"].is_null());
-  EXPECT_EQ(intents[1]["extras"]["android.intent.extra.TEXT"],
-            "I Challenge to beat my score:\n\nhttps://play.google.com/store/apps/details?id=com.nomvia.pulpreign");
+  EXPECT_EQ(
+      intents[1]["extras"]["android.intent.extra.TEXT"],
+      "I Challenge to beat my score:\n\nhttps://play.google.com/store/apps/details?id=com.nomvia.pulpreign");
   EXPECT_EQ(intents[1]["extras"]["android.intent.extra.SUBJECT"], "Beat Me!");
   EXPECT_EQ(intents[1]["chooser"], "Share Game Via..");
   EXPECT_EQ(intents[1]["action"], "android.intent.action.SEND");
@@ -490,7 +490,8 @@ TEST_F(ShellTest, TheMatchingCardsHomeButtonOverlapsNothingOnAnyLevel) {
   auto canvasBox = [&](GameObject* o) {
     nv::Vec3 c = o->position();
     nv::Vec2 h = o->rectSize() * 0.5f;
-    return box(nv::Screen::canvasToWindow({c.x - h.x, c.y - h.y}), nv::Screen::canvasToWindow({c.x + h.x, c.y + h.y}));
+    return box(nv::Screen::canvasToWindow({c.x - h.x, c.y - h.y}),
+               nv::Screen::canvasToWindow({c.x + h.x, c.y + h.y}));
   };
   for (int level = 1; level <= MatchCardController::kLastLevel; ++level) {
     SCOPED_TRACE(level);
@@ -498,7 +499,8 @@ TEST_F(ShellTest, TheMatchingCardsHomeButtonOverlapsNothingOnAnyLevel) {
     Engine::get().loadNow(SceneNames::MatchingCards);
     frames(1);
     Box home = canvasBox(GameObject::find("OnHomeClick"));
-    for (const char* badge : {"stepsdisp_badge", "coins_badge"}) EXPECT_FALSE(home.overlaps(canvasBox(GameObject::find(badge)))) << badge;
+    for (const char* badge : {"stepsdisp_badge", "coins_badge"})
+      EXPECT_FALSE(home.overlaps(canvasBox(GameObject::find(badge)))) << badge;
     GameObject* cards = MatchCardController::instance->mlevel[static_cast<size_t>(level - 1)];
     ASSERT_GT(cards->childCount(), 0);
     for (int k = 0; k < cards->childCount(); ++k) {

@@ -40,15 +40,17 @@ struct Listener : nv::ComponentOf<Listener> {
 
 testing::AssertionResult same(Vec3 actual, Vec3 expected) {
   if (actual == expected) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of ("
-                                     << expected.x << ", " << expected.y << ", " << expected.z << ")";
+  return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
+                                     << ") instead of (" << expected.x << ", " << expected.y << ", "
+                                     << expected.z << ")";
 }
 
 testing::AssertionResult near(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
   Vec3 d = actual - expected;
   if (d.length() <= tolerance) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") not near ("
-                                     << expected.x << ", " << expected.y << ", " << expected.z << ")";
+  return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
+                                     << ") not near (" << expected.x << ", " << expected.y << ", "
+                                     << expected.z << ")";
 }
 
 class TweenTest : public testing::Test {
@@ -93,23 +95,49 @@ Vec3 rotation(GameObject* o) { return o->localRotation(); }
 
 TEST_F(TweenTest, EveryKindAnimatesReachesItsEndExactlyAndCompletesOnce) {
   const std::vector<KindCase> cases = {
-      {"moveTo", [](GameObject* o, auto& op) { tween::moveTo(o, Vec3{1.1f, 2.2f, 3.3f}, op); }, position,
+      {"moveTo",
+       [](GameObject* o, auto& op) {
+         tween::moveTo(o, Vec3{1.1f, 2.2f, 3.3f}, op);
+       },
+       position,
        {1.1f, 2.2f, 3.3f}},
-      {"moveTo y", [](GameObject* o, auto& op) { tween::moveTo(o, tween::Axes{.y = 4.4f}, op); }, position,
+      {"moveTo y",
+       [](GameObject* o, auto& op) { tween::moveTo(o, tween::Axes{.y = 4.4f}, op); },
+       position,
        {0.3f, 4.4f, 2.1f}},
-      {"moveFrom", [](GameObject* o, auto& op) { tween::moveFrom(o, Vec3{9, 9, 9}, op); }, position,
+      {"moveFrom",
+       [](GameObject* o, auto& op) {
+         tween::moveFrom(o, Vec3{9, 9, 9}, op);
+       },
+       position,
        {0.3f, -1.7f, 2.1f}},
-      {"scaleTo x z", [](GameObject* o, auto& op) { tween::scaleTo(o, tween::Axes{.x = 0.7f, .z = 3.1f}, op); },
-       scale, {0.7f, 1, 3.1f}},
-      {"scaleFrom", [](GameObject* o, auto& op) { tween::scaleFrom(o, tween::Axes{.x = 0, .y = 0}, op); }, scale,
+      {"scaleTo x z",
+       [](GameObject* o, auto& op) { tween::scaleTo(o, tween::Axes{.x = 0.7f, .z = 3.1f}, op); },
+       scale,
+       {0.7f, 1, 3.1f}},
+      {"scaleFrom",
+       [](GameObject* o, auto& op) { tween::scaleFrom(o, tween::Axes{.x = 0, .y = 0}, op); },
+       scale,
        {1, 1, 1}},
-      {"rotateTo y", [](GameObject* o, auto& op) { tween::rotateTo(o, tween::Axes{.y = 180}, op); }, rotation,
+      {"rotateTo y",
+       [](GameObject* o, auto& op) { tween::rotateTo(o, tween::Axes{.y = 180}, op); },
+       rotation,
        {0, 180, 0}},
-      {"rotateTo short way", [](GameObject* o, auto& op) { tween::rotateTo(o, Vec3{0, 0, 270}, op); }, rotation,
+      {"rotateTo short way",
+       [](GameObject* o, auto& op) {
+         tween::rotateTo(o, Vec3{0, 0, 270}, op);
+       },
+       rotation,
        {0, 0, 270}},
-      {"rotateBy z", [](GameObject* o, auto& op) { tween::rotateBy(o, tween::Axes{.z = 1.5f}, op); }, rotation,
+      {"rotateBy z",
+       [](GameObject* o, auto& op) { tween::rotateBy(o, tween::Axes{.z = 1.5f}, op); },
+       rotation,
        {0, 0, 540}},
-      {"punchScale", [](GameObject* o, auto& op) { tween::punchScale(o, Vec3{1.25f, 1.25f, 0}, op); }, scale,
+      {"punchScale",
+       [](GameObject* o, auto& op) {
+         tween::punchScale(o, Vec3{1.25f, 1.25f, 0}, op);
+       },
+       scale,
        {1, 1, 1}},
   };
   for (const auto& c : cases) {
@@ -191,9 +219,11 @@ TEST_F(TweenTest, AxisRequestsLeaveTheOtherAxesToOthers) {
 
 TEST_F(TweenTest, ValueTweenHandsEveryFrameAValueEndingExactlyAtTo) {
   std::vector<float> seen;
-  tween::value(object, 1, 0, {.time = 1.5f, .ease = Ease::InOutQuad,
-                              .onUpdate = tween::onUpdate(listener, "fade", [&](float v) { seen.push_back(v); }),
-                              .onComplete = listener->completeCallback()});
+  tween::value(object, 1, 0,
+               {.time = 1.5f,
+                .ease = Ease::InOutQuad,
+                .onUpdate = tween::onUpdate(listener, "fade", [&](float v) { seen.push_back(v); }),
+                .onComplete = listener->completeCallback()});
   frames(120);
   ASSERT_EQ(seen.size(), 90u);  // one update per frame over 1.5 s at 60 fps
   for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i], seen[i - 1]);
@@ -207,7 +237,8 @@ TEST_F(TweenTest, FromRequestsJumpAtOnceEvenWithADelayThenReturn) {
   parent->setLocalPosition({10, 0, 0});
   object->setParent(parent, false);
   object->setLocalPosition({1, 2, 0});
-  tween::moveFrom(object, tween::Axes{.y = 7}, {.time = 0.25f, .delay = 0.5f, .ease = Ease::InQuart, .isLocal = true});
+  tween::moveFrom(object, tween::Axes{.y = 7},
+                  {.time = 0.25f, .delay = 0.5f, .ease = Ease::InQuart, .isLocal = true});
   tween::scaleFrom(object, tween::Axes{.x = 0, .y = 0}, {.time = 0.5f, .delay = 1});
   EXPECT_TRUE(same(object->localPosition(), {1, 7, 0}));
   EXPECT_TRUE(same(object->localScale(), {0, 0, 1}));
@@ -227,9 +258,11 @@ TEST_F(TweenTest, LoopModesRepeatForeverWithoutCompleting) {
     float y;
   };
   const std::vector<Row> rows = {
-      {tween::Loop::PingPong, 30, 0.5f}, {tween::Loop::PingPong, 60, 1.0f}, {tween::Loop::PingPong, 90, 0.5f},
-      {tween::Loop::PingPong, 120, 0}, {tween::Loop::PingPong, 135, 0.25f}, {tween::Loop::PingPong, 600, 0},
-      {tween::Loop::Restart, 30, 0.5f}, {tween::Loop::Restart, 75, 0.25f}, {tween::Loop::Restart, 615, 0.25f},
+      {tween::Loop::PingPong, 30, 0.5f},   {tween::Loop::PingPong, 60, 1.0f},
+      {tween::Loop::PingPong, 90, 0.5f},   {tween::Loop::PingPong, 120, 0},
+      {tween::Loop::PingPong, 135, 0.25f}, {tween::Loop::PingPong, 600, 0},
+      {tween::Loop::Restart, 30, 0.5f},    {tween::Loop::Restart, 75, 0.25f},
+      {tween::Loop::Restart, 615, 0.25f},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << "loop " << static_cast<int>(row.loop) << " frame " << row.frame);
@@ -249,7 +282,8 @@ TEST_F(TweenTest, SameKindReplacesIdenticalIsDroppedValuesNeverReplace) {
   Listener* second = object->addComponent<Listener>();
   tween::moveTo(object, tween::Axes{.x = 5}, counted({.ease = Ease::Linear}));
   frames(30);
-  tween::moveTo(object, tween::Axes{.x = -5}, {.ease = Ease::Linear, .onComplete = second->completeCallback()});
+  tween::moveTo(object, tween::Axes{.x = -5},
+                {.ease = Ease::Linear, .onComplete = second->completeCallback()});
   EXPECT_EQ(tween::count(object), 1);
   frames(30);
   EXPECT_NEAR(object->position().x, -1.25f, 1e-3);
@@ -370,7 +404,8 @@ TEST_F(TweenTest, LocalFlagPicksTheSpaceUnderAParent) {
 TEST_F(TweenTest, TweensStopSafelyWithTheirObject) {
   // Destroyed between frames.
   Listener* watching = GameObject::create("watcher")->addComponent<Listener>();
-  tween::Options watched = {.onUpdate = watching->updateCallback(), .onComplete = watching->completeCallback()};
+  tween::Options watched = {.onUpdate = watching->updateCallback(),
+                            .onComplete = watching->completeCallback()};
   tween::moveTo(object, Vec3{5, 5, 5}, watched);
   tween::value(object, 0, 1, watched);
   frames(10);
@@ -414,8 +449,9 @@ TEST_F(TweenTest, TweensStopSafelyWithTheirObject) {
   nv::Scenes::keepAcrossLoads(kept);
   Listener* keptListener = kept->addComponent<Listener>();
   tween::moveTo(kept, Vec3{1, 0, 0}, {.onComplete = keptListener->completeCallback()});
-  tween::moveTo(dropped, Vec3{1, 0, 0},
-                {.onComplete = tween::onComplete(keptListener, "x", [] { ADD_FAILURE() << "torn-down tween ran"; })});
+  tween::moveTo(
+      dropped, Vec3{1, 0, 0},
+      {.onComplete = tween::onComplete(keptListener, "x", [] { ADD_FAILURE() << "torn-down tween ran"; })});
   frames(10);
   nv::Engine::get().loadNow("TweenTestSecond");
   EXPECT_EQ(tween::count(dropped), 0);
@@ -459,10 +495,12 @@ TEST_F(TweenTest, StopEndsEveryTweenOfTheObjectWithoutCallbacks) {
 TEST_F(TweenTest, CallbacksMayRequestStopAndClearTweens) {
   // A chain: each completion sends the object on; the next tween starts moving the next frame.
   object->setLocalPosition({0, 0, 0});
-  tween::moveTo(object, Vec3{1, 0, 0},
-                {.time = 0.5f, .onComplete = tween::onComplete(listener, "next", [this] {
-                   tween::moveTo(object, Vec3{2, 0, 0}, {.time = 0.5f, .onComplete = listener->completeCallback()});
-                 })});
+  tween::moveTo(
+      object, Vec3{1, 0, 0},
+      {.time = 0.5f,
+       .onComplete = tween::onComplete(listener, "next", [this] {
+         tween::moveTo(object, Vec3{2, 0, 0}, {.time = 0.5f, .onComplete = listener->completeCallback()});
+       })});
   frames(30);
   EXPECT_EQ(object->position().x, 1);
   EXPECT_EQ(tween::count(object), 1);
@@ -473,9 +511,11 @@ TEST_F(TweenTest, CallbacksMayRequestStopAndClearTweens) {
   // Stopping and clearing from inside a callback, with more tweens still due this frame.
   SetUp();
   GameObject* other = GameObject::create("other");
-  tween::value(object, 0, 1, {.onUpdate = tween::onUpdate(listener, "stop", [this](float) { tween::stop(object); })});
+  tween::value(object, 0, 1,
+               {.onUpdate = tween::onUpdate(listener, "stop", [this](float) { tween::stop(object); })});
   tween::moveTo(object, Vec3{1, 1, 1}, counted());
-  tween::value(other, 0, 1, {.onUpdate = tween::onUpdate(nullptr, "clear", [](float) { tween::detail::clearAll(); })});
+  tween::value(other, 0, 1,
+               {.onUpdate = tween::onUpdate(nullptr, "clear", [](float) { tween::detail::clearAll(); })});
   tween::moveTo(other, Vec3{1, 1, 1}, counted());
   frames(5);
   EXPECT_EQ(tween::count(object), 0);
@@ -486,7 +526,10 @@ TEST_F(TweenTest, CallbacksMayRequestStopAndClearTweens) {
   SetUp();
   tween::value(object, 0, 1,
                {.time = 0.5f,
-                .onUpdate = tween::onUpdate(listener, "last", [this](float v) { if (v == 1) tween::stop(object); }),
+                .onUpdate = tween::onUpdate(listener, "last",
+                                            [this](float v) {
+                                              if (v == 1) tween::stop(object);
+                                            }),
                 .onComplete = listener->completeCallback()});
   frames(40);
   EXPECT_EQ(listener->completes, 0);

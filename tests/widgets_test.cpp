@@ -103,7 +103,8 @@ StarHost* buildStarScene(const StarRules& rules, int& gained, bool startsRound =
 std::vector<std::string> slotSprites(const StarHost* host) {
   std::vector<std::string> out;
   GameObject* row = host->stars.starprogressbar->gameObject()->parent();
-  for (int k = 1; k <= StarProgress::kStars; ++k) out.push_back(row->child(k)->getComponent<nv::Image>()->sprite);
+  for (int k = 1; k <= StarProgress::kStars; ++k)
+    out.push_back(row->child(k)->getComponent<nv::Image>()->sprite);
   return out;
 }
 
@@ -331,9 +332,9 @@ TEST_F(Praise, RepeatOfAShownLastPickIsDrawnAgain) {
     bool adds1;
   };
   const Case cases[] = {
-      {true, false, 0, 1, true},    // 0 still rising: only 1 can be picked, and it rises too
-      {true, true, 1, 0, false},    // 1 is the last pick and shown: 0 is picked, but it is shown
-      {false, false, 0, -1, false}, // nothing shown: the first draw stands, a repeat included
+      {true, false, 0, 1, true},     // 0 still rising: only 1 can be picked, and it rises too
+      {true, true, 1, 0, false},     // 1 is the last pick and shown: 0 is picked, but it is shown
+      {false, false, 0, -1, false},  // nothing shown: the first draw stands, a repeat included
   };
   for (const Case& c : cases) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
@@ -447,7 +448,8 @@ TEST_F(Fade, HoldsFadesTwentyFramesAndResets) {
     }
     EXPECT_EQ(opaqueFrames, kFps - 1);
     ASSERT_EQ(alphas.size(), 19u) << "the 20th frame hides it";
-    for (size_t i = 0; i < alphas.size(); ++i) EXPECT_NEAR(alphas[i], 0.95f - 0.05f * static_cast<float>(i), 1e-5f);
+    for (size_t i = 0; i < alphas.size(); ++i)
+      EXPECT_NEAR(alphas[i], 0.95f - 0.05f * static_cast<float>(i), 1e-5f);
     EXPECT_GT(alphas.back(), 0.0f);
     EXPECT_FALSE(o->activeSelf());
     EXPECT_EQ(o->localPosition(), home);
@@ -467,8 +469,8 @@ TEST_F(Patrol, PhaseTurnsAtEachEnd) {
     float scaleX;
   };
   const Case cases[] = {
-      {1, 0.1f, 0.028f, 1, 1},  {5, 0.5f, 0.5f, 1, 1},    {9, 0.9f, 0.972f, 1, 1},   {10, 1.0f, 1.0f, -1, -1},
-      {11, 0.9f, 0.972f, -1, -1}, {15, 0.5f, 0.5f, -1, -1}, {20, 0.0f, 0.0f, 1, 1}, {30, 1.0f, 1.0f, -1, -1},
+      {1, 0.1f, 0.028f, 1, 1},    {5, 0.5f, 0.5f, 1, 1},    {9, 0.9f, 0.972f, 1, 1}, {10, 1.0f, 1.0f, -1, -1},
+      {11, 0.9f, 0.972f, -1, -1}, {15, 0.5f, 0.5f, -1, -1}, {20, 0.0f, 0.0f, 1, 1},  {30, 1.0f, 1.0f, -1, -1},
   };
   const Vec3 start{1, 2, 0};
   for (Vec3 offset : {Vec3{10, 0, 0}, Vec3{}}) {

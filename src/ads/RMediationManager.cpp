@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/ads/AdSettings.h"
-#include "platform/storage/Config.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Config.h"
 #include "shell/AdsManager.h"
 
 using nv::AdSdk;

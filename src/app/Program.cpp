@@ -23,22 +23,22 @@
 #include "platform/android/Android.h"
 #include "platform/android/desktop/DesktopBridge.h"
 #include "platform/audio/Audio.h"
-#include "platform/storage/Config.h"
-#include "platform/storage/DataDir.h"
-#include "platform/render/DrawList.h"
+#include "platform/automation/AutoRunner.h"
+#include "platform/automation/ScriptDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
-#include "platform/math/Parse.h"
-#include "platform/math/Random.h"
 #include "platform/core/Subsystems.h"
 #include "platform/core/Time.h"
+#include "platform/demo/CatalogueDemo.h"
+#include "platform/demo/TestScene.h"
+#include "platform/math/Parse.h"
+#include "platform/math/Random.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Window.h"
 #include "platform/render/headless/HeadlessBackend.h"
-#include "platform/automation/ScriptDriver.h"
-#include "platform/demo/TestScene.h"
-#include "platform/demo/CatalogueDemo.h"
-#include "platform/automation/AutoRunner.h"
+#include "platform/storage/Config.h"
+#include "platform/storage/DataDir.h"
+#include "platform/storage/Prefs.h"
 #include "shell/Bots.h"
 #include "shell/SceneList.h"
 #include "widgets/WidgetsDemoScene.h"
@@ -121,8 +121,8 @@ double msSinceProcessStart(const State& s) {
 // full-screen ad in front of it.
 void followPause(const State& s) {
   // The window, a full-screen ad or the script's `pause` may have paused the application.
-  bool paused = (s.window && s.window->isPaused()) || AdSdk::fullScreenShowing() ||
-                Engine::get().applicationPaused();
+  bool paused =
+      (s.window && s.window->isPaused()) || AdSdk::fullScreenShowing() || Engine::get().applicationPaused();
   if (paused != Audio::paused()) Audio::setPaused(paused);
 }
 
@@ -225,8 +225,9 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
       }
     }
     static const std::vector<std::string> kSwitches = {"--help", "--version", "--headless", "--fullscreen"};
-    static const std::vector<std::string> kValued = {"--script", "--seed",     "--fps",     "--data-dir", "--config",
-                                                     "--scene",  "--autoplay", "--minutes", "--skill",    "--monkey"};
+    static const std::vector<std::string> kValued = {"--script", "--seed",  "--fps",      "--data-dir",
+                                                     "--config", "--scene", "--autoplay", "--minutes",
+                                                     "--skill",  "--monkey"};
     bool isSwitch = std::find(kSwitches.begin(), kSwitches.end(), flag) != kSwitches.end();
     bool isValued = std::find(kValued.begin(), kValued.end(), flag) != kValued.end();
     if (!isSwitch && !isValued) {
@@ -272,8 +273,8 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
       out.autoplay = value;
     } else if (flag == "--minutes") {
       if (!parseDecimal(value, decimal) || decimal <= 0 || decimal > kMaxMinutes) {
-        error = "--minutes must be a number above 0 and at most " + std::to_string(static_cast<long long>(kMaxMinutes)) +
-                ", not \"" + value + "\"";
+        error = "--minutes must be a number above 0 and at most " +
+                std::to_string(static_cast<long long>(kMaxMinutes)) + ", not \"" + value + "\"";
         return false;
       }
       out.minutes = decimal;
@@ -301,7 +302,8 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
       out.seed = static_cast<std::uint32_t>(number);
     } else if (flag == "--fps") {
       if (!parseWholeNumber(value, 1, kMaxFps, number)) {
-        error = "--fps must be a whole number from 1 to " + std::to_string(kMaxFps) + ", not \"" + value + "\"";
+        error =
+            "--fps must be a whole number from 1 to " + std::to_string(kMaxFps) + ", not \"" + value + "\"";
         return false;
       }
       out.fps = static_cast<int>(number);
@@ -373,7 +375,8 @@ int Program::start(const ProgramOptions& options) {
   }
 
   if (!options.autoplay.empty())
-    s.runner = Bots::MakeAutoPlay({options.autoplay, options.minutes, options.skill, options.hasSeed ? options.seed : 0});
+    s.runner = Bots::MakeAutoPlay(
+        {options.autoplay, options.minutes, options.skill, options.hasSeed ? options.seed : 0});
   else if (options.monkeyEvents > 0)
     s.runner = Bots::MakeMonkey(options.monkeyEvents, options.hasSeed ? options.seed : 0);
 

@@ -15,12 +15,12 @@ struct ProgramOptions {
   bool hasSeed = false;
   std::uint32_t seed = 0;
   int fps = 60;
-  std::string dataDir;     // empty: defaultDataDir()
-  std::string configPath;  // empty: built-in defaults
-  std::string startScene;  // empty: the game's first scene
-  std::string autoplay;    // empty: no bot; else a game's scene name or "all"
-  double minutes = 5;      // --autoplay: simulated minutes per game
-  double skill = 0.8;      // --autoplay: 0 taps at random, 1 never forgets
+  std::string dataDir;         // empty: defaultDataDir()
+  std::string configPath;      // empty: built-in defaults
+  std::string startScene;      // empty: the game's first scene
+  std::string autoplay;        // empty: no bot; else a game's scene name or "all"
+  double minutes = 5;          // --autoplay: simulated minutes per game
+  double skill = 0.8;          // --autoplay: 0 taps at random, 1 never forgets
   long long monkeyEvents = 0;  // --monkey: random inputs to send (0: no monkey)
 };
 
@@ -40,8 +40,7 @@ class Program {
   static int main(int argc, char** argv);
 
   // Parses the flags (argv without the program name). Touches nothing: no file is opened or created.
-  static bool parseArguments(const std::vector<std::string>& args, ProgramOptions& out,
-                             std::string& error);
+  static bool parseArguments(const std::vector<std::string>& args, ProgramOptions& out, std::string& error);
   static std::string usage();
 
   // Reads the config file and the script (a bad one ends here with exit code 2, before anything is

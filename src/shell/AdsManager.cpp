@@ -2,10 +2,10 @@
 
 #include "platform/android/Android.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "shell/Navigation.h"
 #include "shell/RewardDispatch.h"
 #include "shell/SceneNames.h"
@@ -80,8 +80,9 @@ void AdsManager::Share() {
   JavaObject intent = JavaObject::create("android.content.Intent");
   intent.call("setAction", {actionSend});
   intent.call("setType", {"text/plain"});
-  intent.call("putExtra", {extraText, "Hey.. Challenge This Game 'Roadlark'. It is quite intresting to Play!\n" +
-                                          StoreLinks::Url(StoreLinks::Page::Roadlark)});
+  intent.call("putExtra",
+              {extraText, "Hey.. Challenge This Game 'Roadlark'. It is quite intresting to Play!\n" +
+                              StoreLinks::Url(StoreLinks::Page::Roadlark)});
   nv::currentActivity().call("startActivity", {intent});
 }
 
@@ -91,8 +92,9 @@ void AdsManager::NativeShare() {
   intent.call("setAction", {intentClass.getStatic("ACTION_SEND")});
   intent.call("setType", {"text/plain"});
   intent.call("putExtra", {intentClass.getStatic("EXTRA_SUBJECT"), "Beat Me!"});
-  intent.call("putExtra", {intentClass.getStatic("EXTRA_TEXT"),
-                           "I Challenge to beat my score:\n\n" + StoreLinks::Url(StoreLinks::Page::Pulpreign)});
+  intent.call("putExtra",
+              {intentClass.getStatic("EXTRA_TEXT"),
+               "I Challenge to beat my score:\n\n" + StoreLinks::Url(StoreLinks::Page::Pulpreign)});
   JavaValue chooser = intentClass.callStatic("createChooser", {intent, "Share Game Via.."});
   nv::currentActivity().call("startActivity", {chooser});
 }

@@ -2,8 +2,8 @@
 
 #include "ads/RMediationManager.h"
 #include "platform/core/GameObject.h"
-#include "shell/AdsManager.h"
 #include "platform/core/Scene.h"
+#include "shell/AdsManager.h"
 #include "shell/SceneNames.h"
 
 void buildBootScene() {

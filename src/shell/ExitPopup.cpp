@@ -2,8 +2,8 @@
 
 #include "platform/android/Android.h"
 #include "platform/core/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/Inspector.h"
+#include "platform/input/Input.h"
 #include "shell/StoreLinks.h"
 
 void ExitPopup::awake() {

@@ -14,9 +14,9 @@ class Bot;
 struct GameTile {
   const char* handler;  // the button's name, after the handler it calls (OnMatchingCardsClick)
   const char* label;
-  const char* sprite;   // button_<colour>
+  const char* sprite;  // button_<colour>
   const char* picture;
-  nv::Vec2 pos;         // canvas pixels on the list panel
+  nv::Vec2 pos;  // canvas pixels on the list panel
 };
 
 // One row per mini-game. Adding a game is one folder under src/games/ and one row here; the scene
@@ -25,9 +25,9 @@ struct GameRow {
   const char* scene;  // the name it is loaded by (SceneNames)
   void (*build)();    // builds its scene
   GameTile tile;
-  std::uint8_t rewardCode = 0;        // what it leaves in AdsManager::rewardtype; 0 when it has no video reward
-  bool (*deliverReward)() = nullptr;  // hands the reward to the live game; false when none is loaded
-  void (*resetForTests)() = nullptr;  // puts its process-wide fields back to launch values
+  std::uint8_t rewardCode = 0;  // what it leaves in AdsManager::rewardtype; 0 when it has no video reward
+  bool (*deliverReward)() = nullptr;    // hands the reward to the live game; false when none is loaded
+  void (*resetForTests)() = nullptr;    // puts its process-wide fields back to launch values
   void (*registerContent)() = nullptr;  // adds its pictures and sounds
   // Its bot for --autoplay (skill 0..1, seed); null while the game has none.
   std::unique_ptr<nv::Bot> (*makeBot)(double skill, std::uint32_t seed) = nullptr;

@@ -3,8 +3,8 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/components/Button.h"
-#include "platform/core/GameObject.h"
 #include "platform/components/Image.h"
+#include "platform/core/GameObject.h"
 #include "shell/BootScene.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameTable.h"
@@ -35,13 +35,16 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
   struct Food {
     const char* sprite;
     Vec2 pos;
-  } foods[] = {{"apple", {-370, 230}}, {"burger", {370, 230}},    {"banana", {-400, -170}},
+  } foods[] = {{"apple", {-370, 230}},   {"burger", {370, 230}},  {"banana", {-400, -170}},
                {"cupcake", {400, -170}}, {"pizza", {-330, -640}}, {"strawberry", {330, -640}}};
   for (auto& f : foods) kit::icon(panel, f.sprite, f.sprite, f.pos, {170, 170});
 
   menu = panel->addComponent<Menu>();
-  auto* play = kit::button(panel, "OnPlayClick", [menu] { menu->OnPlayClick(); }, "round_green", {0, 40}, {400, 400});
-  kit::icon(play->gameObject(), "icon", "arrow", {25, 0}, {220, 220})->gameObject()->setLocalRotation({0, 0, -90});
+  auto* play =
+      kit::button(panel, "OnPlayClick", [menu] { menu->OnPlayClick(); }, "round_green", {0, 40}, {400, 400});
+  kit::icon(play->gameObject(), "icon", "arrow", {25, 0}, {220, 220})
+      ->gameObject()
+      ->setLocalRotation({0, 0, -90});
 
   GameObject* on = kit::node(panel, "sound_on", {0, -400}, {220, 220});
   auto* off_btn = kit::button(on, "OnSoundClick(false)", [menu] { menu->OnSoundClick(false); }, "round_blue",
@@ -68,7 +71,8 @@ nv::Button* tile(GameObject* parent, const GameTile& g, std::function<void()> on
 GameObject* starRow(GameObject* parent, const std::string& name, Vec2 pos, std::vector<nv::Image*>& row) {
   GameObject* holder = kit::node(parent, name, pos, {420, 80});
   for (int i = 0; i < kStarsPerRow; ++i)
-    row.push_back(kit::icon(holder, "star" + std::to_string(i + 1), "star_slot", {-168.0f + 84 * i, 0}, {78, 78}));
+    row.push_back(
+        kit::icon(holder, "star" + std::to_string(i + 1), "star_slot", {-168.0f + 84 * i, 0}, {78, 78}));
   return holder;
 }
 
@@ -77,7 +81,8 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list) {
   list = panel->addComponent<MiniGamer>();
   MiniGamer* l = list;
   kit::text(panel, "title", "Mini Games", {60, 810}, {800, 150}, 110, kTitle)->outlineWidth = 8;
-  auto* home = kit::button(panel, "OnHomeClick", [l] { l->OnHomeClick(); }, "round_orange", {-420, 810}, {170, 170});
+  auto* home =
+      kit::button(panel, "OnHomeClick", [l] { l->OnHomeClick(); }, "round_orange", {-420, 810}, {170, 170});
   kit::icon(home->gameObject(), "icon", "home", {0, 0}, {100, 100});
 
   for (const GameRow& game : GameTable::Games()) {
@@ -93,8 +98,8 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list) {
                               {-260, -800}, {440, 160});
   kit::text(tinfall->gameObject(), "label", "Tinfall", {50, 0}, {300, 100}, 56, kInk);
   kit::icon(tinfall->gameObject(), "icon", "gamepad", {-150, 0}, {100, 100});
-  auto* pulpreign = kit::button(panel, "OnPulpreignDownload", [l] { l->OnPulpreignDownload(); }, "button_yellow",
-                                {260, -800}, {440, 160});
+  auto* pulpreign = kit::button(panel, "OnPulpreignDownload", [l] { l->OnPulpreignDownload(); },
+                                "button_yellow", {260, -800}, {440, 160});
   kit::text(pulpreign->gameObject(), "label", "Pulpreign", {50, 0}, {300, 100}, 56, kInk);
   kit::icon(pulpreign->gameObject(), "icon", "gamepad", {-150, 0}, {100, 100});
   return panel;
@@ -108,15 +113,15 @@ void buildExitPopup(GameObject* canvas) {
   kit::image(popup, "panel", "panel", {0, 0}, {900, 1000})->raycastTarget = true;
   kit::text(popup, "question", "Leave the game?", {0, 340}, {820, 140}, 90, kInk);
   auto* exit = holder->addComponent<ExitPopup>();
-  auto* yes = kit::button(popup, "ExitClick(true)", [exit] { exit->ExitClick(true); }, "button_red", {-200, 120},
-                          {340, 200});
+  auto* yes = kit::button(popup, "ExitClick(true)", [exit] { exit->ExitClick(true); }, "button_red",
+                          {-200, 120}, {340, 200});
   kit::text(yes->gameObject(), "label", "Yes", {0, 0}, {300, 120}, 80, kWhite);
-  auto* no = kit::button(popup, "ExitClick(false)", [exit] { exit->ExitClick(false); }, "button_green", {200, 120},
-                         {340, 200});
+  auto* no = kit::button(popup, "ExitClick(false)", [exit] { exit->ExitClick(false); }, "button_green",
+                         {200, 120}, {340, 200});
   kit::text(no->gameObject(), "label", "No", {0, 0}, {300, 120}, 80, kWhite);
   kit::text(popup, "more", "More games", {0, -130}, {820, 100}, 64, kInk);
-  auto* tinfall = kit::button(popup, "OnTinfallDownload", [exit] { exit->OnTinfallDownload(); }, "button_yellow",
-                              {-200, -300}, {360, 160});
+  auto* tinfall = kit::button(popup, "OnTinfallDownload", [exit] { exit->OnTinfallDownload(); },
+                              "button_yellow", {-200, -300}, {360, 160});
   kit::text(tinfall->gameObject(), "label", "Tinfall", {0, 0}, {320, 100}, 60, kInk);
   auto* pulpreign = kit::button(popup, "OnPulpreignDownload", [exit] { exit->OnPulpreignDownload(); },
                                 "button_yellow", {200, -300}, {360, 160});

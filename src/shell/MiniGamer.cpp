@@ -1,8 +1,8 @@
 #include "shell/MiniGamer.h"
 
 #include "platform/audio/Audio.h"
-#include "platform/core/GameObject.h"
 #include "platform/components/Image.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Scene.h"
 #include "progress/Controller.h"
@@ -16,7 +16,8 @@ void MiniGamer::start() {
     int index = static_cast<int>(i);
     if (index < feedStars && feedthefoodstarcount[i]) feedthefoodstarcount[i]->sprite = enabledstarref;
     // A shorter second row than the first is a scene mistake: skip rather than read past it.
-    if (index < packStars && i < servethefood.size() && servethefood[i]) servethefood[i]->sprite = enabledstarref;
+    if (index < packStars && i < servethefood.size() && servethefood[i])
+      servethefood[i]->sprite = enabledstarref;
   }
 }
 

@@ -15,8 +15,8 @@ class MiniGamer : public nv::ComponentOf<MiniGamer> {
  public:
   static constexpr const char* kType = "MiniGamer";
 
-  nv::GameObject* menu = nullptr;  // the title-menu panel
-  std::string enabledstarref;      // sprite of an earned star
+  nv::GameObject* menu = nullptr;                // the title-menu panel
+  std::string enabledstarref;                    // sprite of an earned star
   std::vector<nv::Image*> feedthefoodstarcount;  // Feed the Food's star row
   std::vector<nv::Image*> servethefood;          // Food Packer's star row, at least as long
   nv::AudioSource* bsound = nullptr;

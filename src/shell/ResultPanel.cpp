@@ -17,10 +17,12 @@ nv::GameObject* resultPanel(nv::GameObject* canvas, const ResultPanelLook& look)
   backdrop(panel, "dim", "", kDim, true);
   auto* board = image(panel, "board", "panel", {0, 40}, look.boardSize);
   board->raycastTarget = true;
-  auto* title = text(board->gameObject(), "title", look.title, {0, look.titleY}, {860, 160}, look.titleSize, kTitle);
+  auto* title =
+      text(board->gameObject(), "title", look.title, {0, look.titleY}, {860, 160}, look.titleSize, kTitle);
   title->outlineWidth = 8;
   title->outlineColor = nv::Color::white();
-  icon(board->gameObject(), look.pictureName, look.picture, {0, look.pictureY}, {look.pictureSize, look.pictureSize});
+  icon(board->gameObject(), look.pictureName, look.picture, {0, look.pictureY},
+       {look.pictureSize, look.pictureSize});
   return panel;
 }
 

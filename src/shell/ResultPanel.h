@@ -14,10 +14,10 @@ namespace kit {
 // The look every game's result and failure panels share: a full-screen dim layer that shields the
 // game, a white board, an outlined title at the top of the board and a big picture under it.
 struct ResultPanelLook {
-  std::string name;         // the field it is built for: complete, fail, timeup, ...
+  std::string name;  // the field it is built for: complete, fail, timeup, ...
   nv::Vec2 boardSize;
   std::string title;
-  float titleY = 0;         // on the board
+  float titleY = 0;  // on the board
   float titleSize = 110;
   std::string pictureName;  // the picture's object
   std::string picture;

@@ -21,10 +21,8 @@ bool Deliver(std::uint8_t code) {
 }
 
 void OverrideForTests(std::uint8_t code, std::function<bool()> handler) {
-  if (handler)
-    overrides()[code] = std::move(handler);
-  else
-    overrides().erase(code);
+  if (handler) overrides()[code] = std::move(handler);
+  else overrides().erase(code);
 }
 
 }  // namespace RewardDispatch

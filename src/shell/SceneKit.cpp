@@ -6,8 +6,8 @@
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
-#include "platform/core/GameObject.h"
 #include "platform/components/Image.h"
+#include "platform/core/GameObject.h"
 
 namespace kit {
 
@@ -64,8 +64,8 @@ nv::Image* icon(nv::GameObject* parent, const std::string& name, const std::stri
   return img;
 }
 
-nv::Image* backdrop(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Color color,
-                    bool blocksPointer) {
+nv::Image* backdrop(nv::GameObject* parent, const std::string& name, const std::string& sprite,
+                    nv::Color color, bool blocksPointer) {
   auto* img = image(parent, name, sprite, {0, 0}, {nv::Canvas::kWidth, nv::Canvas::kHeight}, color);
   img->raycastTarget = blocksPointer;
   return img;

@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/components/Text.h"
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
-#include "platform/components/Text.h"
 
 namespace nv {
 class GameObject;
@@ -29,7 +29,8 @@ nv::GameObject* camera(nv::Color background);
 // The interface root of a scene.
 nv::GameObject* canvas(const std::string& name = "Canvas", int sortOrder = 0);
 
-nv::GameObject* node(nv::GameObject* parent, const std::string& name, nv::Vec2 pos, nv::Vec2 size = {100, 100});
+nv::GameObject* node(nv::GameObject* parent, const std::string& name, nv::Vec2 pos,
+                     nv::Vec2 size = {100, 100});
 nv::Image* image(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Vec2 pos,
                  nv::Vec2 size, nv::Color color = nv::Color::white());
 nv::Text* text(nv::GameObject* parent, const std::string& name, const std::string& content, nv::Vec2 pos,
@@ -42,11 +43,11 @@ nv::Button* button(nv::GameObject* parent, const std::string& handler, std::func
 nv::Image* icon(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Vec2 pos,
                 nv::Vec2 size);
 // A full-canvas picture or dim layer behind everything else of `parent`.
-nv::Image* backdrop(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Color color,
-                    bool blocksPointer);
+nv::Image* backdrop(nv::GameObject* parent, const std::string& name, const std::string& sprite,
+                    nv::Color color, bool blocksPointer);
 // An audio source on its own object; with `playAtStart` it starts when the scene starts.
-nv::AudioSource* sound(nv::GameObject* parent, const std::string& name, const std::string& clip, bool loop = false,
-                       bool playAtStart = false, float volume = 1);
+nv::AudioSource* sound(nv::GameObject* parent, const std::string& name, const std::string& clip,
+                       bool loop = false, bool playAtStart = false, float volume = 1);
 
 }  // namespace kit
 

@@ -66,16 +66,19 @@ nv::Routine StarProgress::AnimateStarGain(nv::Component& owner, const int& gaine
   // Grows while it spins at the start point. The spin is asked for at every flight; a second
   // flight's identical request is dropped, so the first one keeps turning.
   animstar->setActive(true);
-  tween::rotateBy(animstar, tween::Axes{.z = 1},
-                  {.time = kSpinSeconds, .ease = nv::Ease::Linear, .loop = tween::Loop::Restart, .isLocal = true});
+  tween::rotateBy(
+      animstar, tween::Axes{.z = 1},
+      {.time = kSpinSeconds, .ease = nv::Ease::Linear, .loop = tween::Loop::Restart, .isLocal = true});
   animstar->setLocalScale({kFlightScale, kFlightScale, kFlightScale});
   animstar->setPosition(starinitpos->position());
   tween::scaleFrom(animstar, tween::Axes{.x = 0, .y = 0}, {.time = 1});
   co_await nv::WaitSeconds{kGrowSeconds};
 
-  tween::value(animstar, 0, 1,
-               {.ease = nv::Ease::InSine,
-                .onUpdate = tween::onUpdate(&owner, "FollowCurve", [this, &gained](float t) { FollowCurve(t, gained); })});
+  tween::value(
+      animstar, 0, 1,
+      {.ease = nv::Ease::InSine, .onUpdate = tween::onUpdate(&owner, "FollowCurve", [this, &gained](float t) {
+                                   FollowCurve(t, gained);
+                                 })});
   co_await nv::WaitSeconds{kTravelSeconds};
 
   if (source2) source2->playOneShot(starcoll);
@@ -98,7 +101,8 @@ void StarProgress::FollowCurve(float t, int gained) {
 void StarProgress::describe(nv::Inspector& out, int gained) const {
   out.field("starprogressbar", starprogressbar ? starprogressbar->gameObject() : nullptr);
   out.field(rules_->litSpriteField, litsprite);
-  out.field("starprogressvalue", std::vector<float>(std::begin(starprogressvalue), std::end(starprogressvalue)));
+  out.field("starprogressvalue",
+            std::vector<float>(std::begin(starprogressvalue), std::end(starprogressvalue)));
   out.field(rules_->gainedField, gained);
   out.field("starinitpos", starinitpos);
   out.field("animstar", animstar);

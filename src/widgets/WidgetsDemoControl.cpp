@@ -10,7 +10,8 @@ int WidgetsDemoControl::storedstars = 0;
 const StarRules WidgetsDemoControl::Rules = {
     "currentgaindstars", "starenableref",
     [] {
-      return static_cast<float>(Controller::staritemcount) / static_cast<float>(Controller::StarThreshold(storedstars));
+      return static_cast<float>(Controller::staritemcount) /
+             static_cast<float>(Controller::StarThreshold(storedstars));
     },
     [] { return storedstars; }, [](int count) { storedstars = count; }};
 

@@ -39,7 +39,8 @@ GameObject* node(GameObject* parent, const std::string& name, Vec2 pos, Vec2 siz
   return o;
 }
 
-nv::Image* picture(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 pos, Vec2 size) {
+nv::Image* picture(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 pos,
+                   Vec2 size) {
   auto* img = node(parent, name, pos, size)->addComponent<nv::Image>(sprite);
   img->preserveAspect = true;
   img->raycastTarget = false;
@@ -55,7 +56,8 @@ void caption(GameObject* parent, const std::string& name, const std::string& con
 nv::Image* buildStarBar(GameObject* canvas) {
   GameObject* bar = node(canvas, "starbar", {0, kBarY}, {kBarWidth, kBarHeight});
   bar->addComponent<nv::Image>("bar_frame")->raycastTarget = false;
-  auto* fill = node(bar, "starprogressbar", {0, 0}, {kBarWidth, kBarHeight})->addComponent<nv::Image>("bar_fill");
+  auto* fill =
+      node(bar, "starprogressbar", {0, 0}, {kBarWidth, kBarHeight})->addComponent<nv::Image>("bar_fill");
   fill->raycastTarget = false;
   fill->fillAmount = 0;
   for (int k = 1; k <= StarProgress::kStars; ++k) {
@@ -93,14 +95,16 @@ void buildWidgetsDemo() {
   GameObject* canvas = GameObject::create("Canvas");
   canvas->addComponent<nv::Canvas>();
   canvas->setRectSize({nv::Canvas::kWidth, nv::Canvas::kHeight});
-  picture(canvas, "background", "bg_sky", {0, 0}, {nv::Canvas::kWidth, nv::Canvas::kHeight})->preserveAspect = false;
+  picture(canvas, "background", "bg_sky", {0, 0}, {nv::Canvas::kWidth, nv::Canvas::kHeight})->preserveAspect =
+      false;
   caption(canvas, "starcaption", "Stars", kBarY + 120);
   caption(canvas, "praisecaption", "Praise", kPraiseY - 180);
   caption(canvas, "patrolcaption", "Patrol", kPatrolY - 160);
 
   nv::Image* bar = buildStarBar(canvas);
   GameObject* init = node(canvas, "starinitpos", kStarStart, {10, 10});
-  GameObject* star = picture(canvas, "animstar", "star_gold", kStarParked, {kSlotSize, kSlotSize})->gameObject();
+  GameObject* star =
+      picture(canvas, "animstar", "star_gold", kStarParked, {kSlotSize, kSlotSize})->gameObject();
   star->setActive(false);
   AnimProp* praise = buildPraise(canvas);
   buildPatrol(canvas);

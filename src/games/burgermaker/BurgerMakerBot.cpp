@@ -91,8 +91,8 @@ void BurgerMakerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
 
   // A layer dropping, or the tray carrying a burger away: presses would be ignored.
   std::string wanted = game.value("wanted", std::string());
-  if (!game.value("isrunning", false) || !game.value("actnxtitem", false) || game.value("itemcount", -1) < 0 ||
-      wanted.empty()) {
+  if (!game.value("isrunning", false) || !game.value("actnxtitem", false) ||
+      game.value("itemcount", -1) < 0 || wanted.empty()) {
     hands.wait(frames(kLookSeconds));
     return;
   }

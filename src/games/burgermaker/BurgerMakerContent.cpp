@@ -15,8 +15,8 @@ const nv::Color kWhite = nv::Color::white();
 
 ShapeCanvas paintBunBottom() {
   ShapeCanvas c(256, 72);
-  c.fill(unite(roundedRect(2, 0, 252, 40, 12), roundedRect(2, 6, 252, 66, 30)), hex(0xf4b55f),
-         hex(0xd4842f), 0, 72);
+  c.fill(unite(roundedRect(2, 0, 252, 40, 12), roundedRect(2, 6, 252, 66, 30)), hex(0xf4b55f), hex(0xd4842f),
+         0, 72);
   c.fill(roundedRect(6, 2, 244, 14, 7), hex(0xf9dca4));
   return c;
 }
@@ -27,8 +27,8 @@ ShapeCanvas paintBunTop() {
                     roundedRect(2, 92, 252, 34, 16));
   c.fill(dome, hex(0xf8c06a), hex(0xd8862f), 4, 126);
   c.fill(ellipse(84, 36, 40, 14), kWhite.withAlpha(0.25f));
-  const float seeds[][2] = {{70, 44}, {110, 28}, {150, 34}, {190, 52}, {96, 66}, {140, 62},
-                            {180, 80}, {56, 78}, {124, 88}, {212, 88}};
+  const float seeds[][2] = {{70, 44},  {110, 28}, {150, 34}, {190, 52}, {96, 66},
+                            {140, 62}, {180, 80}, {56, 78},  {124, 88}, {212, 88}};
   for (auto& s : seeds) c.fill(ellipse(s[0], s[1], 7, 4), hex(0xfff4da));
   c.fill(roundedRect(4, 114, 248, 12, 6), shade(hex(0xd8862f), 0.9f));
   return c;
@@ -44,10 +44,10 @@ ShapeCanvas paintPatty() {
 
 ShapeCanvas paintCheese() {
   ShapeCanvas c(256, 48);
-  auto slab = unite(roundedRect(0, 0, 256, 22, 6),
-                    unite(grow(polygon({{40, 18}, {80, 18}, {60, 44}}), 3),
-                          unite(grow(polygon({{120, 18}, {156, 18}, {138, 38}}), 3),
-                                grow(polygon({{190, 18}, {232, 18}, {211, 46}}), 3))));
+  auto slab =
+      unite(roundedRect(0, 0, 256, 22, 6), unite(grow(polygon({{40, 18}, {80, 18}, {60, 44}}), 3),
+                                                 unite(grow(polygon({{120, 18}, {156, 18}, {138, 38}}), 3),
+                                                       grow(polygon({{190, 18}, {232, 18}, {211, 46}}), 3))));
   c.fill(slab, hex(0xffd84a));
   c.fill(outline(slab, 3), hex(0xf0a818));
   return c;
@@ -57,7 +57,8 @@ ShapeCanvas paintLettuce() {
   ShapeCanvas c(256, 44);
   auto leaf = wavy(roundedRect(0, 8, 256, 28, 14), 5, 32);
   c.fill(leaf, hex(0x8ee05a), hex(0x46a82e), 4, 40);
-  for (int i = 0; i < 8; ++i) c.fill(segment(20 + i * 30.0f, 16, 32 + i * 30.0f, 30, 1.5f), hex(0xd8f7b8, 0.7f));
+  for (int i = 0; i < 8; ++i)
+    c.fill(segment(20 + i * 30.0f, 16, 32 + i * 30.0f, 30, 1.5f), hex(0xd8f7b8, 0.7f));
   return c;
 }
 
@@ -107,9 +108,10 @@ ShapeCanvas paintPickles() {
 // A red carton of fries, to sit on top of the tallest burgers.
 ShapeCanvas paintFries() {
   ShapeCanvas c(200, 160);
-  const float sticks[][2] = {{44, 18}, {64, 6}, {84, 14}, {104, 2}, {124, 12}, {144, 6}, {158, 20}, {74, 26},
-                             {114, 24}, {136, 30}};
-  for (auto& s : sticks) c.fill(roundedRect(s[0] - 9, s[1], 18, 90, 6), hex(0xffd23f), hex(0xf2a516), s[1], s[1] + 90);
+  const float sticks[][2] = {{44, 18}, {64, 6},   {84, 14}, {104, 2},  {124, 12},
+                             {144, 6}, {158, 20}, {74, 26}, {114, 24}, {136, 30}};
+  for (auto& s : sticks)
+    c.fill(roundedRect(s[0] - 9, s[1], 18, 90, 6), hex(0xffd23f), hex(0xf2a516), s[1], s[1] + 90);
   auto box = polygon({{22, 70}, {178, 70}, {160, 158}, {40, 158}});
   c.fill(grow(box, 2), hex(0xf03c32), hex(0xc4231c), 70, 158);
   c.fill(ellipse(100, 112, 26, 20), hex(0xffd23f));
@@ -129,17 +131,17 @@ ShapeCanvas paintDrink() {
 }
 
 nv::ClipRecipe musicBurgerMaker() {
-  return nv::AudioClips::music({
-      .beatsPerMinute = 126,
-      .beatsPerBar = 4,
-      .melody = "A4/.5 C#5/.5 E5/.5 A5/.5 -/.5 E5/.5 C#5/1  D5/.5 F#5/.5 A5/1 F#5/1 D5/1 "
-                "E5/.5 G#5/.5 B5/1 G#5/.5 E5/.5 B4/1  C#5/1 E5/1 A5/2 "
-                "F#5/1 E5/.5 C#5/.5 A4/1 C#5/1  D5/.5 E5/.5 F#5/.5 A5/.5 B5/1 A5/1 "
-                "G#5/.5 F#5/.5 E5/.5 D5/.5 B4/1 G#4/1  A4/2 -/2",
-      .chords = "A D E A F#m D E7 A",
-      .accompaniment = nv::synth::Accompaniment::Bounce,
-      .lead = nv::synth::Wave::SoftSquare,
-      .percussion = true});
+  return nv::AudioClips::music({.beatsPerMinute = 126,
+                                .beatsPerBar = 4,
+                                .melody =
+                                    "A4/.5 C#5/.5 E5/.5 A5/.5 -/.5 E5/.5 C#5/1  D5/.5 F#5/.5 A5/1 F#5/1 D5/1 "
+                                    "E5/.5 G#5/.5 B5/1 G#5/.5 E5/.5 B4/1  C#5/1 E5/1 A5/2 "
+                                    "F#5/1 E5/.5 C#5/.5 A4/1 C#5/1  D5/.5 E5/.5 F#5/.5 A5/.5 B5/1 A5/1 "
+                                    "G#5/.5 F#5/.5 E5/.5 D5/.5 B4/1 G#4/1  A4/2 -/2",
+                                .chords = "A D E A F#m D E7 A",
+                                .accompaniment = nv::synth::Accompaniment::Bounce,
+                                .lead = nv::synth::Wave::SoftSquare,
+                                .percussion = true});
 }
 
 }  // namespace

@@ -21,17 +21,16 @@ ShapeCanvas paintTable() {
 }
 
 nv::ClipRecipe musicFeedTheFood() {
-  return nv::AudioClips::music({
-      .beatsPerMinute = 132,
-      .beatsPerBar = 4,
-      .melody = "C5/.5 C5/.5 A4/.5 C5/.5 F5/1 C5/1  D5/.5 D5/.5 Bb4/.5 D5/.5 F5/2 "
-                "E5/.5 F5/.5 G5/.5 E5/.5 C5/1 G4/1  A4/1 C5/1 F5/2 "
-                "D5/.5 F5/.5 A5/1 F5/1 D5/1  Bb4/.5 D5/.5 F5/1 D5/1 Bb4/1 "
-                "C5/.5 E5/.5 G5/.5 Bb5/.5 A5/1 G5/1  F5/2 -/2",
-      .chords = "F Bb C F Dm Bb C7 F",
-      .accompaniment = nv::synth::Accompaniment::Bounce,
-      .lead = nv::synth::Wave::SoftSquare,
-      .percussion = true});
+  return nv::AudioClips::music({.beatsPerMinute = 132,
+                                .beatsPerBar = 4,
+                                .melody = "C5/.5 C5/.5 A4/.5 C5/.5 F5/1 C5/1  D5/.5 D5/.5 Bb4/.5 D5/.5 F5/2 "
+                                          "E5/.5 F5/.5 G5/.5 E5/.5 C5/1 G4/1  A4/1 C5/1 F5/2 "
+                                          "D5/.5 F5/.5 A5/1 F5/1 D5/1  Bb4/.5 D5/.5 F5/1 D5/1 Bb4/1 "
+                                          "C5/.5 E5/.5 G5/.5 Bb5/.5 A5/1 G5/1  F5/2 -/2",
+                                .chords = "F Bb C F Dm Bb C7 F",
+                                .accompaniment = nv::synth::Accompaniment::Bounce,
+                                .lead = nv::synth::Wave::SoftSquare,
+                                .percussion = true});
 }
 
 }  // namespace

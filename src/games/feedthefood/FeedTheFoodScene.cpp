@@ -38,8 +38,8 @@ const Color kWhite = Color::white();
 const Color kLowTimeRed = Color::rgb(0xe63946);
 
 // Ten foods a small child tells apart at a glance, in variant order.
-const std::vector<std::string> kFoods = {"apple", "banana", "strawberry", "grapes", "watermelon",
-                                         "carrot", "cupcake", "pizza", "cheese", "donut"};
+const std::vector<std::string> kFoods = {"apple",  "banana",  "strawberry", "grapes", "watermelon",
+                                         "carrot", "cupcake", "pizza",      "cheese", "donut"};
 constexpr int kTemplates = TapFoodControl::kMaxKinds;
 constexpr int kButtons = TapFoodControl::kMaxKinds - 1;
 
@@ -96,7 +96,9 @@ void buildButtons(TapFoodControl* game) {
   for (int i = 0; i < kButtons; ++i) {
     GameObject* button = GameObject::create("btn" + std::to_string(i), list);
     button->setLocalPosition(places[static_cast<size_t>(i)]);
-    button->addComponent<nv::SpriteRenderer>(kFoods[static_cast<size_t>(i)], Vec2{kButtonSize * 0.66f, kButtonSize * 0.66f})
+    button
+        ->addComponent<nv::SpriteRenderer>(kFoods[static_cast<size_t>(i)],
+                                           Vec2{kButtonSize * 0.66f, kButtonSize * 0.66f})
         ->sortingOrder = 6;
     button->addComponent<nv::BoxCollider>()->size = {kButtonSize, kButtonSize, 0.2f};
     button->addComponent<ButtonClick>()->id = i;
@@ -149,7 +151,8 @@ void buildQueue(TapFoodControl* game) {
   worldPicture(nullptr, "front", "circle", {kSlotX[1], kQueueY, 0.5f}, kItemSize * 1.25f, 0)
       ->getComponent<nv::SpriteRenderer>()
       ->color = Color::rgb(0xfff3a0);
-  GameObject* hand = worldPicture(nullptr, "fronthand", "point_down", {kSlotX[1], kQueueY + 1.8f, 0}, 1.2f, 4);
+  GameObject* hand =
+      worldPicture(nullptr, "fronthand", "point_down", {kSlotX[1], kQueueY + 1.8f, 0}, 1.2f, 4);
   tween::moveTo(hand, tween::Axes{.y = kQueueY + 1.5f},
                 {.time = 0.6f, .ease = nv::Ease::InOutSine, .loop = tween::Loop::PingPong});
   game->itemqueue = queue;
@@ -179,7 +182,8 @@ void buildCarrier(TapFoodControl* game) {
   game->animobj = anim;
 }
 
-nv::Text* badge(GameObject* canvas, const std::string& name, const std::string& picture, Vec2 pos, float width) {
+nv::Text* badge(GameObject* canvas, const std::string& name, const std::string& picture, Vec2 pos,
+                float width) {
   auto* back = kit::image(canvas, name + "_badge", "rounded", pos, {width, 150}, Color(1, 1, 1, 0.92f));
   kit::icon(back->gameObject(), "icon", picture, {-width / 2 + 75, 0}, {110, 110});
   return kit::text(back->gameObject(), name, "0", {55, 0}, {width - 130, 120}, 80, kTitle);
@@ -206,7 +210,8 @@ void buildHud(GameObject* canvas, TapFoodControl* game) {
   }
   game->stars.starprogressbar = fill;
   game->stars.litsprite = "star_gold";
-  game->stars.starinitpos = kit::node(canvas, "starinitpos", canvasOf(kCharacterPos) + Vec2{0, 260}, {10, 10});
+  game->stars.starinitpos =
+      kit::node(canvas, "starinitpos", canvasOf(kCharacterPos) + Vec2{0, 260}, {10, 10});
   GameObject* star = kit::icon(canvas, "animstar", "star_gold", {-420, 420}, {110, 110})->gameObject();
   star->setActive(false);
   game->stars.animstar = star;
@@ -225,8 +230,8 @@ void buildHud(GameObject* canvas, TapFoodControl* game) {
   game->startcounter->outlineColor = kWhite;
 
   // The wrong-tap hold: the foods rest behind a strip that counts down.
-  GameObject* strip = kit::image(canvas, "WrongItemStrip", "rounded", {0, canvasOf({0, -5.7f, 0}).y}, {1000, 560},
-                                 Color(1, 0.85f, 0.85f, 0.88f))
+  GameObject* strip = kit::image(canvas, "WrongItemStrip", "rounded", {0, canvasOf({0, -5.7f, 0}).y},
+                                 {1000, 560}, Color(1, 0.85f, 0.85f, 0.88f))
                           ->gameObject();
   kit::icon(strip, "icon", "hourglass", {-250, 0}, {220, 220});
   game->wrongselcounter = kit::text(strip, "wrongselcounter", "3", {150, 0}, {300, 300}, 240, kLowTimeRed);
@@ -269,7 +274,8 @@ GameObject* buildHelp(GameObject* canvas) {
   kit::backdrop(overlay, "dim", "", Color(0, 0, 0, 0.5f), true);
   auto* help = overlay->addComponent<Help>();
 
-  // The hints (under the pages, which cover them while shown) for 3, 4 and 5 kinds: which food goes in the basket, and the new button.
+  // The hints (under the pages, which cover them while shown) for 3, 4 and 5 kinds: which food goes in the
+  // basket, and the new button.
   help->mparent = kit::node(overlay, "mparent", {0, 0}, {1080, 1920});
   kit::node(help->mparent, "unused", {0, 0}, {10, 10});
   for (int kinds = 3; kinds <= TapFoodControl::kMaxKinds; ++kinds) {
@@ -323,18 +329,21 @@ void buildTimeup(GameObject* canvas, TapFoodControl* game) {
   GameObject* head = panel->child(1)->child(0);
   head->setName("timeuphead");
   game->timeuphead = head;
-  auto* more = kit::panelButton(panel, "playbtn", [game] { game->GetExtra10secs(); }, "button_green", {0, -100},
-                                {640, 210}, "video", "+15 sec");
+  auto* more = kit::panelButton(
+      panel, "playbtn", [game] { game->GetExtra10secs(); }, "button_green", {0, -100}, {640, 210}, "video",
+      "+15 sec");
   game->playbtn = more->gameObject();
-  auto* no = kit::panelButton(panel, "nothnksbtn", [game] { game->Continue(); }, "button_orange", {0, -340},
-                              {640, 180}, "trophy", "No thanks");
+  auto* no = kit::panelButton(
+      panel, "nothnksbtn", [game] { game->Continue(); }, "button_orange", {0, -340}, {640, 180}, "trophy",
+      "No thanks");
   game->nothnksbtn = no->gameObject();
   panel->setActive(false);
   game->timeup = panel;
 }
 
 nv::Text* resultRow(GameObject* panel, const std::string& name, const std::string& picture, Vec2 pos) {
-  GameObject* row = kit::image(panel, name + "row", "rounded", pos, {600, 140}, Color::rgb(0xfff1c9))->gameObject();
+  GameObject* row =
+      kit::image(panel, name + "row", "rounded", pos, {600, 140}, Color::rgb(0xfff1c9))->gameObject();
   kit::icon(row, "icon", picture, {-200, 0}, {110, 110});
   return kit::text(row, name, "0", {70, 0}, {320, 130}, 96, kInk);
 }
@@ -352,10 +361,12 @@ void buildComplete(GameObject* canvas, TapFoodControl* game) {
   game->score = resultRow(panel, "score", "star_gold", {0, 160});
   game->highscore = resultRow(panel, "highscore", "trophy", {0, 5});
   game->coins = resultRow(panel, "coins", "coin", {0, -150});
-  kit::panelButton(panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -320},
-                   {620, 170}, "replay", "Play");
-  kit::panelButton(panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -505},
-                   {620, 170}, "gamepad", "Games");
+  kit::panelButton(
+      panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -320}, {620, 170},
+      "replay", "Play");
+  kit::panelButton(
+      panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -505}, {620, 170},
+      "gamepad", "Games");
   panel->setActive(false);
   game->complete = panel;
 }

@@ -128,7 +128,8 @@ void TapFoodControl::SetupButtons() {
     if (!button) continue;
     button->setLocalScale({kButtonScale, kButtonScale, kButtonScale});
     int variant = randomitemid[i];
-    if (auto* art = button->getComponent<nv::SpriteRenderer>(); art && variant < static_cast<int>(RandomIcons.size()))
+    if (auto* art = button->getComponent<nv::SpriteRenderer>();
+        art && variant < static_cast<int>(RandomIcons.size()))
       art->sprite = RandomIcons[static_cast<size_t>(variant)];
     if (auto* click = button->getComponent<ButtonClick>()) click->id = i;
   }
@@ -139,7 +140,8 @@ void TapFoodControl::SetupButtons() {
 }
 
 GameObject* TapFoodControl::copyItem(int kind) const {
-  if (kind < 0 || kind >= static_cast<int>(fooditems.size()) || !fooditems[static_cast<size_t>(kind)]) return nullptr;
+  if (kind < 0 || kind >= static_cast<int>(fooditems.size()) || !fooditems[static_cast<size_t>(kind)])
+    return nullptr;
   GameObject* item = GameObject::instantiate(fooditems[static_cast<size_t>(kind)]);
   item->setActive(true);
   item->setName(std::to_string(kind));
@@ -234,10 +236,11 @@ void TapFoodControl::MoveAnimItem(int id, int targetid) {
     if (startcounter) {
       startcounter->text = "+5 sec";
       tween::scaleFrom(startcounter->gameObject(), tween::Axes{.x = 0, .y = 0}, {.time = 0.5f});
-      tween::value(startcounter->gameObject(), 1, 0,
-                   {.time = 1.5f,
-                    .ease = nv::Ease::InOutQuad,
-                    .onUpdate = tween::onUpdate(this, "starttimerupdate", [this](float v) { starttimerupdate(v); })});
+      tween::value(
+          startcounter->gameObject(), 1, 0,
+          {.time = 1.5f,
+           .ease = nv::Ease::InOutQuad,
+           .onUpdate = tween::onUpdate(this, "starttimerupdate", [this](float v) { starttimerupdate(v); })});
     }
     if (efx_timeadd) efx_timeadd->emit(kBonusParticles);
     if (source2) source2->playOneShot(coinscoll);
@@ -316,10 +319,11 @@ nv::Routine TapFoodControl::RunStartCounter() {
   for (int n = 3; n >= 1; --n) {
     if (startcounter) {
       startcounter->text = nv::formatInt(n);
-      tween::value(startcounter->gameObject(), 1, 0,
-                   {.time = 1.5f,
-                    .ease = nv::Ease::InOutQuad,
-                    .onUpdate = tween::onUpdate(this, "starttimerupdate", [this](float v) { starttimerupdate(v); })});
+      tween::value(
+          startcounter->gameObject(), 1, 0,
+          {.time = 1.5f,
+           .ease = nv::Ease::InOutQuad,
+           .onUpdate = tween::onUpdate(this, "starttimerupdate", [this](float v) { starttimerupdate(v); })});
       tween::scaleFrom(startcounter->gameObject(), tween::Axes{.x = 0, .y = 0}, {.time = 0.5f});
     }
     co_await nv::WaitSeconds{1.0f};
@@ -335,11 +339,14 @@ void TapFoodControl::ShowTimeup() {
   actclick = false;
   if (timeup) timeup->setActive(true);
   if (timeuphead)
-    tween::scaleFrom(timeuphead, tween::Axes{.x = 0, .y = 0}, {.time = 0.45f, .delay = 0.2f, .ease = nv::Ease::OutBack});
+    tween::scaleFrom(timeuphead, tween::Axes{.x = 0, .y = 0},
+                     {.time = 0.45f, .delay = 0.2f, .ease = nv::Ease::OutBack});
   if (playbtn)
-    tween::scaleFrom(playbtn, tween::Axes{.x = 0, .y = 0}, {.time = 0.4f, .delay = 2.0f, .ease = nv::Ease::OutQuad});
+    tween::scaleFrom(playbtn, tween::Axes{.x = 0, .y = 0},
+                     {.time = 0.4f, .delay = 2.0f, .ease = nv::Ease::OutQuad});
   if (nothnksbtn)
-    tween::scaleFrom(nothnksbtn, tween::Axes{.x = 0, .y = 0}, {.time = 0.4f, .delay = 2.3f, .ease = nv::Ease::OutQuad});
+    tween::scaleFrom(nothnksbtn, tween::Axes{.x = 0, .y = 0},
+                     {.time = 0.4f, .delay = 2.3f, .ease = nv::Ease::OutQuad});
   if (timeupbg)
     tween::value(timeupbg->gameObject(), 0, kBackdropAlpha,
                  {.onUpdate = tween::onUpdate(this, "fadetimeupbg", [this](float v) { fadetimeupbg(v); })});
@@ -388,7 +395,8 @@ void TapFoodControl::ShowComplete() {
   for (int i = 1; i < complete->childCount(); ++i) {
     GameObject* child = complete->child(i);
     if (!child->activeSelf()) continue;
-    tween::scaleFrom(child, tween::Axes{.x = 0, .y = 0}, {.time = 1, .delay = delay, .ease = nv::Ease::OutBack});
+    tween::scaleFrom(child, tween::Axes{.x = 0, .y = 0},
+                     {.time = 1, .delay = delay, .ease = nv::Ease::OutBack});
     delay += kPopInStagger;
   }
 }

@@ -52,8 +52,8 @@ class TapFoodControl : public nv::ComponentOf<TapFoodControl> {
   // Kinds and looks.
   int maxitemindex = kMinKinds;
   int randomitemid[kTableSize] = {0, 1, 2, 3, 4, 5, 6, 7};
-  std::vector<std::string> RandomIcons;     // icon of each variant
-  std::vector<nv::GameObject*> fooditems;   // item template of each kind, one child per variant
+  std::vector<std::string> RandomIcons;    // icon of each variant
+  std::vector<nv::GameObject*> fooditems;  // item template of each kind, one child per variant
   int itemid = 0;
 
   // Food buttons, and the tap target of the last kind (its icon shows that kind's food).

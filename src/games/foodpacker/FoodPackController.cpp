@@ -162,7 +162,8 @@ void FoodPackController::PackedItem(bool issuccess, nv::Vec3 platepos, int itemi
     if (inctimecount) {
       inctimecount->fillAmount = 0;
       if (GameObject* swell = inctimecount->gameObject()->child(0))
-        tween::punchScale(swell, tween::Axes{.x = kBonusPunch, .y = kBonusPunch}, {.time = kBonusPunchSeconds});
+        tween::punchScale(swell, tween::Axes{.x = kBonusPunch, .y = kBonusPunch},
+                          {.time = kBonusPunchSeconds});
     }
     if (source2) {
       source2->loop = false;

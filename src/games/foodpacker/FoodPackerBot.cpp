@@ -16,7 +16,7 @@ namespace {
 // After a drag, before looking again: a child's pace. Much quicker play earns the 5 s bonus
 // faster than the clock runs and a round never ends.
 constexpr double kThinkSeconds = 1.2;
-constexpr double kLookSeconds = 0.1;    // when there is nothing to do yet
+constexpr double kLookSeconds = 0.1;  // when there is nothing to do yet
 constexpr int kDragMoves = 20;
 constexpr float kSettledScale = 0.999f;
 }  // namespace

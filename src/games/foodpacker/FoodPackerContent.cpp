@@ -51,17 +51,16 @@ ShapeCanvas paintDrumstick() {
 }
 
 nv::ClipRecipe musicFoodPacker() {
-  return nv::AudioClips::music({
-      .beatsPerMinute = 120,
-      .beatsPerBar = 4,
-      .melody = "G4/.5 B4/.5 D5/1 B4/.5 D5/.5 G5/1  E5/1 D5/.5 B4/.5 G4/2 "
-                "C5/.5 E5/.5 G5/1 E5/1 C5/1  D5/1.5 E5/.5 F#5/2 "
-                "G5/.5 F#5/.5 E5/.5 D5/.5 B4/1 D5/1  E5/1 G5/1 E5/.5 D5/.5 C5/1 "
-                "A4/.5 B4/.5 C5/.5 D5/.5 F#5/1 A5/1  G5/3 -/1",
-      .chords = "G Em C D G C D G",
-      .accompaniment = nv::synth::Accompaniment::Walking,
-      .lead = nv::synth::Wave::SoftSquare,
-      .percussion = true});
+  return nv::AudioClips::music({.beatsPerMinute = 120,
+                                .beatsPerBar = 4,
+                                .melody = "G4/.5 B4/.5 D5/1 B4/.5 D5/.5 G5/1  E5/1 D5/.5 B4/.5 G4/2 "
+                                          "C5/.5 E5/.5 G5/1 E5/1 C5/1  D5/1.5 E5/.5 F#5/2 "
+                                          "G5/.5 F#5/.5 E5/.5 D5/.5 B4/1 D5/1  E5/1 G5/1 E5/.5 D5/.5 C5/1 "
+                                          "A4/.5 B4/.5 C5/.5 D5/.5 F#5/1 A5/1  G5/3 -/1",
+                                .chords = "G Em C D G C D G",
+                                .accompaniment = nv::synth::Accompaniment::Walking,
+                                .lead = nv::synth::Wave::SoftSquare,
+                                .percussion = true});
 }
 
 }  // namespace

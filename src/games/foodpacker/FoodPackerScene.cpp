@@ -40,9 +40,9 @@ struct Kind {
   const char* box;
 };
 const Kind kKinds[kItemKinds] = {
-    {"burger", "burger", "box_red"},       {"sandwitch", "sandwich", "box_yellow"},
-    {"donut", "donut", "box_pink"},        {"puff", "croissant", "box_orange"},
-    {"Corn", "corn", "box_green"},         {"chicken", "drumstick", "box_blue"},
+    {"burger", "burger", "box_red"}, {"sandwitch", "sandwich", "box_yellow"},
+    {"donut", "donut", "box_pink"},  {"puff", "croissant", "box_orange"},
+    {"Corn", "corn", "box_green"},   {"chicken", "drumstick", "box_blue"},
 };
 
 // World layout, portrait: the bars on top, two rows of three boxes, the supply plate near the
@@ -72,7 +72,8 @@ void buildPacks() {
   GameObject* packs = GameObject::create("packs");
   for (int k = 0; k < kItemKinds; ++k) {
     Vec3 at{kBoxX[static_cast<size_t>(k % 3)], kBoxY[static_cast<size_t>(k / 3)], kBoxZ};
-    GameObject* box = worldPicture(packs, std::string("pack_") + kKinds[k].name, kKinds[k].box, at, kBoxSize, 1);
+    GameObject* box =
+        worldPicture(packs, std::string("pack_") + kKinds[k].name, kKinds[k].box, at, kBoxSize, 1);
     box->addComponent<nv::BoxCollider>()->size = {kBoxSize.x, kBoxSize.y, 0.2f};
     box->addComponent<CoverPack>()->packitem = static_cast<item>(k);
     worldPicture(box, "label", "circle", {0, -0.35f, -0.01f}, {1.45f, 1.45f}, 2);
@@ -108,7 +109,8 @@ void buildPlate(FoodPackController* game) {
   game->fx1 = fx;
 }
 
-nv::Text* badge(GameObject* canvas, const std::string& name, const std::string& picture, Vec2 pos, float width) {
+nv::Text* badge(GameObject* canvas, const std::string& name, const std::string& picture, Vec2 pos,
+                float width) {
   auto* back = kit::image(canvas, name + "_badge", "rounded", pos, {width, 150}, Color(1, 1, 1, 0.92f));
   kit::icon(back->gameObject(), "icon", picture, {-width / 2 + 75, 0}, {110, 110});
   return kit::text(back->gameObject(), name, "20.00", {55, 0}, {width - 130, 120}, 80, kTitle);
@@ -149,7 +151,8 @@ void buildHud(GameObject* canvas, FoodPackController* game) {
                                 Color(1, 0.85f, 0.85f, 0.9f))
                          ->gameObject();
   kit::icon(hold, "icon", "hourglass", {-180, 0}, {220, 220});
-  game->holdtimertext = kit::text(hold, "holdtimertext", "3", {130, 0}, {300, 300}, 240, Color::rgb(0xe63946));
+  game->holdtimertext =
+      kit::text(hold, "holdtimertext", "3", {130, 0}, {300, 300}, 240, Color::rgb(0xe63946));
   hold->setActive(false);
 }
 
@@ -188,16 +191,19 @@ void buildTimeup(GameObject* canvas, FoodPackController* game) {
                                                 .picture = "hourglass",
                                                 .pictureY = 200,
                                                 .pictureSize = 230});
-  kit::panelButton(panel, "AddExtraTimeClick", [game] { game->AddExtraTimeClick(); }, "button_green", {0, -100},
-                   {640, 210}, "video", "+15 sec");
-  kit::panelButton(panel, "OnContinueClick", [game] { game->OnContinueClick(); }, "button_orange", {0, -340},
-                   {640, 180}, "trophy", "No thanks");
+  kit::panelButton(
+      panel, "AddExtraTimeClick", [game] { game->AddExtraTimeClick(); }, "button_green", {0, -100},
+      {640, 210}, "video", "+15 sec");
+  kit::panelButton(
+      panel, "OnContinueClick", [game] { game->OnContinueClick(); }, "button_orange", {0, -340}, {640, 180},
+      "trophy", "No thanks");
   panel->setActive(false);
   game->timeup = panel;
 }
 
 nv::Text* resultRow(GameObject* panel, const std::string& name, const std::string& picture, Vec2 pos) {
-  GameObject* row = kit::image(panel, name + "row", "rounded", pos, {600, 140}, Color::rgb(0xfff1c9))->gameObject();
+  GameObject* row =
+      kit::image(panel, name + "row", "rounded", pos, {600, 140}, Color::rgb(0xfff1c9))->gameObject();
   kit::icon(row, "icon", picture, {-200, 0}, {110, 110});
   return kit::text(row, name, "0", {70, 0}, {320, 130}, 96, kInk);
 }
@@ -215,10 +221,12 @@ void buildComplete(GameObject* canvas, FoodPackController* game) {
   game->score = resultRow(panel, "score", "star_gold", {0, 160});
   game->highscore = resultRow(panel, "highscore", "trophy", {0, 5});
   game->coins = resultRow(panel, "coins", "coin", {0, -150});
-  kit::panelButton(panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -320},
-                   {620, 170}, "replay", "Play");
-  kit::panelButton(panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -505},
-                   {620, 170}, "gamepad", "Games");
+  kit::panelButton(
+      panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -320}, {620, 170},
+      "replay", "Play");
+  kit::panelButton(
+      panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -505}, {620, 170},
+      "gamepad", "Games");
   panel->setActive(false);
   game->complete = panel;
 }

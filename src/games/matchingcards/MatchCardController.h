@@ -33,8 +33,8 @@ class MatchCardController : public nv::ComponentOf<MatchCardController> {
   static constexpr float kAdDelay = 1.5f;
   static constexpr float kPopInStagger = 0.15f;
 
-  std::vector<std::string> carditem;         // face sprites; pair id p shows carditem[p]
-  std::vector<nv::GameObject*> mlevel;       // level n deals the children of mlevel[n-1]
+  std::vector<std::string> carditem;    // face sprites; pair id p shows carditem[p]
+  std::vector<nv::GameObject*> mlevel;  // level n deals the children of mlevel[n-1]
   static nv::Ref<MatchCardController> instance;
   int level = 1;
   nv::GameObject* complete = nullptr;

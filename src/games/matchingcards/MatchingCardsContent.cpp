@@ -37,15 +37,14 @@ ShapeCanvas paintCardFront() {
 }
 
 nv::ClipRecipe musicMatchingCards() {
-  return nv::AudioClips::music({
-      .beatsPerMinute = 96,
-      .beatsPerBar = 4,
-      .melody = "G5/2 E5/1 C5/1  D5/2 B4/1 G4/1  A4/1 C5/1 E5/1 A5/1  G5/3 -/1 "
-                "A5/2 F5/1 C5/1  E5/2 G5/1 E5/1  F5/1 E5/1 D5/1 A4/1  B4/2 D5/2",
-      .chords = "C G Am Em F C Dm G",
-      .accompaniment = nv::synth::Accompaniment::Arpeggio,
-      .lead = nv::synth::Wave::Triangle,
-      .percussion = false});
+  return nv::AudioClips::music({.beatsPerMinute = 96,
+                                .beatsPerBar = 4,
+                                .melody = "G5/2 E5/1 C5/1  D5/2 B4/1 G4/1  A4/1 C5/1 E5/1 A5/1  G5/3 -/1 "
+                                          "A5/2 F5/1 C5/1  E5/2 G5/1 E5/1  F5/1 E5/1 D5/1 A4/1  B4/2 D5/2",
+                                .chords = "C G Am Em F C Dm G",
+                                .accompaniment = nv::synth::Accompaniment::Arpeggio,
+                                .lead = nv::synth::Wave::Triangle,
+                                .percussion = false});
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include "games/matchingcards/MatchCardController.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Button.h"
-#include "platform/physics/Collider.h"
-#include "platform/core/GameObject.h"
 #include "platform/components/Image.h"
 #include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "shell/HomeButton.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
@@ -28,19 +28,19 @@ using kit::kTitle;
 const Color kWhite = Color::white();
 
 // Pictures a small child tells apart at a glance: one colour and shape each.
-const std::vector<std::string> kFaces = {"apple", "banana", "grapes", "watermelon",
-                                         "carrot", "cupcake", "pizza", "icecream"};
+const std::vector<std::string> kFaces = {"apple",  "banana",  "grapes", "watermelon",
+                                         "carrot", "cupcake", "pizza",  "icecream"};
 
 // Cards per row of each level, top row first; rows are centred, so odd rows sit in the gaps.
 const std::vector<std::vector<int>> kLevelRows = {
-    {2, 2},           // 4
-    {2, 2, 2},        // 6
-    {3, 2, 3},        // 8
-    {2, 3, 3, 2},     // 10
-    {3, 3, 3, 3},     // 12
-    {3, 4, 4, 3},     // 14
-    {4, 4, 4, 4},     // 16
-    {4, 4, 4, 4},     // 16
+    {2, 2},        // 4
+    {2, 2, 2},     // 6
+    {3, 2, 3},     // 8
+    {2, 3, 3, 2},  // 10
+    {3, 3, 3, 3},  // 12
+    {3, 4, 4, 3},  // 14
+    {4, 4, 4, 4},  // 16
+    {4, 4, 4, 4},  // 16
 };
 
 // The world area the cards may fill: under the moves and coins bar, above the banner.
@@ -79,7 +79,8 @@ GameObject* buildLevel(GameObject* mlevel, int number, const std::vector<int>& r
   int rowCount = static_cast<int>(rows.size());
   float byWidth = (kAreaWidth - kGap * static_cast<float>(widest - 1)) / static_cast<float>(widest);
   float areaHeight = kAreaTop - kAreaBottom;
-  float byHeight = (areaHeight - kGap * static_cast<float>(rowCount - 1)) / static_cast<float>(rowCount) * kCardAspect;
+  float byHeight =
+      (areaHeight - kGap * static_cast<float>(rowCount - 1)) / static_cast<float>(rowCount) * kCardAspect;
   float width = std::min({kMaxCardWidth, byWidth, byHeight});
   float height = width / kCardAspect;
 
@@ -89,15 +90,16 @@ GameObject* buildLevel(GameObject* mlevel, int number, const std::vector<int>& r
   for (int r = 0; r < rowCount; ++r) {
     float left = -stepX * static_cast<float>(rows[r] - 1) / 2;
     for (int c = 0; c < rows[r]; ++c)
-      buildCard(level, index++, {left + stepX * static_cast<float>(c), top - stepY * static_cast<float>(r), 0}, width);
+      buildCard(level, index++,
+                {left + stepX * static_cast<float>(c), top - stepY * static_cast<float>(r), 0}, width);
   }
   return level;
 }
 
 // A rounded badge in the top bar: a picture, a small label and a big number. The two badges sit
 // right of the home button in the top left corner.
-nv::Text* counter(GameObject* canvas, const std::string& name, const std::string& label, const std::string& picture,
-                  Vec2 pos) {
+nv::Text* counter(GameObject* canvas, const std::string& name, const std::string& label,
+                  const std::string& picture, Vec2 pos) {
   auto* badge = kit::image(canvas, name + "_badge", "rounded", pos, {400, 170}, Color(1, 1, 1, 0.92f));
   kit::icon(badge->gameObject(), "icon", picture, {-125, 0}, {110, 110});
   kit::text(badge->gameObject(), "label", label, {65, 45}, {240, 60}, 44, kInk);
@@ -123,10 +125,12 @@ GameObject* buildComplete(GameObject* canvas, MatchCardController* game) {
                                                 .pictureSize = 230});
   resultRow(panel, "score", "star_gold", {0, 110});
   resultRow(panel, "reward", "coin", {0, -50});
-  kit::panelButton(panel, "OnPlayAgainCLick", [game] { game->OnPlayAgainCLick(); }, "button_green", {0, -260},
-                   {620, 190}, "play", "Play");
-  kit::panelButton(panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -470},
-                   {620, 190}, "gamepad", "Games");
+  kit::panelButton(
+      panel, "OnPlayAgainCLick", [game] { game->OnPlayAgainCLick(); }, "button_green", {0, -260}, {620, 190},
+      "play", "Play");
+  kit::panelButton(
+      panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -470}, {620, 190},
+      "gamepad", "Games");
   panel->setActive(false);
   return panel;
 }
@@ -143,10 +147,11 @@ GameObject* buildFail(GameObject* canvas, MatchCardController* game) {
                                                 .pictureSize = 210});
   GameObject* board = panel->child(1);
   kit::text(board, "offer", "Watch a video for 5 more moves", {0, 50}, {780, 150}, 64, kInk);
-  kit::panelButton(panel, "OnWatchVidToGetStepsClick", [game] { game->OnWatchVidToGetStepsClick(); }, "button_green",
-                   {0, -170}, {620, 200}, "video", "+5 moves");
-  auto* no = kit::button(panel, "OnNoThanksClick", [game] { game->OnNoThanksClick(); }, "button_red", {0, -390},
-                         {620, 170});
+  kit::panelButton(
+      panel, "OnWatchVidToGetStepsClick", [game] { game->OnWatchVidToGetStepsClick(); }, "button_green",
+      {0, -170}, {620, 200}, "video", "+5 moves");
+  auto* no = kit::button(panel, "OnNoThanksClick", [game] { game->OnNoThanksClick(); }, "button_red",
+                         {0, -390}, {620, 170});
   kit::text(no->gameObject(), "label", "No thanks", {0, 0}, {560, 110}, 70, kWhite);
   panel->setActive(false);
   return panel;

@@ -49,11 +49,10 @@ void SandwichTowerBot::checkPieces(const nlohmann::json& game, int alive) {
   // One at the start and one per spawn delay since; one more for the frame the clock rounds over.
   long long canMake = 2 + static_cast<long long>(elapsed / kSpawnSeconds);
   std::string why;
-  if (alive > made)
-    why = std::to_string(alive) + " pieces alive but the round made " + std::to_string(made);
+  if (alive > made) why = std::to_string(alive) + " pieces alive but the round made " + std::to_string(made);
   else if (made > canMake)
-    why = "the round made " + std::to_string(made) + " pieces in " + std::to_string(elapsed) + " s, at most " +
-          std::to_string(canMake) + " can spawn";
+    why = "the round made " + std::to_string(made) + " pieces in " + std::to_string(elapsed) +
+          " s, at most " + std::to_string(canMake) + " can spawn";
   if (why.empty()) return;
   reported_ = true;
   nv::Log::write("sandwich tower: " + why);

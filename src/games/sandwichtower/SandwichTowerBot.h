@@ -31,7 +31,7 @@ class SandwichTowerBot final : public nv::Bot {
   float aimError_ = 0;                   // world units the child's tap lands off the top
   int tappedFor_ = -1;                   // the last piece tapped for: one tap a piece
   bool sawComplete_ = false;
-  bool reported_ = false;                // one log line a round is enough to end the run
+  bool reported_ = false;  // one log line a round is enough to end the run
 
   void newRound(nv::GameObject* controller, nv::BotStats& stats);
   void drawAim(int piece);

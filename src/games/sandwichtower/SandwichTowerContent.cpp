@@ -41,17 +41,16 @@ ShapeCanvas paintGround() {
 }
 
 nv::ClipRecipe musicSandwichTower() {
-  return nv::AudioClips::music({
-      .beatsPerMinute = 150,
-      .beatsPerBar = 3,
-      .melody = "F#5/2 A5/1  F#5/2 D5/1  B4/1 D5/1 G5/1  E5/3 "
-                "F#5/2 A5/1  B5/2 A5/1  G#5/1 E5/1 D5/1  C#5/3 "
-                "D5/1 F#5/1 A5/1  C6/2 A5/1  B5/1 G5/1 D5/1  Bb5/2 G5/1 "
-                "A5/2 F#5/1  G5/1 E5/1 C#5/1  D5/2 -/1  A4/1 C#5/1 E5/1",
-      .chords = "D Bm G A D Bm E7 A D D7 G Gm D A7 D A7",
-      .accompaniment = nv::synth::Accompaniment::Waltz,
-      .lead = nv::synth::Wave::Triangle,
-      .percussion = false});
+  return nv::AudioClips::music({.beatsPerMinute = 150,
+                                .beatsPerBar = 3,
+                                .melody = "F#5/2 A5/1  F#5/2 D5/1  B4/1 D5/1 G5/1  E5/3 "
+                                          "F#5/2 A5/1  B5/2 A5/1  G#5/1 E5/1 D5/1  C#5/3 "
+                                          "D5/1 F#5/1 A5/1  C6/2 A5/1  B5/1 G5/1 D5/1  Bb5/2 G5/1 "
+                                          "A5/2 F#5/1  G5/1 E5/1 C#5/1  D5/2 -/1  A4/1 C#5/1 E5/1",
+                                .chords = "D Bm G A D Bm E7 A D D7 G Gm D A7 D A7",
+                                .accompaniment = nv::synth::Accompaniment::Waltz,
+                                .lead = nv::synth::Wave::Triangle,
+                                .percussion = false});
 }
 
 }  // namespace

@@ -49,9 +49,10 @@ void buildWorld(TowerController* game, GameObject* camera) {
     const char* picture;
     float x, y, size;
   };
-  const Decor decor[] = {{"sun", "sun", 3.3f, 5.4f, 2.0f},         {"balloon1", "balloon", -3.6f, 11.5f, 1.6f},
-                         {"rainbow", "rainbow", 2.8f, 17.0f, 3.0f}, {"balloon2", "balloon", -3.2f, 23.0f, 1.4f},
-                         {"star1", "glowstar", 3.3f, 28.0f, 1.2f},  {"star2", "glowstar", -3.0f, 33.0f, 1.0f}};
+  const Decor decor[] = {
+      {"sun", "sun", 3.3f, 5.4f, 2.0f},          {"balloon1", "balloon", -3.6f, 11.5f, 1.6f},
+      {"rainbow", "rainbow", 2.8f, 17.0f, 3.0f}, {"balloon2", "balloon", -3.2f, 23.0f, 1.4f},
+      {"star1", "glowstar", 3.3f, 28.0f, 1.2f},  {"star2", "glowstar", -3.0f, 33.0f, 1.0f}};
   GameObject* scenery = GameObject::create("scenery");
   for (const Decor& d : decor) {
     GameObject* o = GameObject::create(d.name, scenery);
@@ -107,7 +108,8 @@ GameObject* buildHelp(GameObject* canvas) {
 // A result row: a picture, a small label and the number.
 nv::Text* resultRow(GameObject* panel, const std::string& field, const std::string& label,
                     const std::string& picture, Vec2 pos) {
-  GameObject* row = kit::image(panel, field + "_row", "rounded", pos, {640, 150}, Color::rgb(0xfff1c9))->gameObject();
+  GameObject* row =
+      kit::image(panel, field + "_row", "rounded", pos, {640, 150}, Color::rgb(0xfff1c9))->gameObject();
   kit::icon(row, "icon", picture, {-230, 0}, {120, 120});
   kit::text(row, "label", label, {-50, 0}, {220, 100}, 56, kInk, true, nv::TextAlign::Left);
   return kit::text(row, field, "0", {190, 0}, {240, 130}, 96, kTitle, true, nv::TextAlign::Right);
@@ -126,10 +128,12 @@ void buildComplete(GameObject* canvas, TowerController* game) {
   game->scoretxt = resultRow(panel, "scoretxt", "Score", "star_gold", {0, 180});
   game->highscoretxt = resultRow(panel, "highscoretxt", "Best", "trophy", {0, 15});
   game->allcoinstxt = resultRow(panel, "allcoinstxt", "Coins", "coin", {0, -150});
-  kit::panelButton(panel, "PlayAgainCLick", [game] { game->PlayAgainCLick(); }, "button_green", {0, -350},
-                   {620, 180}, "replay", "Again");
-  kit::panelButton(panel, "MiniGamesCLick", [game] { game->MiniGamesCLick(); }, "button_orange", {0, -550},
-                   {620, 180}, "gamepad", "Games");
+  kit::panelButton(
+      panel, "PlayAgainCLick", [game] { game->PlayAgainCLick(); }, "button_green", {0, -350}, {620, 180},
+      "replay", "Again");
+  kit::panelButton(
+      panel, "MiniGamesCLick", [game] { game->MiniGamesCLick(); }, "button_orange", {0, -550}, {620, 180},
+      "gamepad", "Games");
   panel->setActive(false);
   game->complete = panel;
 }

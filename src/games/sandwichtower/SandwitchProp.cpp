@@ -14,7 +14,8 @@ void SandwitchProp::update() {
   piece->setPosition(piece->position() + nv::Vec3{speed, 0, 0});
 
   if (nv::Input::pointerDown() && id == TowerController::controlpizzaid) {
-    if (auto* body = piece->getComponent<nv::RigidBody2D>()) body->setBodyType(nv::RigidBody2D::BodyType::Dynamic);
+    if (auto* body = piece->getComponent<nv::RigidBody2D>())
+      body->setBodyType(nv::RigidBody2D::BodyType::Dynamic);
     startmove = false;
     invoke("PassNext", kHandOverSeconds, [this] { PassNext(); });
   }

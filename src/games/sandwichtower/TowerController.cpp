@@ -23,7 +23,6 @@ bool TowerController::failed = false;
 nv::Ref<TowerController> TowerController::instance;
 int TowerController::controlpizzaid = 0;
 
-
 void TowerController::resetForTests() {
   instance = nullptr;
   failed = false;
@@ -66,7 +65,8 @@ void TowerController::GetSandwitch() {
   speed = SpeedFor(id, speed);
   if (!sandwitchref) return;
   nv::GameObject* piece = nv::GameObject::instantiate(sandwitchref);
-  if (auto* body = piece->getComponent<nv::RigidBody2D>()) body->setBodyType(nv::RigidBody2D::BodyType::Kinematic);
+  if (auto* body = piece->getComponent<nv::RigidBody2D>())
+    body->setBodyType(nv::RigidBody2D::BodyType::Kinematic);
   piece->setName("Sandwitch");
   int r = nv::Random::range(-1, 1);
   float side = r == 0 ? 1.0f : static_cast<float>(r);
@@ -111,7 +111,8 @@ void TowerController::MoveUp() {
   if (failed || !cam) return;
   nv::GameObject* camera = cam->gameObject();
   float y = camera->position().y;
-  nv::tween::moveTo(camera, nv::tween::Axes{.y = y + kClimb}, {.time = kClimbSeconds, .ease = nv::Ease::InOutSine});
+  nv::tween::moveTo(camera, nv::tween::Axes{.y = y + kClimb},
+                    {.time = kClimbSeconds, .ease = nv::Ease::InOutSine});
   if (content) {
     nv::Vec3 local = content->localPosition();
     content->setLocalPosition({local.x, y + kSpawnAboveCamera, local.z});
@@ -140,9 +141,8 @@ void TowerController::AnimateScoreDisplay(nv::Vec3 pos) {
   updatedisplaycoins();
   if (displayfx)
     nv::tween::value(displayfx->gameObject(), 1, 0,
-                     {.time = kPopupSeconds, .onUpdate = nv::tween::onUpdate(this, "FadeOut", [this](float v) {
-                        FadeOut(v);
-                      })});
+                     {.time = kPopupSeconds,
+                      .onUpdate = nv::tween::onUpdate(this, "FadeOut", [this](float v) { FadeOut(v); })});
   if (source2) source2->playOneShot(dropeff);
 }
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Events.h"
-#include "platform/core/Subsystems.h"
-#include "platform/core/Time.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/android/desktop/DesktopBridge.h"
+#include "platform/core/Events.h"
+#include "platform/core/Subsystems.h"
+#include "platform/core/Time.h"
 
 namespace nv {
 
@@ -129,7 +129,8 @@ RewardedVideoEvents& AdSdk::rewardedVideoEvents() {
 }
 
 void AdSdk::loadBanner(BannerSize, BannerPosition position) {
-  recordCall("loadBanner", {{"size", "standard"}, {"position", position == BannerPosition::Bottom ? "bottom" : "top"}});
+  recordCall("loadBanner",
+             {{"size", "standard"}, {"position", position == BannerPosition::Bottom ? "bottom" : "top"}});
   network().loadBanner(position == BannerPosition::Top);
 }
 

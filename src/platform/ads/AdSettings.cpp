@@ -49,7 +49,8 @@ bool parseAdSetting(const std::vector<std::string>& words, AdSetting& out, std::
     out.kind = Kind::VideoOutcome;
     out.on = value == "rewarded";
   } else if (name == "video-seconds" || name == "load-seconds") {
-    if (words.size() != 2 || !parseDecimal(value, out.number) || out.number < 0 || out.number > kMaxAdSeconds) {
+    if (words.size() != 2 || !parseDecimal(value, out.number) || out.number < 0 ||
+        out.number > kMaxAdSeconds) {
       error = "\"" + joinFrom(words, 1) + "\" is not a number of seconds from 0 to 3600 (ads " + name + " S)";
       return false;
     }

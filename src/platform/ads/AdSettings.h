@@ -10,13 +10,20 @@ namespace nv {
 // file's `ads.*` keys are both read by parseAdSetting, so a value one accepts the other does too.
 struct AdSetting {
   enum class Kind {
-    InterstitialReady, VideoAvailable, InterstitialLoadFails, VideoShowFails, VideoOutcome,
-    VideoSeconds, LoadSeconds, FillRate, ShowFailureRate
+    InterstitialReady,
+    VideoAvailable,
+    InterstitialLoadFails,
+    VideoShowFails,
+    VideoOutcome,
+    VideoSeconds,
+    LoadSeconds,
+    FillRate,
+    ShowFailureRate
   };
   Kind kind = Kind::InterstitialReady;
-  bool on = false;      // ready / available; video-outcome: rewarded
-  double number = 0;    // seconds, chance
-  AdError error;        // a forced failure
+  bool on = false;    // ready / available; video-outcome: rewarded
+  double number = 0;  // seconds, chance
+  AdError error;      // a forced failure
 };
 
 constexpr double kMaxAdSeconds = 3600;

@@ -34,9 +34,10 @@ class JavaValue {
 
   JavaValue() = default;
   JavaValue(int value) : kind_(Kind::Int), int_(value) {}  // NOLINT: implicit, like the bridge's arguments
-  JavaValue(const char* value) : kind_(Kind::String), string_(value) {}  // NOLINT
+  JavaValue(const char* value) : kind_(Kind::String), string_(value) {}             // NOLINT
   JavaValue(std::string value) : kind_(Kind::String), string_(std::move(value)) {}  // NOLINT
-  JavaValue(JavaObject value) : kind_(value.isNull() ? Kind::Null : Kind::Object), object_(value) {}  // NOLINT
+  JavaValue(JavaObject value)
+      : kind_(value.isNull() ? Kind::Null : Kind::Object), object_(value) {}  // NOLINT
 
   Kind kind() const { return kind_; }
   int asInt() const { return int_; }                       // 0 unless an int

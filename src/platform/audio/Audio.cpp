@@ -5,14 +5,14 @@
 #include <limits>
 
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/null/NullAudio.h"
+#include "platform/audio/sdl/SdlAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
-#include "platform/audio/null/NullAudio.h"
-#include "platform/audio/sdl/SdlAudio.h"
 
 namespace nv {
 

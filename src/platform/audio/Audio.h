@@ -20,9 +20,9 @@ class AudioSource : public ComponentOf<AudioSource> {
  public:
   static constexpr const char* kType = "AudioSource";
 
-  std::string clip;   // catalogue name; empty plays nothing
+  std::string clip;  // catalogue name; empty plays nothing
   bool loop = false;
-  float volume = 1;   // 0..1; a change reaches the sounds already playing on the next frame
+  float volume = 1;  // 0..1; a change reaches the sounds already playing on the next frame
 
   AudioSource() = default;
   AudioSource(const AudioSource& other);  // settings only: a copy starts silent
@@ -49,7 +49,7 @@ class AudioSource : public ComponentOf<AudioSource> {
     AudioDevice::Voice voice = 0;
     double endsAt = 0;  // frame time; infinite for a loop
     bool oneShot = false;
-    float volume = 1;   // the volume the device was last given
+    float volume = 1;  // the volume the device was last given
   };
   std::vector<Sound> sounds_;
 

@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 
-#include "platform/core/Log.h"
 #include "platform/audio/Synth.h"
+#include "platform/core/Log.h"
 
 namespace nv {
 
@@ -24,65 +24,162 @@ double hz(const char* note) { return synth::noteFrequency(synth::noteNumber(note
 
 // A plucked or struck note: quick attack, natural fade.
 Tone note(Wave wave, double start, double length, const char* pitch, double volume = 1, double decay = 4) {
-  return Tone{.wave = wave, .start = start, .length = length, .frequency = hz(pitch), .endFrequency = 0,
-              .volume = volume, .attack = 0.006, .release = std::min(0.1, length * 0.35), .decay = decay,
+  return Tone{.wave = wave,
+              .start = start,
+              .length = length,
+              .frequency = hz(pitch),
+              .endFrequency = 0,
+              .volume = volume,
+              .attack = 0.006,
+              .release = std::min(0.1, length * 0.35),
+              .decay = decay,
               .vibrato = 0};
 }
 
 Recipe click() {
-  return {{Tone{.wave = Wave::Sine, .start = 0, .length = 0.05, .frequency = 1500, .endFrequency = 900,
-                .volume = 1, .attack = 0.001, .release = 0.02, .decay = 60},
-           Tone{.wave = Wave::Noise, .start = 0, .length = 0.015, .frequency = 3000, .volume = 0.35,
-                .attack = 0.0005, .release = 0.01}},
-          0.06, 0.5f};
+  return {{Tone{.wave = Wave::Sine,
+                .start = 0,
+                .length = 0.05,
+                .frequency = 1500,
+                .endFrequency = 900,
+                .volume = 1,
+                .attack = 0.001,
+                .release = 0.02,
+                .decay = 60},
+           Tone{.wave = Wave::Noise,
+                .start = 0,
+                .length = 0.015,
+                .frequency = 3000,
+                .volume = 0.35,
+                .attack = 0.0005,
+                .release = 0.01}},
+          0.06,
+          0.5f};
 }
 
 Recipe pop() {
-  return {{Tone{.wave = Wave::Sine, .start = 0, .length = 0.09, .frequency = 350, .endFrequency = 1000,
-                .volume = 1, .attack = 0.002, .release = 0.03, .decay = 25}},
-          0.1, 0.6f};
+  return {{Tone{.wave = Wave::Sine,
+                .start = 0,
+                .length = 0.09,
+                .frequency = 350,
+                .endFrequency = 1000,
+                .volume = 1,
+                .attack = 0.002,
+                .release = 0.03,
+                .decay = 25}},
+          0.1,
+          0.6f};
 }
 
 Recipe chop() {
-  return {{Tone{.wave = Wave::Noise, .start = 0, .length = 0.09, .frequency = 1800, .endFrequency = 900,
-                .volume = 1, .attack = 0.001, .release = 0.03, .decay = 30},
-           Tone{.wave = Wave::Sine, .start = 0, .length = 0.08, .frequency = 220, .endFrequency = 90,
-                .volume = 0.6, .attack = 0.002, .release = 0.03, .decay = 30},
-           Tone{.wave = Wave::Noise, .start = 0.1, .length = 0.08, .frequency = 1500, .endFrequency = 700,
-                .volume = 0.8, .attack = 0.001, .release = 0.03, .decay = 30}},
-          0.2, 0.65f};
+  return {{Tone{.wave = Wave::Noise,
+                .start = 0,
+                .length = 0.09,
+                .frequency = 1800,
+                .endFrequency = 900,
+                .volume = 1,
+                .attack = 0.001,
+                .release = 0.03,
+                .decay = 30},
+           Tone{.wave = Wave::Sine,
+                .start = 0,
+                .length = 0.08,
+                .frequency = 220,
+                .endFrequency = 90,
+                .volume = 0.6,
+                .attack = 0.002,
+                .release = 0.03,
+                .decay = 30},
+           Tone{.wave = Wave::Noise,
+                .start = 0.1,
+                .length = 0.08,
+                .frequency = 1500,
+                .endFrequency = 700,
+                .volume = 0.8,
+                .attack = 0.001,
+                .release = 0.03,
+                .decay = 30}},
+          0.2,
+          0.65f};
 }
 
 Recipe coin() {
   return {{note(Wave::SoftSquare, 0, 0.09, "B5", 0.7, 6), note(Wave::SoftSquare, 0.08, 0.45, "E6", 0.7, 5),
            note(Wave::Bell, 0.08, 0.45, "E7", 0.15, 8)},
-          0.55, 0.6f};
+          0.55,
+          0.6f};
 }
 
 Recipe tick() {
-  return {{Tone{.wave = Wave::Sine, .start = 0, .length = 0.035, .frequency = 1900, .volume = 1,
-                .attack = 0.0008, .release = 0.01, .decay = 150},
-           Tone{.wave = Wave::Sine, .start = 0, .length = 0.03, .frequency = 2900, .volume = 0.5,
-                .attack = 0.0008, .release = 0.01, .decay = 180},
-           Tone{.wave = Wave::Noise, .start = 0, .length = 0.01, .frequency = 3500, .volume = 0.3,
-                .attack = 0.0005, .release = 0.005}},
-          0.045, 0.45f};
+  return {{Tone{.wave = Wave::Sine,
+                .start = 0,
+                .length = 0.035,
+                .frequency = 1900,
+                .volume = 1,
+                .attack = 0.0008,
+                .release = 0.01,
+                .decay = 150},
+           Tone{.wave = Wave::Sine,
+                .start = 0,
+                .length = 0.03,
+                .frequency = 2900,
+                .volume = 0.5,
+                .attack = 0.0008,
+                .release = 0.01,
+                .decay = 180},
+           Tone{.wave = Wave::Noise,
+                .start = 0,
+                .length = 0.01,
+                .frequency = 3500,
+                .volume = 0.3,
+                .attack = 0.0005,
+                .release = 0.005}},
+          0.045,
+          0.45f};
 }
 
 Recipe drop() {
-  return {{Tone{.wave = Wave::Sine, .start = 0, .length = 0.35, .frequency = 700, .endFrequency = 160,
-                .volume = 0.8, .attack = 0.01, .release = 0.1, .decay = 6},
-           Tone{.wave = Wave::Noise, .start = 0, .length = 0.3, .frequency = 1200, .endFrequency = 300,
-                .volume = 0.3, .attack = 0.05, .release = 0.15}},
-          0.4, 0.55f};
+  return {{Tone{.wave = Wave::Sine,
+                .start = 0,
+                .length = 0.35,
+                .frequency = 700,
+                .endFrequency = 160,
+                .volume = 0.8,
+                .attack = 0.01,
+                .release = 0.1,
+                .decay = 6},
+           Tone{.wave = Wave::Noise,
+                .start = 0,
+                .length = 0.3,
+                .frequency = 1200,
+                .endFrequency = 300,
+                .volume = 0.3,
+                .attack = 0.05,
+                .release = 0.15}},
+          0.4,
+          0.55f};
 }
 
 Recipe land() {
-  return {{Tone{.wave = Wave::Sine, .start = 0, .length = 0.16, .frequency = 260, .endFrequency = 110,
-                .volume = 1, .attack = 0.003, .release = 0.05, .decay = 18},
-           Tone{.wave = Wave::Noise, .start = 0, .length = 0.05, .frequency = 600, .volume = 0.3,
-                .attack = 0.002, .release = 0.03, .decay = 20}},
-          0.2, 0.6f};
+  return {{Tone{.wave = Wave::Sine,
+                .start = 0,
+                .length = 0.16,
+                .frequency = 260,
+                .endFrequency = 110,
+                .volume = 1,
+                .attack = 0.003,
+                .release = 0.05,
+                .decay = 18},
+           Tone{.wave = Wave::Noise,
+                .start = 0,
+                .length = 0.05,
+                .frequency = 600,
+                .volume = 0.3,
+                .attack = 0.002,
+                .release = 0.03,
+                .decay = 20}},
+          0.2,
+          0.6f};
 }
 
 // "Da-da-daaa" stepping down with a wobble on the last note: over, but not a scolding.
@@ -93,7 +190,8 @@ Recipe timeup() {
   last.release = 0.25;
   return {{note(Wave::Triangle, 0, 0.25, "G5", 1, 2), note(Wave::Triangle, 0.28, 0.25, "E5", 1, 2), last,
            note(Wave::Sine, 0.56, 0.7, "C4", 0.35, 2)},
-          1.3, 0.7f};
+          1.3,
+          0.7f};
 }
 
 Recipe star() {
@@ -121,11 +219,26 @@ Recipe burgerDone() {
 }
 
 Recipe wrong() {
-  return {{Tone{.wave = Wave::Triangle, .start = 0, .length = 0.2, .frequency = hz("E4"), .endFrequency = 320,
-                .volume = 1, .attack = 0.01, .release = 0.06, .decay = 2},
-           Tone{.wave = Wave::Triangle, .start = 0.25, .length = 0.35, .frequency = hz("C4"), .endFrequency = 240,
-                .volume = 1, .attack = 0.01, .release = 0.12, .decay = 2}},
-          0.6, 0.6f};
+  return {{Tone{.wave = Wave::Triangle,
+                .start = 0,
+                .length = 0.2,
+                .frequency = hz("E4"),
+                .endFrequency = 320,
+                .volume = 1,
+                .attack = 0.01,
+                .release = 0.06,
+                .decay = 2},
+           Tone{.wave = Wave::Triangle,
+                .start = 0.25,
+                .length = 0.35,
+                .frequency = hz("C4"),
+                .endFrequency = 240,
+                .volume = 1,
+                .attack = 0.01,
+                .release = 0.12,
+                .decay = 2}},
+          0.6,
+          0.6f};
 }
 
 Recipe right() {
@@ -133,15 +246,23 @@ Recipe right() {
 }
 
 Recipe flip() {
-  return {{Tone{.wave = Wave::Noise, .start = 0, .length = 0.14, .frequency = 800, .endFrequency = 3000,
-                .volume = 1, .attack = 0.04, .release = 0.08}},
-          0.15, 0.45f};
+  return {{Tone{.wave = Wave::Noise,
+                .start = 0,
+                .length = 0.14,
+                .frequency = 800,
+                .endFrequency = 3000,
+                .volume = 1,
+                .attack = 0.04,
+                .release = 0.08}},
+          0.15,
+          0.45f};
 }
 
 Recipe match() {
   return {{note(Wave::Bell, 0, 0.35, "G6", 0.6, 8), note(Wave::Bell, 0.08, 0.35, "C7", 0.6, 8),
            note(Wave::Bell, 0.16, 0.45, "E7", 0.6, 7)},
-          0.65, 0.6f};
+          0.65,
+          0.6f};
 }
 
 Recipe complete() {
@@ -164,18 +285,25 @@ Recipe beep(const char* pitch, double length, float peak) {
 }
 
 Recipe whoosh() {
-  return {{Tone{.wave = Wave::Noise, .start = 0, .length = 0.25, .frequency = 500, .endFrequency = 2200,
-                .volume = 1, .attack = 0.1, .release = 0.1},
-           Tone{.wave = Wave::Noise, .start = 0.2, .length = 0.25, .frequency = 2200, .endFrequency = 600,
-                .volume = 1, .attack = 0.05, .release = 0.15}},
-          0.45, 0.5f};
+  return {{Tone{.wave = Wave::Noise,
+                .start = 0,
+                .length = 0.25,
+                .frequency = 500,
+                .endFrequency = 2200,
+                .volume = 1,
+                .attack = 0.1,
+                .release = 0.1},
+           Tone{.wave = Wave::Noise,
+                .start = 0.2,
+                .length = 0.25,
+                .frequency = 2200,
+                .endFrequency = 600,
+                .volume = 1,
+                .attack = 0.05,
+                .release = 0.15}},
+          0.45,
+          0.5f};
 }
-
-
-
-
-
-
 
 struct Entry {
   std::string name;
@@ -265,7 +393,8 @@ AudioClip AudioClips::render(const std::string& name) {
   const Entry* entry = findEntry(name);
   if (!entry) return clip;
   Recipe recipe = entry->make();
-  if (recipe.tones.empty()) Log::once("broken sound clip " + name, "the sound clip \"" + name + "\" has no notes");
+  if (recipe.tones.empty())
+    Log::once("broken sound clip " + name, "the sound clip \"" + name + "\" has no notes");
   clip.name = name;
   clip.sampleRate = synth::kSampleRate;
   clip.music = recipe.music;

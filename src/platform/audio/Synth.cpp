@@ -10,8 +10,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
-constexpr double kVibratoRate = 5.5;    // Hz: a gentle wobble, not a warble
-constexpr double kNoiseQuality = 1.2;   // band-pass width of noise tones: airy, not whistling
+constexpr double kVibratoRate = 5.5;                   // Hz: a gentle wobble, not a warble
+constexpr double kNoiseQuality = 1.2;                  // band-pass width of noise tones: airy, not whistling
 constexpr double kHighestPartial = 0.4 * kSampleRate;  // stay well clear of aliasing
 
 // xorshift32: the same noise on every platform, unlike the standard library's distributions.
@@ -103,8 +103,8 @@ double oscillator(Wave wave, double phase, double frequency) {
       return sine(phase);
     case Wave::Triangle:
       // 8/π² gives the series the peak of 1 a drawn triangle has.
-      return 0.8106 * oddHarmonics(phase, frequency, 11,
-                                   [](int k) { return (k % 4 == 1 ? 1.0 : -1.0) / (k * k); });
+      return 0.8106 *
+             oddHarmonics(phase, frequency, 11, [](int k) { return (k % 4 == 1 ? 1.0 : -1.0) / (k * k); });
     case Wave::SoftSquare:
       return 0.85 * oddHarmonics(phase, frequency, 7, [](int k) { return 1.0 / k; });
     case Wave::Bell: {
@@ -204,8 +204,8 @@ int pitchClass(const std::string& text, size_t& pos) {
 }
 
 struct Chord {
-  int root = 0;                 // pitch class
-  std::vector<int> intervals;   // semitones above the root
+  int root = 0;                // pitch class
+  std::vector<int> intervals;  // semitones above the root
 };
 
 bool parseChord(const std::string& text, Chord& chord) {
@@ -360,7 +360,8 @@ std::vector<Tone> arrange(const Song& song) {
         break;
       case Accompaniment::Arpeggio: {
         add(Wave::Triangle, b0, perBar * 0.97, bassNote(chord, 0), 0.45, 0.6);
-        std::vector<int> ripple = {voicing[0], voicing[1], voicing[2], voicing[0] + 12, voicing[2], voicing[1]};
+        std::vector<int> ripple = {voicing[0],      voicing[1], voicing[2],
+                                   voicing[0] + 12, voicing[2], voicing[1]};
         for (int eighth = 0; eighth < perBar * 2; ++eighth)
           add(Wave::Sine, b0 + eighth * 0.5, 0.7, ripple[static_cast<size_t>(eighth) % ripple.size()], 0.14,
               4.0);

@@ -22,15 +22,15 @@ enum class Wave {
 // starts and ends at zero amplitude, so no tone ever clicks.
 struct Tone {
   Wave wave = Wave::Sine;
-  double start = 0;          // seconds
-  double length = 0.1;       // seconds, release included
-  double frequency = 440;    // Hz at the start
-  double endFrequency = 0;   // Hz at the end (exponential glide); 0 keeps `frequency`
+  double start = 0;         // seconds
+  double length = 0.1;      // seconds, release included
+  double frequency = 440;   // Hz at the start
+  double endFrequency = 0;  // Hz at the end (exponential glide); 0 keeps `frequency`
   double volume = 1;
-  double attack = 0.005;     // seconds from silence to full volume
-  double release = 0.03;     // seconds of fade to silence at the end
-  double decay = 0;          // exponential fall per second after the attack; 0 holds
-  double vibrato = 0;        // depth in semitones, at a gentle 5.5 Hz
+  double attack = 0.005;  // seconds from silence to full volume
+  double release = 0.03;  // seconds of fade to silence at the end
+  double decay = 0;       // exponential fall per second after the attack; 0 holds
+  double vibrato = 0;     // depth in semitones, at a gentle 5.5 Hz
 };
 
 // Mixes `tones` into `seconds` of samples. With `wrap`, sound past the end continues at the start,
@@ -40,8 +40,8 @@ std::vector<float> render(const std::vector<Tone>& tones, double seconds, bool w
 // Scales the mix so its loudest sample reaches `peak` (0..1) and converts it to 16-bit.
 std::vector<std::int16_t> toPcm(const std::vector<float>& mix, float peak);
 
-double noteFrequency(int midiNote);        // 69 = A4 = 440 Hz
-int noteNumber(const std::string& name);   // "C4" = 60, "F#5", "Bb3"; -1 when not a note
+double noteFrequency(int midiNote);       // 69 = A4 = 440 Hz
+int noteNumber(const std::string& name);  // "C4" = 60, "F#5", "Bb3"; -1 when not a note
 
 // A looping tune: a melody over chords, one chord per bar.
 enum class Accompaniment {

@@ -1,12 +1,12 @@
 #include "platform/automation/AutoRunner.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "platform/ads/AdSdk.h"
 #include "platform/automation/Dump.h"
@@ -62,8 +62,8 @@ std::unique_ptr<SettingsStore> AutoRunner::watch(std::unique_ptr<SettingsStore> 
         if (!check) return;
         std::string why = check(key, before, after);
         if (!why.empty())
-          failures->push_back("stored \"" + key + "\" went from " + describe(before) + " to " + describe(after) +
-                              ": " + why);
+          failures->push_back("stored \"" + key + "\" went from " + describe(before) + " to " +
+                              describe(after) + ": " + why);
       });
 }
 
@@ -113,7 +113,8 @@ void AutoRunner::frameDone() {
 void AutoRunner::reportProgress() {
   Engine& engine = Engine::get();
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
-  std::fprintf(stderr, "nomvia: %s after %.0f simulated minutes: frame %lld, %.0f frames/s, peak memory %.1f MB\n",
+  std::fprintf(stderr,
+               "nomvia: %s after %.0f simulated minutes: frame %lld, %.0f frames/s, peak memory %.1f MB\n",
                setup_.game.c_str(), engine.time() / 60, engine.frameCount(),
                wall > 0 ? static_cast<double>(engine.frameCount()) / wall : 0.0, peakMemoryMb());
   std::fflush(stderr);
@@ -126,8 +127,8 @@ std::string AutoRunner::checkObjects() {
   auto [it, first] = firstCount_.emplace(scene, count);
   long long bound = it->second * kObjectGrowth + kObjectSlack;
   if (!first && count > bound)
-    return std::to_string(count) + " live objects in scene " + scene + ", more than " + std::to_string(bound) +
-           " (it opened with " + std::to_string(it->second) + ")";
+    return std::to_string(count) + " live objects in scene " + scene + ", more than " +
+           std::to_string(bound) + " (it opened with " + std::to_string(it->second) + ")";
   return "";
 }
 
@@ -152,16 +153,17 @@ void AutoRunner::checkStuck() {
   }
   if (engine.time() - lastMoveTime_ < setup_.stuckSeconds) return;
 
-  std::string file = (std::filesystem::temp_directory_path() /
-                      ("nomvia-stuck-" + std::to_string(getpid()) + "-" + std::to_string(engine.frameCount()) +
-                       ".json"))
-                         .string();
+  std::string file =
+      (std::filesystem::temp_directory_path() /
+       ("nomvia-stuck-" + std::to_string(getpid()) + "-" + std::to_string(engine.frameCount()) + ".json"))
+          .string();
   std::ofstream out(file, std::ios::binary);
   out << dumpWorld().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   if (!out) file = "(cannot write " + file + ")";
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%g", setup_.stuckSeconds);
-  fail({"stuck", std::string("no move for ") + seconds + " s", engine.activeScene(), engine.frameCount(), file});
+  fail({"stuck", std::string("no move for ") + seconds + " s", engine.activeScene(), engine.frameCount(),
+        file});
 }
 
 void AutoRunner::programEnded() {

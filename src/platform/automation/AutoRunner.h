@@ -27,8 +27,9 @@ namespace nv {
 // At the end one JSON summary line goes to standard output.
 class AutoRunner {
  public:
-  using WriteCheck = std::function<std::string(const std::string& key, const std::optional<SettingValue>& before,
-                                               const std::optional<SettingValue>& after)>;
+  using WriteCheck =
+      std::function<std::string(const std::string& key, const std::optional<SettingValue>& before,
+                                const std::optional<SettingValue>& after)>;
   struct Setup {
     std::string game;  // the summary's "game"
     std::unique_ptr<Bot> bot;

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "platform/render/DrawList.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/components/Image.h"
-#include "platform/core/Inspector.h"
-#include "platform/render/Screen.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Screen.h"
 
 namespace nv {
 
@@ -74,8 +74,8 @@ nlohmann::ordered_json dumpObject(const GameObject& object) {
   out["scale"] = vec(object.localScale());
   out["rot"] = vec(object.localRotation());
   auto screen = onScreenCenter(&object);
-  out["screen"] = screen ? nlohmann::ordered_json{rounded(screen->x), rounded(screen->y)}
-                         : nlohmann::ordered_json();
+  out["screen"] =
+      screen ? nlohmann::ordered_json{rounded(screen->x), rounded(screen->y)} : nlohmann::ordered_json();
 
   nlohmann::ordered_json components = nlohmann::ordered_json::object();
   for (auto& c : object.components()) {

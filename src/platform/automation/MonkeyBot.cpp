@@ -30,7 +30,8 @@ int MonkeyBot::roll(int below) {
 }
 
 Vec2 MonkeyBot::anywhere() {
-  return {static_cast<float>(roll(Screen::width() * 4)) / 4.0f, static_cast<float>(roll(Screen::height() * 4)) / 4.0f};
+  return {static_cast<float>(roll(Screen::width() * 4)) / 4.0f,
+          static_cast<float>(roll(Screen::height() * 4)) / 4.0f};
 }
 
 bool MonkeyBot::allowed(Vec2 point) const {

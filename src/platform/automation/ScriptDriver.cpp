@@ -11,18 +11,18 @@
 
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/AdSettings.h"
-#include "platform/render/DrawList.h"
+#include "platform/automation/Dump.h"
+#include "platform/automation/ObjectPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/math/Parse.h"
-#include "platform/storage/Prefs.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
-#include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
-#include "platform/automation/Dump.h"
-#include "platform/automation/ObjectPath.h"
+#include "platform/storage/Prefs.h"
 
 namespace nv {
 
@@ -38,12 +38,12 @@ constexpr double kCeilSlack = 1e-9;
 
 const std::map<std::string, Kind>& commandNames() {
   static const std::map<std::string, Kind> names = {
-      {"frames", Kind::Frames}, {"wait", Kind::Wait},       {"tap", Kind::Tap},
-      {"down", Kind::Down},     {"move", Kind::Move},       {"up", Kind::Up},
-      {"drag", Kind::Drag},     {"key", Kind::KeyBack},     {"load", Kind::Load},
-      {"pause", Kind::Pause},   {"resume", Kind::Resume},   {"dump", Kind::Dump},
+      {"frames", Kind::Frames}, {"wait", Kind::Wait},        {"tap", Kind::Tap},
+      {"down", Kind::Down},     {"move", Kind::Move},        {"up", Kind::Up},
+      {"drag", Kind::Drag},     {"key", Kind::KeyBack},      {"load", Kind::Load},
+      {"pause", Kind::Pause},   {"resume", Kind::Resume},    {"dump", Kind::Dump},
       {"prefs", Kind::Prefs},   {"set-pref", Kind::SetPref}, {"del-pref", Kind::DelPref},
-      {"events", Kind::Events}, {"ads", Kind::Ads},         {"shot", Kind::Shot},
+      {"events", Kind::Events}, {"ads", Kind::Ads},          {"shot", Kind::Shot},
       {"quit", Kind::Quit},
   };
   return names;
@@ -126,7 +126,8 @@ bool parseAds(const std::vector<Token>& t, ScriptCommand& c, std::string& error)
   return parseAdSetting(c.args, c.ads, error);
 }
 
-bool parseSetPref(const std::string& line, const std::vector<Token>& t, ScriptCommand& c, std::string& error) {
+bool parseSetPref(const std::string& line, const std::vector<Token>& t, ScriptCommand& c,
+                  std::string& error) {
   static const char* kUsage = "set-pref KEY int|string VALUE";
   if (t.size() < 4) {
     error = std::string("expected: ") + kUsage;
@@ -212,7 +213,8 @@ bool placeOf(const std::string& path, Vec2& out, std::string& error) {
 
 }  // namespace
 
-bool parseScriptLine(const std::string& text, int line, std::optional<ScriptCommand>& out, std::string& error) {
+bool parseScriptLine(const std::string& text, int line, std::optional<ScriptCommand>& out,
+                     std::string& error) {
   out.reset();
   std::string body = stripComment(text);
   std::vector<Token> t = tokenize(body);
@@ -231,7 +233,8 @@ bool parseScriptLine(const std::string& text, int line, std::optional<ScriptComm
 
   switch (c.kind) {
     case Kind::Frames:
-      if (!checkArgs(t, 1, 1, "frames N", error) || !parseFrameCount(t[1].text, 0, c.frames, error)) return false;
+      if (!checkArgs(t, 1, 1, "frames N", error) || !parseFrameCount(t[1].text, 0, c.frames, error))
+        return false;
       break;
     case Kind::Wait:
       if (!checkArgs(t, 1, 1, "wait S", error) || !parseSeconds(t[1].text, c.seconds, error)) return false;
@@ -421,7 +424,8 @@ void ScriptDriver::frameDone() {
     }
     ScriptCommand failed = std::move(*loading_);
     loading_.reset();
-    fail(failed.line, failed.text, "\"" + scene + "\" was not loaded: a full-screen ad stayed in front of the game");
+    fail(failed.line, failed.text,
+         "\"" + scene + "\" was not loaded: a full-screen ad stayed in front of the game");
     return;
   }
   if (++loadTries_ < kLoadTries) {
@@ -431,7 +435,8 @@ void ScriptDriver::frameDone() {
   }
   ScriptCommand failed = std::move(*loading_);
   loading_.reset();
-  fail(failed.line, failed.text, "the game loaded \"" + Scenes::activeName() + "\" instead of \"" + scene + "\"");
+  fail(failed.line, failed.text,
+       "the game loaded \"" + Scenes::activeName() + "\" instead of \"" + scene + "\"");
 }
 
 void ScriptDriver::askForLoad(const std::string& scene) {
@@ -474,7 +479,7 @@ bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
     case Kind::Down:
     case Kind::Move:
     case Kind::Up: {
-      Input::EventKind kind = c.kind == Kind::Down ? Input::EventKind::PointerDown
+      Input::EventKind kind = c.kind == Kind::Down   ? Input::EventKind::PointerDown
                               : c.kind == Kind::Move ? Input::EventKind::PointerMove
                                                      : Input::EventKind::PointerUp;
       Vec2 at = c.point;

@@ -15,8 +15,25 @@ namespace nv {
 // checked when it runs.
 struct ScriptCommand {
   enum class Kind {
-    Frames, Wait, Tap, Down, Move, Up, Drag, KeyBack, Load, Pause, Resume,
-    Dump, Prefs, SetPref, DelPref, Events, Ads, Shot, Quit
+    Frames,
+    Wait,
+    Tap,
+    Down,
+    Move,
+    Up,
+    Drag,
+    KeyBack,
+    Load,
+    Pause,
+    Resume,
+    Dump,
+    Prefs,
+    SetPref,
+    DelPref,
+    Events,
+    Ads,
+    Shot,
+    Quit
   };
   Kind kind = Kind::Frames;
   int line = 0;

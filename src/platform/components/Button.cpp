@@ -7,7 +7,9 @@
 namespace nv {
 
 Button::Button(const Button& other)
-    : ComponentOf<Button>(other), handler(other.handler), onClick(other.onClick),
+    : ComponentOf<Button>(other),
+      handler(other.handler),
+      onClick(other.onClick),
       interactable(other.interactable) {}
 
 void Button::setHandler(std::string name, std::function<void()> call) {

@@ -25,8 +25,8 @@ class Camera : public ComponentOf<Camera> {
 
   // Screen points are window pixels (origin top-left, y down); z is the depth in front of the camera.
   Vec3 screenToWorld(Vec3 screen) const;
-  Vec3 worldToScreen(Vec3 world) const;   // z: distance in front of the camera
-  Vec3 worldToViewport(Vec3 world) const; // 0..1 over the canvas area, y up
+  Vec3 worldToScreen(Vec3 world) const;    // z: distance in front of the camera
+  Vec3 worldToViewport(Vec3 world) const;  // 0..1 over the canvas area, y up
   Ray screenPointToRay(Vec2 screen) const;
   float worldUnitsPerPixel() const;
 

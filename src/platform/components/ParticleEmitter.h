@@ -31,11 +31,11 @@ class ParticleEmitter : public ComponentOf<ParticleEmitter> {
   float minLifetime = 0.8f, maxLifetime = 1.2f;
   float minSpeed = 2.0f, maxSpeed = 5.0f;
   float minSize = 0.25f, maxSize = 0.5f;
-  float gravity = 9.0f;      // pulls towards -y
-  float spreadDegrees = 360; // cone around straight up; 360 = every direction
+  float gravity = 9.0f;       // pulls towards -y
+  float spreadDegrees = 360;  // cone around straight up; 360 = every direction
   float maxSpin = 360;
-  int sortingOrder = 10;     // world drawing order, as SpriteRenderer's
-  std::uint32_t seed = 0;    // 0: take the next seed of a process-wide sequence
+  int sortingOrder = 10;   // world drawing order, as SpriteRenderer's
+  std::uint32_t seed = 0;  // 0: take the next seed of a process-wide sequence
 
   void emit(int count);
   void clear() { run_.particles.clear(); }

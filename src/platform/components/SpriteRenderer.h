@@ -12,9 +12,7 @@ struct Bounds {
   Vec3 min, max;
   Vec3 center() const { return (min + max) * 0.5f; }
   Vec3 size() const { return max - min; }
-  bool contains(Vec3 p) const {
-    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
-  }
+  bool contains(Vec3 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
 // A world picture centred on its object, `size` world units before the object's scale and

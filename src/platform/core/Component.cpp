@@ -37,10 +37,8 @@ void Component::setEnabled(bool on) {
   enabled_ = on;
   if (!owner_ || !awoken_ || destroyed_ || Engine::get().building()) return;
   if (!owner_->activeInHierarchy()) return;
-  if (on)
-    runEnable();
-  else
-    runDisable();
+  if (on) runEnable();
+  else runDisable();
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -90,9 +88,9 @@ void Component::cleanUpRoutines() {
     routines_.clear();
     return;
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const Routine& r) { return r.done(); }),
-                  routines_.end());
+  routines_.erase(
+      std::remove_if(routines_.begin(), routines_.end(), [](const Routine& r) { return r.done(); }),
+      routines_.end());
 }
 
 void Component::resumeRoutines(Routine::Wait which) {
@@ -108,10 +106,17 @@ void Component::resumeRoutines(Routine::Wait which) {
     if (p.wait != which || p.suspendedFrame >= tick) continue;
     bool due = false;
     switch (which) {
-      case Routine::Wait::Seconds: due = engine.time() >= p.resumeAt - 1e-6; break;
-      case Routine::Wait::NextFrame: due = engine.frameCount() > static_cast<long long>(p.resumeAt); break;
-      case Routine::Wait::EndOfFrame: due = true; break;
-      case Routine::Wait::None: break;
+      case Routine::Wait::Seconds:
+        due = engine.time() >= p.resumeAt - 1e-6;
+        break;
+      case Routine::Wait::NextFrame:
+        due = engine.frameCount() > static_cast<long long>(p.resumeAt);
+        break;
+      case Routine::Wait::EndOfFrame:
+        due = true;
+        break;
+      case Routine::Wait::None:
+        break;
     }
     if (!due) continue;
     p.wait = Routine::Wait::None;

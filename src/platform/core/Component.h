@@ -57,7 +57,7 @@ class Component : public std::enable_shared_from_this<Component> {
 
  public:
   // Events delivered by the engine.
-  virtual void onPointerDown() {}                         // pointer went down on this object's collider
+  virtual void onPointerDown() {}  // pointer went down on this object's collider
   virtual void onCollisionBegin2D(GameObject& /*other*/) {}
   virtual void onApplicationPause(bool /*paused*/) {}
 
@@ -78,8 +78,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroyed_ = false;
   long long createdSerial_ = 0;
   std::vector<Routine> routines_;
-  int resumeDepth_ = 0;          // >0 while one of our routines runs
-  bool stopRequested_ = false;   // stop asked from inside a running routine
+  int resumeDepth_ = 0;         // >0 while one of our routines runs
+  bool stopRequested_ = false;  // stop asked from inside a running routine
 
   void runAwake();
   void runEnable();

@@ -124,7 +124,8 @@ void Engine::runStartsAndUpdates() {
 
 void Engine::schedule(Component* owner, const std::string& method, float delay, std::function<void()> call) {
   if (!owner || owner->isDestroyed()) return;
-  calls_.push_back({owner->weak_from_this(), method, time_ + std::max(0.0f, delay), ++serial_, std::move(call)});
+  calls_.push_back(
+      {owner->weak_from_this(), method, time_ + std::max(0.0f, delay), ++serial_, std::move(call)});
 }
 
 void Engine::cancel(const Component* owner, const std::string* method) {
@@ -336,13 +337,15 @@ void Engine::loadNow(const std::string& name) {
   for (auto& r : roots_)
     if (!r.survivor) old.push_back(r.object);
   for (auto& o : old) tearDown(o.get());
-  roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](const Root& r) { return r.object->destroyed_; }),
-               roots_.end());
+  roots_.erase(
+      std::remove_if(roots_.begin(), roots_.end(), [](const Root& r) { return r.object->destroyed_; }),
+      roots_.end());
   destroyQueue_.clear();
   old.clear();
   pruneComponents();
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const PendingCall& p) { return p.owner.expired(); }),
-               calls_.end());
+  calls_.erase(
+      std::remove_if(calls_.begin(), calls_.end(), [](const PendingCall& p) { return p.owner.expired(); }),
+      calls_.end());
   build(name);
 }
 

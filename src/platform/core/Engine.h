@@ -42,7 +42,10 @@ class Engine {
   void addScene(const std::string& name, Scenes::Builder build);
   bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
   std::vector<std::string> sceneNames() const;
-  void requestLoad(const std::string& name) { pendingLoad_ = name; hasPendingLoad_ = true; }
+  void requestLoad(const std::string& name) {
+    pendingLoad_ = name;
+    hasPendingLoad_ = true;
+  }
   void loadNow(const std::string& name);  // tears down and builds at once (start-up and tests)
   const std::string& activeScene() const { return activeScene_; }
   // How many scene loads have happened; a load asked for while a full-screen ad stands in front

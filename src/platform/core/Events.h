@@ -11,7 +11,7 @@ class PlatformEvents {
  public:
   static void setRecording(bool on);
   static bool recording();
-  static void record(nlohmann::json event);  // event must carry "type"; dropped when not recording
+  static void record(nlohmann::json event);   // event must carry "type"; dropped when not recording
   static std::vector<nlohmann::json> take();  // the events since the last take
   static const std::vector<nlohmann::json>& pending();
   static void clear();

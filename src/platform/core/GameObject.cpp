@@ -12,8 +12,7 @@ GameObject* GameObject::create(const std::string& name, GameObject* parent) {
   return Engine::get().createObject(name, parent);
 }
 
-GameObject* GameObject::instantiate(const GameObject* original, GameObject* parent,
-                                    bool keepWorldPlacement) {
+GameObject* GameObject::instantiate(const GameObject* original, GameObject* parent, bool keepWorldPlacement) {
   if (!original) return nullptr;
   Engine& engine = Engine::get();
   // Build the copy inactive so no lifecycle runs before every field and child is in place.

@@ -18,7 +18,9 @@ void Inspector::field(const std::string& n, unsigned v) { out_[n] = v; }
 void Inspector::field(const std::string& n, float v) { out_[n] = number(v); }
 void Inspector::field(const std::string& n, double v) { out_[n] = number(v); }
 void Inspector::field(const std::string& n, bool v) { out_[n] = v; }
-void Inspector::field(const std::string& n, const char* v) { out_[n] = v ? nlohmann::json(v) : nlohmann::json(); }
+void Inspector::field(const std::string& n, const char* v) {
+  out_[n] = v ? nlohmann::json(v) : nlohmann::json();
+}
 void Inspector::field(const std::string& n, const std::string& v) { out_[n] = v; }
 void Inspector::field(const std::string& n, const std::vector<std::string>& v) { out_[n] = v; }
 void Inspector::field(const std::string& n, const std::vector<int>& v) { out_[n] = v; }

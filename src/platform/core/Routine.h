@@ -15,8 +15,8 @@ class Routine {
 
   struct promise_type {
     Wait wait = Wait::None;
-    double resumeAt = 0;          // for Seconds: time since start at which to go on
-    long long suspendedFrame = 0; // for NextFrame: the frame in which it suspended
+    double resumeAt = 0;           // for Seconds: time since start at which to go on
+    long long suspendedFrame = 0;  // for NextFrame: the frame in which it suspended
     Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }
     co::suspend_always final_suspend() noexcept { return {}; }
@@ -72,9 +72,7 @@ struct NextFrame {
 
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept {
-    h.promise().wait = Routine::Wait::EndOfFrame;
-  }
+  void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = Routine::Wait::EndOfFrame; }
   void await_resume() const noexcept {}
 };
 

@@ -33,7 +33,7 @@ struct Tween {
   Vec3 start, end;
   Vec3 finish;  // written on completion; differs from `end` only for rotateTo's short way round
   bool running = false;
-  bool done = false;  // completed, stopped, replaced, dropped, or its object is gone
+  bool done = false;     // completed, stopped, replaced, dropped, or its object is gone
   bool stopped = false;  // ended from outside: no more callbacks, even mid-completion
   double delayLeft = 0;
   double elapsed = 0;  // within the current run
@@ -79,11 +79,15 @@ bool usesLocal(const Tween& t, const GameObject& o) { return t.options.isLocal |
 
 Vec3 read(const Tween& t, const GameObject& o) {
   switch (t.kind) {
-    case Kind::Move: return t.options.isLocal ? o.localPosition() : o.position();
-    case Kind::Rotate: return usesLocal(t, o) ? o.localRotation() : o.rotation();
+    case Kind::Move:
+      return t.options.isLocal ? o.localPosition() : o.position();
+    case Kind::Rotate:
+      return usesLocal(t, o) ? o.localRotation() : o.rotation();
     case Kind::Scale:
-    case Kind::Punch: return o.localScale();
-    case Kind::Value: break;
+    case Kind::Punch:
+      return o.localScale();
+    case Kind::Value:
+      break;
   }
   return {};
 }
@@ -92,22 +96,17 @@ Vec3 read(const Tween& t, const GameObject& o) {
 // else may move the others meanwhile. Euler angles are not independent: rotations write all three.
 void write(const Tween& t, GameObject& o, Vec3 v) {
   if (t.kind == Kind::Rotate) {
-    if (usesLocal(t, o))
-      o.setLocalRotation(v);
-    else
-      o.setRotation(v);
+    if (usesLocal(t, o)) o.setLocalRotation(v);
+    else o.setRotation(v);
     return;
   }
   Vec3 now = read(t, o);
   if (t.axes[0]) now.x = v.x;
   if (t.axes[1]) now.y = v.y;
   if (t.axes[2]) now.z = v.z;
-  if (t.kind == Kind::Move && !t.options.isLocal)
-    o.setPosition(now);
-  else if (t.kind == Kind::Move)
-    o.setLocalPosition(now);
-  else
-    o.setLocalScale(now);
+  if (t.kind == Kind::Move && !t.options.isLocal) o.setPosition(now);
+  else if (t.kind == Kind::Move) o.setLocalPosition(now);
+  else o.setLocalScale(now);
 }
 
 Vec3 withAxes(Vec3 base, const Axes& a) {
@@ -191,8 +190,9 @@ bool begin(Tween& t, GameObject& o) {
     case Kind::Rotate:
       t.start = read(t, o);
       if (t.variant == Variant::By) {
-        t.end = t.finish = t.start + Vec3(t.request.x.value_or(0), t.request.y.value_or(0),
-                                          t.request.z.value_or(0)) * kDegreesPerTurn;
+        t.end = t.finish =
+            t.start +
+            Vec3(t.request.x.value_or(0), t.request.y.value_or(0), t.request.z.value_or(0)) * kDegreesPerTurn;
       } else {
         t.finish = withAxes(t.start, t.request);
         t.end = {shortWayRound(t.start.x, t.finish.x), shortWayRound(t.start.y, t.finish.y),
@@ -203,7 +203,8 @@ bool begin(Tween& t, GameObject& o) {
       t.start = t.finish = inheritsRest ? rest : read(t, o);
       t.end = {t.request.x.value_or(0), t.request.y.value_or(0), t.request.z.value_or(0)};
       break;
-    case Kind::Value: break;
+    case Kind::Value:
+      break;
   }
   t.running = true;
   return true;
@@ -211,10 +212,8 @@ bool begin(Tween& t, GameObject& o) {
 
 void complete(Tween& t, GameObject& o) {
   t.done = true;
-  if (t.kind == Kind::Value)
-    run(t.options.onUpdate, t.finish.x);
-  else
-    write(t, o, t.finish);
+  if (t.kind == Kind::Value) run(t.options.onUpdate, t.finish.x);
+  else write(t, o, t.finish);
   if (t.kind != Kind::Value) run(t.options.onUpdate, 1.0f);
   if (t.stopped || !alive(t.target.lock())) return;
   run(t.options.onComplete);
@@ -340,7 +339,9 @@ CompleteCallback onComplete(Component* owner, const std::string& method, std::fu
   return c;
 }
 
-void moveTo(GameObject* target, Vec3 position, const Options& options) { moveTo(target, all(position), options); }
+void moveTo(GameObject* target, Vec3 position, const Options& options) {
+  moveTo(target, all(position), options);
+}
 void moveTo(GameObject* target, const Axes& position, const Options& options) {
   request(target, Kind::Move, Variant::To, position, options);
 }
@@ -354,15 +355,21 @@ void scaleTo(GameObject* target, Vec3 scale, const Options& options) { scaleTo(t
 void scaleTo(GameObject* target, const Axes& scale, const Options& options) {
   request(target, Kind::Scale, Variant::To, scale, options);
 }
-void scaleFrom(GameObject* target, Vec3 scale, const Options& options) { scaleFrom(target, all(scale), options); }
+void scaleFrom(GameObject* target, Vec3 scale, const Options& options) {
+  scaleFrom(target, all(scale), options);
+}
 void scaleFrom(GameObject* target, const Axes& scale, const Options& options) {
   request(target, Kind::Scale, Variant::From, scale, options);
 }
-void rotateTo(GameObject* target, Vec3 degrees, const Options& options) { rotateTo(target, all(degrees), options); }
+void rotateTo(GameObject* target, Vec3 degrees, const Options& options) {
+  rotateTo(target, all(degrees), options);
+}
 void rotateTo(GameObject* target, const Axes& degrees, const Options& options) {
   request(target, Kind::Rotate, Variant::To, degrees, options);
 }
-void rotateBy(GameObject* target, Vec3 turns, const Options& options) { rotateBy(target, all(turns), options); }
+void rotateBy(GameObject* target, Vec3 turns, const Options& options) {
+  rotateBy(target, all(turns), options);
+}
 void rotateBy(GameObject* target, const Axes& turns, const Options& options) {
   request(target, Kind::Rotate, Variant::By, turns, options);
 }

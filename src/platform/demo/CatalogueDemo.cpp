@@ -6,12 +6,12 @@
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
+#include "platform/components/Image.h"
+#include "platform/components/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/components/Image.h"
-#include "platform/render/Renderer.h"
 #include "platform/core/Scene.h"
-#include "platform/components/Text.h"
+#include "platform/render/Renderer.h"
 
 namespace nv {
 
@@ -38,7 +38,8 @@ GameObject* ui(const std::string& name, GameObject* parent, Vec2 position, Vec2 
   return o;
 }
 
-Image* picture(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 position, Vec2 size) {
+Image* picture(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 position,
+               Vec2 size) {
   auto* img = ui(name, parent, position, size)->addComponent<Image>(sprite);
   img->preserveAspect = true;
   img->raycastTarget = false;
@@ -76,7 +77,8 @@ void buildGrid(GameObject* canvas) {
     float x = -Canvas::kWidth / 2 + kCell * (cell % kColumns + 0.5f);
     float y = kGridTop - kRowStep * static_cast<float>(cell / kColumns);
     GameObject* slot = ui(names[i], grid, {x, y}, {kCell, kRowStep});
-    picture(slot, "picture", "rounded", {0, -6}, {kCell - 24, kRowStep - 12})->color = Color::white().withAlpha(0.55f);
+    picture(slot, "picture", "rounded", {0, -6}, {kCell - 24, kRowStep - 12})->color =
+        Color::white().withAlpha(0.55f);
     picture(slot, "sprite", names[i], {0, 18}, {kPicture, kPicture});
     // Long names shrink to stay on one line.
     float size = std::min(30.0f, 30.0f * 12 / static_cast<float>(names[i].size()));
@@ -87,7 +89,8 @@ void buildGrid(GameObject* canvas) {
 void buildControls(GameObject* canvas) {
   // Pager under the grid.
   float pagerY = kGridTop - kRowStep * kRows - 10;
-  GameObject* prev = button(canvas, "previous", "round_blue", {-420, pagerY}, {120, 120}, [] { turnPage(-1); });
+  GameObject* prev =
+      button(canvas, "previous", "round_blue", {-420, pagerY}, {120, 120}, [] { turnPage(-1); });
   picture(prev, "icon", "point_left", {0, 4}, {70, 70});
   GameObject* next = button(canvas, "next", "round_blue", {420, pagerY}, {120, 120}, [] { turnPage(1); });
   picture(next, "icon", "point_right", {0, 4}, {70, 70});
@@ -115,11 +118,13 @@ void buildControls(GameObject* canvas) {
   GameObject* video = button(panel, "video", "round_pink", {350, 10}, {130, 130}, [] {});
   picture(video, "icon", "video", {0, 6}, {74, 74});
 
-  auto* big = label(panel, "big", "Yummy! \xF0\x9F\x8D\x93", {-190, -150}, {600, 130}, 92, Color::rgb(0xff7a2e), true);
+  auto* big = label(panel, "big", "Yummy! \xF0\x9F\x8D\x93", {-190, -150}, {600, 130}, 92,
+                    Color::rgb(0xff7a2e), true);
   big->outlineWidth = 6;
   big->outlineColor = Color::rgb(0xfff1d6);
   label(panel, "small", "Tap the food to feed the bear. Small text wraps in its box.", {270, -140},
-        {360, 150}, 32, kInk)->alignment = TextAlign::Left;
+        {360, 150}, 32, kInk)
+      ->alignment = TextAlign::Left;
 }
 
 void buildCatalogueDemo() {
@@ -130,7 +135,8 @@ void buildCatalogueDemo() {
   GameObject* canvas = GameObject::create("Canvas");
   canvas->addComponent<Canvas>();
   canvas->setRectSize({Canvas::kWidth, Canvas::kHeight});
-  picture(canvas, "background", "bg_lilac", {0, 0}, {Canvas::kWidth, Canvas::kHeight})->preserveAspect = false;
+  picture(canvas, "background", "bg_lilac", {0, 0}, {Canvas::kWidth, Canvas::kHeight})->preserveAspect =
+      false;
   auto* title = label(canvas, "title", "Picture catalogue", {0, 880}, {1000, 120}, 84, kTitle, true);
   title->outlineWidth = 7;
   title->outlineColor = kTitleRim;

@@ -6,15 +6,15 @@
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
-#include "platform/physics/Collider.h"
-#include "platform/core/GameObject.h"
 #include "platform/components/Image.h"
-#include "platform/input/Input.h"
-#include "platform/core/Inspector.h"
-#include "platform/core/Log.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Log.h"
 #include "platform/core/Tween.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
 
 namespace nv {
 

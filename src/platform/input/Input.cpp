@@ -6,13 +6,13 @@
 
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
-#include "platform/physics/Collider.h"
-#include "platform/render/DrawList.h"
-#include "platform/core/GameObject.h"
 #include "platform/components/Image.h"
+#include "platform/components/Text.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
-#include "platform/components/Text.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/DrawList.h"
 
 namespace nv {
 

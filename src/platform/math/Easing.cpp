@@ -8,7 +8,7 @@ namespace nv {
 namespace {
 
 constexpr double kPiD = 3.14159265358979323846;
-constexpr double kBackOvershoot = 1.70158;          // the classic 10% overshoot
+constexpr double kBackOvershoot = 1.70158;  // the classic 10% overshoot
 constexpr double kBackInOutOvershoot = kBackOvershoot * 1.525;
 constexpr double kElasticPeriod = 2 * kPiD / 3;
 constexpr double kElasticInOutPeriod = 2 * kPiD / 4.5;
@@ -38,32 +38,53 @@ double inOutPower(double t, int power) {
 
 double evaluate(Ease curve, double t) {
   switch (curve) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return inPower(t, 2);
-    case Ease::OutQuad: return outPower(t, 2);
-    case Ease::InOutQuad: return inOutPower(t, 2);
-    case Ease::InCubic: return inPower(t, 3);
-    case Ease::OutCubic: return outPower(t, 3);
-    case Ease::InOutCubic: return inOutPower(t, 3);
-    case Ease::InQuart: return inPower(t, 4);
-    case Ease::OutQuart: return outPower(t, 4);
-    case Ease::InOutQuart: return inOutPower(t, 4);
-    case Ease::InQuint: return inPower(t, 5);
-    case Ease::OutQuint: return outPower(t, 5);
-    case Ease::InOutQuint: return inOutPower(t, 5);
-    case Ease::InSine: return 1 - std::cos(t * kPiD / 2);
-    case Ease::OutSine: return std::sin(t * kPiD / 2);
-    case Ease::InOutSine: return -(std::cos(kPiD * t) - 1) / 2;
-    case Ease::InExpo: return std::pow(2, 10 * t - 10);
-    case Ease::OutExpo: return 1 - std::pow(2, -10 * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return inPower(t, 2);
+    case Ease::OutQuad:
+      return outPower(t, 2);
+    case Ease::InOutQuad:
+      return inOutPower(t, 2);
+    case Ease::InCubic:
+      return inPower(t, 3);
+    case Ease::OutCubic:
+      return outPower(t, 3);
+    case Ease::InOutCubic:
+      return inOutPower(t, 3);
+    case Ease::InQuart:
+      return inPower(t, 4);
+    case Ease::OutQuart:
+      return outPower(t, 4);
+    case Ease::InOutQuart:
+      return inOutPower(t, 4);
+    case Ease::InQuint:
+      return inPower(t, 5);
+    case Ease::OutQuint:
+      return outPower(t, 5);
+    case Ease::InOutQuint:
+      return inOutPower(t, 5);
+    case Ease::InSine:
+      return 1 - std::cos(t * kPiD / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPiD / 2);
+    case Ease::InOutSine:
+      return -(std::cos(kPiD * t) - 1) / 2;
+    case Ease::InExpo:
+      return std::pow(2, 10 * t - 10);
+    case Ease::OutExpo:
+      return 1 - std::pow(2, -10 * t);
     case Ease::InOutExpo:
       return t < 0.5 ? std::pow(2, 20 * t - 10) / 2 : (2 - std::pow(2, -20 * t + 10)) / 2;
-    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InCirc:
+      return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc:
+      return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::InOutCirc:
       return t < 0.5 ? (1 - std::sqrt(1 - 4 * t * t)) / 2
                      : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
-    case Ease::InBack: return (kBackOvershoot + 1) * t * t * t - kBackOvershoot * t * t;
+    case Ease::InBack:
+      return (kBackOvershoot + 1) * t * t * t - kBackOvershoot * t * t;
     case Ease::OutBack: {
       double u = t - 1;
       return 1 + (kBackOvershoot + 1) * u * u * u + kBackOvershoot * u * u;
@@ -79,10 +100,13 @@ double evaluate(Ease curve, double t) {
     case Ease::OutElastic:
       return std::pow(2, -10 * t) * std::sin((10 * t - 0.75) * kElasticPeriod) + 1;
     case Ease::InOutElastic:
-      return t < 0.5 ? -(std::pow(2, 20 * t - 10) * std::sin((20 * t - 11.125) * kElasticInOutPeriod)) / 2
-                     : (std::pow(2, -20 * t + 10) * std::sin((20 * t - 11.125) * kElasticInOutPeriod)) / 2 + 1;
-    case Ease::InBounce: return 1 - outBounce(1 - t);
-    case Ease::OutBounce: return outBounce(t);
+      return t < 0.5
+                 ? -(std::pow(2, 20 * t - 10) * std::sin((20 * t - 11.125) * kElasticInOutPeriod)) / 2
+                 : (std::pow(2, -20 * t + 10) * std::sin((20 * t - 11.125) * kElasticInOutPeriod)) / 2 + 1;
+    case Ease::InBounce:
+      return 1 - outBounce(1 - t);
+    case Ease::OutBounce:
+      return outBounce(t);
     case Ease::InOutBounce:
       return t < 0.5 ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
   }
@@ -108,37 +132,68 @@ float ease(Ease curve, float t) {
 
 const char* easeName(Ease curve) {
   switch (curve) {
-    case Ease::Linear: return "linear";
-    case Ease::InQuad: return "easeInQuad";
-    case Ease::OutQuad: return "easeOutQuad";
-    case Ease::InOutQuad: return "easeInOutQuad";
-    case Ease::InCubic: return "easeInCubic";
-    case Ease::OutCubic: return "easeOutCubic";
-    case Ease::InOutCubic: return "easeInOutCubic";
-    case Ease::InQuart: return "easeInQuart";
-    case Ease::OutQuart: return "easeOutQuart";
-    case Ease::InOutQuart: return "easeInOutQuart";
-    case Ease::InQuint: return "easeInQuint";
-    case Ease::OutQuint: return "easeOutQuint";
-    case Ease::InOutQuint: return "easeInOutQuint";
-    case Ease::InSine: return "easeInSine";
-    case Ease::OutSine: return "easeOutSine";
-    case Ease::InOutSine: return "easeInOutSine";
-    case Ease::InExpo: return "easeInExpo";
-    case Ease::OutExpo: return "easeOutExpo";
-    case Ease::InOutExpo: return "easeInOutExpo";
-    case Ease::InCirc: return "easeInCirc";
-    case Ease::OutCirc: return "easeOutCirc";
-    case Ease::InOutCirc: return "easeInOutCirc";
-    case Ease::InBack: return "easeInBack";
-    case Ease::OutBack: return "easeOutBack";
-    case Ease::InOutBack: return "easeInOutBack";
-    case Ease::InElastic: return "easeInElastic";
-    case Ease::OutElastic: return "easeOutElastic";
-    case Ease::InOutElastic: return "easeInOutElastic";
-    case Ease::InBounce: return "easeInBounce";
-    case Ease::OutBounce: return "easeOutBounce";
-    case Ease::InOutBounce: return "easeInOutBounce";
+    case Ease::Linear:
+      return "linear";
+    case Ease::InQuad:
+      return "easeInQuad";
+    case Ease::OutQuad:
+      return "easeOutQuad";
+    case Ease::InOutQuad:
+      return "easeInOutQuad";
+    case Ease::InCubic:
+      return "easeInCubic";
+    case Ease::OutCubic:
+      return "easeOutCubic";
+    case Ease::InOutCubic:
+      return "easeInOutCubic";
+    case Ease::InQuart:
+      return "easeInQuart";
+    case Ease::OutQuart:
+      return "easeOutQuart";
+    case Ease::InOutQuart:
+      return "easeInOutQuart";
+    case Ease::InQuint:
+      return "easeInQuint";
+    case Ease::OutQuint:
+      return "easeOutQuint";
+    case Ease::InOutQuint:
+      return "easeInOutQuint";
+    case Ease::InSine:
+      return "easeInSine";
+    case Ease::OutSine:
+      return "easeOutSine";
+    case Ease::InOutSine:
+      return "easeInOutSine";
+    case Ease::InExpo:
+      return "easeInExpo";
+    case Ease::OutExpo:
+      return "easeOutExpo";
+    case Ease::InOutExpo:
+      return "easeInOutExpo";
+    case Ease::InCirc:
+      return "easeInCirc";
+    case Ease::OutCirc:
+      return "easeOutCirc";
+    case Ease::InOutCirc:
+      return "easeInOutCirc";
+    case Ease::InBack:
+      return "easeInBack";
+    case Ease::OutBack:
+      return "easeOutBack";
+    case Ease::InOutBack:
+      return "easeInOutBack";
+    case Ease::InElastic:
+      return "easeInElastic";
+    case Ease::OutElastic:
+      return "easeOutElastic";
+    case Ease::InOutElastic:
+      return "easeInOutElastic";
+    case Ease::InBounce:
+      return "easeInBounce";
+    case Ease::OutBounce:
+      return "easeOutBounce";
+    case Ease::InOutBounce:
+      return "easeInOutBounce";
   }
   return "linear";
 }

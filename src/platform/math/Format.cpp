@@ -38,10 +38,8 @@ std::string formatTwoDecimals(float value) {
     if (digits[keep] >= '5') {
       int i = keep - 1;
       for (; i >= 0 && hundredths[i] == '9'; --i) hundredths[i] = '0';
-      if (i >= 0)
-        ++hundredths[i];
-      else
-        hundredths.insert(hundredths.begin(), '1');
+      if (i >= 0) ++hundredths[i];
+      else hundredths.insert(hundredths.begin(), '1');
     }
     if (hundredths.empty()) hundredths = "0";
   }

@@ -24,7 +24,12 @@ struct Vec3 {
   Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
   Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
   Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
-  Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+  Vec3& operator+=(Vec3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
   bool operator==(const Vec3&) const = default;
   float length() const { return std::sqrt(x * x + y * y + z * z); }
   static Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }

@@ -19,7 +19,8 @@ class Generator {
   }
 
   std::uint32_t next() {
-    if (!seeded_) seed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (!seeded_)
+      seed(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     std::uint64_t old = state_;
     state_ = old * kMultiplier + kIncrement;
     auto shifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);

@@ -8,15 +8,20 @@ namespace nv {
 
 const char* bodyTypeName(RigidBody2D::BodyType type) {
   switch (type) {
-    case RigidBody2D::BodyType::Dynamic: return "Dynamic";
-    case RigidBody2D::BodyType::Kinematic: return "Kinematic";
-    case RigidBody2D::BodyType::Static: return "Static";
+    case RigidBody2D::BodyType::Dynamic:
+      return "Dynamic";
+    case RigidBody2D::BodyType::Kinematic:
+      return "Kinematic";
+    case RigidBody2D::BodyType::Static:
+      return "Static";
   }
   return "Dynamic";
 }
 
 RigidBody2D::RigidBody2D(const RigidBody2D& other)
-    : ComponentOf<RigidBody2D>(other), mass(other.mass), gravityScale(other.gravityScale),
+    : ComponentOf<RigidBody2D>(other),
+      mass(other.mass),
+      gravityScale(other.gravityScale),
       bodyType_(other.bodyType_) {}
 
 void RigidBody2D::setBodyType(BodyType type) {

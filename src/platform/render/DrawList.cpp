@@ -5,11 +5,11 @@
 
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
+#include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/components/ParticleEmitter.h"
 #include "platform/render/Screen.h"
-#include "platform/components/SpriteRenderer.h"
 
 namespace nv {
 
@@ -148,7 +148,8 @@ void addSpriteRenderer(const SpriteRenderer& sr, const WorldView& view, std::vec
 }
 
 // How a particle looks over its life: a quick pop in, then a fade over the last 40 %.
-void addParticles(const ParticleEmitter& pe, bool onCanvas, const WorldView& view, std::vector<DrawItem>& out) {
+void addParticles(const ParticleEmitter& pe, bool onCanvas, const WorldView& view,
+                  std::vector<DrawItem>& out) {
   if (pe.sprite.empty()) return;
   float scale = onCanvas ? Screen::canvasScale() : view.pixelsPerUnit;
   for (const auto& particle : pe.particles()) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/components/Image.h"
-#include "platform/math/Math.h"
 #include "platform/components/Text.h"
+#include "platform/math/Math.h"
 
 namespace nv {
 

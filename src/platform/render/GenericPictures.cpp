@@ -121,12 +121,12 @@ ShapeCanvas paintBackground(int top, int bottom, bool clouds) {
   ShapeCanvas c(270, 480);
   c.fill(roundedRect(0, 0, 270, 480, 0), hex(top), hex(bottom), 0, 480);
   if (clouds) {
-    const float puffs[][3] = {{50, 70, 26}, {80, 60, 32}, {112, 72, 24}, {190, 150, 22}, {218, 140, 28},
+    const float puffs[][3] = {{50, 70, 26},   {80, 60, 32},  {112, 72, 24}, {190, 150, 22}, {218, 140, 28},
                               {244, 152, 20}, {40, 260, 18}, {64, 252, 24}, {90, 262, 18}};
     for (auto& p : puffs) c.fill(circle(p[0], p[1], p[2]), kWhite.withAlpha(0.75f));
   } else {
-    const float dots[][3] = {{40, 60, 22}, {220, 110, 30}, {120, 200, 16}, {30, 330, 26},
-                             {240, 300, 18}, {150, 420, 28}, {200, 30, 12}, {80, 450, 14}};
+    const float dots[][3] = {{40, 60, 22},   {220, 110, 30}, {120, 200, 16}, {30, 330, 26},
+                             {240, 300, 18}, {150, 420, 28}, {200, 30, 12},  {80, 450, 14}};
     for (auto& d : dots) c.fill(circle(d[0], d[1], d[2]), kWhite.withAlpha(0.28f));
   }
   return c;

@@ -55,7 +55,8 @@ Distance polygon(std::vector<Vec2> v) {
       float len2 = ex * ex + ey * ey;
       float t = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0.0f;
       d = std::min(d, std::hypot(wx - ex * t, wy - ey * t));
-      if ((v[j].y > py) != (v[i].y > py) && px < (v[i].x - v[j].x) * (py - v[j].y) / (v[i].y - v[j].y) + v[j].x)
+      if ((v[j].y > py) != (v[i].y > py) &&
+          px < (v[i].x - v[j].x) * (py - v[j].y) / (v[i].y - v[j].y) + v[j].x)
         inside = !inside;
     }
     return inside ? -d : d;
@@ -101,7 +102,8 @@ Distance wavy(Distance d, float amplitude, float period) {
 }  // namespace shape
 
 ShapeCanvas::ShapeCanvas(int width, int height)
-    : width_(std::max(1, width)), height_(std::max(1, height)),
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
       rgba_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
 
 void ShapeCanvas::fill(const Distance& d, Color color) {

@@ -18,8 +18,8 @@ Distance ellipse(float cx, float cy, float rx, float ry);
 Distance segment(float x0, float y0, float x1, float y1, float radius);  // a capsule
 Distance polygon(std::vector<Vec2> points);
 Distance star(float cx, float cy, float outer, float inner, int points = 5);
-Distance outline(Distance d, float width);             // a band of `width` along the edge
-Distance grow(Distance d, float by);                   // rounds corners outward
+Distance outline(Distance d, float width);  // a band of `width` along the edge
+Distance grow(Distance d, float by);        // rounds corners outward
 Distance unite(Distance a, Distance b);
 Distance intersect(Distance a, Distance b);
 Distance subtract(Distance a, Distance b);

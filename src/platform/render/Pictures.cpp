@@ -39,9 +39,9 @@ std::vector<std::string> Pictures::names() {
 }
 
 const std::vector<Pictures::NamedColor>& Pictures::buttonColors() {
-  static const std::vector<NamedColor> colors = {{"green", 0x4cc85a}, {"orange", 0xff9a2e}, {"blue", 0x3d9cf0},
-                                                 {"pink", 0xff6fae},  {"purple", 0xa66cf0}, {"red", 0xf0544f},
-                                                 {"yellow", 0xffcc2e}};
+  static const std::vector<NamedColor> colors = {
+      {"green", 0x4cc85a},  {"orange", 0xff9a2e}, {"blue", 0x3d9cf0},  {"pink", 0xff6fae},
+      {"purple", 0xa66cf0}, {"red", 0xf0544f},    {"yellow", 0xffcc2e}};
   return colors;
 }
 

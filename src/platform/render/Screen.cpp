@@ -18,9 +18,7 @@ void Screen::setSize(int w, int h) {
   screenHeight = std::max(1, h);
 }
 
-float Screen::canvasScale() {
-  return std::min(screenWidth / Canvas::kWidth, screenHeight / Canvas::kHeight);
-}
+float Screen::canvasScale() { return std::min(screenWidth / Canvas::kWidth, screenHeight / Canvas::kHeight); }
 
 Rect Screen::canvasRect() {
   float s = canvasScale();

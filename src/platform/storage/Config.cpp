@@ -60,7 +60,8 @@ int nestingDepth(const std::string& text, int limit) {
 // A link that is not https is kept, so the rest of the file still counts, but it is named in the
 // log here and refused by openUrl, by the same rule, whenever something tries to open it.
 bool isLinkSetting(const std::string& key, const nlohmann::json& value) {
-  return endsWithUrl(key) || (value.is_string() && value.get_ref<const std::string&>().find("://") != std::string::npos);
+  return endsWithUrl(key) ||
+         (value.is_string() && value.get_ref<const std::string&>().find("://") != std::string::npos);
 }
 
 // `key` holds the dotted key of `node`; each level appends its part and takes it off again.

@@ -115,8 +115,8 @@ std::unique_ptr<SettingsStore> openStore(const std::string& dir) {
     case SqliteStore::Outcome::Opened:
       return std::move(opening.store);
     case SqliteStore::Outcome::ReadOnly:
-      Log::write("cannot write the settings file " + path + " (" + opening.reason + "); its settings are read and " +
-                 kInMemory);
+      Log::write("cannot write the settings file " + path + " (" + opening.reason +
+                 "); its settings are read and " + kInMemory);
       return inMemory(std::move(opening.readable));
     case SqliteStore::Outcome::CannotOpen:
       Log::write("cannot open the settings file " + path + " (" + opening.reason + "); " + kInMemory);
@@ -129,8 +129,8 @@ std::unique_ptr<SettingsStore> openStore(const std::string& dir) {
   std::string error;
   std::optional<std::string> aside = moveAside(path, error);
   if (!aside) {
-    Log::write("the settings file " + path + " is damaged (" + damage + ") and cannot be moved aside (" + error +
-               "); it is left as it is and " + kInMemory);
+    Log::write("the settings file " + path + " is damaged (" + damage + ") and cannot be moved aside (" +
+               error + "); it is left as it is and " + kInMemory);
     return inMemory();
   }
   SqliteStore::Opening fresh = SqliteStore::open(path);

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/ads/simulated/SimulatedAdNetwork.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
-#include "platform/ads/simulated/SimulatedAdNetwork.h"
 
 namespace nv {
 
@@ -55,13 +55,15 @@ void addCard(DrawList& list, const Network& network) {
     list.addText("Five yummy games to play!", {0, -260}, {860, 200}, 62, kInk, true);
   } else {
     list.addSprite("circle", {0, 160}, {380, 380}, kCountdown);
-    list.addText(std::to_string(network.videoSecondsLeftShown()), {0, 160}, {380, 380}, 220, Color::white(), true);
+    list.addText(std::to_string(network.videoSecondsLeftShown()), {0, 160}, {380, 380}, 220, Color::white(),
+                 true);
     list.addSprite("gift", {0, -200}, {200, 200});
     list.addText("Your reward is on its way!", {0, -420}, {860, 200}, 62, kInk, true);
   }
   list.addSprite("circle", Network::kCloseCenter, {Network::kCloseSize, Network::kCloseSize},
                  network.closePressed() ? kClosePressed : kClose);
-  list.addText("X", Network::kCloseCenter, {Network::kCloseSize, Network::kCloseSize}, 64, Color::white(), true);
+  list.addText("X", Network::kCloseCenter, {Network::kCloseSize, Network::kCloseSize}, 64, Color::white(),
+               true);
 }
 
 void drawAds(DrawList& list) {

@@ -11,8 +11,8 @@
 #include "platform/ads/simulated/AdOverlay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 
 namespace nv {

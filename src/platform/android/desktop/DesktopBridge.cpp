@@ -149,7 +149,8 @@ JavaObject DesktopBridge::currentActivity() {
   return activity;
 }
 
-JavaValue DesktopBridge::call(JavaObject object, const std::string& method, const std::vector<JavaValue>& args) {
+JavaValue DesktopBridge::call(JavaObject object, const std::string& method,
+                              const std::vector<JavaValue>& args) {
   JavaValue result;
   std::string target = describe(object);
   if (Object* o = find(object)) {
@@ -283,7 +284,9 @@ JavaValue JavaObject::call(const std::string& method, const std::vector<JavaValu
   return DesktopBridge::get().call(*this, method, args);
 }
 
-JavaValue JavaClass::getStatic(const std::string& field) const { return DesktopBridge::get().getStatic(name_, field); }
+JavaValue JavaClass::getStatic(const std::string& field) const {
+  return DesktopBridge::get().getStatic(name_, field);
+}
 
 JavaValue JavaClass::callStatic(const std::string& method, const std::vector<JavaValue>& args) const {
   return DesktopBridge::get().callStatic(name_, method, args);

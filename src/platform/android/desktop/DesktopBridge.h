@@ -57,12 +57,14 @@ class DesktopBridge {
   void reset();  // tests only
 
   JavaValue getStatic(const std::string& className, const std::string& field);
-  JavaValue callStatic(const std::string& className, const std::string& method, const std::vector<JavaValue>& args);
+  JavaValue callStatic(const std::string& className, const std::string& method,
+                       const std::vector<JavaValue>& args);
   JavaValue create(const std::string& className, const std::vector<JavaValue>& args);
   JavaValue call(JavaObject object, const std::string& method, const std::vector<JavaValue>& args);
   JavaObject currentActivity();
 
-  // One line a call, the oldest dropped after a few thousand: `android.widget.Toast.makeText(android.app.Activity@1, "Hi", 1) -> android.widget.Toast@2`.
+  // One line a call, the oldest dropped after a few thousand:
+  // `android.widget.Toast.makeText(android.app.Activity@1, "Hi", 1) -> android.widget.Toast@2`.
   const std::vector<std::string>& callLog() const { return callLog_; }
   const std::string& clipboardText() const { return clipboard_; }
 
@@ -106,8 +108,10 @@ class DesktopBridge {
   std::string describeCall(const std::string& callee, const std::vector<JavaValue>& args,
                            const JavaValue& result) const;
   JavaValue unknown(const std::string& what);
-  JavaValue callToast(long long handle, Object& toast, const std::string& method, const std::vector<JavaValue>& args);
-  JavaValue callIntent(long long handle, Object& intent, const std::string& method, const std::vector<JavaValue>& args);
+  JavaValue callToast(long long handle, Object& toast, const std::string& method,
+                      const std::vector<JavaValue>& args);
+  JavaValue callIntent(long long handle, Object& intent, const std::string& method,
+                       const std::vector<JavaValue>& args);
   JavaValue callActivity(const std::string& method, const std::vector<JavaValue>& args);
   void startActivity(const Object& intent);
   void showToast(const std::string& text, double seconds);

@@ -14,8 +14,8 @@
 #endif
 
 #include "platform/audio/AudioClips.h"
-#include "platform/core/Log.h"
 #include "platform/audio/Synth.h"
+#include "platform/core/Log.h"
 
 namespace nv {
 
@@ -125,7 +125,8 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
   Mix_Chunk* loaded = nullptr;
   if (const AudioClip* source = AudioClips::get(clip); source && !source->samples.empty()) {
     loaded = source->music ? loadLoopChunk(*source) : loadChunk(source->samples, source->sampleRate);
-    if (!loaded) Log::once("sound chunk " + clip, "cannot prepare the sound \"" + clip + "\": " + Mix_GetError());
+    if (!loaded)
+      Log::once("sound chunk " + clip, "cannot prepare the sound \"" + clip + "\": " + Mix_GetError());
   }
   chunks_[clip] = loaded;
   return loaded;

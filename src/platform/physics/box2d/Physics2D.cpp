@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/physics/Collider2D.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/physics/RigidBody2D.h"
 #include "platform/core/Subsystems.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/RigidBody2D.h"
 
 namespace nv {
 
@@ -23,16 +23,19 @@ constexpr double kStepSlack = 1e-6;  // frame times are float sums; don't lose a
 constexpr int kMaxSubSteps = 8;      // after a long stall, drop the backlog instead of catching up
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
-constexpr float kMinExtent = 1e-3f;       // smaller shapes are left out until they grow
-constexpr float kMovedDistance = 1e-4f;   // code moved the object: place the body there
+constexpr float kMinExtent = 1e-3f;      // smaller shapes are left out until they grow
+constexpr float kMovedDistance = 1e-4f;  // code moved the object: place the body there
 constexpr float kMovedDegrees = 1e-3f;
 constexpr float kDegreesPerRadian = 180.0f / kPi;
 
 b2BodyType toBox2D(RigidBody2D::BodyType type) {
   switch (type) {
-    case RigidBody2D::BodyType::Dynamic: return b2_dynamicBody;
-    case RigidBody2D::BodyType::Kinematic: return b2_kinematicBody;
-    case RigidBody2D::BodyType::Static: return b2_staticBody;
+    case RigidBody2D::BodyType::Dynamic:
+      return b2_dynamicBody;
+    case RigidBody2D::BodyType::Kinematic:
+      return b2_kinematicBody;
+    case RigidBody2D::BodyType::Static:
+      return b2_staticBody;
   }
   return b2_dynamicBody;
 }
@@ -122,7 +125,8 @@ class World2D final : public b2ContactListener {
     BodyRecord* record = find(collider.gameObject());
     if (!record) return;
     auto& shapes = record->shapes;
-    auto it = std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.collider == &collider; });
+    auto it =
+        std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.collider == &collider; });
     if (it == shapes.end()) return;
     if (it->fixture) record->body->DestroyFixture(it->fixture);
     shapes.erase(it);
@@ -223,12 +227,14 @@ class World2D final : public b2ContactListener {
   // Box2D derives mass from shape areas; a dynamic body gets the mass its rigid body asks for.
   void applyMass(BodyRecord& record) {
     RigidBody2D* rigidBody = record.rigidBody;
-    if (!rigidBody || record.body->GetType() != b2_dynamicBody || rigidBody->mass == record.appliedMass) return;
+    if (!rigidBody || record.body->GetType() != b2_dynamicBody || rigidBody->mass == record.appliedMass)
+      return;
     record.appliedMass = rigidBody->mass;
     record.body->ResetMassData();
     if (!(rigidBody->mass > 0) || !std::isfinite(rigidBody->mass)) {
-      Log::once("rigidbody2d-mass:" + record.object->name(),
-                "\"" + record.object->name() + "\": a 2D body's mass must be positive; using its shapes' mass");
+      Log::once(
+          "rigidbody2d-mass:" + record.object->name(),
+          "\"" + record.object->name() + "\": a 2D body's mass must be positive; using its shapes' mass");
       return;
     }
     b2MassData data;
@@ -279,13 +285,15 @@ class World2D final : public b2ContactListener {
         rebuilt = true;
       }
     if (RigidBody2D* rigidBody = record.rigidBody) {
-      if (record.body->GetGravityScale() != rigidBody->gravityScale) record.body->SetGravityScale(rigidBody->gravityScale);
+      if (record.body->GetGravityScale() != rigidBody->gravityScale)
+        record.body->SetGravityScale(rigidBody->gravityScale);
       if (rebuilt || rigidBody->mass != record.appliedMass) applyMass(record);
     }
     Vec3 position = record.object->position();
     float degrees = record.object->rotation().z;
     b2Vec2 placed = record.placedPosition;
-    bool moved = std::fabs(position.x - placed.x) > kMovedDistance || std::fabs(position.y - placed.y) > kMovedDistance ||
+    bool moved = std::fabs(position.x - placed.x) > kMovedDistance ||
+                 std::fabs(position.y - placed.y) > kMovedDistance ||
                  std::fabs(wrappedDegrees(degrees - record.placedAngle * kDegreesPerRadian)) > kMovedDegrees;
     if (!moved) return;
     record.body->SetTransform(b2Vec2(position.x, position.y), degrees / kDegreesPerRadian);

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/render/DrawList.h"
 #include "platform/core/Log.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/sdl/SdlRenderer.h"
@@ -25,9 +25,9 @@ bool readRenderer(SDL_Renderer* renderer, Picture& out) {
 }
 
 bool writePng(const Picture& picture, const std::string& path) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()),
-                                                      picture.width, picture.height, 32, picture.width * 4,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()), picture.width,
+                                         picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!s) {
     Log::write("shot failed: " + std::string(SDL_GetError()));
     return false;
@@ -114,8 +114,8 @@ bool loadPng(const std::string& path, Picture& out) {
   out.height = argb->h;
   out.pixels.resize(static_cast<size_t>(argb->w) * argb->h);
   for (int y = 0; y < argb->h; ++y)
-    std::memcpy(&out.pixels[static_cast<size_t>(y) * argb->w], static_cast<Uint8*>(argb->pixels) + y * argb->pitch,
-                static_cast<size_t>(argb->w) * 4);
+    std::memcpy(&out.pixels[static_cast<size_t>(y) * argb->w],
+                static_cast<Uint8*>(argb->pixels) + y * argb->pitch, static_cast<size_t>(argb->w) * 4);
   SDL_FreeSurface(argb);
   return true;
 }

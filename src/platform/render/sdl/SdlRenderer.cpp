@@ -154,7 +154,8 @@ void SdlRenderer::setClip(const DrawItem& item) {
   Rect r = viewport_;
   if (item.clip.w > 0 && item.clip.h > 0) {
     float x0 = std::max(r.x, item.clip.x), y0 = std::max(r.y, item.clip.y);
-    float x1 = std::min(r.x + r.w, item.clip.x + item.clip.w), y1 = std::min(r.y + r.h, item.clip.y + item.clip.h);
+    float x1 = std::min(r.x + r.w, item.clip.x + item.clip.w),
+          y1 = std::min(r.y + r.h, item.clip.y + item.clip.h);
     r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
   }
   SDL_Rect clip = outerPixels(r);
@@ -201,8 +202,8 @@ void SdlRenderer::drawItem(const DrawItem& item) {
 
   std::vector<Patch> patches;
   if (!sliced) {
-    patches.push_back({0, 0, static_cast<float>(tw), static_cast<float>(th), content.x, content.y, content.w,
-                       content.h});
+    patches.push_back(
+        {0, 0, static_cast<float>(tw), static_cast<float>(th), content.x, content.y, content.w, content.h});
   } else {
     // Nine patches: the corners keep their size on screen, edges and middle stretch.
     float l = art.border[0] * item.sliceScale, t0 = art.border[1] * item.sliceScale;
@@ -271,7 +272,8 @@ void SdlRenderer::drawSprite(const DrawItem& item, SDL_Texture* texture, int tex
       SDL_RenderCopyF(renderer_, texture, &src, &dst);
     } else {
       SDL_FPoint centre{W / 2 - p.dx, H / 2 - p.dy};
-      SDL_RenderCopyExF(renderer_, texture, &src, &dst, item.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+      SDL_RenderCopyExF(renderer_, texture, &src, &dst, item.angle, &centre,
+                        static_cast<SDL_RendererFlip>(flip));
     }
   }
 }
@@ -298,7 +300,8 @@ void SdlRenderer::drawRadial(const DrawItem& item, SDL_Texture* texture, Rect co
   };
   auto edge = [&](float angle) {
     float dx = std::sin(angle), dy = -std::cos(angle);
-    float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
+    float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f,
+                       std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f);
     return vertex(cx + dx * t, cy + dy * t);
   };
   std::vector<SDL_Vertex> verts;
@@ -318,7 +321,9 @@ void SdlRenderer::drawText(const DrawItem& item) {
   const TextCache::Entry& e = texts_.get(TextKey::of(item));
   if (!e.texture) return;
   float W = item.rect.w, H = item.rect.h;
-  float x = item.align == TextAlign::Left ? 0 : item.align == TextAlign::Right ? W - e.width : (W - e.width) / 2;
+  float x = item.align == TextAlign::Left    ? 0
+            : item.align == TextAlign::Right ? W - e.width
+                                             : (W - e.width) / 2;
   float y = (H - e.height) / 2;
   if (item.angle == 0) {
     // Whole pixels keep the letters sharp.
@@ -333,7 +338,8 @@ void SdlRenderer::drawText(const DrawItem& item) {
     SDL_RenderCopyF(renderer_, e.texture, nullptr, &dst);
   } else {
     SDL_FPoint centre{W / 2 - x, H / 2 - y};
-    SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, item.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, e.texture, nullptr, &dst, item.angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
   }
 }
 

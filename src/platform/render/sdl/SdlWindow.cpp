@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/core/Engine.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/sdl/NativeWindowSize.h"
@@ -57,7 +57,8 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) {
     Log::write(std::string("cannot open a window: ") + SDL_GetError());
     close();
@@ -131,19 +132,32 @@ void SdlWindow::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_ = true;
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: updateSize(); break;
-        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESIZED:
+          updateSize();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised_ = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
           minimised_ = false;
           redraw_ = true;
           break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
-        default: break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          unfocused_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          unfocused_ = false;
+          break;
+        default:
+          break;
       }
       updatePause();
       break;
@@ -193,7 +207,8 @@ void SdlWindow::handle(const SDL_Event& e) {
     case SDL_FINGERUP:
       if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) {
         fingerDown_ = false;
-        Input::queue(Input::EventKind::PointerUp, {e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()});
+        Input::queue(Input::EventKind::PointerUp,
+                     {e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()});
       }
       break;
     case SDL_RENDER_TARGETS_RESET:

@@ -23,9 +23,12 @@ SDL_Color unpackRgb(std::uint32_t rgb) {
 }
 int wrappedAlign(TextAlign a) {
   switch (a) {
-    case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
-    case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-    default: return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlign::Left:
+      return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    default:
+      return TTF_WRAPPED_ALIGN_CENTER;
   }
 }
 }  // namespace
@@ -103,7 +106,8 @@ SDL_Surface* renderRun(TTF_Font* font, const std::string& text, const TextKey& k
 SDL_Surface* scaledCopy(SDL_Surface* src, int w, int h) {
   SDL_Surface* cur = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
   while (cur && cur->w / 2 >= w && cur->h / 2 >= h) {
-    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, cur->w / 2, cur->h / 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* half =
+        SDL_CreateRGBSurfaceWithFormat(0, cur->w / 2, cur->h / 2, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!half) break;
     SDL_SoftStretchLinear(cur, nullptr, half, nullptr);
     SDL_FreeSurface(cur);
@@ -124,8 +128,8 @@ struct Piece {
   int width = 0;
 };
 
-SDL_Surface* renderMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsigned>& cps, const TextKey& key,
-                         int wrap) {
+SDL_Surface* renderMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsigned>& cps,
+                         const TextKey& key, int wrap) {
   int emojiSize = static_cast<int>(std::lround(key.size * 1.1f));
   int spaceWidth = 0;
   TTF_SetFontOutline(font, 0);
@@ -185,8 +189,9 @@ SDL_Surface* renderMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsi
   if (!out) return nullptr;
   SDL_FillRect(out, nullptr, 0);
   for (size_t li = 0; li < lines.size(); ++li) {
-    int x = key.align == TextAlign::Left ? 0 : key.align == TextAlign::Right ? width - lineWidths[li]
-                                                                           : (width - lineWidths[li]) / 2;
+    int x = key.align == TextAlign::Left    ? 0
+            : key.align == TextAlign::Right ? width - lineWidths[li]
+                                            : (width - lineWidths[li]) / 2;
     int top = static_cast<int>(li) * lineHeight;
     for (size_t wi = 0; wi < lines[li].size(); ++wi) {
       if (wi > 0) x += spaceWidth;

@@ -157,12 +157,13 @@ bool readUntouched(const std::string& path, SettingEntries& out) {
   Shape shape = Shape::Missing;
   sqlite3_stmt* statement = nullptr;
   ok = ok && readShape(db, shape) == SQLITE_OK && shape == Shape::Ours &&
-       sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings ORDER BY key", -1, &statement, nullptr) ==
-           SQLITE_OK;
+       sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings ORDER BY key", -1, &statement,
+                          nullptr) == SQLITE_OK;
   int rc = SQLITE_DONE;
   SettingEntries read;
   while (ok && (rc = sqlite3_step(statement)) == SQLITE_ROW)
-    if (std::optional<SettingValue> value = decode(statement, 1, 2)) read.emplace(columnText(statement, 0), *value);
+    if (std::optional<SettingValue> value = decode(statement, 1, 2))
+      read.emplace(columnText(statement, 0), *value);
   sqlite3_finalize(statement);
   sqlite3_close(db);
   if (!ok || rc != SQLITE_DONE) return false;
@@ -197,12 +198,9 @@ SqliteStore::Opening SqliteStore::open(const std::string& path, Timeouts timeout
   if (rc == SQLITE_OK && problem.empty()) rc = readShape(db, shape);
   if (isDamage(rc) || !problem.empty() || (rc == SQLITE_OK && shape == Shape::Foreign)) {
     result.outcome = Outcome::Damaged;
-    if (!problem.empty())
-      result.reason = problem;
-    else if (rc != SQLITE_OK)
-      result.reason = sqlite3_errmsg(db);
-    else
-      result.reason = "it is not a settings file: it holds other tables or another layout";
+    if (!problem.empty()) result.reason = problem;
+    else if (rc != SQLITE_OK) result.reason = sqlite3_errmsg(db);
+    else result.reason = "it is not a settings file: it holds other tables or another layout";
     return result;
   }
   if (rc != SQLITE_OK) {
@@ -284,7 +282,8 @@ const std::optional<SettingValue>* SqliteStore::lookup(const std::string& key) c
 int SqliteStore::readAll(Known& out) {
   Use use(selectAll_);
   int rc;
-  while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) out[columnText(selectAll_, 0)] = decode(selectAll_, 1, 2);
+  while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW)
+    out[columnText(selectAll_, 0)] = decode(selectAll_, 1, 2);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
@@ -303,7 +302,9 @@ std::string SqliteStore::getString(const std::string& key, const std::string& fa
 bool SqliteStore::hasKey(const std::string& key) { return lookup(key) != nullptr; }
 
 void SqliteStore::setInt(const std::string& key, int value) { write(key, SettingValue(value)); }
-void SqliteStore::setString(const std::string& key, const std::string& value) { write(key, SettingValue(value)); }
+void SqliteStore::setString(const std::string& key, const std::string& value) {
+  write(key, SettingValue(value));
+}
 void SqliteStore::deleteKey(const std::string& key) { write(key, std::nullopt); }
 
 SettingEntries SqliteStore::entries() {
@@ -318,10 +319,8 @@ void SqliteStore::flush() {
 }
 
 void SqliteStore::write(const std::string& key, std::optional<SettingValue> value) {
-  if (value)
-    known_[key] = value;
-  else
-    known_.erase(key);
+  if (value) known_[key] = value;
+  else known_.erase(key);
   int rc = writeRow(key, value);
   if (rc == SQLITE_OK) {
     unsaved_.erase(key);

@@ -25,16 +25,16 @@ namespace nv {
 class SqliteStore final : public SettingsStore {
  public:
   struct Timeouts {
-    int openMs = 5000;  // start-up may wait for another writer to finish
-    int writeMs = 4;    // a frame must not
-    int closeMs = 1000; // the last chance to save what was held back
+    int openMs = 5000;   // start-up may wait for another writer to finish
+    int writeMs = 4;     // a frame must not
+    int closeMs = 1000;  // the last chance to save what was held back
   };
 
   enum class Outcome {
     Opened,
-    Damaged,      // not a database, corrupt, or not a settings file: nothing was changed
-    ReadOnly,     // readable but not writable; `readable` holds what it stores
-    CannotOpen,   // neither
+    Damaged,     // not a database, corrupt, or not a settings file: nothing was changed
+    ReadOnly,    // readable but not writable; `readable` holds what it stores
+    CannotOpen,  // neither
   };
   struct Opening {
     Outcome outcome = Outcome::CannotOpen;
