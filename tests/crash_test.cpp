@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -33,10 +34,10 @@ int killCount() {
   return n > 0 ? n : 6;
 }
 
-pid_t startGame(const TempDir& dir, std::uint32_t seed) {
+pid_t startGame(const TempDir& dir, std::uint32_t seed, const char* minutes = "600") {
   std::vector<std::string> args = {
       NOMVIA_BINARY, "--headless", "--autoplay",         "all",        "--minutes",
-      "600",         "--seed",     std::to_string(seed), "--data-dir", (dir / "data").string()};
+      minutes,       "--seed",     std::to_string(seed), "--data-dir", (dir / "data").string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -79,7 +80,20 @@ Snapshot readStore(const std::filesystem::path& file) {
 TEST(CrashTest, KilledAtRandomMomentsTheStoreStaysSoundAndProgressNeverGoesBack) {
   TempDir dir;
   std::mt19937 random(20261223);
-  std::uniform_int_distribution<int> lifeMs(40, 900);
+  // How long a whole short tour takes on this build (a sanitizer build is many times slower): the
+  // kills fall anywhere from its start-up to well past its first stored results.
+  auto started = std::chrono::steady_clock::now();
+  {
+    TempDir probe;
+    pid_t pid = startGame(probe, 0, "1");
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  int tourMs = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+          .count());
+  std::uniform_int_distribution<int> lifeMs(std::max(10, tourMs / 20), std::max(100, tourMs));
   const auto file = dir / "data" / "settings.sqlite";
   std::map<std::string, long long> best;
   int kills = killCount();
