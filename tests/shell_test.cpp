@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "shell/Loader.h"
 #include "shell/MiniGamer.h"
 #include "shell/Navigation.h"
+#include "shell/ParentalGate.h"
 #include "shell/RewardDispatch.h"
 #include "shell/SceneNames.h"
 
@@ -81,6 +83,16 @@ class ShellTest : public ::testing::Test {
     frames(1);
   }
   static AdsManager* ads() { return AdsManager::Instance.get(); }
+  static ParentalGate* gate() {
+    GameObject* o = GameObject::find("ParentalGate");
+    return o ? o->getComponent<ParentalGate>() : nullptr;
+  }
+  // Answers the open grown-up gate by tapping the button with its sum.
+  static void passGate() {
+    ParentalGate* g = gate();
+    ASSERT_NE(g, nullptr) << "no gate is open";
+    press("ParentalGateAnswer(" + std::to_string(g->answer) + ")");
+  }
   static std::vector<std::string> toasts() {
     std::vector<std::string> out;
     for (auto& e : nv::PlatformEvents::pending())
@@ -368,7 +380,9 @@ TEST_F(ShellTest, ToastAndShareTextsGoThroughTheBridgeExactly) {
 
   nv::PlatformEvents::clear();
   ads()->Share();
+  passGate();
   ads()->NativeShare();
+  passGate();
   std::vector<nlohmann::json> intents;
   for (auto& e : nv::PlatformEvents::pending())
     if (e["type"] == "intent") intents.push_back(e);
@@ -395,13 +409,98 @@ TEST_F(ShellTest, StoreLinksOpenTheSamePagesAndRefuseAnythingButHttps) {
   auto* popup = GameObject::find("ExitPopup")->getComponent<ExitPopup>();
   nv::PlatformEvents::clear();
   popup->OnTinfallDownload();
+  passGate();
   popup->OnPulpreignDownload();
+  passGate();
   std::vector<std::string> urls;
   for (auto& e : nv::PlatformEvents::pending())
     if (e["type"] == "url") urls.push_back(e["url"]);
   EXPECT_EQ(urls, (std::vector<std::string>{"https://example.org/tinfall"}));
   ads()->ShowMoreGames();
+  passGate();
   EXPECT_EQ(countEvents("url"), 2);
+}
+
+// The grown-up gate ------------------------------------------------------------------------------
+
+TEST_F(ShellTest, NothingLeavesTheGameUnlessTheGrownUpGateIsAnsweredRight) {
+  enum class Answer { Right, Wrong, BackKey, Close };
+  struct Case {
+    const char* name;
+    Answer answer;
+    bool fromPopup;  // the exit popup's link, where the back key also toggles the popup
+    int urls;
+  } cases[] = {
+      {"right answer", Answer::Right, false, 1}, {"wrong answer", Answer::Wrong, false, 0},
+      {"back key", Answer::BackKey, false, 0},   {"close button", Answer::Close, false, 0},
+      {"right, popup", Answer::Right, true, 1},  {"back key, popup", Answer::BackKey, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nv::testing::freshProcess();
+    boot();
+    if (c.fromPopup) backKey();
+    else press("OnPlayClick");
+    nv::PlatformEvents::clear();
+    press("OnTinfallDownload");
+    ParentalGate* g = gate();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(countEvents("url"), 0) << "nothing leaves before the answer";
+    auto& choices = g->choices;
+    EXPECT_EQ(std::set<int>(choices.begin(), choices.end()).size(), 3u);
+    EXPECT_EQ(std::count(choices.begin(), choices.end(), g->answer), 1);
+    EXPECT_EQ(g->answer, g->first + g->second);
+    ASSERT_NE(g->question, nullptr);
+    EXPECT_EQ(g->question->text, "What is " + std::to_string(g->first) + " + " + std::to_string(g->second) + "?");
+    int wrong = choices[0] == g->answer ? choices[1] : choices[0];
+    switch (c.answer) {
+      case Answer::Right:
+        press("ParentalGateAnswer(" + std::to_string(g->answer) + ")");
+        break;
+      case Answer::Wrong:
+        press("ParentalGateAnswer(" + std::to_string(wrong) + ")");
+        break;
+      case Answer::BackKey:
+        backKey();
+        break;
+      case Answer::Close:
+        press("Close");
+        break;
+    }
+    frames(1);
+    EXPECT_EQ(gate(), nullptr) << "the gate closes whatever the answer";
+    EXPECT_EQ(countEvents("url"), c.urls);
+    EXPECT_EQ(nv::Scenes::activeName(), "Menu");
+    EXPECT_EQ(shown("popup"), c.fromPopup) << "the gate's back key is its own";
+  }
+}
+
+TEST_F(ShellTest, TheGrownUpGateAsksANewQuestionEachTime) {
+  boot();
+  press("OnPlayClick");
+  std::set<std::pair<int, int>> asked;
+  for (int i = 0; i < 6; ++i) {
+    press("OnTinfallDownload");
+    ASSERT_NE(gate(), nullptr);
+    asked.insert({gate()->first, gate()->second});
+    EXPECT_GE(gate()->first, ParentalGate::kMinTerm);
+    EXPECT_LE(gate()->second, ParentalGate::kMaxTerm);
+    backKey();
+    frames(1);
+  }
+  EXPECT_GT(asked.size(), 1u);
+}
+
+TEST_F(ShellTest, WithTheGateSwitchedOffLinksAndSharesLeaveAtOnce) {
+  nv::Config::set("parental_gate", 0.0);
+  boot();
+  press("OnPlayClick");
+  nv::PlatformEvents::clear();
+  press("OnTinfallDownload");
+  ads()->Share();
+  EXPECT_EQ(gate(), nullptr);
+  EXPECT_EQ(countEvents("url"), 1);
+  EXPECT_EQ(countEvents("intent"), 1);
 }
 
 // The table of games ---------------------------------------------------------------------------

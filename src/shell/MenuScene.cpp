@@ -124,10 +124,12 @@ void buildExitPopup(GameObject* canvas) {
   kit::text(popup, "more", "More games", {0, -130}, {820, 100}, 64, kInk);
   auto* tinfall = kit::button(popup, "OnTinfallDownload", [exit] { exit->OnTinfallDownload(); },
                               "button_yellow", {-200, -300}, {360, 160});
-  kit::text(tinfall->gameObject(), "label", "Tinfall", {0, 0}, {320, 100}, 60, kInk);
+  kit::icon(tinfall->gameObject(), "icon", "gamepad", {-125, 0}, {90, 90});
+  kit::text(tinfall->gameObject(), "label", "Tinfall", {45, 0}, {250, 100}, 60, kInk);
   auto* pulpreign = kit::button(popup, "OnPulpreignDownload", [exit] { exit->OnPulpreignDownload(); },
                                 "button_yellow", {200, -300}, {360, 160});
-  kit::text(pulpreign->gameObject(), "label", "Pulpreign", {0, 0}, {320, 100}, 60, kInk);
+  kit::icon(pulpreign->gameObject(), "icon", "gamepad", {-125, 0}, {90, 90});
+  kit::text(pulpreign->gameObject(), "label", "Pulpreign", {45, 0}, {250, 100}, 60, kInk);
 }
 
 }  // namespace
