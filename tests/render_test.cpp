@@ -556,6 +556,37 @@ TEST_F(TextCacheTest, TextWithEmojiIsOnePictureWithBoth) {
   SDL_FreeSurface(b);
 }
 
+TEST_F(TextCacheTest, FittingTextShrinksIntoItsBoxAndTextThatFitsKeepsItsSize) {
+  struct Case {
+    const char* text;
+    int size;
+    Rect box;
+    bool shrinks;
+  } cases[] = {
+      {"Burger Maker", 54, {0, 0, 400, 90}, false},  // fits as it is
+      {"Burger Maker", 54, {0, 0, 90, 40}, true},    // a tile label in a tiny window
+      {"Watch a video for 5 more moves", 64, {0, 0, 300, 60}, true},
+      {"Leave the game?", 90, {0, 0, 120, 200}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DrawItem item = textItem(c.text, Color::black());
+    item.textSize = c.size;
+    item.rect = c.box;
+    item.wrapWidth = static_cast<int>(c.box.w);
+    SDL_Surface* loose = sdl::renderText(sdl::TextKey::of(item));
+    item.fit = true;
+    SDL_Surface* fitted = sdl::renderText(sdl::TextKey::of(item));
+    if (!loose || !fitted) GTEST_SKIP() << "fonts not installed";
+    EXPECT_LE(fitted->w, c.box.w);
+    EXPECT_LE(fitted->h, c.box.h);
+    bool same = fitted->w == loose->w && fitted->h == loose->h;
+    EXPECT_EQ(same, !c.shrinks);
+    SDL_FreeSurface(loose);
+    SDL_FreeSurface(fitted);
+  }
+}
+
 // Fill -----------------------------------------------------------------------------------------
 
 TEST(RenderFill, ShowsOnlyTheFilledPart) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "shell/AdsManager.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameScenes.h"
+#include "shell/GameSwitches.h"
 #include "shell/GameTable.h"
 #include "shell/HomeButton.h"
 #include "shell/Loader.h"
@@ -419,6 +421,71 @@ TEST_F(ShellTest, StoreLinksOpenTheSamePagesAndRefuseAnythingButHttps) {
   ads()->ShowMoreGames();
   passGate();
   EXPECT_EQ(countEvents("url"), 2);
+}
+
+// Ads fit for children ----------------------------------------------------------------------------
+
+TEST_F(ShellTest, AdStartUpAndKindsFollowTheSwitches) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, double>> settings;
+    const char* childDirected;
+    const char* nonPersonalised;
+    bool debug, interstitials, banners;
+  } cases[] = {
+      {"defaults", {}, "true", "true", false, true, true},
+      {"flags off", {{"ads.child_directed", 0}, {"ads.non_personalised", 0}}, "false", "false", false, true, true},
+      {"debug on", {{"ads.debug", 1}}, "true", "true", true, true, true},
+      {"no interstitials", {{"ads.interstitials", 0}}, "true", "true", false, false, true},
+      {"no banners", {{"ads.banners", 0}}, "true", "true", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nv::testing::freshProcess();
+    for (auto& [key, value] : c.settings) nv::Config::set(key, value);
+    boot();
+    std::map<std::string, std::string> meta;
+    bool debug = true;
+    bool metaBeforeInit = false;
+    for (auto& e : nv::PlatformEvents::pending()) {
+      if (e["type"] != "ad") continue;
+      if (e["call"] == "setMetaData") meta[e["key"]] = e["value"];
+      if (e["call"] == "setAdaptersDebug") debug = e["enabled"];
+      if (e["call"] == "init") metaBeforeInit = meta.count("child_directed") && meta.count("non_personalised");
+    }
+    EXPECT_TRUE(metaBeforeInit) << "the network knows before it serves anything";
+    EXPECT_EQ(meta["child_directed"], c.childDirected);
+    EXPECT_EQ(meta["non_personalised"], c.nonPersonalised);
+    EXPECT_EQ(debug, c.debug);
+    EXPECT_EQ(countEvents("ad", "loadInterstitial") > 0, c.interstitials);
+    EXPECT_EQ(countEvents("ad", "loadDemandOnlyRewardedVideo"), 1) << "videos stay, the child's choice";
+
+    nv::PlatformEvents::clear();
+    nv::Scenes::load("MatchingCards");
+    frames(2);
+    EXPECT_EQ(countEvents("ad", "loadBanner"), c.banners ? 1 : 0);
+    nv::PlatformEvents::clear();
+    RMediationManager::Instance->ShowInterstiatialAd();
+    EXPECT_EQ(countEvents("ad", "showInterstitial"), c.interstitials ? 1 : 0);
+  }
+}
+
+TEST_F(ShellTest, ABadSwitchIsNamedOnceWithItsDefault) {
+  nv::Config::set("ads.banners", "maybe");
+  nv::Config::set("parental_gate", 2.0);
+  nv::Config::set("ads.debug", "true");
+  nv::PlatformEvents::clear();
+  GameSwitches::Validate();
+  std::vector<std::string> logs;
+  for (auto& e : nv::PlatformEvents::pending())
+    if (e["type"] == "log") logs.push_back(e["text"]);
+  EXPECT_EQ(logs, (std::vector<std::string>{
+                      "setting \"parental_gate\": must be true or false; using the default, true",
+                      "setting \"ads.banners\": must be true or false; using the default, true",
+                  }));
+  EXPECT_TRUE(GameSwitches::On(GameSwitches::kBanners));
+  EXPECT_TRUE(GameSwitches::On(GameSwitches::kParentalGate));
+  EXPECT_TRUE(GameSwitches::On(GameSwitches::kAdsDebug));
 }
 
 // The grown-up gate ------------------------------------------------------------------------------

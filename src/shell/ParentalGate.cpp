@@ -51,12 +51,13 @@ void ParentalGate::Ask(std::function<void()> leave) {
   gate->newQuestion();
   for (int i = 0; i < kChoices; ++i) {
     int n = gate->choices[i];
-    auto* b = kit::button(
-        canvas, "ParentalGateAnswer(" + std::to_string(n) + ")", [gate, n] { gate->ParentalGateAnswer(n); },
-        "round_blue", {kChoiceGap * (i - 1), -170}, {kChoiceSize, kChoiceSize});
+    auto* b = kit::button(canvas, "ParentalGateAnswer(" + std::to_string(n) + ")",
+                          [gate, n] { gate->ParentalGateAnswer(n); }, "round_blue",
+                          {kChoiceGap * (i - 1), -170}, {kChoiceSize, kChoiceSize});
     kit::text(b->gameObject(), "label", std::to_string(n), {0, 0}, {180, 150}, 100, Color::white());
   }
-  auto* close = kit::button(canvas, "Close", [gate] { gate->Close(); }, "round_orange", {330, 390}, {130, 130});
+  auto* close =
+      kit::button(canvas, "Close", [gate] { gate->Close(); }, "round_orange", {330, 390}, {130, 130});
   kit::icon(close->gameObject(), "icon", "cross", {0, 0}, {80, 80});
   Instance = gate;
 }
