@@ -263,7 +263,12 @@ SDL_Surface* renderText(const TextKey& key) {
   if (key.fitHeight <= 0 || key.wrapWidth <= 0) return s;
   TextKey smaller = key;
   for (int i = 0; s && i < kMaxFitTries && smaller.size > kMinFitSize; ++i) {
-    float ratio = std::min(static_cast<float>(key.wrapWidth) / s->w, static_cast<float>(key.fitHeight) / s->h);
+    // One line never shrinks for height: the font's line gap is air, not ink. Wrapped lines that
+    // stack past the box do.
+    TTF_Font* font = textFont(smaller.bold, smaller.size);
+    int oneLine = (font ? std::max(TTF_FontLineSkip(font), smaller.size * 11 / 10) : 0) + 2 * smaller.outline;
+    float ratio = std::min(static_cast<float>(key.wrapWidth) / s->w,
+                           static_cast<float>(std::max(key.fitHeight, oneLine)) / s->h);
     if (ratio >= 1) break;
     // Wrapping moves words between lines, so the size is stepped down and measured again.
     int next = std::min(smaller.size - 1, static_cast<int>(smaller.size * std::max(ratio, 0.5f)));
