@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -296,6 +297,45 @@ TEST_F(AdSdkTest, InterstitialClosesItselfHeadlessButWaitsForAPersonInAWindow) {
   frames(600);
   ASSERT_TRUE(AdSdk::fullScreenShowing());
   EXPECT_TRUE(has(overlayTexts(), "Ad"));
+  tapAt(closeButton(), closeButton());
+  EXPECT_FALSE(AdSdk::fullScreenShowing());
+}
+
+// Relative luminance contrast of two opaque colours (1 to 21).
+double contrast(Color a, Color b) {
+  auto lum = [](Color c) {
+    auto ch = [](float v) { return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b);
+  };
+  double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(AdSdkTest, TheCloseButtonIsBigClearAndInsideTheCard) {
+  Screen::setSize(540, 960);
+  AdSdk::setInteractive(true);
+  start();
+  AdSdk::showInterstitial();
+  frame();
+  ASSERT_TRUE(AdSdk::fullScreenShowing());
+  DrawList list = DrawList::build();
+  float k = Screen::canvasScale();
+  const DrawItem* card = nullptr;
+  const DrawItem* close = nullptr;
+  for (auto& item : list.items) {
+    if (item.kind == DrawItem::Kind::Sprite && item.sprite == "panel") card = &item;
+    if (item.kind == DrawItem::Kind::Sprite && item.sprite == "circle") close = &item;
+  }
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(close, nullptr);
+  EXPECT_GE(close->rect.w / k, 120);
+  EXPECT_GE(close->rect.h / k, 120);
+  // Inside the card, so it never lies over the game's own badges at the top of the screen.
+  EXPECT_GE(close->rect.x, card->rect.x);
+  EXPECT_GE(close->rect.y, card->rect.y);
+  EXPECT_LE(close->rect.x + close->rect.w, card->rect.x + card->rect.w);
+  EXPECT_GE(contrast(close->color, card->color), 7.0);
+  EXPECT_EQ(close->color.a, 1.0f);
   tapAt(closeButton(), closeButton());
   EXPECT_FALSE(AdSdk::fullScreenShowing());
 }

@@ -13,6 +13,7 @@
 #include "platform/core/Events.h"
 #include "platform/core/Subsystems.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Screen.h"
 
 namespace nv {
 namespace {
@@ -66,6 +67,24 @@ class AndroidTest : public ::testing::Test {
     return t ? t->text : "";
   }
 };
+
+TEST_F(AndroidTest, AToastIsBigEnoughToNoticeAtEveryWindowSize) {
+  toast("Reward Successfull");
+  runFor(kStep);
+  for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1200, 600}, std::pair{200, 300}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Screen::setSize(w, h);
+    float k = Screen::canvasScale();
+    DrawList list = DrawList::build();
+    const DrawItem* text = nullptr;
+    for (auto& item : list.items)
+      if (item.kind == DrawItem::Kind::Text && item.text == "Reward Successfull") text = &item;
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->textSize / k, 48 - 1 / k) << "letters, in canvas px";
+    EXPECT_GE(text->rect.h / k, 48);
+  }
+  Screen::setSize(540, 960);
+}
 
 // Hours of play through the bridge keep no growing history; the calls still work.
 TEST_F(AndroidTest, ALongSessionKeepsItsRecordsSmall) {

@@ -18,6 +18,7 @@
 #include "shell/GameScenes.h"
 #include "shell/GameTable.h"
 #include "shell/Loader.h"
+#include "shell/ParentalGate.h"
 
 namespace nv::testing {
 
@@ -35,6 +36,7 @@ inline void freshProcess() {
   Screen::setSize(540, 960);
   Controller::staritemcount = 0;
   AdsManager::resetForTests();
+  ParentalGate::resetForTests();
   Loader::directmini = false;
   GameTable::ResetForTests();
   GameTable::RegisterContent();

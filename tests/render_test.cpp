@@ -556,6 +556,41 @@ TEST_F(TextCacheTest, TextWithEmojiIsOnePictureWithBoth) {
   SDL_FreeSurface(b);
 }
 
+TEST_F(TextCacheTest, FittingTextShrinksIntoItsBoxAndTextThatFitsKeepsItsSize) {
+  struct Case {
+    const char* text;
+    int size;
+    Rect box;
+    bool shrinks;
+    bool heightBound;  // wrapped lines must fit the box's height too
+  } cases[] = {
+      {"Burger Maker", 54, {0, 0, 400, 90}, false, true},
+      {"Burger Maker", 54, {0, 0, 90, 40}, true, false},  // a tile label in a tiny window
+      {"Watch a video for 5 more moves", 64, {0, 0, 300, 90}, true, true},
+      {"Leave the game?", 90, {0, 0, 120, 400}, true, true},
+      {"Mini Games", 55, {0, 0, 400, 50}, false, false},  // one line a little taller than its box stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DrawItem item = textItem(c.text, Color::black());
+    item.textSize = c.size;
+    item.rect = c.box;
+    item.wrapWidth = static_cast<int>(c.box.w);
+    SDL_Surface* loose = sdl::renderText(sdl::TextKey::of(item));
+    item.fit = true;
+    SDL_Surface* fitted = sdl::renderText(sdl::TextKey::of(item));
+    if (!loose || !fitted) GTEST_SKIP() << "fonts not installed";
+    EXPECT_LE(fitted->w, c.box.w);
+    if (c.heightBound) {
+      EXPECT_LE(fitted->h, c.box.h);
+    }
+    bool same = fitted->w == loose->w && fitted->h == loose->h;
+    EXPECT_EQ(same, !c.shrinks);
+    SDL_FreeSurface(loose);
+    SDL_FreeSurface(fitted);
+  }
+}
+
 // Fill -----------------------------------------------------------------------------------------
 
 TEST(RenderFill, ShowsOnlyTheFilledPart) {

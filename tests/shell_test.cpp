@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,11 +32,13 @@
 #include "shell/AdsManager.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameScenes.h"
+#include "shell/GameSwitches.h"
 #include "shell/GameTable.h"
 #include "shell/HomeButton.h"
 #include "shell/Loader.h"
 #include "shell/MiniGamer.h"
 #include "shell/Navigation.h"
+#include "shell/ParentalGate.h"
 #include "shell/RewardDispatch.h"
 #include "shell/SceneNames.h"
 
@@ -81,6 +85,16 @@ class ShellTest : public ::testing::Test {
     frames(1);
   }
   static AdsManager* ads() { return AdsManager::Instance.get(); }
+  static ParentalGate* gate() {
+    GameObject* o = GameObject::find("ParentalGate");
+    return o ? o->getComponent<ParentalGate>() : nullptr;
+  }
+  // Answers the open grown-up gate by tapping the button with its sum.
+  static void passGate() {
+    ParentalGate* g = gate();
+    ASSERT_NE(g, nullptr) << "no gate is open";
+    press("ParentalGateAnswer(" + std::to_string(g->answer) + ")");
+  }
   static std::vector<std::string> toasts() {
     std::vector<std::string> out;
     for (auto& e : nv::PlatformEvents::pending())
@@ -368,7 +382,9 @@ TEST_F(ShellTest, ToastAndShareTextsGoThroughTheBridgeExactly) {
 
   nv::PlatformEvents::clear();
   ads()->Share();
+  passGate();
   ads()->NativeShare();
+  passGate();
   std::vector<nlohmann::json> intents;
   for (auto& e : nv::PlatformEvents::pending())
     if (e["type"] == "intent") intents.push_back(e);
@@ -395,13 +411,163 @@ TEST_F(ShellTest, StoreLinksOpenTheSamePagesAndRefuseAnythingButHttps) {
   auto* popup = GameObject::find("ExitPopup")->getComponent<ExitPopup>();
   nv::PlatformEvents::clear();
   popup->OnTinfallDownload();
+  passGate();
   popup->OnPulpreignDownload();
+  passGate();
   std::vector<std::string> urls;
   for (auto& e : nv::PlatformEvents::pending())
     if (e["type"] == "url") urls.push_back(e["url"]);
   EXPECT_EQ(urls, (std::vector<std::string>{"https://example.org/tinfall"}));
   ads()->ShowMoreGames();
+  passGate();
   EXPECT_EQ(countEvents("url"), 2);
+}
+
+// Ads fit for children ----------------------------------------------------------------------------
+
+TEST_F(ShellTest, AdStartUpAndKindsFollowTheSwitches) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, double>> settings;
+    const char* childDirected;
+    const char* nonPersonalised;
+    bool debug, interstitials, banners;
+  } cases[] = {
+      {"defaults", {}, "true", "true", false, true, true},
+      {"flags off", {{"ads.child_directed", 0}, {"ads.non_personalised", 0}}, "false", "false", false, true, true},
+      {"debug on", {{"ads.debug", 1}}, "true", "true", true, true, true},
+      {"no interstitials", {{"ads.interstitials", 0}}, "true", "true", false, false, true},
+      {"no banners", {{"ads.banners", 0}}, "true", "true", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nv::testing::freshProcess();
+    for (auto& [key, value] : c.settings) nv::Config::set(key, value);
+    boot();
+    std::map<std::string, std::string> meta;
+    bool debug = true;
+    bool metaBeforeInit = false;
+    for (auto& e : nv::PlatformEvents::pending()) {
+      if (e["type"] != "ad") continue;
+      if (e["call"] == "setMetaData") meta[e["key"]] = e["value"];
+      if (e["call"] == "setAdaptersDebug") debug = e["enabled"];
+      if (e["call"] == "init") metaBeforeInit = meta.count("child_directed") && meta.count("non_personalised");
+    }
+    EXPECT_TRUE(metaBeforeInit) << "the network knows before it serves anything";
+    EXPECT_EQ(meta["child_directed"], c.childDirected);
+    EXPECT_EQ(meta["non_personalised"], c.nonPersonalised);
+    EXPECT_EQ(debug, c.debug);
+    EXPECT_EQ(countEvents("ad", "loadInterstitial") > 0, c.interstitials);
+    EXPECT_EQ(countEvents("ad", "loadDemandOnlyRewardedVideo"), 1) << "videos stay, the child's choice";
+
+    nv::PlatformEvents::clear();
+    nv::Scenes::load("MatchingCards");
+    frames(2);
+    EXPECT_EQ(countEvents("ad", "loadBanner"), c.banners ? 1 : 0);
+    nv::PlatformEvents::clear();
+    RMediationManager::Instance->ShowInterstiatialAd();
+    EXPECT_EQ(countEvents("ad", "showInterstitial"), c.interstitials ? 1 : 0);
+  }
+}
+
+TEST_F(ShellTest, ABadSwitchIsNamedOnceWithItsDefault) {
+  nv::Config::set("ads.banners", "maybe");
+  nv::Config::set("parental_gate", 2.0);
+  nv::Config::set("ads.debug", "true");
+  nv::PlatformEvents::clear();
+  GameSwitches::Validate();
+  std::vector<std::string> logs;
+  for (auto& e : nv::PlatformEvents::pending())
+    if (e["type"] == "log") logs.push_back(e["text"]);
+  EXPECT_EQ(logs, (std::vector<std::string>{
+                      "setting \"parental_gate\": must be true or false; using the default, true",
+                      "setting \"ads.banners\": must be true or false; using the default, true",
+                  }));
+  EXPECT_TRUE(GameSwitches::On(GameSwitches::kBanners));
+  EXPECT_TRUE(GameSwitches::On(GameSwitches::kParentalGate));
+  EXPECT_TRUE(GameSwitches::On(GameSwitches::kAdsDebug));
+}
+
+// The grown-up gate ------------------------------------------------------------------------------
+
+TEST_F(ShellTest, NothingLeavesTheGameUnlessTheGrownUpGateIsAnsweredRight) {
+  enum class Answer { Right, Wrong, BackKey, Close };
+  struct Case {
+    const char* name;
+    Answer answer;
+    bool fromPopup;  // the exit popup's link, where the back key also toggles the popup
+    int urls;
+  } cases[] = {
+      {"right answer", Answer::Right, false, 1}, {"wrong answer", Answer::Wrong, false, 0},
+      {"back key", Answer::BackKey, false, 0},   {"close button", Answer::Close, false, 0},
+      {"right, popup", Answer::Right, true, 1},  {"back key, popup", Answer::BackKey, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nv::testing::freshProcess();
+    boot();
+    if (c.fromPopup) backKey();
+    else press("OnPlayClick");
+    nv::PlatformEvents::clear();
+    press("OnTinfallDownload");
+    ParentalGate* g = gate();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(countEvents("url"), 0) << "nothing leaves before the answer";
+    auto& choices = g->choices;
+    EXPECT_EQ(std::set<int>(choices.begin(), choices.end()).size(), 3u);
+    EXPECT_EQ(std::count(choices.begin(), choices.end(), g->answer), 1);
+    EXPECT_EQ(g->answer, g->first + g->second);
+    ASSERT_NE(g->question, nullptr);
+    EXPECT_EQ(g->question->text, "What is " + std::to_string(g->first) + " + " + std::to_string(g->second) + "?");
+    int wrong = choices[0] == g->answer ? choices[1] : choices[0];
+    switch (c.answer) {
+      case Answer::Right:
+        press("ParentalGateAnswer(" + std::to_string(g->answer) + ")");
+        break;
+      case Answer::Wrong:
+        press("ParentalGateAnswer(" + std::to_string(wrong) + ")");
+        break;
+      case Answer::BackKey:
+        backKey();
+        break;
+      case Answer::Close:
+        press("Close");
+        break;
+    }
+    frames(1);
+    EXPECT_EQ(gate(), nullptr) << "the gate closes whatever the answer";
+    EXPECT_EQ(countEvents("url"), c.urls);
+    EXPECT_EQ(nv::Scenes::activeName(), "Menu");
+    EXPECT_EQ(shown("popup"), c.fromPopup) << "the gate's back key is its own";
+  }
+}
+
+TEST_F(ShellTest, TheGrownUpGateAsksANewQuestionEachTime) {
+  boot();
+  press("OnPlayClick");
+  std::set<std::pair<int, int>> asked;
+  for (int i = 0; i < 6; ++i) {
+    press("OnTinfallDownload");
+    ASSERT_NE(gate(), nullptr);
+    asked.insert({gate()->first, gate()->second});
+    EXPECT_GE(gate()->first, ParentalGate::kMinTerm);
+    EXPECT_LE(gate()->second, ParentalGate::kMaxTerm);
+    backKey();
+    frames(1);
+  }
+  EXPECT_GT(asked.size(), 1u);
+}
+
+TEST_F(ShellTest, WithTheGateSwitchedOffLinksAndSharesLeaveAtOnce) {
+  nv::Config::set("parental_gate", 0.0);
+  boot();
+  press("OnPlayClick");
+  nv::PlatformEvents::clear();
+  press("OnTinfallDownload");
+  ads()->Share();
+  EXPECT_EQ(gate(), nullptr);
+  EXPECT_EQ(countEvents("url"), 1);
+  EXPECT_EQ(countEvents("intent"), 1);
 }
 
 // The table of games ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Config.h"
 #include "shell/AdsManager.h"
+#include "shell/GameSwitches.h"
 
 using nv::AdSdk;
 
@@ -30,12 +31,23 @@ void RMediationManager::awake() {
   AdSdk::setClientSideCallbacks(true);
   AdSdk::validateIntegration();
   AdSdk::setMetaData(kCacheFlagKey, "IMAGE");
+  // The players are small children: the network must know before it serves anything.
+  AdSdk::setMetaData(kChildDirectedKey, GameSwitches::On(GameSwitches::kChildDirected) ? "true" : "false");
+  AdSdk::setMetaData(kNonPersonalisedKey,
+                     GameSwitches::On(GameSwitches::kNonPersonalised) ? "true" : "false");
   AdSdk::init(appKeyR);
   SubscribeInterstiatial(true);
   SubscribeRewardVideo(true);
-  AdSdk::loadInterstitial();
+  if (InterstitialsOn()) AdSdk::loadInterstitial();
   AdSdk::loadDemandOnlyRewardedVideo(REWARDED_INSTANCE_ID);
-  AdSdk::setAdaptersDebug(true);
+  AdSdk::setAdaptersDebug(GameSwitches::On(GameSwitches::kAdsDebug));
+}
+
+bool RMediationManager::InterstitialsOn() { return GameSwitches::On(GameSwitches::kInterstitials); }
+
+void RMediationManager::LoadBanner() {
+  if (GameSwitches::On(GameSwitches::kBanners))
+    AdSdk::loadBanner(AdSdk::BannerSize::Standard, AdSdk::BannerPosition::Bottom);
 }
 
 void RMediationManager::onDisable() {
@@ -101,6 +113,7 @@ AdsManager* RMediationManager::toaster() const {
 }
 
 void RMediationManager::ShowInterstiatialAd() {
+  if (!InterstitialsOn()) return;
   if (AdsManager::isreadytoshow && AdSdk::isInterstitialReady()) {
     AdSdk::showInterstitial();
     AdsManager::isreadytoshow = false;

@@ -25,6 +25,14 @@ class RMediationManager : public nv::ComponentOf<RMediationManager> {
   static constexpr const char* kDefaultAppKey = "5c1e9a07";
   // The metadata entry that tells the Facebook network adapter what to cache.
   static constexpr const char* kCacheFlagKey = "facebook.cache_flag";
+  // Metadata sent before init, from the settings "ads.child_directed" and "ads.non_personalised".
+  static constexpr const char* kChildDirectedKey = "child_directed";
+  static constexpr const char* kNonPersonalisedKey = "non_personalised";
+
+  // Setting "ads.interstitials" (default on); off leaves only the rewarded videos a child chooses.
+  static bool InterstitialsOn();
+  // The bottom banner of a game screen, unless the setting "ads.banners" is off.
+  static void LoadBanner();
 
   void SubscribeInterstiatial(bool status);
   void SubscribeRewardVideo(bool status);

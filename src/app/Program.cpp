@@ -40,6 +40,7 @@
 #include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
 #include "shell/Bots.h"
+#include "shell/GameSwitches.h"
 #include "shell/SceneList.h"
 #include "widgets/WidgetsDemoScene.h"
 
@@ -403,6 +404,7 @@ int Program::start(const ProgramOptions& options) {
   // A person closes the ads in a window; a script or a headless run drives them itself.
   AdSdk::setInteractive(!options.headless && !s.script);
   applyAdSettings();
+  GameSwitches::Validate();
 
   if (options.headless) {
     HeadlessBackend::open();

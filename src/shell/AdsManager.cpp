@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "shell/Navigation.h"
+#include "shell/ParentalGate.h"
 #include "shell/RewardDispatch.h"
 #include "shell/SceneNames.h"
 #include "shell/StoreLinks.h"
@@ -35,7 +36,8 @@ void AdsManager::start() {
 
 void AdsManager::update() {
   // In the menu the exit popup owns the back key.
-  if (nv::Input::backKeyDown() && nv::Scenes::activeName() != SceneNames::Menu) Navigation::LeaveGame();
+  if (nv::Input::backKeyDown() && !ParentalGate::OwnsBackKey() && nv::Scenes::activeName() != SceneNames::Menu)
+    Navigation::LeaveGame();
 
   if (!isreadytoshow) {
     adtimedelay -= nv::Time::deltaTime();
@@ -73,7 +75,11 @@ void AdsManager::ToastMessage(const std::string& message) {
   made.asObject().call("show");
 }
 
-void AdsManager::Share() {
+void AdsManager::Share() { ParentalGate::Ask([] { SendShare(); }); }
+
+void AdsManager::NativeShare() { ParentalGate::Ask([] { SendNativeShare(); }); }
+
+void AdsManager::SendShare() {
   JavaClass intentClass("android.content.Intent");
   JavaValue actionSend = intentClass.getStatic("ACTION_SEND");
   JavaValue extraText = intentClass.getStatic("EXTRA_TEXT");
@@ -86,7 +92,7 @@ void AdsManager::Share() {
   nv::currentActivity().call("startActivity", {intent});
 }
 
-void AdsManager::NativeShare() {
+void AdsManager::SendNativeShare() {
   JavaClass intentClass("android.content.Intent");
   JavaObject intent = JavaObject::create("android.content.Intent");
   intent.call("setAction", {intentClass.getStatic("ACTION_SEND")});

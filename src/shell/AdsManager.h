@@ -24,6 +24,7 @@ class AdsManager : public nv::ComponentOf<AdsManager> {
 
   void ShowRewardVideo();
   void ToastMessage(const std::string& message);
+  // Each leaves the game, so each asks a grown-up first (ParentalGate).
   void Share();
   void NativeShare();
   void ShowMoreGames();
@@ -37,4 +38,8 @@ class AdsManager : public nv::ComponentOf<AdsManager> {
  protected:
   void start() override;
   void update() override;
+
+ private:
+  static void SendShare();
+  static void SendNativeShare();
 };

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
+#include "shell/ParentalGate.h"
 #include "shell/StoreLinks.h"
 
 void ExitPopup::awake() {
@@ -12,7 +13,7 @@ void ExitPopup::awake() {
 }
 
 void ExitPopup::update() {
-  if (nv::Input::backKeyDown()) {
+  if (nv::Input::backKeyDown() && !ParentalGate::OwnsBackKey()) {
     shown = !shown;
     ShowPopup(shown);
   }

@@ -115,17 +115,21 @@ void buildExitPopup(GameObject* canvas) {
   auto* exit = holder->addComponent<ExitPopup>();
   auto* yes = kit::button(popup, "ExitClick(true)", [exit] { exit->ExitClick(true); }, "button_red",
                           {-200, 120}, {340, 200});
-  kit::text(yes->gameObject(), "label", "Yes", {0, 0}, {300, 120}, 80, kWhite);
+  kit::icon(yes->gameObject(), "icon", "tick", {-95, 0}, {110, 110});
+  kit::text(yes->gameObject(), "label", "Yes", {45, 0}, {190, 120}, 80, kWhite);
   auto* no = kit::button(popup, "ExitClick(false)", [exit] { exit->ExitClick(false); }, "button_green",
                          {200, 120}, {340, 200});
-  kit::text(no->gameObject(), "label", "No", {0, 0}, {300, 120}, 80, kWhite);
+  kit::icon(no->gameObject(), "icon", "cross", {-95, 0}, {110, 110});
+  kit::text(no->gameObject(), "label", "No", {45, 0}, {190, 120}, 80, kWhite);
   kit::text(popup, "more", "More games", {0, -130}, {820, 100}, 64, kInk);
   auto* tinfall = kit::button(popup, "OnTinfallDownload", [exit] { exit->OnTinfallDownload(); },
                               "button_yellow", {-200, -300}, {360, 160});
-  kit::text(tinfall->gameObject(), "label", "Tinfall", {0, 0}, {320, 100}, 60, kInk);
+  kit::icon(tinfall->gameObject(), "icon", "gamepad", {-125, 0}, {90, 90});
+  kit::text(tinfall->gameObject(), "label", "Tinfall", {45, 0}, {250, 100}, 60, kInk);
   auto* pulpreign = kit::button(popup, "OnPulpreignDownload", [exit] { exit->OnPulpreignDownload(); },
                                 "button_yellow", {200, -300}, {360, 160});
-  kit::text(pulpreign->gameObject(), "label", "Pulpreign", {0, 0}, {320, 100}, 60, kInk);
+  kit::icon(pulpreign->gameObject(), "icon", "gamepad", {-125, 0}, {90, 90});
+  kit::text(pulpreign->gameObject(), "label", "Pulpreign", {45, 0}, {250, 100}, 60, kInk);
 }
 
 }  // namespace

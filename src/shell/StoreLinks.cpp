@@ -2,6 +2,7 @@
 
 #include "platform/android/Android.h"
 #include "platform/storage/Config.h"
+#include "shell/ParentalGate.h"
 
 namespace StoreLinks {
 
@@ -31,6 +32,8 @@ std::string Url(Page page) {
   return nv::Config::getString(s.key, s.fallback);
 }
 
-void Open(Page page) { nv::openUrl(Url(page)); }
+void Open(Page page) {
+  ParentalGate::Ask([page] { nv::openUrl(Url(page)); });
+}
 
 }  // namespace StoreLinks

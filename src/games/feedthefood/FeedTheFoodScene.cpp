@@ -334,7 +334,7 @@ void buildTimeup(GameObject* canvas, TapFoodControl* game) {
       "+15 sec");
   game->playbtn = more->gameObject();
   auto* no = kit::panelButton(
-      panel, "nothnksbtn", [game] { game->Continue(); }, "button_orange", {0, -340}, {640, 180}, "trophy",
+      panel, "nothnksbtn", [game] { game->Continue(); }, "button_orange", {0, -340}, {640, 180}, "cross",
       "No thanks");
   game->nothnksbtn = no->gameObject();
   panel->setActive(false);

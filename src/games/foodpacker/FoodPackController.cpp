@@ -103,7 +103,7 @@ void FoodPackController::StartGame() {
   timeholded = false;
   invoke("GetItem", kFirstItemDelay, [this] { GetItem(); });
   startMusic();
-  nv::AdSdk::loadBanner(nv::AdSdk::BannerSize::Standard, nv::AdSdk::BannerPosition::Bottom);
+  RMediationManager::LoadBanner();
 }
 
 // Supply ------------------------------------------------------------------------------------------

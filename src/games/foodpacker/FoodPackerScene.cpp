@@ -196,7 +196,7 @@ void buildTimeup(GameObject* canvas, FoodPackController* game) {
       {640, 210}, "video", "+15 sec");
   kit::panelButton(
       panel, "OnContinueClick", [game] { game->OnContinueClick(); }, "button_orange", {0, -340}, {640, 180},
-      "trophy", "No thanks");
+      "cross", "No thanks");
   panel->setActive(false);
   game->timeup = panel;
 }

@@ -87,7 +87,7 @@ void MatchCardController::start() {
     source1->loop = true;
     source1->play();
   }
-  nv::AdSdk::loadBanner(nv::AdSdk::BannerSize::Standard, nv::AdSdk::BannerPosition::Bottom);
+  RMediationManager::LoadBanner();
   invoke("CloseAll", kPreviewSeconds, [this] { CloseAll(); });
 }
 

@@ -124,7 +124,8 @@ GameObject* buildComplete(GameObject* canvas, MatchCardController* game) {
                                                 .pictureY = 270,
                                                 .pictureSize = 230});
   resultRow(panel, "score", "star_gold", {0, 110});
-  resultRow(panel, "reward", "coin", {0, -50});
+  // No coins are added for a round, so its points carry a star, not a coin.
+  resultRow(panel, "reward", "glowstar", {0, -50});
   kit::panelButton(
       panel, "OnPlayAgainCLick", [game] { game->OnPlayAgainCLick(); }, "button_green", {0, -260}, {620, 190},
       "play", "Play");
@@ -150,9 +151,9 @@ GameObject* buildFail(GameObject* canvas, MatchCardController* game) {
   kit::panelButton(
       panel, "OnWatchVidToGetStepsClick", [game] { game->OnWatchVidToGetStepsClick(); }, "button_green",
       {0, -170}, {620, 200}, "video", "+5 moves");
-  auto* no = kit::button(panel, "OnNoThanksClick", [game] { game->OnNoThanksClick(); }, "button_red",
-                         {0, -390}, {620, 170});
-  kit::text(no->gameObject(), "label", "No thanks", {0, 0}, {560, 110}, 70, kWhite);
+  kit::panelButton(
+      panel, "OnNoThanksClick", [game] { game->OnNoThanksClick(); }, "button_red", {0, -390}, {620, 170},
+      "cross", "No thanks");
   panel->setActive(false);
   return panel;
 }

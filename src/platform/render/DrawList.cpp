@@ -211,6 +211,7 @@ void addTextItem(const Text& text, std::vector<DrawItem>& out) {
   item.bold = text.bold;
   item.align = text.alignment;
   item.wrapWidth = static_cast<int>(std::lround(size.x * k * std::fabs(scale.x)));
+  item.fit = text.fit;
   if (text.outlineWidth > 0) {
     item.outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * k * std::fabs(scale.y))));
     item.outlineColor = text.outlineColor;
@@ -326,6 +327,7 @@ void DrawList::addText(const std::string& text, Vec2 center, Vec2 boxSize, float
   item.bold = bold;
   item.align = align;
   item.wrapWidth = static_cast<int>(std::lround(boxSize.x * k));
+  item.fit = true;
   items.push_back(std::move(item));
 }
 

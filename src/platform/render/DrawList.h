@@ -36,6 +36,7 @@ struct DrawItem {
   int wrapWidth = 0;
   int outline = 0;
   Color outlineColor;
+  bool fit = false;  // shrink the text until it fits `rect`
 
   bool operator==(const DrawItem&) const = default;
 };

@@ -113,6 +113,20 @@ double Config::getNumber(const std::string& key, double fallback) {
 
 bool Config::has(const std::string& key) { return settings().count(key) != 0; }
 
+bool Config::getSwitch(const std::string& key, bool fallback, std::string* error) {
+  auto it = settings().find(key);
+  if (it == settings().end()) return fallback;
+  if (auto* d = std::get_if<double>(&it->second)) {
+    if (*d == 1) return true;
+    if (*d == 0) return false;
+  } else if (auto* s = std::get_if<std::string>(&it->second)) {
+    if (*s == "true") return true;
+    if (*s == "false") return false;
+  }
+  if (error) *error = "must be true or false";
+  return fallback;
+}
+
 bool Config::loadText(const std::string& text, std::string& error) {
   if (nestingDepth(text, kMaxDepth) > kMaxDepth) {
     error = "is nested deeper than " + std::to_string(kMaxDepth) + " levels";

@@ -17,6 +17,10 @@ class Config {
   // A number setting; a string setting or a missing key gives `fallback`.
   static double getNumber(const std::string& key, double fallback = 0);
   static bool has(const std::string& key);
+  // An on/off setting: a boolean (or the numbers 1 and 0) or the strings "true" and "false". A
+  // missing key gives `fallback`; any other value gives `fallback` too, with `error` (when given)
+  // saying what the setting takes.
+  static bool getSwitch(const std::string& key, bool fallback, std::string* error = nullptr);
 
   // Replace the settings with those of `text` / the file at `path`. On failure the settings are
   // left as they were and `error` says what is wrong (for a file, naming the file).

@@ -17,8 +17,9 @@ constexpr Color kCard = Color::rgb(0xFFF6E0);
 constexpr Color kBadge = Color::rgb(0xF2B705);
 constexpr Color kInk = Color::rgb(0x3A2E28);
 constexpr Color kCountdown = Color::rgb(0x4CAF50);
-constexpr Color kClose = Color::rgb(0x333333, 0.9f);
-constexpr Color kClosePressed = Color::rgb(0x111111);
+// Near-black on the cream card with a white cross: strong contrast whatever lies behind.
+constexpr Color kClose = Color::rgb(0x1A1A1A);
+constexpr Color kClosePressed = Color::rgb(0x555555);
 constexpr Color kBanner = Color::rgb(0xFFFFFF);
 constexpr float kBadgeTextSize = 44;
 
@@ -62,7 +63,7 @@ void addCard(DrawList& list, const Network& network) {
   }
   list.addSprite("circle", Network::kCloseCenter, {Network::kCloseSize, Network::kCloseSize},
                  network.closePressed() ? kClosePressed : kClose);
-  list.addText("X", Network::kCloseCenter, {Network::kCloseSize, Network::kCloseSize}, 64, Color::white(),
+  list.addText("X", Network::kCloseCenter, {Network::kCloseSize, Network::kCloseSize}, 84, Color::white(),
                true);
 }
 

@@ -64,8 +64,9 @@ class SimulatedAdNetwork : public AdNetwork {
   bool closePressed() const { return card_.closePressed; }
 
   // Card layout, in canvas pixels (origin at the centre, y up); input and drawing share it.
-  static constexpr Vec2 kCloseCenter{440, 860};
-  static constexpr float kCloseSize = 120;
+  // Inside the card's top corner, so it never lies over the game's own badges at the screen's top.
+  static constexpr Vec2 kCloseCenter{370, 660};
+  static constexpr float kCloseSize = 140;
   static constexpr float kCloseTouchSlop = 30;  // small fingers miss small buttons
   static constexpr Vec2 kCardSize{940, 1500};
   static constexpr Vec2 kBannerCenter{0, -885};  // at the bottom; mirrored for the top

@@ -10,7 +10,8 @@ namespace {
 
 // Where and how Android shows a toast: a dark pill low on the screen, over everything.
 constexpr Vec2 kCenter{0, -640};
-constexpr float kTextSize = 46;
+// Big enough for a child beside a parent to notice, and for the parent to read at arm's length.
+constexpr float kTextSize = 56;
 constexpr float kMaxWidth = 980;
 constexpr Vec2 kPadding{56, 30};
 // Opaque, so the pill's three pieces overlap without showing their seams.

@@ -43,6 +43,7 @@ TextKey TextKey::of(const DrawItem& item) {
   k.wrapWidth = item.wrapWidth;
   k.outline = item.outline;
   k.outlineRgb = item.outline > 0 ? packRgb(item.outlineColor) : 0;
+  if (item.fit) k.fitHeight = std::max(1, static_cast<int>(std::lround(item.rect.h)));
   return k;
 }
 
@@ -229,11 +230,12 @@ bool needsEmoji(TTF_Font* font, TTF_Font* emoji, const std::vector<unsigned>& cp
 }  // namespace
 
 bool TextKey::operator<(const TextKey& o) const {
-  return std::tie(text, size, rgb, bold, align, wrapWidth, outline, outlineRgb) <
-         std::tie(o.text, o.size, o.rgb, o.bold, o.align, o.wrapWidth, o.outline, o.outlineRgb);
+  return std::tie(text, size, rgb, bold, align, wrapWidth, outline, outlineRgb, fitHeight) <
+         std::tie(o.text, o.size, o.rgb, o.bold, o.align, o.wrapWidth, o.outline, o.outlineRgb, o.fitHeight);
 }
 
-SDL_Surface* renderText(const TextKey& key) {
+namespace {
+SDL_Surface* renderAtSize(const TextKey& key) {
   if (key.text.empty() || key.size <= 0) return nullptr;
   TTF_Font* font = textFont(key.bold, key.size);
   if (!font) return nullptr;
@@ -249,6 +251,35 @@ SDL_Surface* renderText(const TextKey& key) {
   }
   TTF_SetFontWrappedAlign(font, wrappedAlign(key.align));
   return renderRun(font, key.text, key, wrap);
+}
+
+// Below this the letters are unreadable anyway; such a text is left to overflow.
+constexpr int kMinFitSize = 6;
+constexpr int kMaxFitTries = 12;
+}  // namespace
+
+SDL_Surface* renderText(const TextKey& key) {
+  SDL_Surface* s = renderAtSize(key);
+  if (key.fitHeight <= 0 || key.wrapWidth <= 0) return s;
+  TextKey smaller = key;
+  for (int i = 0; s && i < kMaxFitTries && smaller.size > kMinFitSize; ++i) {
+    // One line never shrinks for height: the font's line gap is air, not ink. Wrapped lines that
+    // stack past the box do.
+    TTF_Font* font = textFont(smaller.bold, smaller.size);
+    int oneLine = (font ? std::max(TTF_FontLineSkip(font), smaller.size * 11 / 10) : 0) + 2 * smaller.outline;
+    float ratio = std::min(static_cast<float>(key.wrapWidth) / s->w,
+                           static_cast<float>(std::max(key.fitHeight, oneLine)) / s->h);
+    if (ratio >= 1) break;
+    // Wrapping moves words between lines, so the size is stepped down and measured again.
+    int next = std::min(smaller.size - 1, static_cast<int>(smaller.size * std::max(ratio, 0.5f)));
+    smaller.size = std::max(kMinFitSize, next);
+    smaller.outline = key.outline > 0 ? std::max(1, key.outline * smaller.size / key.size) : 0;
+    SDL_Surface* again = renderAtSize(smaller);
+    if (!again) break;
+    SDL_FreeSurface(s);
+    s = again;
+  }
+  return s;
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, size_t capacity, size_t byteBudget)

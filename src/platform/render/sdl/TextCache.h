@@ -26,13 +26,16 @@ struct TextKey {
   int wrapWidth = 0;
   int outline = 0;
   std::uint32_t outlineRgb = 0;
+  // When above 0 the text shrinks until its picture fits wrapWidth × fitHeight pixels.
+  int fitHeight = 0;
 
   static TextKey of(const DrawItem& item);
   bool operator==(const TextKey&) const = default;
   bool operator<(const TextKey& o) const;
 };
 
-// Renders a text picture (null when there is no font or nothing to show); caller frees it.
+// Renders a text picture (null when there is no font or nothing to show); caller frees it. A key
+// that fits renders at the largest size, from its own down, whose picture fits its box.
 SDL_Surface* renderText(const TextKey& key);
 
 // Text textures of one renderer; the least recently used go past `capacity` entries or

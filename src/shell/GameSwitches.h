@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The game's on/off settings from the config file, each with its default.
+namespace GameSwitches {
+
+struct Switch {
+  const char* key;
+  bool fallback;
+};
+
+constexpr const char* kParentalGate = "parental_gate";
+constexpr const char* kChildDirected = "ads.child_directed";
+constexpr const char* kNonPersonalised = "ads.non_personalised";
+constexpr const char* kAdsDebug = "ads.debug";
+constexpr const char* kInterstitials = "ads.interstitials";
+constexpr const char* kBanners = "ads.banners";
+
+const std::vector<Switch>& All();
+// The setting's value, or its default when it is missing or bad.
+bool On(const char* key);
+// One log line for each bad value, naming the setting and the default used instead.
+void Validate();
+
+}  // namespace GameSwitches
