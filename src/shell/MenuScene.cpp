@@ -125,11 +125,11 @@ void buildExitPopup(GameObject* canvas) {
   auto* tinfall = kit::button(popup, "OnTinfallDownload", [exit] { exit->OnTinfallDownload(); },
                               "button_yellow", {-200, -300}, {360, 160});
   kit::icon(tinfall->gameObject(), "icon", "gamepad", {-125, 0}, {90, 90});
-  kit::text(tinfall->gameObject(), "label", "Tinfall", {45, 0}, {250, 100}, 60, kInk);
+  kit::text(tinfall->gameObject(), "label", "Tinfall", {50, 0}, {260, 100}, 52, kInk);
   auto* pulpreign = kit::button(popup, "OnPulpreignDownload", [exit] { exit->OnPulpreignDownload(); },
                                 "button_yellow", {200, -300}, {360, 160});
   kit::icon(pulpreign->gameObject(), "icon", "gamepad", {-125, 0}, {90, 90});
-  kit::text(pulpreign->gameObject(), "label", "Pulpreign", {45, 0}, {250, 100}, 60, kInk);
+  kit::text(pulpreign->gameObject(), "label", "Pulpreign", {50, 0}, {260, 100}, 52, kInk);
 }
 
 }  // namespace
