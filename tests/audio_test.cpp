@@ -21,6 +21,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/Subsystems.h"
 #include "platform/demo/TestScene.h"
+#include "platform/render/Screen.h"
 
 namespace nv {
 namespace {
@@ -405,6 +406,13 @@ TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentlyAfterOneLogLine) {
     setenv("SDL_AUDIODRIVER", driver, 1);
     PlatformEvents::clear();
     Audio::init(false);
+    EXPECT_TRUE(Audio::deviceWaiting()) << driver;
+    EXPECT_TRUE(eventsOfType("log").empty()) << "nothing is tried before the first frame shows";
+    detail::audioFrameStep();
+    EXPECT_EQ(Audio::deviceWaiting(), Screen::presentedFrames() == 0) << driver;
+    Screen::notePresented();
+    detail::audioFrameStep();  // the frame after a present opens it
+    EXPECT_FALSE(Audio::deviceWaiting()) << driver;
     EXPECT_STREQ(Audio::device().name(), "null") << driver;
     EXPECT_EQ(eventsOfType("log").size(), 1u) << driver;
     AudioSource* s = source("pop");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,95 @@ TEST_F(EngineTest, LifecycleRunsInOrderOverAComponentsLife) {
   GameObject::destroy(o);
   EXPECT_EQ(journal(), (std::vector<std::string>{"r.awake", "r.enable", "r.start", "r.disable", "r.enable",
                                                  "r.disable", "r.destroy"}));
+}
+
+class Hook : public ComponentOf<Hook> {
+ public:
+  static constexpr const char* kType = "Hook";
+  std::function<void()> onStart, onUpdate;
+  int* tally = nullptr;  // counts updates, also past teardown
+
+ protected:
+  void start() override {
+    if (onStart) onStart();
+  }
+  void update() override {
+    if (tally) ++*tally;
+    if (onUpdate) onUpdate();
+  }
+};
+
+// What one component does to another inside a frame decides whether that one runs in the same frame:
+// only what comes later in creation order, was there when the frame began and has started does.
+TEST_F(EngineTest, ChangesMadeDuringTheUpdatePassReachOnlyWhatComesLater) {
+  struct Case {
+    const char* name;
+    std::function<Hook*(Hook* first, Hook* second)> arrange;  // returns the component to watch
+    int afterOneFrame, afterTwoFrames;
+  };
+  const Case cases[] = {
+      {"a later component enabled by an update starts next frame",
+       [](Hook* a, Hook* b) {
+         b->setEnabled(false);
+         a->onUpdate = [b] { b->setEnabled(true); };
+         return b;
+       },
+       0, 1},
+      {"an earlier component enabled by a later update waits a frame",
+       [](Hook* a, Hook* b) {
+         a->setEnabled(false);
+         b->onUpdate = [a] { a->setEnabled(true); };
+         return a;
+       },
+       0, 1},
+      {"a later object woken by a start runs in the same frame",
+       [](Hook* a, Hook* b) {
+         b->gameObject()->setActive(false);
+         a->onStart = [b] { b->gameObject()->setActive(true); };
+         return b;
+       },
+       1, 2},
+      {"a later component disabled by an update misses the frame",
+       [](Hook* a, Hook* b) {
+         a->onUpdate = [b] { b->setEnabled(false); };
+         return b;
+       },
+       0, 0},
+      {"a component added during the pass waits for the next frame",
+       [](Hook* a, Hook*) {
+         static Hook* added;
+         added = nullptr;
+         a->onUpdate = [a] {
+           if (!added) added = a->gameObject()->addComponent<Hook>();
+         };
+         Engine::get().frame(kStep);
+         return added;
+       },
+       1, 2},
+      {"a later component destroyed by an update runs until the frame ends",
+       [](Hook* a, Hook* b) {
+         a->onUpdate = [b, done = false]() mutable {
+           if (!done) GameObject::destroy(b->gameObject());
+           done = true;
+         };
+         return b;
+       },
+       1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::get().resetWorld();
+    Hook* a = GameObject::create("a")->addComponent<Hook>();
+    Hook* b = GameObject::create("b")->addComponent<Hook>();
+    Hook* watched = c.arrange(a, b);
+    ASSERT_NE(watched, nullptr);
+    int seen = 0;
+    watched->tally = &seen;
+    Engine::get().frame(kStep);
+    EXPECT_EQ(seen, c.afterOneFrame);
+    Engine::get().frame(kStep);
+    EXPECT_EQ(seen, c.afterTwoFrames);
+  }
 }
 
 TEST_F(EngineTest, ComponentOnInactiveObjectWakesOnlyWhenActivated) {

@@ -184,12 +184,14 @@ TEST_F(ShellTest, ReplayReloadsTheActiveSceneFromScratch) {
   boot();
   nv::Scenes::load("SandwitchTower");
   frames(1);
-  GameObject* before = GameObject::find("TowerController");
+  // A weak reference: the fresh controller may well reuse the freed one's address.
+  nv::Ref<GameObject> before = GameObject::find("TowerController");
+  ASSERT_TRUE(before);
   Navigation::Replay();
   frames(1);
   EXPECT_EQ(nv::Scenes::activeName(), "SandwitchTower");
   EXPECT_NE(GameObject::find("TowerController"), nullptr);
-  EXPECT_NE(GameObject::find("TowerController"), before);
+  EXPECT_FALSE(before) << "the old controller was torn down";
   EXPECT_FALSE(Loader::directmini);
 }
 

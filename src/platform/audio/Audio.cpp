@@ -13,6 +13,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
+#include "platform/render/Screen.h"
 
 namespace nv {
 
@@ -26,6 +27,7 @@ AudioDevice* currentDevice = nullptr;
 auto* soundingSources = new std::vector<AudioSource*>();  // sources with sounds to follow
 float listenerVolume = 1;
 bool devicePaused = false;
+bool deviceWaits = false;  // a window run whose device opens after the first present
 
 double now() { return Engine::get().time(); }
 
@@ -94,7 +96,7 @@ void AudioSource::begin(const std::string& clipName, bool looping, bool oneShot)
     length = c ? c->seconds() : 0.0;
   }
   const float v = clampVolume(volume);
-  sounds_.push_back({Audio::device().play(clipName, looping, v), now() + length, oneShot, v});
+  sounds_.push_back({Audio::device().play(clipName, looping, v), now() + length, oneShot, v, clipName, looping});
   auto& list = *soundingSources;
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
@@ -123,6 +125,7 @@ void AudioSource::dropVoices() {
 
 namespace detail {
 void audioFrameStep() {
+  if (deviceWaits && Screen::presentedFrames() > 0) Audio::openWaitingDevice();
   const double t = now();
   auto& list = *soundingSources;
   for (AudioSource* source : list) {
@@ -147,22 +150,36 @@ float AudioListener::volume() { return listenerVolume; }
 
 void Audio::init(bool headless) {
   shutdown();
-  if (headless) {
-    currentDevice = new NullAudio();
-  } else {
-    std::string whyNot;
-    if (auto sdl = SdlAudio::open(whyNot)) {
-      currentDevice = sdl.release();
-    } else {
-      currentDevice = new NullAudio();
-      Log::write("no sound device (" + whyNot + "); the game runs silently");
-    }
-  }
+  currentDevice = new NullAudio();
   currentDevice->setMasterVolume(listenerVolume);
   currentDevice->setPaused(devicePaused);
+  deviceWaits = !headless;
+}
+
+bool Audio::deviceWaiting() { return deviceWaits; }
+
+void Audio::openWaitingDevice() {
+  if (!deviceWaits) return;
+  deviceWaits = false;
+  std::string whyNot;
+  auto sdl = SdlAudio::open(whyNot);
+  if (!sdl) {
+    Log::write("no sound device (" + whyNot + "); the game runs silently");
+    return;
+  }
+  for (AudioSource* source : *soundingSources) source->dropVoices();
+  delete currentDevice;
+  currentDevice = sdl.release();
+  currentDevice->setMasterVolume(listenerVolume);
+  currentDevice->setPaused(devicePaused);
+  // Loops (music) carry on from the device; a one-shot from before it opened is already over.
+  for (AudioSource* source : *soundingSources)
+    for (AudioSource::Sound& s : source->sounds_)
+      if (s.loop) s.voice = currentDevice->play(s.clip, true, s.volume);
 }
 
 void Audio::shutdown() {
+  deviceWaits = false;
   for (AudioSource* source : *soundingSources) source->dropVoices();
   delete currentDevice;
   currentDevice = nullptr;

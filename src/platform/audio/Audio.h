@@ -50,6 +50,8 @@ class AudioSource : public ComponentOf<AudioSource> {
     double endsAt = 0;  // frame time; infinite for a loop
     bool oneShot = false;
     float volume = 1;  // the volume the device was last given
+    std::string clip;
+    bool loop = false;
   };
   std::vector<Sound> sounds_;
 
@@ -70,9 +72,14 @@ class AudioListener {
 // The sound device behind every source.
 class Audio {
  public:
-  // Headless runs get no device. Otherwise the SDL device is tried, and without one the game
-  // runs silently and says so in one log line.
+  // Headless runs get no device. Otherwise the SDL device is tried once the first frame is on
+  // screen (opening it can take a while, and must not hold the first picture back); until then,
+  // and without one, the game runs silently, saying so in one log line. Music that started before
+  // the device opened goes on from it.
   static void init(bool headless);
+  // Opens the device init() left waiting, now; the frame step calls it after the first present.
+  static void openWaitingDevice();
+  static bool deviceWaiting();
   // Stops every sound and closes the device; sources keep their clocks.
   static void shutdown();
   // The device in use: the silent one until init() finds a real one.

@@ -30,11 +30,30 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
 Component::Component(const Component& other)
     : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
 
-Component::~Component() = default;
+Component::~Component() {
+  if (listedUpdater_) Engine::get().listUpdater(this, false);
+  if (listedRoutines_) Engine::get().listRoutines(this, false);
+}
+
+// Only a component that is awake, enabled and not destroyed can start or update.
+void Component::syncUpdater() {
+  bool want = awoken_ && enabled_ && !destroyed_ && createdSerial_ != 0;
+  if (want == listedUpdater_) return;
+  listedUpdater_ = want;
+  Engine::get().listUpdater(this, want);
+}
+
+void Component::syncRoutines() {
+  bool want = !routines_.empty() && createdSerial_ != 0;
+  if (want == listedRoutines_) return;
+  listedRoutines_ = want;
+  Engine::get().listRoutines(this, want);
+}
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  syncUpdater();
   if (!owner_ || !awoken_ || destroyed_ || Engine::get().building()) return;
   if (!owner_->activeInHierarchy()) return;
   if (on) runEnable();
@@ -57,6 +76,7 @@ bool Component::isInvoking(const std::string& method) const {
 void Component::startRoutine(Routine routine) {
   if (!routine.valid() || destroyed_) return;
   routines_.push_back(std::move(routine));
+  syncRoutines();
   // Run at once up to the first wait, as a routine starts in the frame that asked for it.
   auto h = Routine::Handle::from_promise(routines_.back().promise());
   h.promise().wait = Routine::Wait::None;
@@ -72,6 +92,7 @@ void Component::stopAllRoutines() {
     return;
   }
   routines_.clear();
+  syncRoutines();
 }
 
 int Component::runningRoutines() const {
@@ -86,11 +107,13 @@ void Component::cleanUpRoutines() {
   if (stopRequested_) {
     stopRequested_ = false;
     routines_.clear();
+    syncRoutines();
     return;
   }
   routines_.erase(
       std::remove_if(routines_.begin(), routines_.end(), [](const Routine& r) { return r.done(); }),
       routines_.end());
+  syncRoutines();
 }
 
 void Component::resumeRoutines(Routine::Wait which) {
@@ -130,6 +153,7 @@ void Component::resumeRoutines(Routine::Wait which) {
 void Component::runAwake() {
   if (awoken_) return;
   awoken_ = true;
+  syncUpdater();
   awake();
 }
 
@@ -156,6 +180,7 @@ void Component::runDestroy() {
   runDisable();
   if (awoken_) onDestroy();
   destroyed_ = true;
+  syncUpdater();
   stopAllRoutines();
 }
 

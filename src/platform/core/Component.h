@@ -33,6 +33,7 @@ class Component : public std::enable_shared_from_this<Component> {
   void setEnabled(bool on);
   bool isActiveAndEnabled() const;
   bool isDestroyed() const { return destroyed_; }
+  long long creationSerial() const { return createdSerial_; }  // order of creation, 0 before it joins
 
   // Delayed call: `method` names one of this component's own methods; it runs after `delay` seconds
   // of frame time on the main loop, unless this component is gone by then.
@@ -80,6 +81,8 @@ class Component : public std::enable_shared_from_this<Component> {
   std::vector<Routine> routines_;
   int resumeDepth_ = 0;         // >0 while one of our routines runs
   bool stopRequested_ = false;  // stop asked from inside a running routine
+  bool listedUpdater_ = false;   // in the engine's list of components that may update
+  bool listedRoutines_ = false;  // in the engine's list of components with routines
 
   void runAwake();
   void runEnable();
@@ -89,6 +92,8 @@ class Component : public std::enable_shared_from_this<Component> {
   void runUpdate() { update(); }
   void resumeRoutines(Routine::Wait which);
   void cleanUpRoutines();
+  void syncUpdater();
+  void syncRoutines();
 };
 
 // Gives a component its dump name and its clone; `T` names itself with `static constexpr const char*

@@ -31,6 +31,40 @@ Engine& Engine::get() {
   return engine;
 }
 
+Engine::~Engine() {
+  // The objects go after this body; their components must not reach back into the lists.
+  for (Component* c : updaters_) c->listedUpdater_ = false;
+  for (Component* c : routineOwners_) c->listedRoutines_ = false;
+  updaters_.clear();
+  routineOwners_.clear();
+}
+
+namespace {
+bool bySerial(const Component* c, long long serial) { return c->creationSerial() < serial; }
+}  // namespace
+
+void Engine::relist(std::vector<Component*>& list, Component* c, bool on) {
+  auto it = std::lower_bound(list.begin(), list.end(), c->createdSerial_, bySerial);
+  bool there = it != list.end() && *it == c;
+  if (on && !there) list.insert(it, c);
+  else if (!on && there) list.erase(it);
+}
+
+// Visits, in creation order, the members of `list` created before the call; members may join or
+// leave while it runs (a joiner after the cursor is visited, as it would be in a fresh walk).
+template <class Visit>
+void Engine::forEachListed(std::vector<Component*>& list, Visit visit) {
+  const long long newest = serial_;
+  size_t i = 0;
+  while (i < list.size()) {
+    long long serial = list[i]->createdSerial_;
+    if (serial > newest) break;
+    visit(list[i]);
+    if (i < list.size() && list[i]->createdSerial_ == serial) ++i;
+    else i = std::lower_bound(list.begin(), list.end(), serial + 1, bySerial) - list.begin();
+  }
+}
+
 float Time::deltaTime() { return Engine::get().deltaTime(); }
 float Time::time() { return static_cast<float>(Engine::get().time()); }
 double Time::timeExact() { return Engine::get().time(); }
@@ -47,6 +81,8 @@ void Engine::resetWorld() {
   for (auto& r : roots_) tearDown(r.object.get());
   roots_.clear();
   components_.clear();
+  updaters_.clear();
+  routineOwners_.clear();
   calls_.clear();
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
@@ -70,12 +106,12 @@ std::vector<std::string> Engine::sceneNames() const {
   return out;
 }
 
-void Engine::addHook(Stage stage, std::function<void()> hook) { hooks_[stage].push_back(std::move(hook)); }
+void Engine::addHook(Stage stage, std::function<void()> hook) {
+  hooks_[static_cast<size_t>(stage)].push_back(std::move(hook));
+}
 
 void Engine::runHooks(Stage stage) {
-  auto it = hooks_.find(stage);
-  if (it == hooks_.end()) return;
-  for (auto& h : it->second) h();
+  for (auto& h : hooks_[static_cast<size_t>(stage)]) h();
 }
 
 // Frame ----------------------------------------------------------------------
@@ -111,15 +147,14 @@ void Engine::stepWorld(double step) {
 
 void Engine::runStartsAndUpdates() {
   // Components added during this pass wait for the next frame.
-  size_t n = components_.size();
-  std::vector<std::shared_ptr<Component>> live;
-  live.reserve(n);
-  for (size_t i = 0; i < n; ++i)
-    if (auto c = components_[i].lock()) live.push_back(std::move(c));
-  for (auto& c : live)
-    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) c->runStart();
-  for (auto& c : live)
-    if (c->started_ && c->isActiveAndEnabled()) c->runUpdate();
+  const long long newest = serial_;
+  auto old = [newest](Component* c) { return c->createdSerial_ <= newest; };
+  forEachListed(updaters_, [&](Component* c) {
+    if (old(c) && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) c->runStart();
+  });
+  forEachListed(updaters_, [&](Component* c) {
+    if (old(c) && c->started_ && c->isActiveAndEnabled()) c->runUpdate();
+  });
 }
 
 void Engine::schedule(Component* owner, const std::string& method, float delay, std::function<void()> call) {
@@ -144,6 +179,9 @@ bool Engine::isScheduled(const Component* owner, const std::string& method) cons
 }
 
 void Engine::runDueCalls() {
+  if (std::none_of(calls_.begin(), calls_.end(),
+                   [this](const PendingCall& p) { return time_ >= p.due - kDueEpsilon; }))
+    return;
   std::vector<PendingCall> due;
   std::vector<PendingCall> rest;
   for (auto& p : calls_) {
@@ -162,13 +200,11 @@ void Engine::runDueCalls() {
 }
 
 void Engine::resumeRoutines(Routine::Wait which) {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i) {
-    auto c = components_[i].lock();
-    if (!c || c->isDestroyed() || c->routines_.empty()) continue;
-    if (!c->owner_ || !c->owner_->activeInHierarchy()) continue;
+  forEachListed(routineOwners_, [which](Component* c) {
+    if (c->isDestroyed() || c->routines_.empty()) return;
+    if (!c->owner_ || !c->owner_->activeInHierarchy()) return;
     c->resumeRoutines(which);
-  }
+  });
 }
 
 void Engine::notifyPause(bool paused) {
@@ -230,6 +266,8 @@ void Engine::keepAcrossLoads(GameObject* object) {
 void Engine::registerComponent(const std::shared_ptr<Component>& c) {
   c->createdSerial_ = ++serial_;
   components_.push_back(c);
+  c->syncUpdater();
+  c->syncRoutines();
 }
 
 std::vector<GameObject*> Engine::roots() const {
@@ -291,6 +329,7 @@ void Engine::tearDown(GameObject* object) {
 }
 
 void Engine::flushDestroyed() {
+  if (componentDestroyQueue_.empty() && destroyQueue_.empty()) return;
   auto comps = std::move(componentDestroyQueue_);
   componentDestroyQueue_.clear();
   for (auto& w : comps) {
@@ -315,6 +354,10 @@ void Engine::flushDestroyed() {
     }
   }
   pruneComponents();
+  // Calls whose owner is now gone would never run; drop them with it.
+  calls_.erase(
+      std::remove_if(calls_.begin(), calls_.end(), [](const PendingCall& p) { return p.owner.expired(); }),
+      calls_.end());
 }
 
 void Engine::pruneComponents() {

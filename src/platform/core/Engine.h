@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,10 +91,14 @@ class Engine {
   void markDestroyed(GameObject* object);
   void markComponentDestroyed(Component* component);
   bool building() const { return building_; }
+  // Used by Component: the lists of components that may update and that hold routines.
+  void listUpdater(Component* c, bool on) { relist(updaters_, c, on); }
+  void listRoutines(Component* c, bool on) { relist(routineOwners_, c, on); }
   void queueAwake(GameObject* object) { awakeQueue_.push_back(object); }
 
  private:
   Engine() = default;
+  ~Engine();
 
   struct PendingCall {
     std::weak_ptr<Component> owner;
@@ -122,6 +127,11 @@ class Engine {
 
   std::vector<Root> roots_;
   std::vector<std::weak_ptr<Component>> components_;
+  // Components that are awake, enabled and not destroyed, and components with routines, both in
+  // creation order, kept as their state changes so a frame walks only what may run. A component
+  // leaves these before it is freed.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> routineOwners_;
   std::vector<PendingCall> calls_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
@@ -131,7 +141,7 @@ class Engine {
   bool loadedThisFrame_ = false;
   bool applicationPaused_ = false;
   class DeferScope;
-  std::map<Stage, std::vector<std::function<void()>>> hooks_;
+  std::array<std::vector<std::function<void()>>, 5> hooks_;
 
   void runHooks(Stage stage);
   void stepWorld(double step);
@@ -141,6 +151,9 @@ class Engine {
   void flushDestroyed();
   void tearDown(GameObject* object);
   void pruneComponents();
+  static void relist(std::vector<Component*>& list, Component* c, bool on);
+  template <class Visit>
+  void forEachListed(std::vector<Component*>& list, Visit visit);
   void build(const std::string& name);
 };
 

@@ -9,7 +9,11 @@ namespace nv {
 namespace {
 int screenWidth = 540;
 int screenHeight = 960;
+long long presented = 0;
 }  // namespace
+
+long long Screen::presentedFrames() { return presented; }
+void Screen::notePresented() { ++presented; }
 
 int Screen::width() { return screenWidth; }
 int Screen::height() { return screenHeight; }

@@ -9,6 +9,9 @@ class Screen {
   static int width();
   static int height();
   static void setSize(int width, int height);  // set by the backend when the window changes
+  // Frames the window has put on screen so far (the backend counts them).
+  static long long presentedFrames();
+  static void notePresented();
 
   // The 1080x1920 canvas scaled to fit the window, centred: its rectangle in window pixels.
   static Rect canvasRect();

@@ -267,6 +267,7 @@ bool SdlWindow::present(const DrawList& list) {
   if (presentedOnce_ && !redraw_ && list == last_) return false;
   drawer_->draw(list);
   SDL_RenderPresent(renderer_);
+  Screen::notePresented();
   last_ = list;
   presentedOnce_ = true;
   redraw_ = false;
