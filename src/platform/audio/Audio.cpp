@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/Speech.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/core/Engine.h"
@@ -158,6 +159,8 @@ void Audio::init(bool headless) {
       Log::write("no sound device (" + whyNot + "); the game runs silently");
     }
   }
+  // Spoken lines are only worth a program run where someone can hear them.
+  Speech::setEnabled(dynamic_cast<NullAudio*>(currentDevice) == nullptr);
   currentDevice->setMasterVolume(listenerVolume);
   currentDevice->setPaused(devicePaused);
 }

@@ -1,0 +1,33 @@
+#include "shell/VoiceLines.h"
+
+#include <string>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/storage/Config.h"
+
+namespace voice {
+
+void registerLines() {
+  const struct {
+    const char* clip;
+    const char* words;
+  } lines[] = {
+      {kFindThePairs, "Find the pairs!"},
+      {kFeedYourFriend, "Feed your hungry friend!"},
+      {kPackTheFood, "Pack the food!"},
+      {kStackTheSandwiches, "Stack the sandwiches!"},
+      {kMakeTheBurger, "Make the burger!"},
+      {kWellDone, "Well done!"},
+      {kTimesUp, "Time's up! Good try!"},
+      {kGoodTry, "Oops! Good try!"},
+  };
+  for (const auto& line : lines) {
+    std::string words = line.words;
+    nv::AudioClips::add(line.clip, [words] { return nv::AudioClips::spoken(words); });
+  }
+}
+
+bool allowed() { return nv::Config::getNumber("voice", 1) != 0 && nv::AudioListener::volume() > 0; }
+
+}  // namespace voice
