@@ -296,6 +296,11 @@ TEST_F(SpokenLines, ALineComesFromTheCacheOnceSpoken) {
   EXPECT_EQ(again.samples, first.samples);
   EXPECT_TRUE(fresh.samples.empty());
   EXPECT_NE(fresh.whyNot, "");
+  for (const char* notWords : {"", "--help", "-w /tmp/x"}) {
+    Speech::Result refused = Speech::say(notWords);
+    EXPECT_TRUE(refused.samples.empty()) << notWords;
+    EXPECT_NE(refused.whyNot, "") << notWords;
+  }
 }
 
 TEST_F(SpokenLines, WithoutTheSpeechProgramALineIsSilentAfterOneLogLine) {

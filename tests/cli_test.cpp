@@ -24,9 +24,10 @@ using testing::writeFile;
 TEST(CliFlags, ParsesEveryFlagInBothSpellings) {
   ProgramOptions o;
   std::string error;
-  ASSERT_TRUE(Program::parseArguments({"--headless", "--script", "-", "--seed", "4294967295", "--fps=30",
-                                       "--data-dir", "d", "--config=c.json", "--fullscreen", "--size=1200x600"},
-                                      o, error))
+  ASSERT_TRUE(
+      Program::parseArguments({"--headless", "--script", "-", "--seed", "4294967295", "--fps=30",
+                               "--data-dir", "d", "--config=c.json", "--fullscreen", "--size=1200x600"},
+                              o, error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.fullscreen);
@@ -194,10 +195,11 @@ TEST(CliBinary, HelpListsEveryFlagAndCommand) {
   TempDir dir;
   auto r = runBinary(dir, {"--help"});
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* word : {"--help",     "--version", "--headless",   "--script",      "--seed", "--fps",
-                           "--data-dir", "--config",  "--fullscreen", "--size WxH", "frames N",      "wait S", "tap NAME",
-                           "drag NAME1", "key back",  "load SCENE",   "dump [NAME]",   "prefs",  "set-pref",
-                           "del-pref",   "events",    "ads SETTING",  "shot FILE.png", "quit"})
+  for (const char* word :
+       {"--help",     "--version",  "--headless",   "--script",    "--seed",        "--fps",
+        "--data-dir", "--config",   "--fullscreen", "--size WxH",  "frames N",      "wait S",
+        "tap NAME",   "drag NAME1", "key back",     "load SCENE",  "dump [NAME]",   "prefs",
+        "set-pref",   "del-pref",   "events",       "ads SETTING", "shot FILE.png", "quit"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 

@@ -55,7 +55,8 @@ class Feedback : public ::testing::Test {
   static std::vector<std::string> sounds() {
     std::vector<std::string> out;
     for (const nlohmann::json& e : nv::PlatformEvents::take())
-      if (e["type"] == "sound") out.push_back(e["clip"].get<std::string>() + "@" + e["source"].get<std::string>());
+      if (e["type"] == "sound")
+        out.push_back(e["clip"].get<std::string>() + "@" + e["source"].get<std::string>());
     return out;
   }
   static bool has(const std::vector<std::string>& heard, const std::string& sound) {
@@ -105,36 +106,80 @@ TEST_F(Feedback, EveryOutcomeOfEveryGameIsHeardAndEveryResultPanelSpeaks) {
   };
   const std::string wellDone = std::string(voice::kWellDone);
   const Case cases[] = {
-      {"MatchingCards", "wrong pair", MatchCardController::kPreviewSeconds, openTwoDifferentCards, 0.1,
+      {"MatchingCards",
+       "wrong pair",
+       MatchCardController::kPreviewSeconds,
+       openTwoDifferentCards,
+       0.1,
        {"wrong@source2"}},
-      {"MatchingCards", "out of moves", MatchCardController::kPreviewSeconds,
+      {"MatchingCards",
+       "out of moves",
+       MatchCardController::kPreviewSeconds,
        [] {
          MatchCardController::instance->stepsremain = 1;
          MatchCardController::instance->DecStep();
        },
-       2, {"timeup@fail", std::string(voice::kGoodTry) + "@fail"}},
-      {"MatchingCards", "level complete", MatchCardController::kPreviewSeconds,
-       [] { MatchCardController::instance->LevelComplete(); }, 1, {"complete@complete", wellDone + "@complete"}},
+       2,
+       {"timeup@fail", std::string(voice::kGoodTry) + "@fail"}},
+      {"MatchingCards",
+       "level complete",
+       MatchCardController::kPreviewSeconds,
+       [] { MatchCardController::instance->LevelComplete(); },
+       1,
+       {"complete@complete", wellDone + "@complete"}},
       {"FeedTheFood", "wrong tap", 0, [] { feedTheFood()->WrongClick(); }, 0.1, {"wrong@source3"}},
-      {"FeedTheFood", "time runs out", 0,
+      {"FeedTheFood",
+       "time runs out",
+       0,
        [] {
          feedTheFood()->gamerunning = true;
          feedTheFood()->timercount = 0.01f;
        },
-       1, {"timeup@source2", std::string(voice::kTimesUp) + "@timeup"}},
-      {"FeedTheFood", "result", 0, [] { feedTheFood()->Continue(); }, 1,
+       1,
+       {"timeup@source2", std::string(voice::kTimesUp) + "@timeup"}},
+      {"FeedTheFood",
+       "result",
+       0,
+       [] { feedTheFood()->Continue(); },
+       1,
        {"complete@complete", wellDone + "@complete"}},
-      {"FoodPacker", "wrong pack", 0, [] { FoodPackController::instance->PackedItem(false, {0, 0, 0}, 0); }, 0.1,
+      {"FoodPacker",
+       "wrong pack",
+       0,
+       [] {
+         FoodPackController::instance->PackedItem(false, {0, 0, 0}, 0);
+       },
+       0.1,
        {"wrong@source3"}},
-      {"FoodPacker", "time runs out", 0, [] { FoodPackController::instance->ShowTimeup(); }, 1,
+      {"FoodPacker",
+       "time runs out",
+       0,
+       [] { FoodPackController::instance->ShowTimeup(); },
+       1,
        {"timeup@source1", std::string(voice::kTimesUp) + "@timeup"}},
-      {"FoodPacker", "result", 0, [] { FoodPackController::instance->OnContinueClick(); }, 1,
+      {"FoodPacker",
+       "result",
+       0,
+       [] { FoodPackController::instance->OnContinueClick(); },
+       1,
        {"complete@complete", wellDone + "@complete"}},
-      {"SandwitchTower", "result", 0, [] { TowerController::instance->ShowComplete(); }, 1,
+      {"SandwitchTower",
+       "result",
+       0,
+       [] { TowerController::instance->ShowComplete(); },
+       1,
        {"complete@complete", wellDone + "@complete"}},
-      {"BurgerMake", "wrong pick", 3, [] { BurgerMaker::instance->OnItemSelect(notInOrder()); }, 3,
+      {"BurgerMake",
+       "wrong pick",
+       3,
+       [] { BurgerMaker::instance->OnItemSelect(notInOrder()); },
+       3,
        {"wrong@source2", std::string(voice::kGoodTry) + "@fail"}},
-      {"BurgerMake", "time runs out", 3, [] { BurgerMaker::instance->ShowComplete(); }, 1,
+      {"BurgerMake",
+       "time runs out",
+       3,
+       [] { BurgerMaker::instance->ShowComplete(); },
+       1,
        {"timeup@source2", "complete@complete", wellDone + "@complete"}},
   };
   for (const Case& c : cases) {
@@ -147,7 +192,8 @@ TEST_F(Feedback, EveryOutcomeOfEveryGameIsHeardAndEveryResultPanelSpeaks) {
     c.act();
     seconds(c.after);
     std::vector<std::string> heard = sounds();
-    for (const std::string& expected : c.heard) EXPECT_TRUE(has(heard, expected)) << expected << " in " << joined(heard);
+    for (const std::string& expected : c.heard)
+      EXPECT_TRUE(has(heard, expected)) << expected << " in " << joined(heard);
   }
 }
 
@@ -167,8 +213,10 @@ TEST_F(Feedback, EachGameSaysWhatToDoUnlessTheSoundOrTheVoiceIsOff) {
     double voiceSetting;  // -1: not in the config
     bool spoken;
   };
-  const Switches switches[] = {
-      {"defaults", 1, -1, true}, {"sound off", 0, -1, false}, {"voice off", 1, 0, false}, {"voice on", 1, 1, true}};
+  const Switches switches[] = {{"defaults", 1, -1, true},
+                               {"sound off", 0, -1, false},
+                               {"voice off", 1, 0, false},
+                               {"voice on", 1, 1, true}};
   for (const Game& g : games)
     for (const Switches& s : switches) {
       SCOPED_TRACE(std::string(g.scene) + ", " + s.name);

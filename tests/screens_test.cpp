@@ -48,7 +48,8 @@ TEST(Screens, EveryGameOpensAndIsLeftByItsHomeButtonAtEveryWindowSize) {
   // by taps only.
   std::string script = "frames 2\n";
   for (const Game& g : kGames)
-    script += std::string("tap OnPlayClick\ntap ") + g.tile + "\nwait 1.5\ndump\ntap OnHomeClick\nframes 2\nevents\n";
+    script += std::string("tap OnPlayClick\ntap ") + g.tile +
+              "\nwait 1.5\ndump\ntap OnHomeClick\nframes 2\nevents\n";
   for (const Size& size : kSizes) {
     SCOPED_TRACE(size.flag());
     TempDir dir;

@@ -170,12 +170,14 @@ TEST_F(ShellTest, ReplayReloadsTheActiveSceneFromScratch) {
   boot();
   nv::Scenes::load("SandwitchTower");
   frames(1);
-  GameObject* before = GameObject::find("TowerController");
+  // Held weakly: the new controller may well reuse the old one's memory.
+  nv::Ref<GameObject> before = GameObject::find("TowerController");
+  ASSERT_NE(before.get(), nullptr);
   Navigation::Replay();
   frames(1);
   EXPECT_EQ(nv::Scenes::activeName(), "SandwitchTower");
   EXPECT_NE(GameObject::find("TowerController"), nullptr);
-  EXPECT_NE(GameObject::find("TowerController"), before);
+  EXPECT_EQ(before.get(), nullptr) << "the old scene's controller is torn down";
   EXPECT_FALSE(Loader::directmini);
 }
 

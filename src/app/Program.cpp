@@ -227,8 +227,8 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
       }
     }
     static const std::vector<std::string> kSwitches = {"--help", "--version", "--headless", "--fullscreen"};
-    static const std::vector<std::string> kValued = {"--script", "--seed",  "--fps",      "--data-dir",
-                                                     "--config", "--scene", "--autoplay", "--minutes",
+    static const std::vector<std::string> kValued = {"--script", "--seed",   "--fps",      "--data-dir",
+                                                     "--config", "--scene",  "--autoplay", "--minutes",
                                                      "--skill",  "--monkey", "--size"};
     bool isSwitch = std::find(kSwitches.begin(), kSwitches.end(), flag) != kSwitches.end();
     bool isValued = std::find(kValued.begin(), kValued.end(), flag) != kValued.end();

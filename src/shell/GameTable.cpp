@@ -23,8 +23,8 @@
 #include "games/sandwichtower/SandwichTowerScene.h"
 #include "games/sandwichtower/TowerController.h"
 #include "shell/MenuMusic.h"
-#include "shell/VoiceLines.h"
 #include "shell/SceneNames.h"
+#include "shell/VoiceLines.h"
 
 namespace {
 

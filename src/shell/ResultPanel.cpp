@@ -1,10 +1,10 @@
 #include "shell/ResultPanel.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/components/Button.h"
 #include "platform/components/Image.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
-#include "platform/audio/Audio.h"
 #include "shell/ResultCue.h"
 #include "shell/SceneKit.h"
 

@@ -24,7 +24,7 @@ struct ResultPanelLook {
   std::string picture;
   float pictureY = 0;
   float pictureSize = 220;
-  std::string effect = "complete";  // sounded each time it shows; empty where the game sounds it
+  std::string effect = "complete";      // sounded each time it shows; empty where the game sounds it
   std::string line = voice::kWellDone;  // said after the effect
 };
 

@@ -13,14 +13,10 @@ void registerLines() {
     const char* clip;
     const char* words;
   } lines[] = {
-      {kFindThePairs, "Find the pairs!"},
-      {kFeedYourFriend, "Feed your hungry friend!"},
-      {kPackTheFood, "Pack the food!"},
-      {kStackTheSandwiches, "Stack the sandwiches!"},
-      {kMakeTheBurger, "Make the burger!"},
-      {kWellDone, "Well done!"},
-      {kTimesUp, "Time's up! Good try!"},
-      {kGoodTry, "Oops! Good try!"},
+      {kFindThePairs, "Find the pairs!"},   {kFeedYourFriend, "Feed your hungry friend!"},
+      {kPackTheFood, "Pack the food!"},     {kStackTheSandwiches, "Stack the sandwiches!"},
+      {kMakeTheBurger, "Make the burger!"}, {kWellDone, "Well done!"},
+      {kTimesUp, "Time's up! Good try!"},   {kGoodTry, "Oops! Good try!"},
   };
   for (const auto& line : lines) {
     std::string words = line.words;

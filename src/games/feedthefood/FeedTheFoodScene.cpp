@@ -19,9 +19,9 @@
 #include "platform/physics/Collider.h"
 #include "progress/Controller.h"
 #include "shell/HomeButton.h"
-#include "shell/VoiceLines.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
+#include "shell/VoiceLines.h"
 #include "widgets/AnimProp.h"
 #include "widgets/StarProgress.h"
 

@@ -17,9 +17,9 @@
 #include "platform/core/Tween.h"
 #include "platform/physics/Collider.h"
 #include "shell/HomeButton.h"
-#include "shell/VoiceLines.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
+#include "shell/VoiceLines.h"
 #include "widgets/StarProgress.h"
 
 using nv::Color;

@@ -14,9 +14,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "shell/HomeButton.h"
-#include "shell/VoiceLines.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
+#include "shell/VoiceLines.h"
 
 using nv::Color;
 using nv::GameObject;

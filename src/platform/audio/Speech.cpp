@@ -57,7 +57,8 @@ void makeDirs(const std::string& path) {
 
 // Runs espeak-ng on fixed text, its own output sent to /dev/null.
 bool runEspeak(const std::string& text, const std::string& wavPath, std::string& whyNot) {
-  std::vector<std::string> args = {"espeak-ng", "-v", kVoice, "-s", kSpeed, "-p", kPitch, "-w", wavPath, text};
+  std::vector<std::string> args = {"espeak-ng", "-v",   kVoice, "-s",    kSpeed,
+                                   "-p",        kPitch, "-w",   wavPath, text};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -96,7 +97,8 @@ bool Speech::enabled() { return speechOn; }
 
 std::string Speech::cacheDir() {
   if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::string(xdg) + "/nomvia/voice";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache/nomvia/voice";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.cache/nomvia/voice";
   return "/tmp/nomvia-voice";
 }
 
@@ -130,6 +132,10 @@ bool Speech::readWav(const std::vector<std::uint8_t>& b, Result& out) {
 
 Speech::Result Speech::say(const std::string& text) {
   Result result;
+  if (text.empty() || text[0] == '-') {
+    result.whyNot = "a line must be words, not an option";  // the program would read it as one
+    return result;
+  }
 #if defined(__EMSCRIPTEN__)
   (void)text;
   result.whyNot = "no speech program in the browser";
