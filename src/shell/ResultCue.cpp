@@ -25,7 +25,8 @@ void ResultCue::cue() {
   if (!effect.empty()) source->playOneShot(effect);
   if (line.empty() || !voice::allowed()) return;
   invoke("Say", effect.empty() ? 0.0f : kLineDelay, [this] {
-    if (!voice::allowed()) return;
+    // A panel closed meanwhile (a video taken, a replay) has nothing left to say.
+    if (!voice::allowed() || !gameObject()->activeInHierarchy()) return;
     if (auto* s = gameObject()->getComponent<nv::AudioSource>()) s->playOneShot(line);
   });
 }
