@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev
   fonts-noto-color-emoji fonts-sil-andika
+  espeak-ng sox
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )

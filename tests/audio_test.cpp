@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,12 +14,14 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/Speech.h"
 #include "platform/audio/Synth.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
 #include "platform/demo/TestScene.h"
 #include "platform/render/Screen.h"
@@ -30,6 +33,19 @@ constexpr double kStep = 1.0 / 60;
 constexpr double kFullScale = 32767;
 
 bool isMusic(const std::string& name) { return name.rfind("music_", 0) == 0; }
+bool isVoice(const std::string& name) { return name.rfind("say_", 0) == 0; }
+
+// Loudness as the ear takes it over the sounding part of a clip: RMS in dB of full scale.
+double rmsDb(const std::vector<std::int16_t>& s) {
+  double sum = 0;
+  size_t n = 0;
+  for (std::int16_t v : s)
+    if (std::abs(static_cast<int>(v)) > 0.01 * kFullScale) {
+      sum += static_cast<double>(v) * v;
+      ++n;
+    }
+  return n ? 10 * std::log10(sum / n / (kFullScale * kFullScale)) : -200;
+}
 
 int peakOf(const std::vector<std::int16_t>& s) {
   int peak = 0;
@@ -148,6 +164,7 @@ TEST(SynthWav, FileHeaderDescribesMono16BitPcm) {
 TEST(SynthClips, EveryClipIsAudibleUnclippedAndOfItsLength) {
   int quietestEffect = static_cast<int>(kFullScale), loudestMusic = 0;
   for (const std::string& name : AudioClips::names()) {
+    if (isVoice(name)) continue;  // spoken, not synthesised: SpokenLines below
     const AudioClip* clip = AudioClips::get(name);
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_EQ(clip->name, name);
@@ -166,7 +183,7 @@ TEST(SynthClips, EveryClipIsAudibleUnclippedAndOfItsLength) {
     }
   }
   EXPECT_LT(loudestMusic, quietestEffect) << "the music must not drown the effects";
-  EXPECT_EQ(AudioClips::names().size(), 24u);
+  EXPECT_EQ(AudioClips::names().size(), 32u);
   EXPECT_EQ(AudioClips::get("click"), AudioClips::get("click")) << "clips are made once and kept";
 }
 
@@ -213,14 +230,164 @@ TEST(SynthClips, OutputIsTheSameOnEveryRun) {
     EXPECT_EQ(AudioClips::render(name).samples, AudioClips::get(name)->samples) << name;
 }
 
-// Writes every clip as a WAV file to listen to: NOMVIA_WAV_DIR=/tmp/nomvia-sounds nomvia_tests
-// --gtest_filter=AudioListening.*
+// Spoken lines -------------------------------------------------------------
+
+// The spoken lines go to a cache of the test's own and come back as they left.
+class SpokenLines : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/nomvia-voice-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    if (const char* old = std::getenv("XDG_CACHE_HOME")) oldCache_ = old, hadCache_ = true;
+    setenv("XDG_CACHE_HOME", dir_.c_str(), 1);
+    Speech::setEnabled(true);
+  }
+  void TearDown() override {
+    Speech::setEnabled(false);
+    if (hadCache_) setenv("XDG_CACHE_HOME", oldCache_.c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
+    std::filesystem::remove_all(dir_);
+  }
+  std::string dir_, oldCache_;
+  bool hadCache_ = false;
+};
+
+TEST_F(SpokenLines, EveryLineIsSpokenAtTheLoudnessOfTheEffects) {
+  double quietestEffect = 0, loudestEffect = -200;
+  for (const std::string& name : AudioClips::names()) {
+    if (isVoice(name) || isMusic(name)) continue;
+    const double db = rmsDb(AudioClips::render(name).samples);
+    quietestEffect = std::min(quietestEffect, db);
+    loudestEffect = std::max(loudestEffect, db);
+  }
+  int lines = 0;
+  for (const std::string& name : AudioClips::names()) {
+    if (!isVoice(name)) continue;
+    ++lines;
+    AudioClip clip = AudioClips::render(name);
+    ASSERT_FALSE(clip.samples.empty()) << name << ": is espeak-ng installed (scripts/setup.sh)?";
+    EXPECT_GT(clip.sampleRate, 0) << name;
+    EXPECT_GT(clip.seconds(), 0.4) << name;
+    EXPECT_LT(clip.seconds(), 4.0) << name << ": a prompt is short";
+    EXPECT_LT(peakOf(clip.samples), 0.9 * kFullScale) << name << " comes near clipping";
+    const double db = rmsDb(clip.samples);
+    EXPECT_GE(db, quietestEffect) << name << " is quieter than every effect";
+    EXPECT_LE(db, loudestEffect) << name << " is louder than every effect";
+  }
+  EXPECT_GT(lines, 0);
+  size_t cached = 0;
+  for (auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+    if (!entry.is_regular_file()) continue;
+    EXPECT_EQ(entry.path().extension(), ".wav") << entry.path() << ": no half-written file is left";
+    ++cached;
+  }
+  EXPECT_EQ(cached, static_cast<size_t>(lines)) << "one cached file per line";
+}
+
+TEST_F(SpokenLines, ALineComesFromTheCacheOnceSpoken) {
+  Speech::Result first = Speech::say("Well done!");
+  ASSERT_FALSE(first.samples.empty()) << first.whyNot;
+  const char* path = std::getenv("PATH");
+  const std::string oldPath = path ? path : "";
+  setenv("PATH", dir_.c_str(), 1);  // no program to run now
+  Speech::Result again = Speech::say("Well done!");
+  Speech::Result fresh = Speech::say("A line never said before");
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(again.samples, first.samples);
+  EXPECT_TRUE(fresh.samples.empty());
+  EXPECT_NE(fresh.whyNot, "");
+  for (const char* notWords : {"", "--help", "-w /tmp/x"}) {
+    Speech::Result refused = Speech::say(notWords);
+    EXPECT_TRUE(refused.samples.empty()) << notWords;
+    EXPECT_NE(refused.whyNot, "") << notWords;
+  }
+}
+
+TEST_F(SpokenLines, WithoutTheSpeechProgramALineIsSilentAfterOneLogLine) {
+  const char* path = std::getenv("PATH");
+  const std::string oldPath = path ? path : "";
+  setenv("PATH", dir_.c_str(), 1);
+  Log::setQuiet(true);
+  PlatformEvents::setRecording(true);
+  PlatformEvents::clear();
+  AudioClips::add("say_test_missing_program", [] { return AudioClips::spoken("Nobody hears this"); });
+  AudioClip a = AudioClips::render("say_test_missing_program");
+  AudioClip b = AudioClips::render("say_test_missing_program");
+  setenv("PATH", oldPath.c_str(), 1);
+  std::vector<nlohmann::json> logged;
+  for (const nlohmann::json& e : PlatformEvents::take())
+    if (e["type"] == "log") logged.push_back(e);
+  PlatformEvents::setRecording(false);
+  Log::setQuiet(false);
+  EXPECT_TRUE(a.samples.empty());
+  EXPECT_TRUE(b.samples.empty());
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0]["text"].get<std::string>().find("espeak-ng"), std::string::npos) << logged[0];
+}
+
+TEST(SpeechWav, OnlyMono16BitPcmIsRead) {
+  auto wav = [](std::uint16_t format, std::uint16_t channels, std::uint16_t bits, std::uint32_t dataSize,
+                size_t dataBytes) {
+    std::vector<std::uint8_t> b;
+    auto put = [&b](std::uint32_t v, int n) {
+      for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    put(0, 4);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'L', 'I', 'S', 'T'});
+    put(2, 4);
+    put(0, 2);  // a chunk of another kind is stepped over
+    b.insert(b.end(), {'f', 'm', 't', ' '});
+    put(16, 4);
+    put(format, 2);
+    put(channels, 2);
+    put(22050, 4);
+    put(44100, 4);
+    put(2, 2);
+    put(bits, 2);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    put(dataSize, 4);
+    for (size_t i = 0; i < dataBytes; ++i) b.push_back(static_cast<std::uint8_t>(i));
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool read;
+    size_t samples;
+  };
+  const Case cases[] = {
+      {"mono 16-bit", wav(1, 1, 16, 8, 8), true, 4},
+      {"size left unknown by a streaming writer", wav(1, 1, 16, 0xffffffffu, 6), true, 3},
+      {"odd byte at the end", wav(1, 1, 16, 7, 7), true, 3},
+      {"stereo", wav(1, 2, 16, 8, 8), false, 0},
+      {"8-bit", wav(1, 1, 8, 8, 8), false, 0},
+      {"not PCM", wav(3, 1, 16, 8, 8), false, 0},
+      {"not a wav", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, false, 0},
+      {"empty", {}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Speech::Result out;
+    EXPECT_EQ(Speech::readWav(c.bytes, out), c.read);
+    EXPECT_EQ(out.samples.size(), c.samples);
+  }
+  std::vector<std::uint8_t> cut = wav(1, 1, 16, 8, 8);
+  cut.resize(30);
+  Speech::Result out;
+  EXPECT_FALSE(Speech::readWav(cut, out)) << "a file cut inside its header";
+}
+
+// Writes every clip as a WAV file to listen to and to measure (sox FILE -n stats):
+// NOMVIA_WAV_DIR=/tmp/nomvia-sounds nomvia_tests --gtest_filter=AudioListening.*
 TEST(AudioListening, WritesEveryClipToAWavFile) {
   const char* dir = std::getenv("NOMVIA_WAV_DIR");
   if (!dir) GTEST_SKIP() << "set NOMVIA_WAV_DIR to write the clips";
+  Speech::setEnabled(true);  // the spoken lines too
   for (const std::string& name : AudioClips::names()) {
-    const AudioClip* clip = AudioClips::get(name);
-    std::vector<std::uint8_t> wav = synth::wavFile(clip->samples, clip->sampleRate);
+    AudioClip clip = AudioClips::render(name);
+    std::vector<std::uint8_t> wav = synth::wavFile(clip.samples, clip.sampleRate);
     std::ofstream out(std::string(dir) + "/" + name + ".wav", std::ios::binary);
     out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     EXPECT_TRUE(out.good()) << name;

@@ -24,9 +24,10 @@ using testing::writeFile;
 TEST(CliFlags, ParsesEveryFlagInBothSpellings) {
   ProgramOptions o;
   std::string error;
-  ASSERT_TRUE(Program::parseArguments({"--headless", "--script", "-", "--seed", "4294967295", "--fps=30",
-                                       "--data-dir", "d", "--config=c.json", "--fullscreen"},
-                                      o, error))
+  ASSERT_TRUE(
+      Program::parseArguments({"--headless", "--script", "-", "--seed", "4294967295", "--fps=30",
+                               "--data-dir", "d", "--config=c.json", "--fullscreen", "--size=1200x600"},
+                              o, error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.fullscreen);
@@ -36,9 +37,13 @@ TEST(CliFlags, ParsesEveryFlagInBothSpellings) {
   EXPECT_EQ(o.fps, 30);
   EXPECT_EQ(o.dataDir, "d");
   EXPECT_EQ(o.configPath, "c.json");
+  EXPECT_EQ(o.width, 1200);
+  EXPECT_EQ(o.height, 600);
 
   ASSERT_TRUE(Program::parseArguments({}, o, error));
   EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.width, 540);
+  EXPECT_EQ(o.height, 960);
   EXPECT_EQ(o.fps, 60);
   EXPECT_FALSE(o.hasSeed);
   EXPECT_TRUE(o.scriptPath.empty());
@@ -65,6 +70,13 @@ TEST(CliFlags, RejectsBadFlagsAndValuesWithAMessage) {
       {{"--data-dir"}, "--data-dir needs a value"},
       {{"--headless=1"}, "--headless takes no value"},
       {{"--fps", "30", "--fps", "30"}, "--fps is given twice"},
+      {{"--size", "99x300"}, "--size must be WIDTHxHEIGHT, each from 100 to 4096 pixels, not \"99x300\""},
+      {{"--size", "200x4097"}, "not \"200x4097\""},
+      {{"--size", "200"}, "not \"200\""},
+      {{"--size", "200x"}, "not \"200x\""},
+      {{"--size", "x300"}, "not \"x300\""},
+      {{"--size", "200X300"}, "not \"200X300\""},
+      {{"--size", "200x300x1"}, "not \"200x300x1\""},
   };
   for (const Case& c : cases) {
     ProgramOptions o;
@@ -183,10 +195,11 @@ TEST(CliBinary, HelpListsEveryFlagAndCommand) {
   TempDir dir;
   auto r = runBinary(dir, {"--help"});
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* word : {"--help",     "--version", "--headless",   "--script",      "--seed", "--fps",
-                           "--data-dir", "--config",  "--fullscreen", "frames N",      "wait S", "tap NAME",
-                           "drag NAME1", "key back",  "load SCENE",   "dump [NAME]",   "prefs",  "set-pref",
-                           "del-pref",   "events",    "ads SETTING",  "shot FILE.png", "quit"})
+  for (const char* word :
+       {"--help",     "--version",  "--headless",   "--script",    "--seed",        "--fps",
+        "--data-dir", "--config",   "--fullscreen", "--size WxH",  "frames N",      "wait S",
+        "tap NAME",   "drag NAME1", "key back",     "load SCENE",  "dump [NAME]",   "prefs",
+        "set-pref",   "del-pref",   "events",       "ads SETTING", "shot FILE.png", "quit"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 

@@ -150,6 +150,8 @@ std::string Program::usage() {
          "  --config FILE        settings file (JSON: store URLs, ad key, ad behaviour)\n"
          "  --scene NAME         start in this scene instead of the boot scene (automation, demos)\n"
          "  --fullscreen         start in full screen (F11 toggles)\n"
+         "  --size WxH           the headless screen, or the window's first size, in pixels\n"
+         "                       (each 100 to 4096, default 540x960)\n"
          "  --autoplay GAME      with --headless: the game's bot plays (a scene name, or all for every\n"
          "                       playable game in turn); prints one JSON summary line\n"
          "  --minutes M          with --autoplay: simulated minutes per game (default 5)\n"
@@ -226,9 +228,9 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
       }
     }
     static const std::vector<std::string> kSwitches = {"--help", "--version", "--headless", "--fullscreen"};
-    static const std::vector<std::string> kValued = {"--script", "--seed",  "--fps",      "--data-dir",
-                                                     "--config", "--scene", "--autoplay", "--minutes",
-                                                     "--skill",  "--monkey"};
+    static const std::vector<std::string> kValued = {"--script", "--seed",   "--fps",      "--data-dir",
+                                                     "--config", "--scene",  "--autoplay", "--minutes",
+                                                     "--skill",  "--monkey", "--size"};
     bool isSwitch = std::find(kSwitches.begin(), kSwitches.end(), flag) != kSwitches.end();
     bool isValued = std::find(kValued.begin(), kValued.end(), flag) != kValued.end();
     if (!isSwitch && !isValued) {
@@ -308,6 +310,17 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
         return false;
       }
       out.fps = static_cast<int>(number);
+    } else if (flag == "--size") {
+      const size_t x = value.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !parseWholeNumber(value.substr(0, x), kMinSize, kMaxSize, w) ||
+          !parseWholeNumber(value.substr(x + 1), kMinSize, kMaxSize, h)) {
+        error = "--size must be WIDTHxHEIGHT, each from " + std::to_string(kMinSize) + " to " +
+                std::to_string(kMaxSize) + " pixels, not \"" + value + "\"";
+        return false;
+      }
+      out.width = static_cast<int>(w);
+      out.height = static_cast<int>(h);
     } else if (flag == "--data-dir") {
       out.dataDir = value;
     } else if (flag == "--scene") {
@@ -407,10 +420,10 @@ int Program::start(const ProgramOptions& options) {
   GameSwitches::Validate();
 
   if (options.headless) {
-    HeadlessBackend::open();
+    HeadlessBackend::open(options.width, options.height);
   } else {
     s.window = Window::create();
-    if (!s.window || !s.window->open("Nomvia", kWindowWidth, kWindowHeight, options.fullscreen)) {
+    if (!s.window || !s.window->open("Nomvia", options.width, options.height, options.fullscreen)) {
       printError("cannot open the window (try --headless)");
       s.window.reset();
       finish();

@@ -22,6 +22,8 @@ struct ProgramOptions {
   double minutes = 5;          // --autoplay: simulated minutes per game
   double skill = 0.8;          // --autoplay: 0 taps at random, 1 never forgets
   long long monkeyEvents = 0;  // --monkey: random inputs to send (0: no monkey)
+  int width = 540;             // --size: the headless screen or the window's first size
+  int height = 960;
 };
 
 // The game process: flags, start-up, the one-frame function and the desktop loop.
@@ -31,9 +33,9 @@ struct ProgramOptions {
 class Program {
  public:
   static constexpr int kExitBadInput = 2;
-  static constexpr int kWindowWidth = 540;
-  static constexpr int kWindowHeight = 960;
   static constexpr int kMaxFps = 1000;
+  static constexpr int kMinSize = 100;  // --size, each side in pixels
+  static constexpr int kMaxSize = 4096;
   static constexpr double kMaxMinutes = 100000;  // over two months of play
   static constexpr long long kMaxMonkeyEvents = 1000000000;
 

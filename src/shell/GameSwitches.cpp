@@ -9,8 +9,8 @@ namespace GameSwitches {
 
 const std::vector<Switch>& All() {
   static const std::vector<Switch> all = {
-      {kParentalGate, true}, {kChildDirected, true}, {kNonPersonalised, true},
-      {kAdsDebug, false},    {kInterstitials, true}, {kBanners, true},
+      {kParentalGate, true},  {kChildDirected, true}, {kNonPersonalised, true}, {kAdsDebug, false},
+      {kInterstitials, true}, {kBanners, true},       {kVoice, true},
   };
   return all;
 }

@@ -16,6 +16,7 @@ constexpr const char* kNonPersonalised = "ads.non_personalised";
 constexpr const char* kAdsDebug = "ads.debug";
 constexpr const char* kInterstitials = "ads.interstitials";
 constexpr const char* kBanners = "ads.banners";
+constexpr const char* kVoice = "voice";
 
 const std::vector<Switch>& All();
 // The setting's value, or its default when it is missing or bad.

@@ -24,6 +24,7 @@
 #include "games/sandwichtower/TowerController.h"
 #include "shell/MenuMusic.h"
 #include "shell/SceneNames.h"
+#include "shell/VoiceLines.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ void RegisterContent() {
   if (done) return;
   done = true;
   registerMenuMusic();
+  voice::registerLines();
   registerSharedPictures();
   for (const GameRow& row : Games())
     if (row.registerContent) row.registerContent();

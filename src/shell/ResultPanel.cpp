@@ -1,9 +1,11 @@
 #include "shell/ResultPanel.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/components/Button.h"
 #include "platform/components/Image.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
+#include "shell/ResultCue.h"
 #include "shell/SceneKit.h"
 
 namespace kit {
@@ -14,6 +16,10 @@ const nv::Color kDim = nv::Color(0, 0, 0, 0.55f);
 
 nv::GameObject* resultPanel(nv::GameObject* canvas, const ResultPanelLook& look) {
   nv::GameObject* panel = node(canvas, look.name, {0, 0}, {1080, 1920});
+  panel->addComponent<nv::AudioSource>();
+  auto* cue = panel->addComponent<ResultCue>();
+  cue->effect = look.effect;
+  cue->line = look.line;
   backdrop(panel, "dim", "", kDim, true);
   auto* board = image(panel, "board", "panel", {0, 40}, look.boardSize);
   board->raycastTarget = true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/math/Math.h"
+#include "shell/VoiceLines.h"
 
 namespace nv {
 class Button;
@@ -23,10 +24,12 @@ struct ResultPanelLook {
   std::string picture;
   float pictureY = 0;
   float pictureSize = 220;
+  std::string effect = "complete";      // sounded each time it shows; empty where the game sounds it
+  std::string line = voice::kWellDone;  // said after the effect
 };
 
 // Builds the panel on `canvas`, shown; the caller adds its rows and buttons, then hides it. The
-// board is the panel's child 1, after the dim layer.
+// board is the panel's child 1, after the dim layer. Its sound (ResultCue) sits on the panel.
 nv::GameObject* resultPanel(nv::GameObject* canvas, const ResultPanelLook& look);
 
 // A wide panel button with a picture on its left and a white label.

@@ -8,6 +8,7 @@
 #include "platform/components/Canvas.h"
 #include "platform/components/Image.h"
 #include "platform/core/GameObject.h"
+#include "shell/SayOnStart.h"
 
 namespace kit {
 
@@ -79,6 +80,12 @@ nv::AudioSource* sound(nv::GameObject* parent, const std::string& name, const st
   s->loop = loop;
   s->volume = volume;
   if (playAtStart) o->addComponent<PlayOnStart>();
+  return s;
+}
+
+nv::AudioSource* prompt(nv::GameObject* parent, const std::string& line) {
+  nv::AudioSource* s = sound(parent, "prompt", "");
+  s->gameObject()->addComponent<SayOnStart>()->line = line;
   return s;
 }
 

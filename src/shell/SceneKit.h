@@ -49,6 +49,9 @@ nv::Image* backdrop(nv::GameObject* parent, const std::string& name, const std::
 nv::AudioSource* sound(nv::GameObject* parent, const std::string& name, const std::string& clip,
                        bool loop = false, bool playAtStart = false, float volume = 1);
 
+// An object "prompt" that says `line` (shell/VoiceLines.h) when the scene starts.
+nv::AudioSource* prompt(nv::GameObject* parent, const std::string& line);
+
 }  // namespace kit
 
 // Starts the audio source on its object once the scene starts (music).

@@ -17,6 +17,7 @@
 #include "shell/HomeButton.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
+#include "shell/VoiceLines.h"
 
 using nv::Color;
 using nv::GameObject;
@@ -127,7 +128,9 @@ GameObject* buildFail(GameObject* canvas, BurgerMaker* game) {
                                                 .pictureName = "face",
                                                 .picture = "thinking",
                                                 .pictureY = 170,
-                                                .pictureSize = 230});
+                                                .pictureSize = 230,
+                                                .effect = "",
+                                                .line = voice::kGoodTry});
   kit::panelButton(
       panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -110}, {620, 180},
       "replay", "Again");
@@ -192,6 +195,7 @@ void buildBurgerMakerScene() {
 
   game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
   game->source2 = kit::sound(nullptr, "source2", "");
+  kit::prompt(nullptr, voice::kMakeTheBurger);
   game->playbg = "music_burgermaker";
   game->dropsound = "land";
   game->burgerfinish = "burger_done";

@@ -21,6 +21,7 @@
 #include "shell/HomeButton.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
+#include "shell/VoiceLines.h"
 #include "widgets/AnimProp.h"
 #include "widgets/StarProgress.h"
 
@@ -323,7 +324,9 @@ void buildTimeup(GameObject* canvas, TapFoodControl* game) {
                                                 .pictureName = "clock",
                                                 .picture = "hourglass",
                                                 .pictureY = 200,
-                                                .pictureSize = 230});
+                                                .pictureSize = 230,
+                                                .effect = "",
+                                                .line = voice::kTimesUp});
   game->timeupbg = panel->child(0)->getComponent<nv::Image>();
   game->timeupbg->color = Color(0, 0, 0, 0);
   GameObject* head = panel->child(1)->child(0);
@@ -401,9 +404,11 @@ void buildFeedTheFoodScene() {
   game->source1 = kit::sound(holder, "source1", "", true, false, 0.6f);
   game->source2 = kit::sound(holder, "source2", "");
   game->source3 = kit::sound(holder, "source3", "");
+  kit::prompt(holder, voice::kFeedYourFriend);
   game->playbg = "music_feedthefood";
   game->timeout = "timeup";
   game->clicksnd = "click";
   game->chop = "chop";
   game->coinscoll = "coin";
+  game->wrongsnd = "wrong";
 }

@@ -297,6 +297,7 @@ void TapFoodControl::WrongClick() {
     if (charanimlist[1]) charanimlist[1]->setActive(true);
   }
   if (WrongItemStrip) WrongItemStrip->setActive(true);
+  if (source3) source3->playOneShot(wrongsnd);
   startRoutine(TimeCounter());
 }
 

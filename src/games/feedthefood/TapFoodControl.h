@@ -112,6 +112,7 @@ class TapFoodControl : public nv::ComponentOf<TapFoodControl> {
   std::string clicksnd;
   std::string chop;
   std::string coinscoll;
+  std::string wrongsnd;  // a food given to the wrong friend
 
   // Star bar; stars gained in Feed the Food since the process started.
   StarProgress stars{StarRules::FeedTheFood};

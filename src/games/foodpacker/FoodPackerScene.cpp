@@ -19,6 +19,7 @@
 #include "shell/HomeButton.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
+#include "shell/VoiceLines.h"
 #include "widgets/StarProgress.h"
 
 using nv::Color;
@@ -190,7 +191,9 @@ void buildTimeup(GameObject* canvas, FoodPackController* game) {
                                                 .pictureName = "clock",
                                                 .picture = "hourglass",
                                                 .pictureY = 200,
-                                                .pictureSize = 230});
+                                                .pictureSize = 230,
+                                                .effect = "",
+                                                .line = voice::kTimesUp});
   kit::panelButton(
       panel, "AddExtraTimeClick", [game] { game->AddExtraTimeClick(); }, "button_green", {0, -100},
       {640, 210}, "video", "+15 sec");
@@ -259,6 +262,7 @@ void buildFoodPackerScene() {
   game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
   game->source2 = kit::sound(nullptr, "source2", "");
   game->source3 = kit::sound(nullptr, "source3", "");
+  kit::prompt(nullptr, voice::kPackTheFood);
   game->bg = "music_foodpacker";
   game->timeupsnd = "timeup";
   game->tickmark = "tick";

@@ -56,6 +56,11 @@ void GetCardClick::RotateCard(bool open) {
       if (auto* other = waiting->getComponent<GetCardClick>()) other->partner = card;
       invoke("SetTick", kTickDelay, [this] { SetTick(); });
     } else {
+      // A second open card with another face: the pair is wrong, and the child hears so softly.
+      auto* other = waiting ? waiting->getComponent<GetCardClick>() : nullptr;
+      if (MatchCardController::isrunning && other && other->isopen && waiting != card &&
+          waiting->name() != kMatched)
+        if (MatchCardController* controller = MatchCardController::instance.get()) controller->WrongPair();
       lastopened = card;
     }
     return;

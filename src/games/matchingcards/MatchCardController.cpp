@@ -113,6 +113,10 @@ void MatchCardController::DecStep() {
   if (source2) source2->playOneShot(clicksnd);
 }
 
+void MatchCardController::WrongPair() {
+  if (source2) source2->playOneShot(wrongsnd);
+}
+
 void MatchCardController::CheckFail() {
   if (stepsremain > 0 || iscomplete) return;
   // The display keeps its last value until a video brings new moves.

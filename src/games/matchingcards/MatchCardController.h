@@ -52,10 +52,12 @@ class MatchCardController : public nv::ComponentOf<MatchCardController> {
   std::string playbg;
   std::string clicksnd;
   std::string coinsnd;
+  std::string wrongsnd;  // two open cards that are not a pair
 
   void CloseAll();
   void updatetexts();
   void DecStep();
+  void WrongPair();
   void CheckFail();
   void CheckComplete();
   void SetEff(nv::Vec3 pos1, nv::Vec3 pos2);

@@ -16,6 +16,7 @@
 #include "shell/HomeButton.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
+#include "shell/VoiceLines.h"
 
 using nv::Color;
 using nv::GameObject;
@@ -145,7 +146,9 @@ GameObject* buildFail(GameObject* canvas, MatchCardController* game) {
                                                 .pictureName = "face",
                                                 .picture = "thinking",
                                                 .pictureY = 240,
-                                                .pictureSize = 210});
+                                                .pictureSize = 210,
+                                                .effect = "timeup",
+                                                .line = voice::kGoodTry});
   GameObject* board = panel->child(1);
   kit::text(board, "offer", "Watch a video for 5 more moves", {0, 50}, {780, 150}, 64, kInk);
   kit::panelButton(
@@ -199,7 +202,9 @@ void buildMatchingCardsScene() {
 
   game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
   game->source2 = kit::sound(nullptr, "source2", "");
+  kit::prompt(nullptr, voice::kFindThePairs);
   game->playbg = "music_matchingcards";
   game->clicksnd = "click";
   game->coinsnd = "match";
+  game->wrongsnd = "wrong";
 }

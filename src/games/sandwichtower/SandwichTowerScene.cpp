@@ -16,6 +16,7 @@
 #include "shell/HomeButton.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
+#include "shell/VoiceLines.h"
 
 using nv::Color;
 using nv::GameObject;
@@ -169,6 +170,7 @@ void buildSandwichTowerScene() {
 
   game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
   game->source2 = kit::sound(nullptr, "source2", "");
+  kit::prompt(nullptr, voice::kStackTheSandwiches);
   game->playbg = "music_sandwichtower";
   game->dropeff = "land";
   game->misseff = "wrong";

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/Speech.h"
 #include "platform/audio/null/NullAudio.h"
 #include "platform/audio/sdl/SdlAudio.h"
 #include "platform/core/Engine.h"
@@ -96,7 +97,8 @@ void AudioSource::begin(const std::string& clipName, bool looping, bool oneShot)
     length = c ? c->seconds() : 0.0;
   }
   const float v = clampVolume(volume);
-  sounds_.push_back({Audio::device().play(clipName, looping, v), now() + length, oneShot, v, clipName, looping});
+  sounds_.push_back(
+      {Audio::device().play(clipName, looping, v), now() + length, oneShot, v, clipName, looping});
   auto& list = *soundingSources;
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
@@ -151,6 +153,8 @@ float AudioListener::volume() { return listenerVolume; }
 void Audio::init(bool headless) {
   shutdown();
   currentDevice = new NullAudio();
+  // Spoken lines are only worth a program run where someone can hear them: on once a device opens.
+  Speech::setEnabled(false);
   currentDevice->setMasterVolume(listenerVolume);
   currentDevice->setPaused(devicePaused);
   deviceWaits = !headless;
@@ -172,6 +176,7 @@ void Audio::openWaitingDevice() {
   currentDevice = sdl.release();
   currentDevice->setMasterVolume(listenerVolume);
   currentDevice->setPaused(devicePaused);
+  Speech::setEnabled(true);
   // Loops (music) carry on from the device; a one-shot from before it opened is already over.
   for (AudioSource* source : *soundingSources)
     for (AudioSource::Sound& s : source->sounds_)

@@ -1,9 +1,12 @@
 #include "platform/audio/AudioClips.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 
+#include "platform/audio/Speech.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
 
@@ -17,6 +20,8 @@ using synth::Wave;
 // Loudest sample of a clip, as a fraction of full scale. Effects sit well above the music so a
 // tap is always heard over the tune; nothing goes near clipping.
 constexpr float kMusicPeak = 0.38f;
+// Speech carries less energy per peak than a tone, so its peak sits higher for the same loudness.
+constexpr float kVoicePeak = 0.8f;
 
 using Recipe = ClipRecipe;
 
@@ -357,6 +362,17 @@ Entry* findEntry(const std::string& name) {
   return nullptr;
 }
 
+// Scales speech so its loudest sample reaches `peak` of full scale.
+std::vector<std::int16_t> normalised(const std::vector<std::int16_t>& in, float peak) {
+  int loudest = 0;
+  for (std::int16_t v : in) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+  if (loudest == 0) return in;
+  const double gain = peak * 32767.0 / loudest;
+  std::vector<std::int16_t> out(in.size());
+  for (size_t i = 0; i < in.size(); ++i) out[i] = static_cast<std::int16_t>(std::lround(in[i] * gain));
+  return out;
+}
+
 }  // namespace
 
 double AudioClip::seconds() const {
@@ -380,6 +396,22 @@ ClipRecipe AudioClips::music(const synth::Song& song) {
   return {synth::arrange(song), synth::songSeconds(song), kMusicPeak, true};
 }
 
+ClipRecipe AudioClips::spoken(const std::string& text) {
+  ClipRecipe recipe;
+  recipe.spoken = true;
+  recipe.peak = kVoicePeak;
+  if (!Speech::enabled()) return recipe;
+  Speech::Result said = Speech::say(text);
+  if (said.samples.empty()) {
+    Log::once("speech", "no spoken prompts (" + said.whyNot + "); the game goes on without them");
+    return recipe;
+  }
+  recipe.speech = std::move(said.samples);
+  recipe.speechRate = said.sampleRate;
+  recipe.seconds = static_cast<double>(recipe.speech.size()) / recipe.speechRate;
+  return recipe;
+}
+
 bool AudioClips::exists(const std::string& name) { return findEntry(name) != nullptr; }
 
 bool AudioClips::known(const std::string& name) {
@@ -393,9 +425,14 @@ AudioClip AudioClips::render(const std::string& name) {
   const Entry* entry = findEntry(name);
   if (!entry) return clip;
   Recipe recipe = entry->make();
+  clip.name = name;
+  if (recipe.spoken) {
+    clip.sampleRate = recipe.speechRate > 0 ? recipe.speechRate : synth::kSampleRate;
+    clip.samples = normalised(recipe.speech, recipe.peak);
+    return clip;
+  }
   if (recipe.tones.empty())
     Log::once("broken sound clip " + name, "the sound clip \"" + name + "\" has no notes");
-  clip.name = name;
   clip.sampleRate = synth::kSampleRate;
   clip.music = recipe.music;
   clip.samples = synth::toPcm(synth::render(recipe.tones, recipe.seconds, recipe.music), recipe.peak);

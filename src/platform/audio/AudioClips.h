@@ -23,6 +23,10 @@ struct ClipRecipe {
   double seconds = 0;
   float peak = 0.6f;
   bool music = false;  // loops: rendered so its end runs into its start
+  // A spoken line in place of the tones (see AudioClips::spoken); empty when it could not be spoken.
+  bool spoken = false;
+  std::vector<std::int16_t> speech = {};
+  int speechRate = 0;
 };
 
 // Every sound of the game, by name. Nothing is read from disk: each clip is synthesised the first
@@ -48,6 +52,9 @@ class AudioClips {
   static void add(const std::string& name, std::function<ClipRecipe()> recipe);
   // The recipe of a looping tune at the music's level: one chord a bar, see synth::Song.
   static ClipRecipe music(const synth::Song& song);
+  // The recipe of `text` spoken (see Speech.h), at the effects' loudness. Where it cannot be spoken
+  // the clip is silent and one log line says why.
+  static ClipRecipe spoken(const std::string& text);
 
   static const std::vector<std::string>& names();
   static bool exists(const std::string& name);

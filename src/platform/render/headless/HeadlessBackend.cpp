@@ -4,6 +4,6 @@
 
 namespace nv {
 
-void HeadlessBackend::open() { Screen::setSize(kWidth, kHeight); }
+void HeadlessBackend::open(int width, int height) { Screen::setSize(width, height); }
 
 }  // namespace nv

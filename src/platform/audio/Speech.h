@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nv {
+
+// Spoken lines for children who cannot read yet, made by the espeak-ng program the first time a
+// line is needed and kept as a wav file in the cache directory, so later runs start it no more.
+// The program is started with an argument vector, never through a shell.
+class Speech {
+ public:
+  struct Result {
+    std::vector<std::int16_t> samples;  // mono
+    int sampleRate = 0;
+    std::string whyNot;  // set when nothing could be spoken
+  };
+
+  // Speaks `text` into samples, from the cache when it is there.
+  static Result say(const std::string& text);
+
+  // Off where nothing can be heard (headless, no device): lines are then silent and no program runs.
+  static void setEnabled(bool enabled);
+  static bool enabled();
+
+  // Where the spoken lines are kept: $XDG_CACHE_HOME/nomvia/voice, else ~/.cache/nomvia/voice.
+  static std::string cacheDir();
+  // A wav file's mono 16-bit samples; false when it is not one.
+  static bool readWav(const std::vector<std::uint8_t>& bytes, Result& out);
+};
+
+}  // namespace nv

@@ -1,0 +1,249 @@
+// What a child hears: a sound for every outcome of every game, and the spoken prompts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "fresh_process.h"
+#include "games/burgermaker/BurgerMaker.h"
+#include "games/feedthefood/TapFoodControl.h"
+#include "games/foodpacker/FoodPackController.h"
+#include "games/matchingcards/GetCardClick.h"
+#include "games/matchingcards/MatchCardController.h"
+#include "games/sandwichtower/TowerController.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Events.h"
+#include "platform/core/GameObject.h"
+#include "platform/storage/Config.h"
+#include "shell/VoiceLines.h"
+
+namespace {
+
+using nv::Engine;
+using nv::GameObject;
+
+constexpr double kStep = 1.0 / 60;
+
+class Feedback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    nv::testing::freshProcess();
+    nv::PlatformEvents::setRecording(true);
+    nv::PlatformEvents::clear();
+  }
+  void TearDown() override {
+    Engine::get().resetWorld();
+    nv::PlatformEvents::clear();
+    nv::PlatformEvents::setRecording(false);
+  }
+
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
+  }
+  static void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60 - 1e-6))); }
+  static void open(const std::string& scene) {
+    Engine::get().loadNow(scene);
+    frames(1);
+  }
+
+  // "clip@source" of every sound since the last call.
+  static std::vector<std::string> sounds() {
+    std::vector<std::string> out;
+    for (const nlohmann::json& e : nv::PlatformEvents::take())
+      if (e["type"] == "sound")
+        out.push_back(e["clip"].get<std::string>() + "@" + e["source"].get<std::string>());
+    return out;
+  }
+  static bool has(const std::vector<std::string>& heard, const std::string& sound) {
+    return std::find(heard.begin(), heard.end(), sound) != heard.end();
+  }
+  static std::string joined(const std::vector<std::string>& heard) {
+    std::string s;
+    for (const std::string& h : heard) s += h + " ";
+    return s;
+  }
+};
+
+// Two open cards of different faces in Matching Cards.
+void openTwoDifferentCards() {
+  MatchCardController* game = MatchCardController::instance.get();
+  GameObject* root = game->mlevel[static_cast<size_t>(game->level - 1)];
+  GameObject* first = root->child(0);
+  for (int k = 1; k < root->childCount(); ++k) {
+    if (root->child(k)->name() == first->name()) continue;
+    first->getComponent<GetCardClick>()->RotateCard(true);
+    root->child(k)->getComponent<GetCardClick>()->RotateCard(true);
+    return;
+  }
+}
+
+// An ingredient the current burger order does not use.
+int notInOrder() {
+  BurgerMaker* game = BurgerMaker::instance.get();
+  for (int item = 0;; ++item) {
+    bool used = false;
+    for (int i = 0; i < game->itemrefsel->childCount(); ++i)
+      used = used || game->itemrefsel->child(i)->name() == std::to_string(item);
+    if (!used) return item;
+  }
+}
+
+TapFoodControl* feedTheFood() { return Engine::get().findAll<TapFoodControl>().front(); }
+
+TEST_F(Feedback, EveryOutcomeOfEveryGameIsHeardAndEveryResultPanelSpeaks) {
+  struct Case {
+    const char* scene;
+    const char* outcome;
+    double settle;  // seconds of play before the outcome
+    std::function<void()> act;
+    double after;  // seconds the outcome takes to be heard in full
+    std::vector<std::string> heard;
+  };
+  const std::string wellDone = std::string(voice::kWellDone);
+  const Case cases[] = {
+      {"MatchingCards",
+       "wrong pair",
+       MatchCardController::kPreviewSeconds,
+       openTwoDifferentCards,
+       0.1,
+       {"wrong@source2"}},
+      {"MatchingCards",
+       "out of moves",
+       MatchCardController::kPreviewSeconds,
+       [] {
+         MatchCardController::instance->stepsremain = 1;
+         MatchCardController::instance->DecStep();
+       },
+       2,
+       {"timeup@fail", std::string(voice::kGoodTry) + "@fail"}},
+      {"MatchingCards",
+       "level complete",
+       MatchCardController::kPreviewSeconds,
+       [] { MatchCardController::instance->LevelComplete(); },
+       1,
+       {"complete@complete", wellDone + "@complete"}},
+      {"FeedTheFood", "wrong tap", 0, [] { feedTheFood()->WrongClick(); }, 0.1, {"wrong@source3"}},
+      {"FeedTheFood",
+       "time runs out",
+       0,
+       [] {
+         feedTheFood()->gamerunning = true;
+         feedTheFood()->timercount = 0.01f;
+       },
+       1,
+       {"timeup@source2", std::string(voice::kTimesUp) + "@timeup"}},
+      {"FeedTheFood",
+       "result",
+       0,
+       [] { feedTheFood()->Continue(); },
+       1,
+       {"complete@complete", wellDone + "@complete"}},
+      {"FoodPacker",
+       "wrong pack",
+       0,
+       [] {
+         FoodPackController::instance->PackedItem(false, {0, 0, 0}, 0);
+       },
+       0.1,
+       {"wrong@source3"}},
+      {"FoodPacker",
+       "time runs out",
+       0,
+       [] { FoodPackController::instance->ShowTimeup(); },
+       1,
+       {"timeup@source1", std::string(voice::kTimesUp) + "@timeup"}},
+      {"FoodPacker",
+       "result",
+       0,
+       [] { FoodPackController::instance->OnContinueClick(); },
+       1,
+       {"complete@complete", wellDone + "@complete"}},
+      {"SandwitchTower",
+       "result",
+       0,
+       [] { TowerController::instance->ShowComplete(); },
+       1,
+       {"complete@complete", wellDone + "@complete"}},
+      {"BurgerMake",
+       "wrong pick",
+       3,
+       [] { BurgerMaker::instance->OnItemSelect(notInOrder()); },
+       3,
+       {"wrong@source2", std::string(voice::kGoodTry) + "@fail"}},
+      {"BurgerMake",
+       "time runs out",
+       3,
+       [] { BurgerMaker::instance->ShowComplete(); },
+       1,
+       {"timeup@source2", "complete@complete", wellDone + "@complete"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + ": " + c.outcome);
+    nv::testing::freshProcess();
+    nv::PlatformEvents::setRecording(true);
+    open(c.scene);
+    seconds(c.settle);
+    sounds();
+    c.act();
+    seconds(c.after);
+    std::vector<std::string> heard = sounds();
+    for (const std::string& expected : c.heard)
+      EXPECT_TRUE(has(heard, expected)) << expected << " in " << joined(heard);
+  }
+}
+
+TEST_F(Feedback, EachGameSaysWhatToDoUnlessTheSoundOrTheVoiceIsOff) {
+  struct Game {
+    const char* scene;
+    const char* line;
+  };
+  const Game games[] = {{"MatchingCards", voice::kFindThePairs},
+                        {"FeedTheFood", voice::kFeedYourFriend},
+                        {"FoodPacker", voice::kPackTheFood},
+                        {"SandwitchTower", voice::kStackTheSandwiches},
+                        {"BurgerMake", voice::kMakeTheBurger}};
+  struct Switches {
+    const char* name;
+    float volume;
+    double voiceSetting;  // -1: not in the config
+    bool spoken;
+  };
+  const Switches switches[] = {{"defaults", 1, -1, true},
+                               {"sound off", 0, -1, false},
+                               {"voice off", 1, 0, false},
+                               {"voice on", 1, 1, true}};
+  for (const Game& g : games)
+    for (const Switches& s : switches) {
+      SCOPED_TRACE(std::string(g.scene) + ", " + s.name);
+      nv::testing::freshProcess();
+      nv::PlatformEvents::setRecording(true);
+      nv::AudioListener::setVolume(s.volume);
+      if (s.voiceSetting >= 0) nv::Config::set("voice", s.voiceSetting);
+      open(g.scene);
+      frames(2);
+      std::vector<std::string> heard = sounds();
+      EXPECT_EQ(has(heard, std::string(g.line) + "@prompt"), s.spoken) << joined(heard);
+      const bool anyOtherLine = std::any_of(heard.begin(), heard.end(), [&](const std::string& h) {
+        return h.rfind("say_", 0) == 0 && h != std::string(g.line) + "@prompt";
+      });
+      EXPECT_FALSE(anyOtherLine) << joined(heard);
+    }
+}
+
+TEST_F(Feedback, AResultPanelIsSilentWhenTheVoiceIsOffButKeepsItsFanfare) {
+  nv::Config::set("voice", 0.0);
+  open("SandwitchTower");
+  sounds();
+  TowerController::instance->ShowComplete();
+  seconds(1);
+  std::vector<std::string> heard = sounds();
+  EXPECT_TRUE(has(heard, "complete@complete")) << joined(heard);
+  EXPECT_FALSE(has(heard, std::string(voice::kWellDone) + "@complete")) << joined(heard);
+}
+
+}  // namespace
