@@ -41,4 +41,12 @@ nv::Button* panelButton(nv::GameObject* panel, const std::string& handler, std::
   return b;
 }
 
+nv::Text* resultRow(nv::GameObject* panel, const std::string& name, const std::string& picture,
+                    nv::Vec2 pos) {
+  nv::GameObject* row =
+      image(panel, name + "row", "rounded", pos, {600, 140}, nv::Color::rgb(0xfff1c9))->gameObject();
+  icon(row, "icon", picture, {-200, 0}, {110, 110});
+  return text(row, name, "0", {70, 0}, {320, 130}, 96, kInk);
+}
+
 }  // namespace kit

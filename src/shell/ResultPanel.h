@@ -8,6 +8,7 @@
 namespace nv {
 class Button;
 class GameObject;
+class Text;
 }  // namespace nv
 
 namespace kit {
@@ -36,5 +37,9 @@ nv::GameObject* resultPanel(nv::GameObject* canvas, const ResultPanelLook& look)
 nv::Button* panelButton(nv::GameObject* panel, const std::string& handler, std::function<void()> onClick,
                         const std::string& sprite, nv::Vec2 pos, nv::Vec2 size, const std::string& picture,
                         const std::string& label);
+
+// A number row of a result board: a pale band named `name`row holding the picture and the number,
+// a text named `name` showing "0" until the game fills it in.
+nv::Text* resultRow(nv::GameObject* panel, const std::string& name, const std::string& picture, nv::Vec2 pos);
 
 }  // namespace kit

@@ -204,13 +204,6 @@ void buildTimeup(GameObject* canvas, FoodPackController* game) {
   game->timeup = panel;
 }
 
-nv::Text* resultRow(GameObject* panel, const std::string& name, const std::string& picture, Vec2 pos) {
-  GameObject* row =
-      kit::image(panel, name + "row", "rounded", pos, {600, 140}, Color::rgb(0xfff1c9))->gameObject();
-  kit::icon(row, "icon", picture, {-200, 0}, {110, 110});
-  return kit::text(row, name, "0", {70, 0}, {320, 130}, 96, kInk);
-}
-
 void buildComplete(GameObject* canvas, FoodPackController* game) {
   GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
                                                 .boardSize = {920, 1320},
@@ -221,9 +214,9 @@ void buildComplete(GameObject* canvas, FoodPackController* game) {
                                                 .picture = "package",
                                                 .pictureY = 330,
                                                 .pictureSize = 220});
-  game->score = resultRow(panel, "score", "star_gold", {0, 160});
-  game->highscore = resultRow(panel, "highscore", "trophy", {0, 5});
-  game->coins = resultRow(panel, "coins", "coin", {0, -150});
+  game->score = kit::resultRow(panel, "score", "star_gold", {0, 160});
+  game->highscore = kit::resultRow(panel, "highscore", "trophy", {0, 5});
+  game->coins = kit::resultRow(panel, "coins", "coin", {0, -150});
   kit::panelButton(
       panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -320}, {620, 170},
       "replay", "Play");
