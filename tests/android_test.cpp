@@ -71,7 +71,8 @@ class AndroidTest : public ::testing::Test {
 TEST_F(AndroidTest, AToastIsBigEnoughToNoticeAtEveryWindowSize) {
   toast("Reward Successfull");
   runFor(kStep);
-  for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1200, 600}, std::pair{200, 300}}) {
+  for (auto [w, h] :
+       {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1200, 600}, std::pair{200, 300}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Screen::setSize(w, h);
     float k = Screen::canvasScale();

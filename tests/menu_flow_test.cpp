@@ -135,14 +135,14 @@ TEST_F(MenuFlow, ButtonClicksPlayOnTheObjectNamedAfterTheMenusField) {
 TEST_F(MenuFlow, StoreLinksInTheListOpenHttpsPages) {
   // The grown-up gate is off, as on a kiosk: its own tests answer it.
   nv::testing::writeFile(dir / "kiosk.json", R"({"parental_gate":false})");
-  auto r = run(
-      "frames 2\n"
-      "tap OnPlayClick\n"
-      "events\n"
-      "tap OnTinfallDownload\n"
-      "tap OnPulpreignDownload\n"
-      "events\n",
-      {"--config", "kiosk.json"});
+  auto r =
+      run("frames 2\n"
+          "tap OnPlayClick\n"
+          "events\n"
+          "tap OnTinfallDownload\n"
+          "tap OnPulpreignDownload\n"
+          "events\n",
+          {"--config", "kiosk.json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto out = lines(r);
   ASSERT_EQ(out.size(), 2u);
@@ -184,7 +184,8 @@ TEST_F(MenuFlow, StoredValuesOutOfRangeNeverCrashAndAreNotRewritten) {
 namespace {
 
 TEST_F(MenuFlow, AConfiguredLinkThatIsNotHttpsOpensNothing) {
-  nv::testing::writeFile(dir / "links.json", R"({"parental_gate":false,"store":{"tinfall_url":"http://example.org/tinfall"}})");
+  nv::testing::writeFile(dir / "links.json",
+                         R"({"parental_gate":false,"store":{"tinfall_url":"http://example.org/tinfall"}})");
   auto r =
       run("frames 2\ntap OnPlayClick\nevents\ntap OnTinfallDownload\nevents\n", {"--config", "links.json"});
   ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -436,7 +436,13 @@ TEST_F(ShellTest, AdStartUpAndKindsFollowTheSwitches) {
     bool debug, interstitials, banners;
   } cases[] = {
       {"defaults", {}, "true", "true", false, true, true},
-      {"flags off", {{"ads.child_directed", 0}, {"ads.non_personalised", 0}}, "false", "false", false, true, true},
+      {"flags off",
+       {{"ads.child_directed", 0}, {"ads.non_personalised", 0}},
+       "false",
+       "false",
+       false,
+       true,
+       true},
       {"debug on", {{"ads.debug", 1}}, "true", "true", true, true, true},
       {"no interstitials", {{"ads.interstitials", 0}}, "true", "true", false, false, true},
       {"no banners", {{"ads.banners", 0}}, "true", "true", false, true, false},
@@ -453,7 +459,8 @@ TEST_F(ShellTest, AdStartUpAndKindsFollowTheSwitches) {
       if (e["type"] != "ad") continue;
       if (e["call"] == "setMetaData") meta[e["key"]] = e["value"];
       if (e["call"] == "setAdaptersDebug") debug = e["enabled"];
-      if (e["call"] == "init") metaBeforeInit = meta.count("child_directed") && meta.count("non_personalised");
+      if (e["call"] == "init")
+        metaBeforeInit = meta.count("child_directed") && meta.count("non_personalised");
     }
     EXPECT_TRUE(metaBeforeInit) << "the network knows before it serves anything";
     EXPECT_EQ(meta["child_directed"], c.childDirected);
@@ -520,7 +527,8 @@ TEST_F(ShellTest, NothingLeavesTheGameUnlessTheGrownUpGateIsAnsweredRight) {
     EXPECT_EQ(std::count(choices.begin(), choices.end(), g->answer), 1);
     EXPECT_EQ(g->answer, g->first + g->second);
     ASSERT_NE(g->question, nullptr);
-    EXPECT_EQ(g->question->text, "What is " + std::to_string(g->first) + " + " + std::to_string(g->second) + "?");
+    EXPECT_EQ(g->question->text,
+              "What is " + std::to_string(g->first) + " + " + std::to_string(g->second) + "?");
     int wrong = choices[0] == g->answer ? choices[1] : choices[0];
     switch (c.answer) {
       case Answer::Right:

@@ -36,7 +36,8 @@ void AdsManager::start() {
 
 void AdsManager::update() {
   // In the menu the exit popup owns the back key.
-  if (nv::Input::backKeyDown() && !ParentalGate::OwnsBackKey() && nv::Scenes::activeName() != SceneNames::Menu)
+  if (nv::Input::backKeyDown() && !ParentalGate::OwnsBackKey() &&
+      nv::Scenes::activeName() != SceneNames::Menu)
     Navigation::LeaveGame();
 
   if (!isreadytoshow) {
@@ -75,9 +76,13 @@ void AdsManager::ToastMessage(const std::string& message) {
   made.asObject().call("show");
 }
 
-void AdsManager::Share() { ParentalGate::Ask([] { SendShare(); }); }
+void AdsManager::Share() {
+  ParentalGate::Ask([] { SendShare(); });
+}
 
-void AdsManager::NativeShare() { ParentalGate::Ask([] { SendNativeShare(); }); }
+void AdsManager::NativeShare() {
+  ParentalGate::Ask([] { SendNativeShare(); });
+}
 
 void AdsManager::SendShare() {
   JavaClass intentClass("android.content.Intent");

@@ -7,6 +7,7 @@
 namespace StoreLinks {
 enum class Page { Tinfall, Pulpreign, Roadlark, Developer };
 std::string Url(Page page);
-// Opens the page once a grown-up has passed the gate; a configured URL that is not https is refused with a log line.
+// Opens the page once a grown-up has passed the gate; a configured URL that is not https is refused with a
+// log line.
 void Open(Page page);
 }  // namespace StoreLinks

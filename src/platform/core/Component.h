@@ -79,8 +79,8 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroyed_ = false;
   long long createdSerial_ = 0;
   std::vector<Routine> routines_;
-  int resumeDepth_ = 0;         // >0 while one of our routines runs
-  bool stopRequested_ = false;  // stop asked from inside a running routine
+  int resumeDepth_ = 0;          // >0 while one of our routines runs
+  bool stopRequested_ = false;   // stop asked from inside a running routine
   bool listedUpdater_ = false;   // in the engine's list of components that may update
   bool listedRoutines_ = false;  // in the engine's list of components with routines
 
