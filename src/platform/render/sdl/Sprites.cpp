@@ -186,18 +186,20 @@ SDL_Surface* toSurface(const ShapeCanvas& canvas) {
   const int width = canvas.width(), height = canvas.height();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
-  auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  // Rounds half up by hand: std::lround is a library call per channel, most of this loop's time.
+  auto byte = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < width; ++x) {
       Color c = canvas.pixel(x, y);
-      row[x] = (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+      row[x] = c.a <= 0 ? 0 : (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
     }
   }
   return s;
 }
 
-// Half-size copy with a 2×2 box filter in premultiplied space, so edges do not darken.
+// Half-size copy with a 2×2 box filter in premultiplied space, so edges do not darken. Whole
+// numbers throughout: each channel is the alpha-weighted mean, rounded half up.
 SDL_Surface* halfSize(SDL_Surface* src) {
   int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
   SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -210,10 +212,10 @@ SDL_Surface* halfSize(SDL_Surface* src) {
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
     for (int x = 0; x < w; ++x) {
-      float a = 0, r = 0, g = 0, b = 0;
+      Uint32 a = 0, r = 0, g = 0, b = 0;
       for (int k = 0; k < 4; ++k) {
         Uint32 p = at(2 * x + (k & 1), 2 * y + (k >> 1));
-        float pa = (p >> 24) / 255.0f;
+        Uint32 pa = p >> 24;
         a += pa;
         r += ((p >> 16) & 0xff) * pa;
         g += ((p >> 8) & 0xff) * pa;
@@ -221,8 +223,8 @@ SDL_Surface* halfSize(SDL_Surface* src) {
       }
       Uint32 out = 0;
       if (a > 0) {
-        auto ch = [a](float v) { return static_cast<Uint32>(std::clamp(std::lround(v / a), 0L, 255L)); };
-        out = (static_cast<Uint32>(std::lround(a / 4 * 255)) << 24) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
+        auto ch = [a](Uint32 v) { return std::min<Uint32>((2 * v + a) / (2 * a), 255); };
+        out = ((a + 2) / 4 << 24) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
       }
       row[x] = out;
     }
