@@ -13,7 +13,9 @@
 #   bash bench/window_bench.sh [--mode llvmpipe|software|both] [--seconds N] [--launches N]
 #                              [--build-dir DIR]
 #
-# Installs xvfb and xauth when missing (as root), builds nomvia and plain_sdl, and prints a table.
+# Installs xvfb, xauth and love when missing (as root), builds nomvia and plain_sdl, and prints a
+# table. LÖVE (bench/love_menu, the same picture in Lua) gets a start-up row only: it cannot count
+# its frames when it is stopped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,10 +35,10 @@ while [ $# -gt 0 ]; do
 done
 case "$mode" in llvmpipe|software|both) ;; *) echo "window_bench: --mode is llvmpipe, software or both" >&2; exit 2 ;; esac
 
-# Packages: the project's own, then the X server and its cookie tool.
+# Packages: the project's own, then the X server, its cookie tool and LÖVE.
 bash scripts/setup.sh
 missing=()
-for p in xvfb xauth; do
+for p in xvfb xauth love; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -159,12 +161,24 @@ row() {
     }'
 }
 
+# Start-up and peak memory only, for a program that prints no frame counts.
+startrow() {
+  local label=$1; shift
+  startup "$@"
+  launch "$@"
+  sleep 1
+  local rss; rss=$(awk '/^VmHWM/{print $2}' "/proc/$run_pid/status")
+  stop
+  printf "%-28s %9.0f %9.1f %9s %9s %8s %10s\n" "$label" "$start_ms" "$(awk -v r="$rss" 'BEGIN{print r/1024}')" - - - -
+}
+
 table() {
   echo
   echo "$1"
   printf "%-28s %9s %9s %9s %9s %8s %10s\n" "program" "start ms" "RSS MB" "shown/s" "loop/s" "CPU %" "CPU ms/fr"
   row "plain SDL2, still" "$plain"
   row "plain SDL2, one turning" "$plain" --spin
+  startrow "LÖVE, still (start-up)" love bench/love_menu
   row "nomvia, menu standing still" "$game" --data-dir "$work/data"
   row "nomvia, star turning (Test)" "$game" --data-dir "$work/data" --scene Test
 }

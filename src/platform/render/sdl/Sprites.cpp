@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/render/Painting.h"
@@ -186,18 +188,20 @@ SDL_Surface* toSurface(const ShapeCanvas& canvas) {
   const int width = canvas.width(), height = canvas.height();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
-  auto byte = [](float v) { return static_cast<Uint32>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  // Rounds half up by hand: std::lround is a library call per channel, most of this loop's time.
+  auto byte = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < width; ++x) {
       Color c = canvas.pixel(x, y);
-      row[x] = (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+      row[x] = c.a <= 0 ? 0 : (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
     }
   }
   return s;
 }
 
-// Half-size copy with a 2×2 box filter in premultiplied space, so edges do not darken.
+// Half-size copy with a 2×2 box filter in premultiplied space, so edges do not darken. Whole
+// numbers throughout: each channel is the alpha-weighted mean, rounded half up.
 SDL_Surface* halfSize(SDL_Surface* src) {
   int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
   SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -210,10 +214,10 @@ SDL_Surface* halfSize(SDL_Surface* src) {
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
     for (int x = 0; x < w; ++x) {
-      float a = 0, r = 0, g = 0, b = 0;
+      Uint32 a = 0, r = 0, g = 0, b = 0;
       for (int k = 0; k < 4; ++k) {
         Uint32 p = at(2 * x + (k & 1), 2 * y + (k >> 1));
-        float pa = (p >> 24) / 255.0f;
+        Uint32 pa = p >> 24;
         a += pa;
         r += ((p >> 16) & 0xff) * pa;
         g += ((p >> 8) & 0xff) * pa;
@@ -221,8 +225,8 @@ SDL_Surface* halfSize(SDL_Surface* src) {
       }
       Uint32 out = 0;
       if (a > 0) {
-        auto ch = [a](float v) { return static_cast<Uint32>(std::clamp(std::lround(v / a), 0L, 255L)); };
-        out = (static_cast<Uint32>(std::lround(a / 4 * 255)) << 24) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
+        auto ch = [a](Uint32 v) { return std::min<Uint32>((2 * v + a) / (2 * a), 255); };
+        out = ((a + 2) / 4 << 24) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
       }
       row[x] = out;
     }
@@ -293,6 +297,21 @@ std::map<std::string, CachedArt>& artCache() {
   return cache;
 }
 
+const SpriteArt& keepPainted(const std::string& name, const Pictures::Entry& painted, const ShapeCanvas& canvas) {
+  const Pictures::Borders& b = painted.borders;
+  const int border[4] = {b.left, b.top, b.right, b.bottom};
+  std::unique_ptr<SpriteArt> art = makeArt(toSurface(canvas), border);
+  if (art && art->levels.empty()) art.reset();
+  auto& slot = artCache()[name];
+  slot = CachedArt{std::move(art), painted.revision};
+  return slot.art ? *slot.art : placeholderArt();
+}
+
+bool madeAlready(const std::string& name, const Pictures::Entry& painted) {
+  auto it = artCache().find(name);
+  return it != artCache().end() && it->second.revision == painted.revision;
+}
+
 }  // namespace
 
 int SpriteArt::width() const { return levels.empty() ? 0 : levels[0]->w; }
@@ -332,9 +351,7 @@ const SpriteArt& spriteArt(const std::string& name) {
       else Log::once("emoji:" + name, "emoji '" + name + "' could not be drawn: showing a placeholder");
     }
   } else if (painted) {
-    const Pictures::Borders& b = painted->borders;
-    const int border[4] = {b.left, b.top, b.right, b.bottom};
-    art = makeArt(toSurface(painted->paint()), border);
+    return keepPainted(name, *painted, painted->paint());
   } else {
     Log::once("sprite:" + name, "unknown sprite '" + name + "': showing a placeholder");
   }
@@ -342,6 +359,33 @@ const SpriteArt& spriteArt(const std::string& name) {
   auto& slot = cache[name];
   slot = CachedArt{std::move(art), revision};
   return slot.art ? *slot.art : placeholderArt();
+}
+
+void prepareArt(const std::vector<std::string>& names, const std::function<void()>& meanwhile) {
+  struct Job {
+    const std::string* name;
+    const Pictures::Entry* painted;
+    std::future<ShapeCanvas> canvas;
+  };
+  std::vector<Job> jobs;
+  for (const std::string& name : names) {
+    if (emojiCodePoint(name)) continue;
+    const Pictures::Entry* painted = Pictures::find(name);
+    if (!painted || madeAlready(name, *painted)) continue;
+    if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return *j.name == name; })) continue;
+    jobs.push_back({&name, painted, {}});
+  }
+  // Painters are plain functions of nothing; the surfaces and the cache stay on this thread.
+  for (Job& job : jobs) {
+    try {
+      job.canvas = std::async(std::launch::async, [p = job.painted] { return p->paint(); });
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: spriteArt() paints the rest when they are drawn
+    }
+  }
+  if (meanwhile) meanwhile();
+  for (Job& job : jobs)
+    if (job.canvas.valid()) keepPainted(*job.name, *job.painted, job.canvas.get());
 }
 
 }  // namespace nv::sdl

@@ -85,8 +85,17 @@ void appendUtf8(std::string& out, unsigned cp) {
   }
 }
 
-// A text picture, rendered and optionally outlined, as one run of the text font.
-SDL_Surface* renderRun(TTF_Font* font, const std::string& text, const TextKey& key, int wrap) {
+// A text picture, rendered and optionally outlined, as one run of the text font. With `sizeOnly`
+// an outlined text gets only its rim, which has the whole picture's size: enough to measure it.
+SDL_Surface* renderRun(TTF_Font* font, const std::string& text, const TextKey& key, int wrap,
+                       bool sizeOnly = false) {
+  if (sizeOnly && key.outline > 0) {
+    TTF_SetFontOutline(font, key.outline);
+    SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), unpackRgb(key.outlineRgb),
+                                                      wrap > 0 ? wrap + 2 * key.outline : 0);
+    TTF_SetFontOutline(font, 0);
+    if (rim) return rim;
+  }
   TTF_SetFontOutline(font, 0);
   // Width 0 breaks only at newlines.
   SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), unpackRgb(key.rgb), wrap);
@@ -235,7 +244,7 @@ bool TextKey::operator<(const TextKey& o) const {
 }
 
 namespace {
-SDL_Surface* renderAtSize(const TextKey& key) {
+SDL_Surface* renderAtSize(const TextKey& key, bool sizeOnly = false) {
   if (key.text.empty() || key.size <= 0) return nullptr;
   TTF_Font* font = textFont(key.bold, key.size);
   if (!font) return nullptr;
@@ -250,7 +259,7 @@ SDL_Surface* renderAtSize(const TextKey& key) {
     if (needsEmoji(font, emoji, cps)) return renderMixed(font, emoji, cps, key, wrap);
   }
   TTF_SetFontWrappedAlign(font, wrappedAlign(key.align));
-  return renderRun(font, key.text, key, wrap);
+  return renderRun(font, key.text, key, wrap, sizeOnly);
 }
 
 // Below this the letters are unreadable anyway; such a text is left to overflow.
@@ -259,27 +268,32 @@ constexpr int kMaxFitTries = 12;
 }  // namespace
 
 SDL_Surface* renderText(const TextKey& key) {
-  SDL_Surface* s = renderAtSize(key);
-  if (key.fitHeight <= 0 || key.wrapWidth <= 0) return s;
-  TextKey smaller = key;
-  for (int i = 0; s && i < kMaxFitTries && smaller.size > kMinFitSize; ++i) {
+  if (key.fitHeight <= 0 || key.wrapWidth <= 0) return renderAtSize(key);
+  // The tries only measure; the size they settle on is rendered in full once.
+  SDL_Surface* s = renderAtSize(key, true);
+  TextKey fitted = key;
+  for (int i = 0; s && i < kMaxFitTries && fitted.size > kMinFitSize; ++i) {
     // One line never shrinks for height: the font's line gap is air, not ink. Wrapped lines that
     // stack past the box do.
-    TTF_Font* font = textFont(smaller.bold, smaller.size);
-    int oneLine = (font ? std::max(TTF_FontLineSkip(font), smaller.size * 11 / 10) : 0) + 2 * smaller.outline;
+    TTF_Font* font = textFont(fitted.bold, fitted.size);
+    int oneLine = (font ? std::max(TTF_FontLineSkip(font), fitted.size * 11 / 10) : 0) + 2 * fitted.outline;
     float ratio = std::min(static_cast<float>(key.wrapWidth) / s->w,
                            static_cast<float>(std::max(key.fitHeight, oneLine)) / s->h);
     if (ratio >= 1) break;
     // Wrapping moves words between lines, so the size is stepped down and measured again.
-    int next = std::min(smaller.size - 1, static_cast<int>(smaller.size * std::max(ratio, 0.5f)));
+    TextKey smaller = fitted;
+    int next = std::min(fitted.size - 1, static_cast<int>(fitted.size * std::max(ratio, 0.5f)));
     smaller.size = std::max(kMinFitSize, next);
     smaller.outline = key.outline > 0 ? std::max(1, key.outline * smaller.size / key.size) : 0;
-    SDL_Surface* again = renderAtSize(smaller);
+    SDL_Surface* again = renderAtSize(smaller, true);
     if (!again) break;
     SDL_FreeSurface(s);
     s = again;
+    fitted = smaller;
   }
-  return s;
+  if (!s) return nullptr;
+  SDL_FreeSurface(s);
+  return renderAtSize(fitted);
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, size_t capacity, size_t byteBudget)
