@@ -131,21 +131,7 @@ SDL_Texture* SdlRenderer::solid() {
   return solid_;
 }
 
-// A frame that shows pictures for the first time (a scene's first) paints them side by side
-// while this thread renders its texts; later frames only look their names up.
-void SdlRenderer::prepareNewPictures(const DrawList& list) {
-  std::vector<std::string> fresh;
-  for (const DrawItem& item : list.items)
-    if (item.kind == DrawItem::Kind::Sprite && !sprites_.count(item.sprite)) fresh.push_back(item.sprite);
-  if (fresh.size() < 2) return;
-  prepareArt(fresh, [&] {
-    for (const DrawItem& item : list.items)
-      if (item.kind == DrawItem::Kind::Text) texts_.get(TextKey::of(item));
-  });
-}
-
 void SdlRenderer::draw(const DrawList& list) {
-  prepareNewPictures(list);
   Color bar = Color::rgb(kBarColor);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -58,7 +58,6 @@ class SdlRenderer {
   TextCache texts_;
   Rect viewport_;
 
-  void prepareNewPictures(const DrawList& list);
   SpriteTextures& sprite(const std::string& name);
   SDL_Texture* level(SpriteTextures& s, int index);
   SDL_Texture* solid();

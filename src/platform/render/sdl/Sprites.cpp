@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
-#include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/render/Painting.h"
@@ -297,21 +295,6 @@ std::map<std::string, CachedArt>& artCache() {
   return cache;
 }
 
-const SpriteArt& keepPainted(const std::string& name, const Pictures::Entry& painted, const ShapeCanvas& canvas) {
-  const Pictures::Borders& b = painted.borders;
-  const int border[4] = {b.left, b.top, b.right, b.bottom};
-  std::unique_ptr<SpriteArt> art = makeArt(toSurface(canvas), border);
-  if (art && art->levels.empty()) art.reset();
-  auto& slot = artCache()[name];
-  slot = CachedArt{std::move(art), painted.revision};
-  return slot.art ? *slot.art : placeholderArt();
-}
-
-bool madeAlready(const std::string& name, const Pictures::Entry& painted) {
-  auto it = artCache().find(name);
-  return it != artCache().end() && it->second.revision == painted.revision;
-}
-
 }  // namespace
 
 int SpriteArt::width() const { return levels.empty() ? 0 : levels[0]->w; }
@@ -351,7 +334,9 @@ const SpriteArt& spriteArt(const std::string& name) {
       else Log::once("emoji:" + name, "emoji '" + name + "' could not be drawn: showing a placeholder");
     }
   } else if (painted) {
-    return keepPainted(name, *painted, painted->paint());
+    const Pictures::Borders& b = painted->borders;
+    const int border[4] = {b.left, b.top, b.right, b.bottom};
+    art = makeArt(toSurface(painted->paint()), border);
   } else {
     Log::once("sprite:" + name, "unknown sprite '" + name + "': showing a placeholder");
   }
@@ -359,33 +344,6 @@ const SpriteArt& spriteArt(const std::string& name) {
   auto& slot = cache[name];
   slot = CachedArt{std::move(art), revision};
   return slot.art ? *slot.art : placeholderArt();
-}
-
-void prepareArt(const std::vector<std::string>& names, const std::function<void()>& meanwhile) {
-  struct Job {
-    const std::string* name;
-    const Pictures::Entry* painted;
-    std::future<ShapeCanvas> canvas;
-  };
-  std::vector<Job> jobs;
-  for (const std::string& name : names) {
-    if (emojiCodePoint(name)) continue;
-    const Pictures::Entry* painted = Pictures::find(name);
-    if (!painted || madeAlready(name, *painted)) continue;
-    if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return *j.name == name; })) continue;
-    jobs.push_back({&name, painted, {}});
-  }
-  // Painters are plain functions of nothing; the surfaces and the cache stay on this thread.
-  for (Job& job : jobs) {
-    try {
-      job.canvas = std::async(std::launch::async, [p = job.painted] { return p->paint(); });
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: spriteArt() paints the rest when they are drawn
-    }
-  }
-  if (meanwhile) meanwhile();
-  for (Job& job : jobs)
-    if (job.canvas.valid()) keepPainted(*job.name, *job.painted, job.canvas.get());
 }
 
 }  // namespace nv::sdl

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,11 +56,6 @@ struct SpriteArt {
 // The art for `name`, made on first use and kept; an unknown name gives the placeholder.
 const SpriteArt& spriteArt(const std::string& name);
 const SpriteArt& placeholderArt();
-
-// Makes the painted pictures among `names` that are not made yet on worker threads, running
-// `meanwhile` on this thread as they paint: a scene's first frame then waits for its slowest
-// picture rather than for all of them in turn. The rest is left to spriteArt().
-void prepareArt(const std::vector<std::string>& names, const std::function<void()>& meanwhile);
 
 // Emoji code point of a name, or 0 for shapes and unknown names.
 unsigned emojiCodePoint(const std::string& name);
