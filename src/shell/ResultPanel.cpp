@@ -49,4 +49,49 @@ nv::Text* resultRow(nv::GameObject* panel, const std::string& name, const std::s
   return text(row, name, "0", {70, 0}, {320, 130}, 96, kInk);
 }
 
+TimeUpBoard timeUpBoard(nv::GameObject* canvas, const std::string& videoHandler,
+                        std::function<void()> onVideo, const std::string& noThanksHandler,
+                        std::function<void()> onNoThanks) {
+  // The game sounds its own time-up; the panel only speaks.
+  nv::GameObject* panel = resultPanel(canvas, {.name = "timeup",
+                                               .boardSize = {920, 1120},
+                                               .title = "Time's up!",
+                                               .titleY = 410,
+                                               .titleSize = 120,
+                                               .pictureName = "clock",
+                                               .picture = "hourglass",
+                                               .pictureY = 200,
+                                               .pictureSize = 230,
+                                               .effect = "",
+                                               .line = voice::kTimesUp});
+  nv::Button* video = panelButton(panel, videoHandler, std::move(onVideo), "button_green", {0, -100},
+                                  {640, 210}, "video", "+15 sec");
+  nv::Button* no = panelButton(panel, noThanksHandler, std::move(onNoThanks), "button_orange", {0, -340},
+                               {640, 180}, "cross", "No thanks");
+  panel->setActive(false);
+  return {panel, video, no};
+}
+
+ScoreBoard scoreBoard(nv::GameObject* canvas, const std::string& picture, std::function<void()> onPlayAgain,
+                      std::function<void()> onMiniGames) {
+  nv::GameObject* panel = resultPanel(canvas, {.name = "complete",
+                                               .boardSize = {920, 1320},
+                                               .title = "Well done!",
+                                               .titleY = 520,
+                                               .titleSize = 120,
+                                               .pictureName = "trophy",
+                                               .picture = picture,
+                                               .pictureY = 330,
+                                               .pictureSize = 220});
+  ScoreBoard board{panel, resultRow(panel, "score", "star_gold", {0, 160}),
+                   resultRow(panel, "highscore", "trophy", {0, 5}),
+                   resultRow(panel, "coins", "coin", {0, -150})};
+  panelButton(panel, "OnPlayAgainClick", std::move(onPlayAgain), "button_green", {0, -320}, {620, 170},
+              "replay", "Play");
+  panelButton(panel, "OnMiniGamesClick", std::move(onMiniGames), "button_orange", {0, -505}, {620, 170},
+              "gamepad", "Games");
+  panel->setActive(false);
+  return board;
+}
+
 }  // namespace kit

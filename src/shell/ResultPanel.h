@@ -42,4 +42,24 @@ nv::Button* panelButton(nv::GameObject* panel, const std::string& handler, std::
 // a text named `name` showing "0" until the game fills it in.
 nv::Text* resultRow(nv::GameObject* panel, const std::string& name, const std::string& picture, nv::Vec2 pos);
 
+// The timed games' two boards. Time's up: the video offer (+15 sec) and no thanks, buttons named
+// after the given handlers. The result: score, high score and coins rows with Play and Games.
+struct TimeUpBoard {
+  nv::GameObject* panel;
+  nv::Button* video;
+  nv::Button* noThanks;
+};
+TimeUpBoard timeUpBoard(nv::GameObject* canvas, const std::string& videoHandler,
+                        std::function<void()> onVideo, const std::string& noThanksHandler,
+                        std::function<void()> onNoThanks);
+
+struct ScoreBoard {
+  nv::GameObject* panel;
+  nv::Text* score;
+  nv::Text* highscore;
+  nv::Text* coins;
+};
+ScoreBoard scoreBoard(nv::GameObject* canvas, const std::string& picture, std::function<void()> onPlayAgain,
+                      std::function<void()> onMiniGames);
+
 }  // namespace kit

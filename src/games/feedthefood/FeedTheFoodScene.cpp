@@ -316,55 +316,25 @@ GameObject* buildHelp(GameObject* canvas) {
 }
 
 void buildTimeup(GameObject* canvas, TapFoodControl* game) {
-  GameObject* panel = kit::resultPanel(canvas, {.name = "timeup",
-                                                .boardSize = {920, 1120},
-                                                .title = "Time's up!",
-                                                .titleY = 410,
-                                                .titleSize = 120,
-                                                .pictureName = "clock",
-                                                .picture = "hourglass",
-                                                .pictureY = 200,
-                                                .pictureSize = 230,
-                                                .effect = "",
-                                                .line = voice::kTimesUp});
-  game->timeupbg = panel->child(0)->getComponent<nv::Image>();
+  kit::TimeUpBoard board = kit::timeUpBoard(
+      canvas, "playbtn", [game] { game->GetExtra10secs(); }, "nothnksbtn", [game] { game->Continue(); });
+  game->timeupbg = board.panel->child(0)->getComponent<nv::Image>();
   game->timeupbg->color = Color(0, 0, 0, 0);
-  GameObject* head = panel->child(1)->child(0);
+  GameObject* head = board.panel->child(1)->child(0);
   head->setName("timeuphead");
   game->timeuphead = head;
-  auto* more = kit::panelButton(
-      panel, "playbtn", [game] { game->GetExtra10secs(); }, "button_green", {0, -100}, {640, 210}, "video",
-      "+15 sec");
-  game->playbtn = more->gameObject();
-  auto* no = kit::panelButton(
-      panel, "nothnksbtn", [game] { game->Continue(); }, "button_orange", {0, -340}, {640, 180}, "cross",
-      "No thanks");
-  game->nothnksbtn = no->gameObject();
-  panel->setActive(false);
-  game->timeup = panel;
+  game->playbtn = board.video->gameObject();
+  game->nothnksbtn = board.noThanks->gameObject();
+  game->timeup = board.panel;
 }
 
 void buildComplete(GameObject* canvas, TapFoodControl* game) {
-  GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
-                                                .boardSize = {920, 1320},
-                                                .title = "Well done!",
-                                                .titleY = 520,
-                                                .titleSize = 120,
-                                                .pictureName = "trophy",
-                                                .picture = "bear",
-                                                .pictureY = 330,
-                                                .pictureSize = 220});
-  game->score = kit::resultRow(panel, "score", "star_gold", {0, 160});
-  game->highscore = kit::resultRow(panel, "highscore", "trophy", {0, 5});
-  game->coins = kit::resultRow(panel, "coins", "coin", {0, -150});
-  kit::panelButton(
-      panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -320}, {620, 170},
-      "replay", "Play");
-  kit::panelButton(
-      panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -505}, {620, 170},
-      "gamepad", "Games");
-  panel->setActive(false);
-  game->complete = panel;
+  kit::ScoreBoard board = kit::scoreBoard(
+      canvas, "bear", [game] { game->OnPlayAgainClick(); }, [game] { game->OnMiniGamesClick(); });
+  game->score = board.score;
+  game->highscore = board.highscore;
+  game->coins = board.coins;
+  game->complete = board.panel;
 }
 
 }  // namespace

@@ -183,48 +183,19 @@ GameObject* buildHelp(GameObject* canvas) {
 }
 
 void buildTimeup(GameObject* canvas, FoodPackController* game) {
-  GameObject* panel = kit::resultPanel(canvas, {.name = "timeup",
-                                                .boardSize = {920, 1120},
-                                                .title = "Time's up!",
-                                                .titleY = 410,
-                                                .titleSize = 120,
-                                                .pictureName = "clock",
-                                                .picture = "hourglass",
-                                                .pictureY = 200,
-                                                .pictureSize = 230,
-                                                .effect = "",
-                                                .line = voice::kTimesUp});
-  kit::panelButton(
-      panel, "AddExtraTimeClick", [game] { game->AddExtraTimeClick(); }, "button_green", {0, -100},
-      {640, 210}, "video", "+15 sec");
-  kit::panelButton(
-      panel, "OnContinueClick", [game] { game->OnContinueClick(); }, "button_orange", {0, -340}, {640, 180},
-      "cross", "No thanks");
-  panel->setActive(false);
-  game->timeup = panel;
+  game->timeup = kit::timeUpBoard(
+                     canvas, "AddExtraTimeClick", [game] { game->AddExtraTimeClick(); }, "OnContinueClick",
+                     [game] { game->OnContinueClick(); })
+                     .panel;
 }
 
 void buildComplete(GameObject* canvas, FoodPackController* game) {
-  GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
-                                                .boardSize = {920, 1320},
-                                                .title = "Well done!",
-                                                .titleY = 520,
-                                                .titleSize = 120,
-                                                .pictureName = "trophy",
-                                                .picture = "package",
-                                                .pictureY = 330,
-                                                .pictureSize = 220});
-  game->score = kit::resultRow(panel, "score", "star_gold", {0, 160});
-  game->highscore = kit::resultRow(panel, "highscore", "trophy", {0, 5});
-  game->coins = kit::resultRow(panel, "coins", "coin", {0, -150});
-  kit::panelButton(
-      panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -320}, {620, 170},
-      "replay", "Play");
-  kit::panelButton(
-      panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -505}, {620, 170},
-      "gamepad", "Games");
-  panel->setActive(false);
-  game->complete = panel;
+  kit::ScoreBoard board = kit::scoreBoard(
+      canvas, "package", [game] { game->OnPlayAgainClick(); }, [game] { game->OnMiniGamesClick(); });
+  game->score = board.score;
+  game->highscore = board.highscore;
+  game->coins = board.coins;
+  game->complete = board.panel;
 }
 
 }  // namespace
