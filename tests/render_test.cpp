@@ -563,12 +563,16 @@ TEST_F(TextCacheTest, FittingTextShrinksIntoItsBoxAndTextThatFitsKeepsItsSize) {
     Rect box;
     bool shrinks;
     bool heightBound;  // wrapped lines must fit the box's height too
+    int outline = 0;   // the rim may stand out of the box by its width on each side
+    bool bold = false;
   } cases[] = {
       {"Burger Maker", 54, {0, 0, 400, 90}, false, true},
       {"Burger Maker", 54, {0, 0, 90, 40}, true, false},  // a tile label in a tiny window
       {"Watch a video for 5 more moves", 64, {0, 0, 300, 90}, true, true},
       {"Leave the game?", 90, {0, 0, 120, 400}, true, true},
       {"Mini Games", 55, {0, 0, 400, 50}, false, false},  // one line a little taller than its box stays
+      {"Nomvia", 95, {0, 0, 500, 120}, false, false, 5, true},  // the menu title, outlined
+      {"Watch a video for 5 more moves", 64, {0, 0, 300, 90}, true, true, 4, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -576,13 +580,16 @@ TEST_F(TextCacheTest, FittingTextShrinksIntoItsBoxAndTextThatFitsKeepsItsSize) {
     item.textSize = c.size;
     item.rect = c.box;
     item.wrapWidth = static_cast<int>(c.box.w);
+    item.outline = c.outline;
+    item.outlineColor = Color::white();
+    item.bold = c.bold;
     SDL_Surface* loose = sdl::renderText(sdl::TextKey::of(item));
     item.fit = true;
     SDL_Surface* fitted = sdl::renderText(sdl::TextKey::of(item));
     if (!loose || !fitted) GTEST_SKIP() << "fonts not installed";
-    EXPECT_LE(fitted->w, c.box.w);
+    EXPECT_LE(fitted->w, c.box.w + 2 * c.outline);
     if (c.heightBound) {
-      EXPECT_LE(fitted->h, c.box.h);
+      EXPECT_LE(fitted->h, c.box.h + 2 * c.outline);
     }
     bool same = fitted->w == loose->w && fitted->h == loose->h;
     EXPECT_EQ(same, !c.shrinks);

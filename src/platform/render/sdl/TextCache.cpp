@@ -277,7 +277,10 @@ SDL_Surface* renderText(const TextKey& key) {
     // stack past the box do.
     TTF_Font* font = textFont(fitted.bold, fitted.size);
     int oneLine = (font ? std::max(TTF_FontLineSkip(font), fitted.size * 11 / 10) : 0) + 2 * fitted.outline;
-    float ratio = std::min(static_cast<float>(key.wrapWidth) / s->w,
+    // The rim is wrapped at the wrap width plus the outline on both sides, and the picture can be
+    // that wide even for one short word, so that is the width it has to fit.
+    int widest = key.wrapWidth + 2 * fitted.outline;
+    float ratio = std::min(static_cast<float>(widest) / s->w,
                            static_cast<float>(std::max(key.fitHeight, oneLine)) / s->h);
     if (ratio >= 1) break;
     // Wrapping moves words between lines, so the size is stepped down and measured again.
