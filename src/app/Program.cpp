@@ -34,6 +34,7 @@
 #include "platform/math/Parse.h"
 #include "platform/math/Random.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/headless/HeadlessBackend.h"
 #include "platform/storage/Config.h"
@@ -422,6 +423,8 @@ int Program::start(const ProgramOptions& options) {
   if (options.headless) {
     HeadlessBackend::open(options.width, options.height);
   } else {
+    // A window start reads the pictures the last launch made instead of painting them again.
+    if (!dataDir.empty()) keepPicturesBetweenLaunches(dataDir + "/cache/pictures");
     s.window = Window::create();
     if (!s.window || !s.window->open("Nomvia", options.width, options.height, options.fullscreen)) {
       printError("cannot open the window (try --headless)");

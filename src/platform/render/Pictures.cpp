@@ -24,6 +24,11 @@ void Pictures::add(const std::string& name, Painter painter, Borders borders) {
   registry()[name] = Entry{std::move(painter), borders, nextRevision++};
 }
 
+unsigned Pictures::latestRevision() {
+  registry();
+  return nextRevision - 1;
+}
+
 bool Pictures::has(const std::string& name) { return registry().count(name) != 0; }
 
 const Pictures::Entry* Pictures::find(const std::string& name) {

@@ -31,6 +31,8 @@ class Pictures {
   static const Entry* find(const std::string& name);
   // Every name, sorted.
   static std::vector<std::string> names();
+  // The revision the most recent add() gave.
+  static unsigned latestRevision();
 
   // The raised-button colours (`button_<c>`, `round_<c>`), for pictures painted to match them.
   struct NamedColor {

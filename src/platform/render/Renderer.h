@@ -36,6 +36,10 @@ bool loadPng(const std::string& path, Picture& out);
 // The sprite catalogue: emoji and painted pictures (names are listed in sdl/Sprites.h and beside
 // each game's own pictures).
 bool hasSprite(const std::string& name);
+// Keeps the pictures that are made (emoji, and the painted ones added so far) in `dir`, so the
+// next launch reads them instead of making them again. False (one log line) when `dir` cannot be
+// used; pictures are then made on every launch, as without it.
+bool keepPicturesBetweenLaunches(const std::string& dir);
 std::vector<std::string> spriteNames();
 
 // Fonts used for text and emoji. Defaults are Debian's Andika and colour emoji fonts; the

@@ -14,6 +14,7 @@
 #include "platform/render/Painting.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/sdl/ArtStore.h"
 #include "platform/render/sdl/Fonts.h"
 
 namespace nv::sdl {
@@ -290,6 +291,12 @@ struct CachedArt {
   unsigned revision = 0;
 };
 
+// Painted pictures up to this revision were added at start-up, before the store opened.
+unsigned& keptUpToRevision() {
+  static unsigned revision = 0;
+  return revision;
+}
+
 std::map<std::string, CachedArt>& artCache() {
   static std::map<std::string, CachedArt> cache;
   return cache;
@@ -328,15 +335,26 @@ const SpriteArt& spriteArt(const std::string& name) {
   std::unique_ptr<SpriteArt> art;
   const int none[4] = {0, 0, 0, 0};
   if (cp) {
-    // Without the font, its own log line says why every emoji is a placeholder.
-    if (emojiFont()) {
+    std::string key = "emoji-" + name;
+    if (auto kept = std::make_unique<SpriteArt>(); ArtStore::load(key, none, *kept)) {
+      art = std::move(kept);
+    } else if (emojiFont()) {  // without the font, its own log line says why emoji are placeholders
       if (SDL_Surface* s = renderEmoji(cp)) art = makeArt(s, none);
       else Log::once("emoji:" + name, "emoji '" + name + "' could not be drawn: showing a placeholder");
+      if (art) ArtStore::save(key, *art);
     }
   } else if (painted) {
     const Pictures::Borders& b = painted->borders;
     const int border[4] = {b.left, b.top, b.right, b.bottom};
-    art = makeArt(toSurface(painted->paint()), border);
+    // A picture added again after the store opened may paint differently: it is not kept.
+    bool keep = revision <= keptUpToRevision();
+    std::string key = "painted-" + name + "-" + std::to_string(revision);
+    if (auto kept = std::make_unique<SpriteArt>(); keep && ArtStore::load(key, border, *kept)) {
+      art = std::move(kept);
+    } else {
+      art = makeArt(toSurface(painted->paint()), border);
+      if (keep && art && !art->levels.empty()) ArtStore::save(key, *art);
+    }
   } else {
     Log::once("sprite:" + name, "unknown sprite '" + name + "': showing a placeholder");
   }
@@ -349,6 +367,11 @@ const SpriteArt& spriteArt(const std::string& name) {
 }  // namespace nv::sdl
 
 namespace nv {
+
+bool keepPicturesBetweenLaunches(const std::string& dir) {
+  sdl::keptUpToRevision() = Pictures::latestRevision();
+  return sdl::ArtStore::open(dir, sdl::ArtStore::currentStamp(fontFiles().emoji));
+}
 
 bool hasSprite(const std::string& name) { return sdl::emojiCodePoint(name) != 0 || Pictures::has(name); }
 

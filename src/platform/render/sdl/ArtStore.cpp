@@ -1,0 +1,229 @@
+#include "platform/render/sdl/ArtStore.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/render/sdl/Sprites.h"
+
+namespace nv::sdl {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kMagic[8] = {'N', 'V', 'A', 'R', 'T', '0', '1', '\n'};
+constexpr Uint32 kMaxSide = 8192;
+constexpr Uint32 kMaxLevels = 16;
+const char* const kStampFile = "stamp";
+const char* const kSuffix = ".art";
+
+struct State {
+  bool open = false;
+  std::string dir;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+// Names are plain lower-case words; anything else is written as %XX so a name is never a path.
+std::string fileOf(const std::string& key) {
+  std::string out;
+  for (unsigned char c : key) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                 c == '-';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return state().dir + "/" + out + kSuffix;
+}
+
+bool readWhole(const std::string& path, std::vector<Uint8>& out, size_t limit) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  struct stat st {};
+  bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            static_cast<unsigned long long>(st.st_size) <= limit;
+  if (ok) {
+    out.resize(static_cast<size_t>(st.st_size));
+    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+  }
+  std::fclose(f);
+  return ok;
+}
+
+// Written beside the target and renamed over it: a reader sees the old file or the new one.
+bool writeWhole(const std::string& path, const std::vector<Uint8>& bytes) {
+  std::string temp = path + ".tmp-" + std::to_string(static_cast<long>(getpid()));
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+void put32(std::vector<Uint8>& out, Uint32 v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<Uint8>(v >> (8 * i)));
+}
+
+struct Reader {
+  const std::vector<Uint8>& bytes;
+  size_t at = 0;
+  bool take(void* dst, size_t n) {
+    if (bytes.size() - at < n) return false;
+    std::memcpy(dst, bytes.data() + at, n);
+    at += n;
+    return true;
+  }
+  bool get32(Uint32& v) {
+    Uint8 b[4];
+    if (!take(b, 4)) return false;
+    v = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<Uint32>(b[3]) << 24);
+    return true;
+  }
+};
+
+// Only what this store writes is removed: its pictures (all of them, or none) and the temporary
+// files a crash left behind.
+void tidyFolder(const std::string& dir, bool pictures) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    bool temporary = name.find(std::string(kSuffix) + ".tmp-") != std::string::npos;
+    bool picture = name.size() > 4 && name.compare(name.size() - 4, 4, kSuffix) == 0;
+    if ((temporary || (pictures && picture)) && entry.is_regular_file(ec)) fs::remove(entry.path(), ec);
+  }
+}
+
+std::string fileIdentity(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || stat(path.c_str(), &st) != 0) return "none";
+  return std::to_string(static_cast<long long>(st.st_size)) + "@" +
+         std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
+         std::to_string(static_cast<long long>(st.st_mtim.tv_nsec));
+}
+
+}  // namespace
+
+bool ArtStore::open(const std::string& dir, const std::string& stamp) {
+  close();
+  if (stamp.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir, ec)) {
+    Log::write("pictures are not kept between launches: cannot make " + dir);
+    return false;
+  }
+  state().dir = dir;
+  std::string stampPath = dir + "/" + kStampFile;
+  std::vector<Uint8> old;
+  bool same = readWhole(stampPath, old, 4096) && std::string(old.begin(), old.end()) == stamp;
+  tidyFolder(dir, !same);
+  if (!same) {
+    if (!writeWhole(stampPath, std::vector<Uint8>(stamp.begin(), stamp.end()))) {
+      Log::write("pictures are not kept between launches: cannot write in " + dir);
+      state().dir.clear();
+      return false;
+    }
+  }
+  state().open = true;
+  return true;
+}
+
+void ArtStore::close() { state() = State{}; }
+
+bool ArtStore::isOpen() { return state().open; }
+
+bool ArtStore::load(const std::string& key, const int border[4], SpriteArt& art) {
+  if (!state().open) return false;
+  std::vector<Uint8> bytes;
+  if (!readWhole(fileOf(key), bytes, size_t{kMaxSide} * kMaxSide * 8)) return false;
+  Reader in{bytes};
+  char magic[sizeof kMagic];
+  Uint32 count = 0;
+  if (!in.take(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !in.get32(count) ||
+      count == 0 || count > kMaxLevels)
+    return false;
+  for (int i = 0; i < 4; ++i) {
+    Uint32 b = 0;
+    if (!in.get32(b) || static_cast<int>(b) != border[i]) return false;
+  }
+  std::vector<SDL_Surface*> levels;
+  auto fail = [&levels] {
+    for (SDL_Surface* s : levels) SDL_FreeSurface(s);
+    return false;
+  };
+  for (Uint32 i = 0; i < count; ++i) {
+    Uint32 w = 0, h = 0;
+    if (!in.get32(w) || !in.get32(h) || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return fail();
+    // Each level is half the one before, as they were made.
+    if (i > 0 && (static_cast<int>(w) != std::max(1, levels.back()->w / 2) ||
+                  static_cast<int>(h) != std::max(1, levels.back()->h / 2)))
+      return fail();
+    if (bytes.size() - in.at < size_t{w} * h * 4) return fail();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return fail();
+    levels.push_back(s);
+    for (Uint32 y = 0; y < h; ++y) in.take(static_cast<Uint8*>(s->pixels) + y * s->pitch, size_t{w} * 4);
+  }
+  if (in.at != bytes.size()) return fail();
+  for (SDL_Surface* s : art.levels) SDL_FreeSurface(s);
+  art.levels = std::move(levels);
+  for (int i = 0; i < 4; ++i) art.border[i] = border[i];
+  return true;
+}
+
+void ArtStore::save(const std::string& key, const SpriteArt& art) {
+  if (!state().open || art.levels.empty()) return;
+  std::vector<Uint8> out(kMagic, kMagic + sizeof kMagic);
+  size_t pixels = 0;
+  for (const SDL_Surface* s : art.levels) pixels += static_cast<size_t>(s->w) * s->h;
+  out.reserve(out.size() + 20 + art.levels.size() * 8 + pixels * 4);
+  put32(out, static_cast<Uint32>(art.levels.size()));
+  for (int b : art.border) put32(out, static_cast<Uint32>(b));
+  for (const SDL_Surface* s : art.levels) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    put32(out, static_cast<Uint32>(s->w));
+    put32(out, static_cast<Uint32>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+      const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+      out.insert(out.end(), row, row + static_cast<size_t>(s->w) * 4);
+    }
+  }
+  if (!writeWhole(fileOf(key), out))
+    Log::once("art-store-write", "pictures are not kept between launches: cannot write in " + state().dir);
+}
+
+std::string ArtStore::currentStamp(const std::string& emojiFontPath) {
+  // Without knowing which program this is, a kept picture could be another build's.
+  std::string program = fileIdentity("/proc/self/exe");
+  if (program == "none") return "";
+  const SDL_version* ttf = TTF_Linked_Version();
+  SDL_version sdl;
+  SDL_GetVersion(&sdl);
+  return "program " + program + "\nemoji " + emojiFontPath + " " +
+         fileIdentity(emojiFontPath) + "\nsdl " + std::to_string(sdl.major) + "." + std::to_string(sdl.minor) +
+         "." + std::to_string(sdl.patch) + " ttf " + std::to_string(ttf->major) + "." +
+         std::to_string(ttf->minor) + "." + std::to_string(ttf->patch) + "\n";
+}
+
+}  // namespace nv::sdl

@@ -1,0 +1,173 @@
+// Pictures kept on disk between launches: read back exactly, made again when the file is not
+// whole, never served for a picture added after the store opened or for another program.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+#include "platform/render/Painting.h"
+#include "platform/render/Pictures.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/sdl/ArtStore.h"
+#include "platform/render/sdl/Sprites.h"
+
+namespace nv {
+namespace {
+
+namespace fs = std::filesystem;
+using sdl::ArtStore;
+using sdl::SpriteArt;
+
+Pictures::Painter square(int rgb, int side = 40) {
+  return [rgb, side] {
+    ShapeCanvas c(side, side);
+    c.fill(shape::roundedRect(0, 0, static_cast<float>(side), static_cast<float>(side), 6), Color::rgb(rgb));
+    return c;
+  };
+}
+
+Uint32 centre(const SpriteArt& art) {
+  const SDL_Surface* s = art.levels.at(0);
+  return static_cast<const Uint32*>(s->pixels)[(s->h / 2) * (s->pitch / 4) + s->w / 2] & 0xffffffu;
+}
+
+bool samePixels(const SpriteArt& a, const SpriteArt& b) {
+  if (a.levels.size() != b.levels.size()) return false;
+  for (size_t i = 0; i < a.levels.size(); ++i) {
+    const SDL_Surface *x = a.levels[i], *y = b.levels[i];
+    if (x->w != y->w || x->h != y->h) return false;
+    for (int row = 0; row < x->h; ++row)
+      if (std::memcmp(static_cast<const Uint8*>(x->pixels) + row * x->pitch,
+                      static_cast<const Uint8*>(y->pixels) + row * y->pitch, static_cast<size_t>(x->w) * 4) != 0)
+        return false;
+  }
+  return std::equal(a.border, a.border + 4, b.border);
+}
+
+std::string keyOf(const std::string& name) {
+  return "painted-" + name + "-" + std::to_string(Pictures::find(name)->revision);
+}
+
+class ArtStoreTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ArtStore::close(); }
+  std::string dir() const { return (temp_.path() / "pictures").string(); }
+  fs::path file(const std::string& key) const { return temp_.path() / "pictures" / (key + ".art"); }
+  testing::TempDir temp_;
+};
+
+TEST_F(ArtStoreTest, APictureIsWrittenOnceMadeAndReadBackExactlyByTheNextLaunch) {
+  Pictures::add("kept_written", square(0x12c034), {8, 8, 8, 8});
+  Pictures::add("kept_planted", square(0x12c034));
+  ASSERT_TRUE(keepPicturesBetweenLaunches(dir()));
+
+  const SpriteArt& made = sdl::spriteArt("kept_written");
+  ASSERT_TRUE(fs::exists(file(keyOf("kept_written"))));
+  SpriteArt back;
+  const int border[4] = {8, 8, 8, 8};
+  ASSERT_TRUE(ArtStore::load(keyOf("kept_written"), border, back));
+  EXPECT_TRUE(samePixels(made, back)) << "every level, byte for byte, and the borders";
+
+  // A launch finding the file uses it instead of painting: plant a blue one and see it drawn.
+  Pictures::add("kept_blue_source", square(0x2040e0));
+  const SpriteArt& source = sdl::spriteArt("kept_blue_source");
+  ArtStore::save(keyOf("kept_planted"), source);
+  EXPECT_EQ(centre(sdl::spriteArt("kept_planted")), 0x2040e0u);
+}
+
+TEST_F(ArtStoreTest, AFileThatIsNotWholeIsPaintedAgainAndRewritten) {
+  Pictures::add("kept_model", square(0xe04020, 64));
+  ASSERT_TRUE(ArtStore::open(dir(), "stamp-1"));
+  ArtStore::save("model", sdl::spriteArt("kept_model"));
+  std::ifstream in(file("model"), std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 100u);
+  auto patched = [&](size_t at, char value) {
+    std::string s = whole;
+    s[at] = value;
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"truncated", whole.substr(0, whole.size() - 1)},
+      {"one byte too many", whole + "x"},
+      {"wrong magic", patched(0, 'X')},
+      {"no levels", patched(8, 0)},
+      {"other borders", patched(12, 3)},
+      {"a second level not half the first", patched(8 + 4 + 16 + 8 + 64 * 64 * 4, 33)},
+      {"a side past the limit", patched(8 + 4 + 16 + 3, 0x7f)},
+  };
+  ArtStore::close();
+  Pictures::add("kept_broken", square(0xe04020, 64));
+  ASSERT_TRUE(keepPicturesBetweenLaunches(dir()));
+  const std::string key = keyOf("kept_broken");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file(key), std::ios::binary | std::ios::trunc) << c.bytes;
+    SpriteArt art;
+    const int none[4] = {0, 0, 0, 0};
+    EXPECT_FALSE(ArtStore::load(key, none, art));
+    EXPECT_TRUE(art.levels.empty());
+  }
+  // Drawn from its painter, and the file is whole again for the next launch.
+  const SpriteArt& drawn = sdl::spriteArt("kept_broken");
+  EXPECT_EQ(centre(drawn), 0xe04020u);
+  SpriteArt back;
+  const int none[4] = {0, 0, 0, 0};
+  ASSERT_TRUE(ArtStore::load(key, none, back));
+  EXPECT_TRUE(samePixels(drawn, back));
+  // A folder where the file should be is not read either.
+  fs::remove(file(key));
+  fs::create_directory(file(key));
+  EXPECT_FALSE(ArtStore::load(key, none, back));
+}
+
+TEST_F(ArtStoreTest, APictureAddedAgainAfterTheStoreOpenedIsPaintedAndNotKept) {
+  Pictures::add("kept_replaced", square(0x12c034));
+  ASSERT_TRUE(keepPicturesBetweenLaunches(dir()));
+  EXPECT_EQ(centre(sdl::spriteArt("kept_replaced")), 0x12c034u);
+  Pictures::add("kept_replaced", square(0x2040e0));
+  EXPECT_EQ(centre(sdl::spriteArt("kept_replaced")), 0x2040e0u);
+  EXPECT_FALSE(fs::exists(file(keyOf("kept_replaced"))));
+}
+
+TEST_F(ArtStoreTest, AnotherStampEmptiesTheFolderOfPicturesOnly) {
+  Pictures::add("kept_stamped", square(0x12c034));
+  ASSERT_TRUE(ArtStore::open(dir(), "program A"));
+  ArtStore::save("stamped", sdl::spriteArt("kept_stamped"));
+  std::ofstream(fs::path(dir()) / "stamped.art.tmp-99") << "left by a crash";
+  std::ofstream(fs::path(dir()) / "notes.txt") << "not ours";
+
+  ASSERT_TRUE(ArtStore::open(dir(), "program A"));
+  EXPECT_TRUE(fs::exists(file("stamped"))) << "same program: kept";
+  EXPECT_FALSE(fs::exists(fs::path(dir()) / "stamped.art.tmp-99"));
+  std::ofstream(fs::path(dir()) / "stamped.art.tmp-99") << "left by a crash";
+  ASSERT_TRUE(ArtStore::open(dir(), "program B"));
+  EXPECT_FALSE(fs::exists(file("stamped")));
+  EXPECT_FALSE(fs::exists(fs::path(dir()) / "stamped.art.tmp-99"));
+  EXPECT_TRUE(fs::exists(fs::path(dir()) / "notes.txt"));
+
+  EXPECT_FALSE(ArtStore::open(dir(), "")) << "a program that cannot say what it is keeps nothing";
+  EXPECT_NE(ArtStore::currentStamp(""), "");
+}
+
+TEST_F(ArtStoreTest, AFolderThatCannotBeMadeLeavesTheStoreOff) {
+  std::ofstream(temp_.path() / "file") << "x";
+  EXPECT_FALSE(keepPicturesBetweenLaunches((temp_.path() / "file" / "pictures").string()));
+  EXPECT_FALSE(ArtStore::isOpen());
+  Pictures::add("kept_nowhere", square(0x12c034));
+  EXPECT_EQ(centre(sdl::spriteArt("kept_nowhere")), 0x12c034u);
+}
+
+}  // namespace
+}  // namespace nv
