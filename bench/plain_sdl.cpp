@@ -7,6 +7,7 @@
 // With NOMVIA_BENCH_MARKERS=1 it prints, like the game, "first-frame MS" once the first frame is
 // presented and "frames N presented N" at exit (it ends on SIGTERM or when the window closes).
 #include <SDL.h>
+#include <sys/resource.h>
 #include <SDL_ttf.h>
 
 #include <cmath>
@@ -173,7 +174,13 @@ int main(int argc, char** argv) {
       else SDL_RenderCopy(renderer, sprites[i].texture, nullptr, &sprites[i].place);
     }
     SDL_RenderPresent(renderer);
-    if (++frames == 1 && printMarkers) std::fprintf(stderr, "first-frame %.1f\n", msSinceProcessStart());
+    if (++frames == 1 && printMarkers) {
+      rusage use{};
+      getrusage(RUSAGE_SELF, &use);
+      std::fprintf(stderr, "first-frame %.1f cpu %.1f faults %ld\n", msSinceProcessStart(),
+                   (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3,
+                   use.ru_minflt + use.ru_majflt);
+    }
   }
   if (printMarkers) std::fprintf(stderr, "frames %lld presented %lld\n", frames, frames);
 

@@ -15,6 +15,7 @@
 
 #if defined(__linux__)
 #include <time.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -35,6 +36,7 @@
 #include "platform/math/Random.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/render/headless/HeadlessBackend.h"
 #include "platform/storage/Config.h"
@@ -117,6 +119,20 @@ double msSinceProcessStart(const State& s) {
   }
 #endif
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.started).count();
+}
+
+// " cpu MS faults N": processor time of every thread and page faults since the process began.
+std::string cpuSoFar() {
+#if defined(__linux__)
+  rusage use{};
+  if (getrusage(RUSAGE_SELF, &use) != 0) return "";
+  double ms = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
+  char text[64];
+  std::snprintf(text, sizeof text, " cpu %.1f faults %ld", ms, use.ru_minflt + use.ru_majflt);
+  return text;
+#else
+  return "";
+#endif
 }
 
 // Sound holds while the game is paused: the window minimised or in the background, or a
@@ -480,7 +496,7 @@ bool Program::frame() {
   // A scene loaded at the end of this frame has not started yet: keep the last picture a frame longer.
   bool drawable = !Engine::get().loadedThisFrame();
   if (s.window && drawable && s.window->present(DrawList::build()) && s.markers && s.presented++ == 0) {
-    std::fprintf(stderr, "first-frame %.1f\n", msSinceProcessStart(s));
+    std::fprintf(stderr, "first-frame %.1f%s\n", msSinceProcessStart(s), cpuSoFar().c_str());
     std::fflush(stderr);
   }
 
@@ -534,7 +550,12 @@ int Program::main(int argc, char** argv) {
   bool paced = !options.headless;
   auto next = std::chrono::steady_clock::now();
   while (frame()) {
-    if (!paced) continue;
+    // Before the first picture, a frame that only handed over to the next scene (the boot scene
+    // to the menu) does not wait: it would hold the first picture back by a whole frame.
+    if (!paced || (Screen::presentedFrames() == 0 && Engine::get().loadedThisFrame())) {
+      next = std::chrono::steady_clock::now();
+      continue;
+    }
     next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
     auto now = std::chrono::steady_clock::now();
     if (next > now) std::this_thread::sleep_for(next - now);
