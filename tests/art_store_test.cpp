@@ -45,7 +45,8 @@ bool samePixels(const SpriteArt& a, const SpriteArt& b) {
     if (x->w != y->w || x->h != y->h) return false;
     for (int row = 0; row < x->h; ++row)
       if (std::memcmp(static_cast<const Uint8*>(x->pixels) + row * x->pitch,
-                      static_cast<const Uint8*>(y->pixels) + row * y->pitch, static_cast<size_t>(x->w) * 4) != 0)
+                      static_cast<const Uint8*>(y->pixels) + row * y->pitch,
+                      static_cast<size_t>(x->w) * 4) != 0)
         return false;
   }
   return std::equal(a.border, a.border + 4, b.border);

@@ -14,8 +14,8 @@
 #include <thread>
 
 #if defined(__linux__)
-#include <time.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -126,7 +126,8 @@ std::string cpuSoFar() {
 #if defined(__linux__)
   rusage use{};
   if (getrusage(RUSAGE_SELF, &use) != 0) return "";
-  double ms = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
+  double ms =
+      (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
   char text[64];
   std::snprintf(text, sizeof text, " cpu %.1f faults %ld", ms, use.ru_minflt + use.ru_majflt);
   return text;

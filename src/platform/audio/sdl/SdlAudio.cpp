@@ -1,7 +1,6 @@
 #include "platform/audio/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +14,15 @@
 
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/Synth.h"
+#include "platform/audio/sdl/MixerLibrary.h"
 #include "platform/core/Log.h"
 
 namespace nv {
 
 namespace {
+
+// Only called once the device is open, which needs the library.
+const sdl::MixerLibrary& mix() { return *sdl::mixerLibrary(); }
 
 constexpr int kOutputRate = 44100;
 constexpr int kBufferFrames = 1024;  // about 23 ms: a tap is heard at once
@@ -61,7 +64,7 @@ class QuietErrorOutput {
 Mix_Chunk* loadChunk(const std::vector<std::int16_t>& samples, int sampleRate) {
   std::vector<std::uint8_t> wav = synth::wavFile(samples, sampleRate);
   SDL_RWops* in = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-  return in ? Mix_LoadWAV_RW(in, 1) : nullptr;
+  return in ? mix().LoadWAV_RW(in, 1) : nullptr;
 }
 
 // A looping clip converted to the device's rate without a seam at the loop point.
@@ -78,7 +81,7 @@ Mix_Chunk* loadLoopChunk(const AudioClip& clip) {
 
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
+  mix().QuerySpec(&rate, &format, &channels);
   const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
   const double ratio = static_cast<double>(rate) / clip.sampleRate;
   const size_t skip = static_cast<size_t>(std::lround(pad * ratio)) * frameBytes;
@@ -102,21 +105,26 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string& whyNot) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+  if (!sdl::mixerLibrary()) {
+    whyNot = "cannot load the sound library: " + sdl::mixerLibraryError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  if (mix().OpenAudio(kOutputRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
     whyNot = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::unique_ptr<SdlAudio> device(new SdlAudio());
-  device->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)));
+  device->channels_.resize(static_cast<size_t>(mix().AllocateChannels(kFirstChannels)));
   return device;
 }
 
 SdlAudio::~SdlAudio() {
-  Mix_HaltChannel(-1);
+  mix().HaltChannel(-1);
   for (auto& [name, chunk] : chunks_)
-    if (chunk) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
+    if (chunk) mix().FreeChunk(chunk);
+  mix().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -135,9 +143,9 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
 int SdlAudio::freeChannel() {
   const int count = static_cast<int>(channels_.size());
   for (int c = 0; c < count; ++c)
-    if (!Mix_Playing(c)) return c;
+    if (!mix().Playing(c)) return c;
   if (count >= kMostChannels) return -1;
-  channels_.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(kMostChannels, count * 2))));
+  channels_.resize(static_cast<size_t>(mix().AllocateChannels(std::min(kMostChannels, count * 2))));
   return static_cast<int>(channels_.size()) > count ? count : -1;
 }
 
@@ -150,7 +158,7 @@ int SdlAudio::channelOf(Voice voice) const {
 
 void SdlAudio::applyVolume(int channel) {
   float level = std::clamp(channels_[static_cast<size_t>(channel)].volume * masterVolume_, 0.0f, 1.0f);
-  Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+  mix().Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
 }
 
 AudioDevice::Voice SdlAudio::play(const std::string& clip, bool loop, float volume) {
@@ -164,15 +172,15 @@ AudioDevice::Voice SdlAudio::play(const std::string& clip, bool loop, float volu
   // The volume goes on before the sound starts, so a muted game never lets a sample through.
   channels_[static_cast<size_t>(channel)] = {++lastVoice_, volume};
   // Starting a channel un-pauses it; while paused it starts silent and is held before it is heard.
-  if (paused_) Mix_Volume(channel, 0);
+  if (paused_) mix().Volume(channel, 0);
   else applyVolume(channel);
-  if (Mix_PlayChannel(channel, sound, loop ? -1 : 0) < 0) {
+  if (mix().PlayChannel(channel, sound, loop ? -1 : 0) < 0) {
     channels_[static_cast<size_t>(channel)].voice = 0;
     Log::once("sound play " + clip, "cannot play the sound \"" + clip + "\": " + Mix_GetError());
     return 0;
   }
   if (paused_) {
-    Mix_Pause(channel);
+    mix().Pause(channel);
     applyVolume(channel);
   }
   return lastVoice_;
@@ -181,7 +189,7 @@ AudioDevice::Voice SdlAudio::play(const std::string& clip, bool loop, float volu
 void SdlAudio::stop(Voice voice) {
   int channel = channelOf(voice);
   if (channel < 0) return;
-  Mix_HaltChannel(channel);
+  mix().HaltChannel(channel);
   channels_[static_cast<size_t>(channel)].voice = 0;
 }
 
@@ -200,8 +208,8 @@ void SdlAudio::setPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   // Music is a looping channel too, so the channels are all there is to hold.
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (paused) mix().Pause(-1);
+  else mix().Resume(-1);
 }
 
 void SdlAudio::setMasterVolume(float volume) {

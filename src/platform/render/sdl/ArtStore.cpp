@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -41,8 +41,8 @@ State& state() {
 std::string fileOf(const std::string& key) {
   std::string out;
   for (unsigned char c : key) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                 c == '-';
+    bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (plain) {
       out += static_cast<char>(c);
     } else {
@@ -220,10 +220,10 @@ std::string ArtStore::currentStamp(const std::string& emojiFontPath) {
   const SDL_version* ttf = TTF_Linked_Version();
   SDL_version sdl;
   SDL_GetVersion(&sdl);
-  return "program " + program + "\nemoji " + emojiFontPath + " " +
-         fileIdentity(emojiFontPath) + "\nsdl " + std::to_string(sdl.major) + "." + std::to_string(sdl.minor) +
-         "." + std::to_string(sdl.patch) + " ttf " + std::to_string(ttf->major) + "." +
-         std::to_string(ttf->minor) + "." + std::to_string(ttf->patch) + "\n";
+  return "program " + program + "\nemoji " + emojiFontPath + " " + fileIdentity(emojiFontPath) + "\nsdl " +
+         std::to_string(sdl.major) + "." + std::to_string(sdl.minor) + "." + std::to_string(sdl.patch) +
+         " ttf " + std::to_string(ttf->major) + "." + std::to_string(ttf->minor) + "." +
+         std::to_string(ttf->patch) + "\n";
 }
 
 }  // namespace nv::sdl

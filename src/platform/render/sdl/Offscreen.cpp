@@ -1,6 +1,5 @@
 // Headless drawing: a software renderer on a surface needs no video driver and no display.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 #include <memory>
@@ -9,6 +8,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/sdl/ImageLibrary.h"
 #include "platform/render/sdl/SdlRenderer.h"
 
 namespace nv {
@@ -32,8 +32,10 @@ bool writePng(const Picture& picture, const std::string& path) {
     Log::write("shot failed: " + std::string(SDL_GetError()));
     return false;
   }
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) Log::write("shot failed: cannot write " + path + ": " + IMG_GetError());
+  const sdl::ImageLibrary* image = sdl::imageLibrary();
+  bool ok = image && image->SavePNG(s, path.c_str()) == 0;
+  if (!image) Log::write("shot failed: cannot load the picture-file library: " + sdl::imageLibraryError());
+  else if (!ok) Log::write("shot failed: cannot write " + path + ": " + IMG_GetError());
   SDL_FreeSurface(s);
   return ok;
 }
@@ -105,7 +107,8 @@ bool saveShot(const std::string& pngPath, int width, int height) {
 }
 
 bool loadPng(const std::string& path, Picture& out) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  const sdl::ImageLibrary* image = sdl::imageLibrary();
+  SDL_Surface* loaded = image ? image->Load(path.c_str()) : nullptr;
   if (!loaded) return false;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
