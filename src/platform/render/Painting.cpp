@@ -153,6 +153,7 @@ void ShapeCanvas::paint(const Distance& d, float softness, const std::function<C
 Color ShapeCanvas::pixel(int x, int y) const {
   const float* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
   if (p[3] <= 0) return {0, 0, 0, 0};
+  if (p[3] == 1) return {p[0], p[1], p[2], 1};  // the same as dividing by one, without the divisions
   return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
 }
 

@@ -49,6 +49,8 @@ class ShapeCanvas {
   void fillSoft(const Distance& d, Color color, float softness);
 
   Color pixel(int x, int y) const;  // straight alpha
+  // Row after row, four premultiplied floats a pixel (r, g, b, a).
+  const float* premultiplied() const { return rgba_.data(); }
 
  private:
   int width_, height_;

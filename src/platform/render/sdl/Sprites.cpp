@@ -189,11 +189,19 @@ SDL_Surface* toSurface(const ShapeCanvas& canvas) {
   if (!s) return nullptr;
   // Rounds half up by hand: std::lround is a library call per channel, most of this loop's time.
   auto byte = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  // Straight alpha as ShapeCanvas::pixel() gives it, read in place.
+  const float* p = canvas.premultiplied();
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < width; ++x) {
-      Color c = canvas.pixel(x, y);
-      row[x] = c.a <= 0 ? 0 : (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+    for (int x = 0; x < width; ++x, p += 4) {
+      float a = p[3];
+      if (a <= 0) {
+        row[x] = 0;
+      } else if (a == 1) {
+        row[x] = 0xff000000u | (byte(p[0]) << 16) | (byte(p[1]) << 8) | byte(p[2]);
+      } else {
+        row[x] = (byte(a) << 24) | (byte(p[0] / a) << 16) | (byte(p[1] / a) << 8) | byte(p[2] / a);
+      }
     }
   }
   return s;
@@ -212,10 +220,16 @@ SDL_Surface* halfSize(SDL_Surface* src) {
   };
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+    const auto* top =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + 2 * y * src->pitch);
+    const auto* bottom =
+        2 * y + 1 < src->h ? reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(top) + src->pitch)
+                           : top;
     for (int x = 0; x < w; ++x) {
       Uint32 a = 0, r = 0, g = 0, b = 0;
+      bool inside = 2 * x + 1 < src->w;
       for (int k = 0; k < 4; ++k) {
-        Uint32 p = at(2 * x + (k & 1), 2 * y + (k >> 1));
+        Uint32 p = inside ? (k >> 1 ? bottom : top)[2 * x + (k & 1)] : at(2 * x + (k & 1), 2 * y + (k >> 1));
         Uint32 pa = p >> 24;
         a += pa;
         r += ((p >> 16) & 0xff) * pa;
@@ -223,7 +237,10 @@ SDL_Surface* halfSize(SDL_Surface* src) {
         b += (p & 0xff) * pa;
       }
       Uint32 out = 0;
-      if (a > 0) {
+      if (a == 4 * 255) {
+        // Opaque: the weighted mean is the plain one, (sum * 255 * 2 + a) / (2a) == (sum + 2) / 4.
+        out = 0xff000000u | (((r / 255 + 2) / 4) << 16) | (((g / 255 + 2) / 4) << 8) | ((b / 255 + 2) / 4);
+      } else if (a > 0) {
         auto ch = [a](Uint32 v) { return std::min<Uint32>((2 * v + a) / (2 * a), 255); };
         out = ((a + 2) / 4 << 24) | (ch(r) << 16) | (ch(g) << 8) | ch(b);
       }
