@@ -98,7 +98,13 @@ PixelBox coveredPixels(const DrawItem& item, const Rect& viewport, bool pictureO
   PixelBox box{ceilInt(b.x) + margin, ceilInt(b.y) + margin, floorInt(b.x + b.w) - margin,
                floorInt(b.y + b.h) - margin};
   if (box.empty()) return {};
-  return box.intersected(outerPixels(clipArea(item, viewport)));
+  // Where the picture reaches well past the clip, it paints right up to the clip's edge.
+  PixelBox clip = outerPixels(clipArea(item, viewport));
+  if (box.x0 - margin <= clip.x0 - kMargin) box.x0 = std::min(box.x0, clip.x0);
+  if (box.y0 - margin <= clip.y0 - kMargin) box.y0 = std::min(box.y0, clip.y0);
+  if (box.x1 + margin >= clip.x1 + kMargin) box.x1 = std::max(box.x1, clip.x1);
+  if (box.y1 + margin >= clip.y1 + kMargin) box.y1 = std::max(box.y1, clip.y1);
+  return box.intersected(clip);
 }
 
 std::vector<bool> hiddenItems(const std::vector<PixelBox>& touched, const std::vector<PixelBox>& covered) {

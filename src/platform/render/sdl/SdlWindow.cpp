@@ -273,14 +273,18 @@ void SdlWindow::dropFrame() {
 }
 
 // A target texture of the output size; false (draw straight to the window) when the renderer
-// has none to give.
+// has none to give or does not clip exactly.
 bool SdlWindow::keepFrame() {
   if (framesUnsupported_) return false;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   if (frame_ && w == frameWidth_ && h == frameHeight_) return true;
   dropFrame();
-  if (!SDL_RenderTargetSupported(renderer_)) {
+  // SDL's software renderer resamples a scaled picture differently once a clip cuts it, so a
+  // region drawn there would show seams; it draws every frame whole.
+  SDL_RendererInfo info;
+  if (!SDL_RenderTargetSupported(renderer_) || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+      std::strcmp(info.name, "software") == 0) {
     framesUnsupported_ = true;
     return false;
   }
