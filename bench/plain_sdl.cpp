@@ -3,6 +3,8 @@
 // bench/window_bench.sh: whatever the game costs above it is the engine's own cost.
 //
 //   plain_sdl [--spin]   --spin turns one picture a little every frame
+//   plain_sdl --cards    instead: a full-screen background picture and 16 card pictures in the
+//                        card game's largest grid, one card turning (narrowing in x) every frame
 //
 // With NOMVIA_BENCH_MARKERS=1 it prints, like the game, "first-frame MS" once the first frame is
 // presented and "frames N presented N" at exit (it ends on SIGTERM or when the window closes).
@@ -10,6 +12,7 @@
 #include <sys/resource.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -93,10 +96,82 @@ SDL_Texture* textTexture(SDL_Renderer* renderer, TTF_Font* font, const char* tex
   return font ? toTexture(renderer, TTF_RenderUTF8_Blended(font, text, colour)) : nullptr;
 }
 
+// A portrait background: a vertical gradient with a few soft light discs, at window size.
+SDL_Texture* backgroundTexture(SDL_Renderer* renderer) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* px = static_cast<Uint32*>(s->pixels);
+  const float spots[][3] = {{90, 120, 60}, {450, 220, 90}, {60, 640, 80}, {300, 860, 70}};
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      float t = static_cast<float>(y) / kHeight, light = 0;
+      for (auto& c : spots) light = std::fmax(light, 1 - std::hypot(x - c[0], y - c[1]) / c[2]);
+      light = std::fmax(light, 0.0f) * 0.25f;
+      auto mix = [&](int a, int b) { return static_cast<Uint32>(std::fmin(255.0f, a + (b - a) * t + 255 * light)); };
+      px[y * s->pitch / 4 + x] = 0xff000000u | mix(0xc8, 0x8c) << 16 | mix(0xf0, 0xdc) << 8 | mix(0xe4, 0xc4);
+    }
+  return toTexture(renderer, s);
+}
+
+// A white card with rounded corners and a grey rim, at twice the size it is drawn.
+SDL_Texture* cardTexture(SDL_Renderer* renderer, int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* px = static_cast<Uint32*>(s->pixels);
+  const float r = 20;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float dx = std::fmax(std::fmax(r - x - 0.5f, x + 0.5f - (w - r)), 0.0f);
+      float dy = std::fmax(std::fmax(r - y - 0.5f, y + 0.5f - (h - r)), 0.0f);
+      float d = std::hypot(dx, dy);
+      float a = std::fmin(std::fmax(r - d, 0.0f), 1.0f);
+      Uint32 rgb = r - d < 5 ? 0xd8dce8 : 0xffffff;
+      px[y * s->pitch / 4 + x] = static_cast<Uint32>(a * 255) << 24 | rgb;
+    }
+  SDL_Texture* t = toTexture(renderer, s);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
 struct Sprite {
   SDL_Texture* texture;
   SDL_Rect place;
 };
+
+// The card game's level 8: 4 × 4 cards of 116 × 154 at these centres (from its scene at 540 × 960).
+constexpr int kCardWidth = 116, kCardHeight = 154;
+constexpr int kCardColumns[] = {73, 204, 336, 467};
+constexpr int kCardRows[] = {262, 432, 602, 772};
+
+int runCards(SDL_Renderer* renderer, bool printMarkers) {
+  SDL_Texture* background = backgroundTexture(renderer);
+  SDL_Texture* card = cardTexture(renderer, 2 * kCardWidth, 2 * kCardHeight);
+  std::vector<SDL_Rect> cards;
+  for (int cy : kCardRows)
+    for (int cx : kCardColumns) cards.push_back({cx - kCardWidth / 2, cy - kCardHeight / 2, kCardWidth, kCardHeight});
+  long long frames = 0;
+  bool running = true;
+  while (running) {
+    // Update
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) running = false;
+    const size_t turning = static_cast<size_t>(frames / 60) % cards.size();
+
+    // Draw
+    SDL_RenderCopy(renderer, background, nullptr, nullptr);
+    for (size_t i = 0; i < cards.size(); ++i) {
+      SDL_Rect place = cards[i];
+      if (i == turning) {
+        int w = static_cast<int>(std::lround(kCardWidth * std::fabs(std::cos(frames % 60 * 3.14159265 / 60))));
+        place = {place.x + (kCardWidth - w) / 2, place.y, std::max(w, 1), place.h};
+      }
+      SDL_RenderCopy(renderer, card, nullptr, &place);
+    }
+    SDL_RenderPresent(renderer);
+    if (++frames == 1 && printMarkers) std::fprintf(stderr, "first-frame %.1f\n", msSinceProcessStart());
+  }
+  if (printMarkers) std::fprintf(stderr, "frames %lld presented %lld\n", frames, frames);
+  return 0;
+}
 
 SDL_Rect centred(SDL_Texture* texture, int cx, int cy, int width = 0) {
   int w = 0, h = 0;
@@ -112,6 +187,7 @@ SDL_Rect centred(SDL_Texture* texture, int cx, int cy, int width = 0) {
 
 int main(int argc, char** argv) {
   bool spin = argc > 1 && std::strcmp(argv[1], "--spin") == 0;
+  bool cardMode = argc > 1 && std::strcmp(argv[1], "--cards") == 0;
   const char* markers = std::getenv("NOMVIA_BENCH_MARKERS");
   bool printMarkers = markers && std::strcmp(markers, "1") == 0;
 
@@ -128,6 +204,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
+  if (cardMode) {
+    int status = runCards(renderer, printMarkers);
+    SDL_Quit();
+    return status;
+  }
 
   TTF_Font* title = TTF_OpenFont(kTextFont, 110);
   TTF_Font* subtitle = TTF_OpenFont(kTextFont, 40);

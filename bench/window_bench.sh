@@ -11,7 +11,12 @@
 #             as fast as it can (compare CPU per frame)
 #
 #   bash bench/window_bench.sh [--mode llvmpipe|software|both] [--seconds N] [--launches N]
-#                              [--build-dir DIR]
+#                              [--build-dir DIR] [--game BINARY] [--rows all|cards]
+#
+# --rows cards runs only the two card rows. --game measures another build of the game (an older one, for a before/after) against the same
+# plain program. The card rows compare `plain_sdl --cards` (a full-screen background and 16
+# cards, one turning every frame) with the card game's level 8 while its cards turn, driven by a
+# script that taps a pair of cards that do not match, again and again.
 #
 # Installs xvfb, xauth and love when missing (as root), builds nomvia and plain_sdl, and prints a
 # table. LÖVE (bench/love_menu, the same picture in Lua) gets a start-up row only: it cannot count
@@ -23,17 +28,22 @@ mode=both
 seconds=10
 launches=5
 build=build
+game_override=""
+rows=all
 while [ $# -gt 0 ]; do
   case "$1" in
     --mode) mode=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --launches) launches=$2; shift 2 ;;
     --build-dir) build=$2; shift 2 ;;
+    --game) game_override=$2; shift 2 ;;
+    --rows) rows=$2; shift 2 ;;
     -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) echo "window_bench: unknown argument \"$1\" (see --help)" >&2; exit 2 ;;
   esac
 done
 case "$mode" in llvmpipe|software|both) ;; *) echo "window_bench: --mode is llvmpipe, software or both" >&2; exit 2 ;; esac
+case "$rows" in all|cards) ;; *) echo "window_bench: --rows is all or cards" >&2; exit 2 ;; esac
 
 # Packages: the project's own, then the X server, its cookie tool and LÖVE.
 bash scripts/setup.sh
@@ -53,7 +63,7 @@ fi
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOMVIA_BENCH=ON >/dev/null
 cmake --build "$build" --target nomvia plain_sdl >/dev/null
-game="$build/nomvia"
+game="${game_override:-$build/nomvia}"
 plain="$build/plain_sdl"
 
 work=$(mktemp -d)
@@ -93,6 +103,23 @@ if [ -z "$xvfb_pid" ]; then
 fi
 
 hz=$(getconf CLK_TCK)
+
+# Level 8 of the card game, its first two cards (different faces with --seed 1) tapped again and
+# again: each pair turns over, then back. Long enough for any run of --seconds up to a minute.
+cards_script="$work/cards.script"
+{
+  echo "set-pref MatchingCardLevel int 8"
+  echo "frames 2"
+  echo "tap OnPlayClick"
+  echo "tap OnMatchingCardsClick"
+  echo "wait 4"
+  for _ in $(seq 30); do
+    echo "tap mlevel/#7/#0"
+    echo "frames 20"
+    echo "tap mlevel/#7/#1"
+    echo "wait 1.5"
+  done
+} >"$cards_script"
 # The game has no sound device here (and the plain program no sound), so no mixer runs.
 common=(SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy NOMVIA_BENCH_MARKERS=1)
 mode_env=()
@@ -140,7 +167,7 @@ row() {
   local label=$1; shift
   startup "$@"
   launch "$@"
-  sleep 1
+  sleep "${settle:-1}"
   local c1 t1 c2 t2 rss ended
   c1=$(cpu_ticks "$run_pid"); t1=$EPOCHREALTIME
   sleep "$seconds"
@@ -156,8 +183,8 @@ row() {
       shown = ended - launched - first / 1000       # seconds since the first frame
       loops = n[1] / shown; presents = (n[2] - 1) / shown
       core = (c2 - c1) / hz / (t2 - t1)             # share of one core
-      printf "%-28s %9.0f %9.1f %9.1f %9.1f %8.1f %10.2f\n", label, start, rss / 1024, presents, loops,
-             core * 100, core * 1000 / loops
+      printf "%-28s %9.0f %9.1f %9.1f %9.1f %8.1f %10.2f %11.2f\n", label, start, rss / 1024, presents, loops,
+             core * 100, core * 1000 / loops, (presents > 0 ? core * 1000 / presents : 0)
     }'
 }
 
@@ -169,23 +196,29 @@ startrow() {
   sleep 1
   local rss; rss=$(awk '/^VmHWM/{print $2}' "/proc/$run_pid/status")
   stop
-  printf "%-28s %9.0f %9.1f %9s %9s %8s %10s\n" "$label" "$start_ms" "$(awk -v r="$rss" 'BEGIN{print r/1024}')" - - - -
+  printf "%-28s %9.0f %9.1f %9s %9s %8s %10s %11s\n" "$label" "$start_ms" "$(awk -v r="$rss" 'BEGIN{print r/1024}')" - - - - -
 }
 
 table() {
   echo
   echo "$1"
-  printf "%-28s %9s %9s %9s %9s %8s %10s\n" "program" "start ms" "RSS MB" "shown/s" "loop/s" "CPU %" "CPU ms/fr"
-  row "plain SDL2, still" "$plain"
-  row "plain SDL2, one turning" "$plain" --spin
-  startrow "LÖVE, still (start-up)" love bench/love_menu
-  row "nomvia, menu standing still" "$game" --data-dir "$work/data"
-  row "nomvia, star turning (Test)" "$game" --data-dir "$work/data" --scene Test
+  printf "%-28s %9s %9s %9s %9s %8s %10s %11s\n" "program" "start ms" "RSS MB" "shown/s" "loop/s" "CPU %" "CPU ms/fr" "ms/shown"
+  if [ "$rows" = all ]; then
+    row "plain SDL2, still" "$plain"
+    row "plain SDL2, one turning" "$plain" --spin
+    startrow "LÖVE, still (start-up)" love bench/love_menu
+    row "nomvia, menu standing still" "$game" --data-dir "$work/data"
+    row "nomvia, star turning (Test)" "$game" --data-dir "$work/data" --scene Test
+  fi
+  row "plain SDL2, cards, one turning" "$plain" --cards
+  # Past the menu, the list and the cards' first showing: only the turns are measured.
+  settle=8 row "nomvia, cards level 8 turning" "$game" --data-dir "$work/cards" --seed 1 --script "$cards_script"
 }
 
 echo "window_bench: $seconds s a run, start-up the median of $launches launches, display $DISPLAY"
 echo "start ms: process start to the first presented frame (10 ms ticks); RSS: peak resident memory;"
-echo "shown/s: frames presented; loop/s: main-loop turns; CPU: all threads, over the run; CPU ms/fr: a loop turn's"
+echo "shown/s: frames presented; loop/s: main-loop turns; CPU: all threads, over the run; CPU ms/fr: a loop turn's;"
+echo "ms/shown: CPU per presented frame"
 if [ "$mode" = llvmpipe ] || [ "$mode" = both ]; then
   mode_env=(LIBGL_ALWAYS_SOFTWARE=1)
   table "llvmpipe: SDL's OpenGL renderer on Mesa llvmpipe (LIBGL_ALWAYS_SOFTWARE=1), presents held to 60 Hz"

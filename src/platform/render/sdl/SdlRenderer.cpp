@@ -21,12 +21,6 @@ void tint(SDL_Texture* t, Color c) {
   SDL_SetTextureAlphaMod(t, byte(c.a));
 }
 
-SDL_Rect outerPixels(const Rect& r) {
-  int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
-  int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
 // Keeps the part of a patch inside [x0,x1]×[y0,y1] (local pixels), shrinking its source alike.
 bool clipPatch(float& sx, float& sy, float& sw, float& sh, float& dx, float& dy, float& dw, float& dh,
                float x0, float x1, float y0, float y1) {
@@ -80,6 +74,56 @@ Rect contentRect(const DrawItem& item, int texWidth, int texHeight) {
   return {(item.rect.w - w) / 2, (item.rect.h - h) / 2, w, h};
 }
 
+bool slicedDraw(const DrawItem& item, const SpriteArt& art) {
+  return art.sliced() && item.sliceScale > 0 && !item.preserveAspect;
+}
+
+// Smallest level still at least as detailed as the screen needs (they halve in size).
+int levelFor(const DrawItem& item, const SpriteArt& art, const Rect& content) {
+  int w0 = art.width(), h0 = art.height();
+  float need = slicedDraw(item, art) ? item.sliceScale : std::max(content.w / w0, content.h / h0);
+  int lv = need > 0 && need < 1 ? static_cast<int>(std::floor(std::log2(1 / need))) : 0;
+  return std::clamp(lv, 0, static_cast<int>(art.levels.size()) - 1);
+}
+
+// Every pixel at full alpha; formats it cannot read are taken as not opaque.
+bool surfaceOpaque(SDL_Surface* s) {
+  if (!s || !s->format) return false;
+  if (SDL_HasColorKey(s)) return false;
+  if (s->format->Amask == 0) return true;
+  if (s->format->BytesPerPixel != 4) return false;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  Uint32 mask = s->format->Amask;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & mask) != mask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
+
+// Where a text picture of width × height goes, in item pixels before rotation.
+Rect textBox(const DrawItem& item, int width, int height) {
+  float W = item.rect.w, H = item.rect.h;
+  float x = item.align == TextAlign::Left    ? 0
+            : item.align == TextAlign::Right ? W - width
+                                             : (W - width) / 2;
+  float y = (H - height) / 2;
+  if (item.angle == 0) {
+    // Whole pixels keep the letters sharp.
+    x = std::round(item.rect.x + x) - item.rect.x;
+    y = std::round(item.rect.y + y) - item.rect.y;
+  }
+  return {x, y, static_cast<float>(width), static_cast<float>(height)};
+}
+
+SDL_Rect toSdl(const PixelBox& b) { return {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}; }
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer) {}
@@ -102,6 +146,7 @@ SdlRenderer::SpriteTextures& SdlRenderer::sprite(const std::string& name) {
   SpriteTextures& s = sprites_[name];
   s.art = &spriteArt(name);
   s.levels.assign(s.art->levels.size(), nullptr);
+  s.opaque.assign(s.art->levels.size(), -1);
   return s;
 }
 
@@ -131,26 +176,93 @@ SDL_Texture* SdlRenderer::solid() {
   return solid_;
 }
 
-void SdlRenderer::draw(const DrawList& list) {
-  Color bar = Color::rgb(kBarColor);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, byte(bar.r), byte(bar.g), byte(bar.b), 255);
-  SDL_RenderClear(renderer_);
+bool SdlRenderer::levelOpaque(SpriteTextures& s, int index) {
+  if (index < 0 || index >= static_cast<int>(s.opaque.size())) return false;
+  if (s.opaque[index] < 0) s.opaque[index] = surfaceOpaque(s.art->levels[index]) ? 1 : 0;
+  return s.opaque[index] == 1;
+}
+
+void SdlRenderer::draw(const DrawList& list) { drawItems(list, nullptr); }
+
+void SdlRenderer::drawRegion(const DrawList& list, const PixelBox& region) {
+  PixelBox inside = region.intersected(outerPixels(list.viewport));
+  if (!inside.empty()) drawItems(list, &inside);
+}
+
+Repaint SdlRenderer::changes(const DrawList& before, const DrawList& after) {
+  Rect viewport = viewport_;
+  viewport_ = after.viewport;
+  Repaint r = repaintRegion(before, after, [this](const DrawItem& item) { return touched(item); });
+  viewport_ = viewport;
+  return r;
+}
+
+PixelBox SdlRenderer::touched(const DrawItem& item) {
+  if (item.kind != DrawItem::Kind::Text) return touchedPixels(item, viewport_);
+  if (item.rect.w <= 0 || item.rect.h <= 0 || item.color.a <= 0) return {};
+  const TextCache::Entry& e = texts_.get(TextKey::of(item));
+  if (!e.texture) return {};
+  Rect box = textBox(item, e.width, e.height);
+  return touchedPixels(item, viewport_, &box);
+}
+
+PixelBox SdlRenderer::covered(const DrawItem& item) {
+  if (item.kind == DrawItem::Kind::Text || item.color.a < 1 || item.fill < 1) return {};
+  Rect whole{0, 0, item.rect.w, item.rect.h};
+  if (item.kind == DrawItem::Kind::Rect) return coveredPixels(item, viewport_, false, whole);
+  SpriteTextures& s = sprite(item.sprite);
+  const SpriteArt& art = *s.art;
+  if (art.width() <= 0 || art.height() <= 0 || art.levels.empty()) return {};
+  Rect content = contentRect(item, art.width(), art.height());
+  int lv = levelFor(item, art, content);
+  return coveredPixels(item, viewport_, levelOpaque(s, lv), content);
+}
+
+void SdlRenderer::drawItems(const DrawList& list, const PixelBox* region) {
   viewport_ = list.viewport;
-  SDL_Rect view = outerPixels(list.viewport);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  if (!region) {
+    Color bar = Color::rgb(kBarColor);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, byte(bar.r), byte(bar.g), byte(bar.b), 255);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_Rect view = region ? toSdl(*region) : toSdl(outerPixels(list.viewport));
+  if (region) SDL_RenderSetClipRect(renderer_, &view);
   const Color& bg = list.background;
   SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
   SDL_RenderFillRect(renderer_, &view);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  for (const DrawItem& item : list.items) {
-    setClip(item);
-    drawItem(item);
+
+  // Covers are few (backgrounds, panels), so the pixels each item touches are asked for only
+  // when one is there or when a region is drawn.
+  const size_t n = list.items.size();
+  std::vector<PixelBox> covers(n);
+  bool anyCover = false;
+  for (size_t i = 0; i < n; ++i) {
+    covers[i] = covered(list.items[i]);
+    anyCover = anyCover || !covers[i].empty();
+  }
+  std::vector<PixelBox> touches;
+  if (anyCover || region) {
+    touches.resize(n);
+    for (size_t i = 0; i < n; ++i) touches[i] = touched(list.items[i]);
+  }
+  std::vector<bool> hidden = anyCover ? hiddenItems(touches, covers) : std::vector<bool>(n, false);
+  hiddenCount_ = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (hidden[i]) {
+      ++hiddenCount_;
+      continue;
+    }
+    if (region && !touches[i].intersects(*region)) continue;
+    setClip(list.items[i], region);
+    drawItem(list.items[i]);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::setClip(const DrawItem& item) {
+void SdlRenderer::setClip(const DrawItem& item, const PixelBox* region) {
   Rect r = viewport_;
   if (item.clip.w > 0 && item.clip.h > 0) {
     float x0 = std::max(r.x, item.clip.x), y0 = std::max(r.y, item.clip.y);
@@ -158,7 +270,9 @@ void SdlRenderer::setClip(const DrawItem& item) {
           y1 = std::min(r.y + r.h, item.clip.y + item.clip.h);
     r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
   }
-  SDL_Rect clip = outerPixels(r);
+  PixelBox box = outerPixels(r);
+  if (region) box = box.intersected(*region);
+  SDL_Rect clip = toSdl(box);
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
@@ -184,12 +298,8 @@ void SdlRenderer::drawItem(const DrawItem& item) {
   int w0 = art.width(), h0 = art.height();
   if (w0 <= 0 || h0 <= 0) return;
   Rect content = contentRect(item, w0, h0);
-  bool sliced = art.sliced() && item.sliceScale > 0 && !item.preserveAspect;
-
-  // Smallest level still at least as detailed as the screen needs (they halve in size).
-  float need = sliced ? item.sliceScale : std::max(content.w / w0, content.h / h0);
-  int lv = need > 0 && need < 1 ? static_cast<int>(std::floor(std::log2(1 / need))) : 0;
-  lv = std::clamp(lv, 0, static_cast<int>(art.levels.size()) - 1);
+  bool sliced = slicedDraw(item, art);
+  int lv = levelFor(item, art, content);
   SDL_Texture* t = level(s, lv);
   if (!t) return;
   int tw = art.levels[lv]->w, th = art.levels[lv]->h;
@@ -321,15 +431,8 @@ void SdlRenderer::drawText(const DrawItem& item) {
   const TextCache::Entry& e = texts_.get(TextKey::of(item));
   if (!e.texture) return;
   float W = item.rect.w, H = item.rect.h;
-  float x = item.align == TextAlign::Left    ? 0
-            : item.align == TextAlign::Right ? W - e.width
-                                             : (W - e.width) / 2;
-  float y = (H - e.height) / 2;
-  if (item.angle == 0) {
-    // Whole pixels keep the letters sharp.
-    x = std::round(item.rect.x + x) - item.rect.x;
-    y = std::round(item.rect.y + y) - item.rect.y;
-  }
+  Rect box = textBox(item, e.width, e.height);
+  float x = box.x, y = box.y;
   SDL_SetTextureColorMod(e.texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(e.texture, byte(item.color.a));
   SDL_FRect dst{item.rect.x + x, item.rect.y + y, static_cast<float>(e.width), static_cast<float>(e.height)};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/render/FrameRegions.h"
 #include "platform/render/sdl/TextCache.h"
 
 struct SDL_Renderer;
@@ -32,18 +33,26 @@ class SdlRenderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   // Clears to the bars, fills the canvas area with the background and draws every item, clipped
-  // to the canvas area. Does not present.
+  // to the canvas area. Items wholly under a later opaque one are left out: the picture is the
+  // same. Does not present.
   void draw(const DrawList& list);
+  // The same, inside `region` only (within the canvas area); the rest of the target is kept.
+  void drawRegion(const DrawList& list, const PixelBox& region);
+  // What must be drawn again to turn the picture of `before` into that of `after`.
+  Repaint changes(const DrawList& before, const DrawList& after);
   // Forgets every texture (after the device lost them).
   void dropTextures();
 
   SDL_Renderer* handle() const { return renderer_; }
+  // Items the last draw left out because later opaque ones hid them.
+  size_t hiddenLastDraw() const { return hiddenCount_; }
   TextCache& texts() { return texts_; }
 
  private:
   struct SpriteTextures {
     const SpriteArt* art = nullptr;
     std::vector<SDL_Texture*> levels;  // made on first use
+    std::vector<signed char> opaque;   // per level: 1 every pixel opaque, 0 not, -1 not looked at
   };
   // A piece of a picture: where it comes from (level pixels) and where it goes (pixels from the
   // item rectangle's top-left, before rotation).
@@ -57,16 +66,21 @@ class SdlRenderer {
   SDL_Texture* solid_ = nullptr;  // one white pixel for plain rectangles
   TextCache texts_;
   Rect viewport_;
+  size_t hiddenCount_ = 0;
 
   SpriteTextures& sprite(const std::string& name);
   SDL_Texture* level(SpriteTextures& s, int index);
+  bool levelOpaque(SpriteTextures& s, int index);
+  void drawItems(const DrawList& list, const PixelBox* region);
+  PixelBox touched(const DrawItem& item);
+  PixelBox covered(const DrawItem& item);
   SDL_Texture* solid();
   void drawItem(const DrawItem& item);
   void drawSprite(const DrawItem& item, SDL_Texture* texture, int texWidth, int texHeight,
                   std::vector<Patch> patches);
   void drawRadial(const DrawItem& item, SDL_Texture* texture, Rect content);
   void drawText(const DrawItem& item);
-  void setClip(const DrawItem& item);
+  void setClip(const DrawItem& item, const PixelBox* region);
 };
 
 // What the renderer holds now (before presenting), and a picture written as PNG.

@@ -85,6 +85,8 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
 }
 
 void SdlWindow::close() {
+  dropFrame();
+  framesUnsupported_ = false;
   drawer_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
@@ -213,6 +215,8 @@ void SdlWindow::handle(const SDL_Event& e) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
+      // The kept frame's pixels (and after a device reset the texture itself) are gone.
+      dropFrame();
       if (drawer_) drawer_->dropTextures();
       redraw_ = true;
       break;
@@ -261,11 +265,68 @@ void SdlWindow::setFullscreen(bool on) {
   updateSize();
 }
 
+void SdlWindow::dropFrame() {
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
+  frameWidth_ = frameHeight_ = 0;
+  frameValid_ = false;
+}
+
+// A target texture of the output size; false (draw straight to the window) when the renderer
+// has none to give or does not clip exactly.
+bool SdlWindow::keepFrame() {
+  if (framesUnsupported_) return false;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  if (frame_ && w == frameWidth_ && h == frameHeight_) return true;
+  dropFrame();
+  // SDL's software renderer resamples a scaled picture differently once a clip cuts it, so a
+  // region drawn there would show seams; it draws every frame whole.
+  SDL_RendererInfo info;
+  if (!SDL_RenderTargetSupported(renderer_) || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+      std::strcmp(info.name, "software") == 0) {
+    framesUnsupported_ = true;
+    return false;
+  }
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!frame_) {
+    Log::write(std::string("drawing every frame whole (no frame texture: ") + SDL_GetError() + ")");
+    framesUnsupported_ = true;
+    return false;
+  }
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+  frameWidth_ = w;
+  frameHeight_ = h;
+  return true;
+}
+
+// Draws `list` into the kept frame (only what changed since `last_` when it holds that) and
+// copies it to the window; without a kept frame, draws it whole in the window.
+void SdlWindow::drawFrame(const DrawList& list) {
+  if (!keepFrame() || SDL_SetRenderTarget(renderer_, frame_) != 0) {
+    if (frame_) dropFrame();
+    drawer_->draw(list);
+    return;
+  }
+  Repaint r = frameValid_ && !redraw_ ? drawer_->changes(last_, list) : Repaint{true, {}};
+  if (r.all) {
+    drawer_->draw(list);
+  } else if (!r.box.empty()) {
+    drawer_->drawRegion(list, r.box);
+    ++partialFrames_;
+  }
+  frameValid_ = true;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+}
+
 bool SdlWindow::present(const DrawList& list) {
   if (!drawer_) return false;
   // A still screen costs nothing: the last frame stays on show.
   if (presentedOnce_ && !redraw_ && list == last_) return false;
-  drawer_->draw(list);
+  drawFrame(list);
   SDL_RenderPresent(renderer_);
   Screen::notePresented();
   last_ = list;
@@ -274,11 +335,19 @@ bool SdlWindow::present(const DrawList& list) {
   return true;
 }
 
+bool SdlWindow::readFrame(Picture& out) {
+  if (!frame_ || !frameValid_ || SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
+  bool ok = readRendererPixels(renderer_, out);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return ok;
+}
+
 bool SdlWindow::saveFrame(const DrawList& list, const std::string& pngPath) {
   if (!drawer_) return false;
-  drawer_->draw(list);
+  redraw_ = true;
+  drawFrame(list);
   Picture p;
-  bool ok = readRendererPixels(renderer_, p) && writePicturePng(p, pngPath);
+  bool ok = (readFrame(p) || readRendererPixels(renderer_, p)) && writePicturePng(p, pngPath);
   SDL_RenderPresent(renderer_);
   last_ = list;
   presentedOnce_ = true;

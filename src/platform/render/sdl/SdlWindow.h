@@ -3,10 +3,12 @@
 #include <string>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 union SDL_Event;
 
 namespace nv::sdl {
@@ -31,11 +33,22 @@ class SdlWindow : public Window {
   // One SDL event, as pollEvents() handles it (tests feed synthetic events).
   void handle(const SDL_Event& event);
   SDL_Renderer* renderer() const { return renderer_; }
+  // The last frame as it was put on screen, read back from the kept frame (false without one).
+  bool readFrame(Picture& out);
+  // Frames drawn in part (only what changed) since the window opened.
+  long long partialFrames() const { return partialFrames_; }
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
+  // The last frame, kept so that the next one redraws only what changed. Null when the renderer
+  // cannot draw into textures or clip exactly: then every frame is drawn whole.
+  SDL_Texture* frame_ = nullptr;
+  int frameWidth_ = 0, frameHeight_ = 0;
+  bool frameValid_ = false;  // holds `last_`
+  bool framesUnsupported_ = false;
+  long long partialFrames_ = 0;
   bool videoStarted_ = false;
   bool quit_ = false;
   bool fullscreen_ = false;
@@ -52,6 +65,9 @@ class SdlWindow : public Window {
   void followOutputSize();
   void followNativeSize();
   void updatePause();
+  bool keepFrame();
+  void dropFrame();
+  void drawFrame(const DrawList& list);
   Vec2 mouseToPixels(int x, int y) const;
 };
 

@@ -1,0 +1,410 @@
+// What a frame redraws: the region that changed since the last one, and nothing that a later
+// opaque item hides.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/FrameRegions.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/sdl/SdlRenderer.h"
+#include "platform/render/sdl/SdlWindow.h"
+
+namespace nv {
+namespace {
+
+DrawItem rectItem(Rect r, Color c = Color::white()) {
+  DrawItem item;
+  item.kind = DrawItem::Kind::Rect;
+  item.rect = r;
+  item.color = c;
+  return item;
+}
+
+DrawItem spriteItem(const std::string& sprite, Rect r) {
+  DrawItem item;
+  item.sprite = sprite;
+  item.rect = r;
+  item.sliceScale = 0.5f;
+  return item;
+}
+
+DrawItem textItem(const std::string& text, Rect r) {
+  DrawItem item;
+  item.kind = DrawItem::Kind::Text;
+  item.text = text;
+  item.rect = r;
+  item.color = Color::rgb(0x2a3a6a);
+  item.textSize = 30;
+  item.wrapWidth = static_cast<int>(r.w);
+  return item;
+}
+
+// A 540x960 frame: a full-screen picture, a card with a face, a square, a line of text.
+DrawList cardFrame() {
+  DrawList list;
+  list.viewport = {0, 0, 540, 960};
+  list.background = Color::black();
+  list.items = {spriteItem("bg_sky", {0, 0, 540, 960}), spriteItem("panel", {300, 500, 120, 160}),
+                spriteItem("apple", {320, 540, 80, 80}), rectItem({100, 100, 80, 80}, Color::rgb(0xff8000)),
+                textItem("Moves 32", {40, 800, 300, 60})};
+  return list;
+}
+
+TEST(FrameRegions, RepaintCoversWhatChangedOldAndNewOrAllWhenTheFrameIsOtherwiseDifferent) {
+  struct Case {
+    const char* what;
+    std::function<void(DrawList&)> change;
+    bool all;
+    PixelBox box;                                    // when not all
+    std::function<void(DrawList&)> setup = nullptr;  // both frames
+  };
+  const Case cases[] = {
+      {"nothing changed", [](DrawList&) {}, false, {}},
+      // Old [100,180) and new [110,190), each with two pixels of margin.
+      {"one square moved", [](DrawList& l) { l.items[3].rect.x = 110; }, false, {98, 98, 192, 182}},
+      {"one square recoloured",
+       [](DrawList& l) { l.items[3].color = Color::white(); },
+       false,
+       {98, 98, 182, 182}},
+      // The card turned 45° about its centre (360, 580): its corners reach 98.99 px out.
+      {"one card rotated", [](DrawList& l) { l.items[1].angle = 45; }, false, {259, 479, 461, 681}},
+      {"one card narrowed about its centre (turning)",
+       [](DrawList& l) {
+         l.items[1].rect = {345, 500, 30, 160};
+       },
+       false,
+       {298, 498, 422, 662}},
+      {"fractional edges round outward",
+       [](DrawList& l) {
+         l.items[3].rect = {100.5f, 100.25f, 79.0f, 80.5f};
+       },
+       false,
+       {98, 98, 182, 183}},
+      {"a clip bounds what changes inside it",
+       [](DrawList& l) { l.items[3].rect.x = 90; },
+       false,
+       {120, 120, 140, 140},
+       [](DrawList& l) {
+         l.items[3].clip = {120, 120, 20, 20};
+       }},
+      {"moved off the canvas: only where it was",
+       [](DrawList& l) {
+         l.items[3].rect = {-300, -300, 50, 50};
+       },
+       false,
+       {98, 98, 182, 182}},
+      {"changes off the canvas: nothing",
+       [](DrawList& l) { l.items[3].rect.x = -290; },
+       false,
+       {},
+       [](DrawList& l) {
+         l.items[3].rect = {-300, -300, 50, 50};
+       }},
+      {"cut to the canvas",
+       [](DrawList& l) {
+         l.items[2].rect = {500, 930, 80, 80};
+       },
+       false,
+       {318, 538, 540, 960}},
+      {"most of the canvas changed", [](DrawList& l) { l.items[0].color = Color::rgb(0xc0c0c0); }, true, {}},
+      {"background changed", [](DrawList& l) { l.background = Color::white(); }, true, {}},
+      {"viewport changed (letterbox)",
+       [](DrawList& l) {
+         l.viewport = {0, 60, 540, 840};
+       },
+       true,
+       {}},
+      {"an item removed", [](DrawList& l) { l.items.pop_back(); }, true, {}},
+      {"an overlay added (toast)",
+       [](DrawList& l) {
+         l.items.push_back(textItem("Copied!", {100, 880, 340, 50}));
+       },
+       true,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawList before = cardFrame(), after = cardFrame();
+    if (c.setup) {
+      c.setup(before);
+      c.setup(after);
+    }
+    c.change(after);
+    Repaint r = repaintRegion(before, after);
+    EXPECT_EQ(r.all, c.all);
+    if (!c.all) {
+      EXPECT_EQ(r.box, c.box);
+    }
+  }
+}
+
+TEST(FrameRegions, TwoChangesRepaintTheBoxAroundBoth) {
+  DrawList before = cardFrame(), after = cardFrame();
+  after.items[3].rect.x = 110;
+  after.items[4].text = "Moves 31";
+  Repaint r = repaintRegion(before, after);
+  ASSERT_FALSE(r.all);
+  EXPECT_EQ(r.box, (PixelBox{38, 98, 342, 862}));
+}
+
+TEST(FrameRegions, AnItemIsHiddenOnlyUnderALaterFullyOpaqueCoverOverAllItTouches) {
+  const Rect viewport{0, 0, 540, 960};
+  const Rect under{200, 200, 100, 100};
+  struct Case {
+    const char* what;
+    DrawItem cover;
+    bool pictureOpaque;  // for sprite covers
+    bool coverFirst;     // the cover is drawn before the item
+    bool hidden;
+  };
+  auto rotated = [](DrawItem item, float angle) {
+    item.angle = angle;
+    return item;
+  };
+  auto clipped = [](DrawItem item, Rect clip) {
+    item.clip = clip;
+    return item;
+  };
+  auto filled = [](DrawItem item, float fill) {
+    item.fill = fill;
+    return item;
+  };
+  const DrawItem panel = rectItem({150, 150, 200, 200}, Color::rgb(0x336699));
+  const DrawItem bar = rectItem({-50, 390, 600, 120});  // centre (250, 450)
+  const Case cases[] = {
+      {"opaque rectangle over it", panel, false, false, true},
+      {"the same rectangle drawn first", panel, false, true, false},
+      {"translucent rectangle", rectItem({150, 150, 200, 200}, Color(1, 1, 1, 0.9f)), false, false, false},
+      {"rectangle barely larger (edges could show)", rectItem({199, 199, 102, 102}), false, false, false},
+      {"rectangle rotated 45°", rotated(panel, 45), false, false, false},
+      {"long bar below it", bar, false, false, false},
+      {"the same bar stood up over it at 90°", rotated(bar, 90), false, false, true},
+      {"and at -90°", rotated(bar, -90), false, false, true},
+      {"square turned a half turn", rotated(panel, 180), false, false, true},
+      {"clip that cuts the cover", clipped(panel, {150, 150, 200, 120}), false, false, false},
+      {"clip that leaves the cover whole", clipped(panel, {0, 0, 540, 960}), false, false, true},
+      {"rectangle partly filled", filled(panel, 0.5f), false, false, false},
+      {"opaque picture over it", spriteItem("bg_sky", {150, 150, 200, 200}), true, false, true},
+      {"picture with see-through pixels", spriteItem("panel", {150, 150, 200, 200}), false, false, false},
+      {"opaque picture at half alpha",
+       [] {
+         DrawItem s = spriteItem("bg_sky", {150, 150, 200, 200});
+         s.color.a = 0.5f;
+         return s;
+       }(),
+       true, false, false},
+      {"text is never a cover", textItem("Hello", {150, 150, 200, 200}), true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (DrawItem item : {spriteItem("apple", under), textItem("Hi", under)}) {
+      std::vector<DrawItem> items =
+          c.coverFirst ? std::vector<DrawItem>{c.cover, item} : std::vector<DrawItem>{item, c.cover};
+      std::vector<PixelBox> touched, covered;
+      for (const DrawItem& i : items) {
+        touched.push_back(touchedPixels(i, viewport));
+        covered.push_back(coveredPixels(i, viewport, c.pictureOpaque, {0, 0, i.rect.w, i.rect.h}));
+      }
+      std::vector<bool> hidden = hiddenItems(touched, covered);
+      EXPECT_EQ(hidden[c.coverFirst ? 1 : 0], c.hidden)
+          << (item.kind == DrawItem::Kind::Text ? "text" : "sprite");
+      EXPECT_FALSE(hidden[c.coverFirst ? 0 : 1]) << "the cover itself shows";
+    }
+  }
+}
+
+TEST(FrameRegions, ACoverReachingPastTheCanvasHidesWhatLiesAlongTheCanvasEdge) {
+  // A full-window card over a background that fills the canvas exactly.
+  const Rect viewport{0, 60, 540, 840};
+  DrawItem background = spriteItem("bg_sky", viewport);
+  DrawItem card = rectItem({-20, 0, 580, 960});
+  std::vector<PixelBox> touched{touchedPixels(background, viewport), touchedPixels(card, viewport)};
+  std::vector<PixelBox> covered{{}, coveredPixels(card, viewport, false, {0, 0, 580, 960})};
+  EXPECT_EQ(covered[1], (PixelBox{0, 60, 540, 900}));
+  EXPECT_TRUE(hiddenItems(touched, covered)[0]);
+}
+
+// Drawing -----------------------------------------------------------------------------------------
+
+class FramesDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::get().resetWorld();
+    Log::setQuiet(true);
+    Screen::setSize(540, 960);
+  }
+  void TearDown() override {
+    Engine::get().resetWorld();
+    Log::setQuiet(false);
+  }
+  static Picture drawn(const DrawList& list) {
+    auto renderer = createOffscreenRenderer(540, 960);
+    Picture p;
+    if (renderer) {
+      renderer->draw(list);
+      renderer->readPixels(p);
+    }
+    return p;
+  }
+  static int differingPixels(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height) return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+    return n;
+  }
+};
+
+TEST_F(FramesDrawing, HiddenItemsAreLeftOutAndThePictureStaysTheSame) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(surface);
+  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(soft);
+  {
+    sdl::SdlRenderer drawer(soft);
+    struct Case {
+      const char* what;
+      DrawItem cover;
+      size_t hidden;  // of the card, its face and the text under the cover
+    };
+    const Case cases[] = {
+        {"opaque panel over the card", rectItem({280, 480, 160, 200}, Color::rgb(0x336699)), 2},
+        {"opaque picture over everything", spriteItem("bg_sky", {-10, -10, 560, 980}), 5},
+        {"the same picture, translucent",
+         [] {
+           DrawItem s = spriteItem("bg_sky", {-10, -10, 560, 980});
+           s.color.a = 0.99f;
+           return s;
+         }(),
+         0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      DrawList list = cardFrame();
+      list.items.push_back(c.cover);
+      drawer.draw(list);
+      EXPECT_EQ(drawer.hiddenLastDraw(), c.hidden);
+      Picture got;
+      ASSERT_TRUE(sdl::readRendererPixels(soft, got));
+      // The reference: the cover at an alpha that still draws as 255 but is no longer taken
+      // as opaque, so everything under it is drawn.
+      list.items.back().color.a = std::min(list.items.back().color.a, 0.999f);
+      drawer.draw(list);
+      EXPECT_EQ(drawer.hiddenLastDraw(), 0u);
+      Picture want;
+      ASSERT_TRUE(sdl::readRendererPixels(soft, want));
+      EXPECT_EQ(differingPixels(got, want), 0);
+    }
+  }
+  SDL_DestroyRenderer(soft);
+  SDL_FreeSurface(surface);
+}
+
+// The window on a video driver that draws nowhere, in software (as the other window tests).
+class FramesSoftwareWindow : public FramesDrawing {
+ protected:
+  void SetUp() override {
+    FramesDrawing::SetUp();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  void TearDown() override {
+    window.close();
+    for (const char* hint : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION})
+      SDL_ResetHint(hint);
+    FramesDrawing::TearDown();
+  }
+  sdl::SdlWindow window;
+};
+
+TEST_F(FramesSoftwareWindow, DrawsEveryChangedFrameWhole) {
+  // Its scaler samples a clipped picture differently, so a region would leave seams.
+  ASSERT_TRUE(window.open("Nomvia", 540, 960, false)) << SDL_GetError();
+  window.pollEvents();
+  DrawList next = cardFrame();
+  next.items[1].rect = {345, 500, 30, 160};
+  for (const DrawList& list : {cardFrame(), next, cardFrame()}) EXPECT_TRUE(window.present(list));
+  EXPECT_EQ(window.partialFrames(), 0);
+}
+
+// The real window on the display, drawn as SDL chooses (Xvfb: OpenGL on Mesa's llvmpipe).
+class FramesDisplayWindow : public FramesDrawing {
+ protected:
+  void SetUp() override {
+    FramesDrawing::SetUp();
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    if (!window.open("Nomvia", 540, 960, false)) GTEST_SKIP() << "no window on " << display;
+    window.pollEvents();
+  }
+  void TearDown() override {
+    window.close();
+    FramesDrawing::TearDown();
+  }
+  sdl::SdlWindow window;
+};
+
+TEST_F(FramesDisplayWindow, AFrameDrawnInPartIsTheFrameDrawnWhole) {
+  struct Case {
+    const char* what;
+    std::function<void(DrawList&)> change;
+    bool partial;
+  };
+  const Case cases[] = {
+      {"a card turning",
+       [](DrawList& l) {
+         l.items[1].rect = {345, 500, 30, 160};
+       },
+       true},
+      {"a face turning with it",
+       [](DrawList& l) {
+         l.items[2].rect = {350, 540, 20, 80};
+       },
+       true},
+      {"a card rotated", [](DrawList& l) { l.items[1].angle = 30; }, true},
+      {"a square moved by a fraction", [](DrawList& l) { l.items[3].rect.x += 10.37f; }, true},
+      {"the text changed", [](DrawList& l) { l.items[4].text = "Moves 31"; }, true},
+      {"a toast over it all",
+       [](DrawList& l) {
+         l.items.push_back(textItem("Copied!", {100, 880, 340, 50}));
+       },
+       false},
+      {"the sky tinted", [](DrawList& l) { l.items[0].color = Color::rgb(0xd0d0ff); }, false},
+  };
+  const DrawList first = cardFrame();
+  ASSERT_TRUE(window.present(first));
+  Picture probe;
+  if (!window.readFrame(probe)) GTEST_SKIP() << "this renderer draws every frame whole";
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawList next = cardFrame();
+    c.change(next);
+    for (const DrawList* list : {static_cast<const DrawList*>(&next), &first}) {  // there and back
+      long long partials = window.partialFrames();
+      ASSERT_TRUE(window.present(*list));
+      EXPECT_EQ(window.partialFrames() - partials, c.partial ? 1 : 0);
+      Picture inPart, whole;
+      ASSERT_TRUE(window.readFrame(inPart));
+      window.handle(exposed);  // asks for the whole frame again
+      ASSERT_TRUE(window.present(*list));
+      ASSERT_TRUE(window.readFrame(whole));
+      EXPECT_EQ(differingPixels(inPart, whole), 0);
+    }
+  }
+  EXPECT_FALSE(window.present(first)) << "an unchanged frame is not presented";
+}
+
+}  // namespace
+}  // namespace nv
