@@ -11,9 +11,14 @@
 #             as fast as it can (compare CPU per frame)
 #
 #   bash bench/window_bench.sh [--mode llvmpipe|software|both] [--seconds N] [--launches N]
-#                              [--build-dir DIR] [--game BINARY] [--rows all|cards]
+#                              [--build-dir DIR] [--game BINARY] [--rows all|cards|start|instructions]
 #
-# --rows cards runs only the two card rows. --game measures another build of the game (an older one, for a before/after) against the same
+# --rows cards runs only the two card rows. --rows start compares start-up alone, in rounds: each
+# round launches the plain program, LÖVE, the game with the pictures its last launch kept and the
+# game on a fresh data directory (a first launch), in turn, with the "dummy" sound driver and with
+# none set (SDL then probes ALSA, which finds no device here); it prints the medians and the medians
+# of each round's ratio to the plain program, in time and in CPU time (--launches rounds).
+# --rows instructions counts instructions to the first present under callgrind (installs valgrind). --game measures another build of the game (an older one, for a before/after) against the same
 # plain program. The card rows compare `plain_sdl --cards` (a full-screen background and 16
 # cards, one turning every frame) with the card game's level 8 while its cards turn, driven by a
 # script that taps a pair of cards that do not match, again and again.
@@ -43,12 +48,14 @@ while [ $# -gt 0 ]; do
   esac
 done
 case "$mode" in llvmpipe|software|both) ;; *) echo "window_bench: --mode is llvmpipe, software or both" >&2; exit 2 ;; esac
-case "$rows" in all|cards) ;; *) echo "window_bench: --rows is all or cards" >&2; exit 2 ;; esac
+case "$rows" in all|cards|start|instructions) ;; *) echo "window_bench: --rows is all, cards, start or instructions" >&2; exit 2 ;; esac
 
 # Packages: the project's own, then the X server, its cookie tool and LÖVE.
 bash scripts/setup.sh
 missing=()
-for p in xvfb xauth love; do
+needed=(xvfb xauth love)
+[ "$rows" = instructions ] && needed+=(valgrind)
+for p in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -200,6 +207,8 @@ startrow() {
 }
 
 table() {
+  if [ "$rows" = start ]; then starttable "$1"; return; fi
+  if [ "$rows" = instructions ]; then instructiontable "$1"; return; fi
   echo
   echo "$1"
   printf "%-28s %9s %9s %9s %9s %8s %10s %11s\n" "program" "start ms" "RSS MB" "shown/s" "loop/s" "CPU %" "CPU ms/fr" "ms/shown"
@@ -213,6 +222,95 @@ table() {
   row "plain SDL2, cards, one turning" "$plain" --cards
   # Past the menu, the list and the cards' first showing: only the turns are measured.
   settle=8 row "nomvia, cards level 8 turning" "$game" --data-dir "$work/cards" --seed 1 --script "$cards_script"
+}
+
+# Start-up in rounds (see --rows start); one line a launch in $work/rounds: sound round program ms cpu.
+startrounds() {
+  local sound=$1 i
+  : >"$work/warm.err"
+  # The game's kept pictures: made once before the rounds.
+  env "${common[@]}" "${mode_env[@]}" "$game" --data-dir "$work/warm" 2>"$work/warm.err" >/dev/null &
+  local pid=$!
+  until grep -q '^first-frame' "$work/warm.err"; do sleep 0.01; done
+  kill -TERM "$pid"; wait "$pid" || true
+  for i in $(seq "$launches"); do
+    for program in plain love kept first; do
+      case $program in
+        plain) launch "$plain" ;;
+        love) launch love bench/love_menu ;;
+        kept) launch "$game" --data-dir "$work/warm" ;;
+        first) rm -rf "$work/first"; launch "$game" --data-dir "$work/first" ;;
+      esac
+      awk -v s="$sound" -v r="$i" -v p="$program" '/^first-frame/{print s, r, p, $2, ($3 == "cpu" ? $4 : "-"); exit}' \
+        "$work/err" >>"$work/rounds"
+      stop
+    done
+  done
+}
+
+starttable() {
+  : >"$work/rounds"
+  local saved=("${common[@]}")
+  startrounds dummy
+  common=(-u SDL_AUDIODRIVER SDL_VIDEODRIVER=x11 NOMVIA_BENCH_MARKERS=1)
+  startrounds none
+  common=("${saved[@]}")
+  echo
+  echo "$1 — start-up in $launches interleaved rounds (medians; ratios: medians of each round's ratio to plain;"
+  echo "sound: dummy = SDL_AUDIODRIVER=dummy, none = not set, SDL probes ALSA and finds no device)"
+  awk '
+    function median(list,   n, a, i, j, t) {
+      n = split(list, a, " ")
+      for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] + 0 > t + 0; j--) a[j + 1] = a[j]; a[j + 1] = t }
+      return n == 0 ? "-" : (n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2)
+    }
+    { ms[$1, $3] = ms[$1, $3] " " $4; if ($5 != "-") cpu[$1, $3] = cpu[$1, $3] " " $5
+      key[$1, $2, $3] = $4; kc[$1, $2, $3] = $5; sounds[$1] = 1; rounds[$2] = 1 }
+    END {
+      names["plain"] = "plain SDL2"; names["love"] = "LÖVE"; names["kept"] = "nomvia, pictures kept"
+      names["first"] = "nomvia, first launch"
+      printf "%-8s %-24s %9s %7s %9s %7s\n", "sound", "program", "start ms", "ratio", "CPU ms", "ratio"
+      for (s in sounds) for (k = 1; k <= 4; k++) {
+        p = (k == 1 ? "plain" : k == 2 ? "love" : k == 3 ? "kept" : "first")
+        r = ""; rc = ""
+        for (i in rounds) {
+          if (key[s, i, "plain"] > 0 && key[s, i, p] != "") r = r " " key[s, i, p] / key[s, i, "plain"]
+          if (kc[s, i, "plain"] > 0 && kc[s, i, p] != "-" && kc[s, i, p] != "") rc = rc " " kc[s, i, p] / kc[s, i, "plain"]
+        }
+        c = cpu[s, p] == "" ? "-" : sprintf("%.1f", median(cpu[s, p]))
+        printf "%-8s %-24s %9.1f %7.3f %9s %7s\n", s, names[p], median(ms[s, p]), median(r), c,
+               rc == "" ? "-" : sprintf("%.3f", median(rc))
+      }
+    }' "$work/rounds"
+}
+
+# Instructions to the first present (callgrind stops counting there), once each.
+instructions() {
+  local label=$1; shift
+  rm -f "$work"/cg.*
+  env "${common[@]}" "${mode_env[@]}" valgrind --tool=callgrind --dump-after=SDL_RenderPresent \
+    --callgrind-out-file="$work/cg.%p" "$@" >/dev/null 2>&1 &
+  local pid=$! dump=""
+  for _ in $(seq 600); do
+    dump=$(ls "$work"/cg.*.1 2>/dev/null | head -1 || true)
+    [ -n "$dump" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
+  printf "%-34s %14s\n" "$label" "$(awk '/^summary:|^totals:/{print $2; exit}' "$dump")"
+}
+
+instructiontable() {
+  echo
+  echo "$1 — instructions to the first present (callgrind; the shader cache warmed by a first run)"
+  # Mesa compiles each program's shaders once per machine and keeps them: not counted here.
+  instructions "(warming Mesa's shader cache)" "$plain" >/dev/null
+  instructions "(warming Mesa's shader cache)" "$game" --data-dir "$work/cg-warm" >/dev/null
+  instructions "plain SDL2" "$plain"
+  instructions "nomvia, first launch" "$game" --data-dir "$work/cg-data"
+  # The pictures kept under valgrind are its own program's: the second run reads them.
+  instructions "nomvia, pictures kept" "$game" --data-dir "$work/cg-data"
 }
 
 echo "window_bench: $seconds s a run, start-up the median of $launches launches, display $DISPLAY"
