@@ -159,7 +159,8 @@ TEST_F(ArtStoreTest, AnotherStampEmptiesTheFolderOfPicturesOnly) {
   EXPECT_TRUE(fs::exists(fs::path(dir()) / "notes.txt"));
 
   EXPECT_FALSE(ArtStore::open(dir(), "")) << "a program that cannot say what it is keeps nothing";
-  EXPECT_NE(ArtStore::currentStamp(""), "");
+  // The program is named by its linker build id, which changes with its code.
+  EXPECT_EQ(ArtStore::currentStamp("").rfind("program build ", 0), 0u) << ArtStore::currentStamp("");
 }
 
 TEST_F(ArtStoreTest, AFolderThatCannotBeMadeLeavesTheStoreOff) {

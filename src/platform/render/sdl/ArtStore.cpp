@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <sys/stat.h>
+#if defined(__linux__)
+#include <elf.h>
+#include <link.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,6 +117,48 @@ void tidyFolder(const std::string& dir, bool pictures) {
   }
 }
 
+#if defined(__linux__)
+// The linker's build id of the program itself (the first object the loader lists): it changes
+// with every change to the code, and it is the game's own even when a tool such as valgrind is the
+// process's executable.
+int readBuildId(dl_phdr_info* info, size_t, void* out) {
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& header = info->dlpi_phdr[i];
+    if (header.p_type != PT_NOTE) continue;
+    const char* at = reinterpret_cast<const char*>(info->dlpi_addr + header.p_vaddr);
+    size_t left = header.p_memsz;
+    while (left >= sizeof(ElfW(Nhdr))) {
+      const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(at);
+      size_t name = (note->n_namesz + 3u) & ~size_t{3}, desc = (note->n_descsz + 3u) & ~size_t{3};
+      size_t whole = sizeof(ElfW(Nhdr)) + name + desc;
+      if (whole > left) break;
+      if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 &&
+          std::memcmp(at + sizeof(ElfW(Nhdr)), "GNU", 4) == 0) {
+        auto* id = static_cast<std::string*>(out);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(at + sizeof(ElfW(Nhdr)) + name);
+        for (size_t k = 0; k < note->n_descsz; ++k) {
+          char hex[3];
+          std::snprintf(hex, sizeof hex, "%02x", bytes[k]);
+          *id += hex;
+        }
+        return 1;
+      }
+      at += whole;
+      left -= whole;
+    }
+  }
+  return 1;  // only the program, not the libraries after it
+}
+#endif
+
+std::string programIdentity() {
+  std::string id;
+#if defined(__linux__)
+  dl_iterate_phdr(readBuildId, &id);
+#endif
+  return id.empty() ? "" : "build " + id;
+}
+
 std::string fileIdentity(const std::string& path) {
   struct stat st {};
   if (path.empty() || stat(path.c_str(), &st) != 0) return "none";
@@ -215,7 +261,8 @@ void ArtStore::save(const std::string& key, const SpriteArt& art) {
 
 std::string ArtStore::currentStamp(const std::string& emojiFontPath) {
   // Without knowing which program this is, a kept picture could be another build's.
-  std::string program = fileIdentity("/proc/self/exe");
+  std::string program = programIdentity();
+  if (program.empty()) program = fileIdentity("/proc/self/exe");
   if (program == "none") return "";
   const SDL_version* ttf = TTF_Linked_Version();
   SDL_version sdl;

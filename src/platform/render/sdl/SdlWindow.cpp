@@ -304,6 +304,12 @@ bool SdlWindow::keepFrame() {
 // Draws `list` into the kept frame (only what changed since `last_` when it holds that) and
 // copies it to the window; without a kept frame, draws it whole in the window.
 void SdlWindow::drawFrame(const DrawList& list) {
+  // The first picture goes straight to the window: the kept frame is made with the next one, off
+  // the path to the first picture, and drawn whole then.
+  if (!presentedOnce_) {
+    drawer_->draw(list);
+    return;
+  }
   if (!keepFrame() || SDL_SetRenderTarget(renderer_, frame_) != 0) {
     if (frame_) dropFrame();
     drawer_->draw(list);
