@@ -123,13 +123,28 @@ TEST(FrameRegions, RepaintCoversWhatChangedOldAndNewOrAllWhenTheFrameIsOtherwise
        },
        true,
        {}},
-      {"an item removed", [](DrawList& l) { l.items.pop_back(); }, true, {}},
+      {"an item removed", [](DrawList& l) { l.items.pop_back(); }, false, {38, 798, 342, 862}},
       {"an overlay added (toast)",
        [](DrawList& l) {
          l.items.push_back(textItem("Copied!", {100, 880, 340, 50}));
        },
-       true,
-       {}},
+       false,
+       {98, 878, 442, 932}},
+      // The items after it are the same, one place later: only the new face is redrawn.
+      {"a face shown on the card (an item put in between)",
+       [](DrawList& l) {
+         l.items.insert(l.items.begin() + 2, spriteItem("cherries", {320, 540, 80, 80}));
+       },
+       false,
+       {318, 538, 402, 622}},
+      {"an item gone from between and a later one moved",
+       [](DrawList& l) {
+         l.items.erase(l.items.begin() + 2);
+         l.items[2].rect.x = 110;
+       },
+       false,
+       {98, 98, 402, 622}},
+      {"every item gone", [](DrawList& l) { l.items.clear(); }, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -377,16 +392,25 @@ TEST_F(FramesDisplayWindow, AFrameDrawnInPartIsTheFrameDrawnWhole) {
        [](DrawList& l) {
          l.items.push_back(textItem("Copied!", {100, 880, 340, 50}));
        },
-       false},
+       true},
+      {"a face put on the card",
+       [](DrawList& l) {
+         l.items.insert(l.items.begin() + 2, spriteItem("cherries", {320, 540, 80, 80}));
+       },
+       true},
       {"the sky tinted", [](DrawList& l) { l.items[0].color = Color::rgb(0xd0d0ff); }, false},
   };
   const DrawList first = cardFrame();
-  ASSERT_TRUE(window.present(first));
-  Picture probe;
-  if (!window.readFrame(probe)) GTEST_SKIP() << "this renderer draws every frame whole";
   SDL_Event exposed{};
   exposed.type = SDL_WINDOWEVENT;
   exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  // The first picture goes straight to the window; the kept frame is made with the second.
+  ASSERT_TRUE(window.present(first));
+  Picture probe;
+  EXPECT_FALSE(window.readFrame(probe));
+  window.handle(exposed);
+  ASSERT_TRUE(window.present(first));
+  if (!window.readFrame(probe)) GTEST_SKIP() << "this renderer draws every frame whole";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DrawList next = cardFrame();

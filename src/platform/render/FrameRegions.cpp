@@ -125,17 +125,28 @@ std::vector<bool> hiddenItems(const std::vector<PixelBox>& touched, const std::v
 }
 
 Repaint repaintRegion(const DrawList& before, const DrawList& after, const TouchedFn& touched) {
-  if (before.viewport != after.viewport || before.background != after.background ||
-      before.items.size() != after.items.size())
-    return {true, {}};
+  if (before.viewport != after.viewport || before.background != after.background) return {true, {}};
   auto pixels = [&](const DrawItem& item) {
     return touched ? touched(item) : touchedPixels(item, after.viewport);
   };
   PixelBox box;
-  for (size_t i = 0; i < after.items.size(); ++i) {
-    const DrawItem &a = before.items[i], &b = after.items[i];
-    if (a == b) continue;
-    box = box.united(pixels(a)).united(pixels(b));
+  const std::vector<DrawItem>&old = before.items, &now = after.items;
+  if (old.size() == now.size()) {
+    for (size_t i = 0; i < now.size(); ++i) {
+      if (old[i] == now[i]) continue;
+      box = box.united(pixels(old[i])).united(pixels(now[i]));
+    }
+  } else {
+    // Items came or went (a card's face showing as it turns, a toast): the frames agree on a
+    // run at the start and one at the end; outside what lies between, each pixel is drawn by the
+    // same items in the same order as before.
+    size_t head = 0, tail = 0;
+    while (head < old.size() && head < now.size() && old[head] == now[head]) ++head;
+    while (tail < old.size() - head && tail < now.size() - head &&
+           old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
+      ++tail;
+    for (size_t i = head; i < old.size() - tail; ++i) box = box.united(pixels(old[i]));
+    for (size_t i = head; i < now.size() - tail; ++i) box = box.united(pixels(now[i]));
   }
   PixelBox canvas = outerPixels(after.viewport);
   box = box.intersected(canvas);

@@ -50,9 +50,10 @@ constexpr float kRegionShareLimit = 0.6f;
 
 using TouchedFn = std::function<PixelBox(const DrawItem&)>;
 
-// Another viewport, background or item count repaints all; otherwise the items that differ, by
-// index, give the union of their old and new pixels (`touched`; by default touchedPixels with
-// the viewport), cut to the canvas area. A region over kRegionShareLimit of it repaints all.
+// Another viewport or background repaints all; otherwise the items that differ give the union of
+// their old and new pixels (`touched`; by default touchedPixels with the viewport), cut to the
+// canvas area: by index when the count is the same, else every item between the runs both frames
+// start and end with. A region over kRegionShareLimit of the canvas repaints all.
 Repaint repaintRegion(const DrawList& before, const DrawList& after, const TouchedFn& touched = nullptr);
 
 }  // namespace nv
