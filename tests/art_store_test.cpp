@@ -34,15 +34,16 @@ Pictures::Painter square(int rgb, int side = 40) {
 }
 
 Uint32 centre(const SpriteArt& art) {
-  const SDL_Surface* s = art.levels.at(0);
+  const SDL_Surface* s = art.level(0);
   return static_cast<const Uint32*>(s->pixels)[(s->h / 2) * (s->pitch / 4) + s->w / 2] & 0xffffffu;
 }
 
+// Every level, the smaller ones made from the full one on asking.
 bool samePixels(const SpriteArt& a, const SpriteArt& b) {
-  if (a.levels.size() != b.levels.size()) return false;
-  for (size_t i = 0; i < a.levels.size(); ++i) {
-    const SDL_Surface *x = a.levels[i], *y = b.levels[i];
-    if (x->w != y->w || x->h != y->h) return false;
+  if (a.levelCount() != b.levelCount()) return false;
+  for (int i = 0; i < a.levelCount(); ++i) {
+    const SDL_Surface *x = a.level(i), *y = b.level(i);
+    if (!x || !y || x->w != y->w || x->h != y->h) return false;
     for (int row = 0; row < x->h; ++row)
       if (std::memcmp(static_cast<const Uint8*>(x->pixels) + row * x->pitch,
                       static_cast<const Uint8*>(y->pixels) + row * y->pitch,
@@ -103,10 +104,10 @@ TEST_F(ArtStoreTest, AFileThatIsNotWholeIsPaintedAgainAndRewritten) {
       {"truncated", whole.substr(0, whole.size() - 1)},
       {"one byte too many", whole + "x"},
       {"wrong magic", patched(0, 'X')},
-      {"no levels", patched(8, 0)},
-      {"other borders", patched(12, 3)},
-      {"a second level not half the first", patched(8 + 4 + 16 + 8 + 64 * 64 * 4, 33)},
-      {"a side past the limit", patched(8 + 4 + 16 + 3, 0x7f)},
+      {"other borders", patched(8, 3)},
+      {"no width", patched(8 + 16, 0)},
+      {"a side past the limit", patched(8 + 16 + 3, 0x7f)},
+      {"narrower than its pixels", patched(8 + 16, 63)},
   };
   ArtStore::close();
   Pictures::add("kept_broken", square(0xe04020, 64));
@@ -118,7 +119,7 @@ TEST_F(ArtStoreTest, AFileThatIsNotWholeIsPaintedAgainAndRewritten) {
     SpriteArt art;
     const int none[4] = {0, 0, 0, 0};
     EXPECT_FALSE(ArtStore::load(key, none, art));
-    EXPECT_TRUE(art.levels.empty());
+    EXPECT_EQ(art.levelCount(), 0);
   }
   // Drawn from its painter, and the file is whole again for the next launch.
   const SpriteArt& drawn = sdl::spriteArt("kept_broken");

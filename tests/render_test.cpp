@@ -391,8 +391,10 @@ TEST(SpriteCatalogue, ShapesAndEmojiHaveArtAndSmallerLevels) {
     SCOPED_TRACE(name);
     const sdl::SpriteArt& art = sdl::spriteArt(name);
     if (&art == &sdl::placeholderArt()) GTEST_SKIP() << "emoji font not installed";
-    ASSERT_GE(art.levels.size(), 2u);
-    EXPECT_EQ(art.levels[1]->w, art.levels[0]->w / 2);
+    ASSERT_GE(art.levelCount(), 2);
+    ASSERT_NE(art.level(1), nullptr);
+    EXPECT_EQ(art.level(1)->w, art.level(0)->w / 2);
+    EXPECT_EQ(art.level(art.levelCount()), nullptr);
   }
   EXPECT_TRUE(sdl::spriteArt("panel").sliced());
   EXPECT_FALSE(sdl::spriteArt("star_gold").sliced());

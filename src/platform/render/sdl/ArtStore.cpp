@@ -25,9 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kMagic[8] = {'N', 'V', 'A', 'R', 'T', '0', '1', '\n'};
+constexpr char kMagic[8] = {'N', 'V', 'A', 'R', 'T', '0', '2', '\n'};
 constexpr Uint32 kMaxSide = 8192;
-constexpr Uint32 kMaxLevels = 16;
 const char* const kStampFile = "stamp";
 const char* const kSuffix = ".art";
 
@@ -201,59 +200,37 @@ bool ArtStore::isOpen() { return state().open; }
 bool ArtStore::load(const std::string& key, const int border[4], SpriteArt& art) {
   if (!state().open) return false;
   std::vector<Uint8> bytes;
-  if (!readWhole(fileOf(key), bytes, size_t{kMaxSide} * kMaxSide * 8)) return false;
+  if (!readWhole(fileOf(key), bytes, size_t{kMaxSide} * kMaxSide * 4 + 64)) return false;
   Reader in{bytes};
   char magic[sizeof kMagic];
-  Uint32 count = 0;
-  if (!in.take(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || !in.get32(count) ||
-      count == 0 || count > kMaxLevels)
-    return false;
+  if (!in.take(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) return false;
   for (int i = 0; i < 4; ++i) {
     Uint32 b = 0;
     if (!in.get32(b) || static_cast<int>(b) != border[i]) return false;
   }
-  std::vector<SDL_Surface*> levels;
-  auto fail = [&levels] {
-    for (SDL_Surface* s : levels) SDL_FreeSurface(s);
-    return false;
-  };
-  for (Uint32 i = 0; i < count; ++i) {
-    Uint32 w = 0, h = 0;
-    if (!in.get32(w) || !in.get32(h) || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return fail();
-    // Each level is half the one before, as they were made.
-    if (i > 0 && (static_cast<int>(w) != std::max(1, levels.back()->w / 2) ||
-                  static_cast<int>(h) != std::max(1, levels.back()->h / 2)))
-      return fail();
-    if (bytes.size() - in.at < size_t{w} * h * 4) return fail();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return fail();
-    levels.push_back(s);
-    for (Uint32 y = 0; y < h; ++y) in.take(static_cast<Uint8*>(s->pixels) + y * s->pitch, size_t{w} * 4);
-  }
-  if (in.at != bytes.size()) return fail();
-  for (SDL_Surface* s : art.levels) SDL_FreeSurface(s);
-  art.levels = std::move(levels);
+  Uint32 w = 0, h = 0;
+  if (!in.get32(w) || !in.get32(h) || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+  if (bytes.size() - in.at != size_t{w} * h * 4) return false;
+  SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
+                                                     SDL_PIXELFORMAT_ARGB8888);
+  if (!full) return false;
+  for (Uint32 y = 0; y < h; ++y) in.take(static_cast<Uint8*>(full->pixels) + y * full->pitch, size_t{w} * 4);
+  art.setFull(full);
   for (int i = 0; i < 4; ++i) art.border[i] = border[i];
   return true;
 }
 
 void ArtStore::save(const std::string& key, const SpriteArt& art) {
-  if (!state().open || art.levels.empty()) return;
+  const SDL_Surface* full = art.levelCount() > 0 ? art.level(0) : nullptr;
+  if (!state().open || !full || full->format->format != SDL_PIXELFORMAT_ARGB8888) return;
   std::vector<Uint8> out(kMagic, kMagic + sizeof kMagic);
-  size_t pixels = 0;
-  for (const SDL_Surface* s : art.levels) pixels += static_cast<size_t>(s->w) * s->h;
-  out.reserve(out.size() + 20 + art.levels.size() * 8 + pixels * 4);
-  put32(out, static_cast<Uint32>(art.levels.size()));
+  out.reserve(out.size() + 24 + static_cast<size_t>(full->w) * full->h * 4);
   for (int b : art.border) put32(out, static_cast<Uint32>(b));
-  for (const SDL_Surface* s : art.levels) {
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
-    put32(out, static_cast<Uint32>(s->w));
-    put32(out, static_cast<Uint32>(s->h));
-    for (int y = 0; y < s->h; ++y) {
-      const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-      out.insert(out.end(), row, row + static_cast<size_t>(s->w) * 4);
-    }
+  put32(out, static_cast<Uint32>(full->w));
+  put32(out, static_cast<Uint32>(full->h));
+  for (int y = 0; y < full->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(full->pixels) + y * full->pitch;
+    out.insert(out.end(), row, row + static_cast<size_t>(full->w) * 4);
   }
   if (!writeWhole(fileOf(key), out))
     Log::once("art-store-write", "pictures are not kept between launches: cannot write in " + state().dir);

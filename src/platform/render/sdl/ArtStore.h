@@ -6,7 +6,8 @@ namespace nv::sdl {
 struct SpriteArt;
 
 // Pictures kept on disk between launches, so that a start paints and renders only what is new.
-// Every file holds one picture's levels exactly as they were made; the folder's stamp names what
+// Every file holds one picture at full size exactly as it was made (its smaller levels are made
+// from it when they are needed, as they were the first time); the folder's stamp names what
 // made them (this program and the emoji font), and a folder made under another stamp is emptied.
 // Anything unreadable is simply made again. Off until open() is called.
 class ArtStore {

@@ -83,7 +83,7 @@ int levelFor(const DrawItem& item, const SpriteArt& art, const Rect& content) {
   int w0 = art.width(), h0 = art.height();
   float need = slicedDraw(item, art) ? item.sliceScale : std::max(content.w / w0, content.h / h0);
   int lv = need > 0 && need < 1 ? static_cast<int>(std::floor(std::log2(1 / need))) : 0;
-  return std::clamp(lv, 0, static_cast<int>(art.levels.size()) - 1);
+  return std::clamp(lv, 0, art.levelCount() - 1);
 }
 
 // Every pixel at full alpha; formats it cannot read are taken as not opaque.
@@ -110,9 +110,7 @@ bool surfaceOpaque(SDL_Surface* s) {
 // Where a text picture of width × height goes, in item pixels before rotation.
 Rect textBox(const DrawItem& item, int width, int height) {
   float W = item.rect.w, H = item.rect.h;
-  float x = item.align == TextAlign::Left    ? 0
-            : item.align == TextAlign::Right ? W - width
-                                             : (W - width) / 2;
+  float x = item.align == TextAlign::Left ? 0 : item.align == TextAlign::Right ? W - width : (W - width) / 2;
   float y = (H - height) / 2;
   if (item.angle == 0) {
     // Whole pixels keep the letters sharp.
@@ -145,8 +143,8 @@ SdlRenderer::SpriteTextures& SdlRenderer::sprite(const std::string& name) {
   if (it != sprites_.end()) return it->second;
   SpriteTextures& s = sprites_[name];
   s.art = &spriteArt(name);
-  s.levels.assign(s.art->levels.size(), nullptr);
-  s.opaque.assign(s.art->levels.size(), -1);
+  s.levels.assign(static_cast<size_t>(s.art->levelCount()), nullptr);
+  s.opaque.assign(static_cast<size_t>(s.art->levelCount()), -1);
   return s;
 }
 
@@ -154,7 +152,7 @@ SDL_Texture* SdlRenderer::level(SpriteTextures& s, int index) {
   index = std::clamp(index, 0, static_cast<int>(s.levels.size()) - 1);
   if (index < 0) return nullptr;
   if (!s.levels[index]) {
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s.art->levels[index]);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s.art->level(index));
     if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -178,7 +176,7 @@ SDL_Texture* SdlRenderer::solid() {
 
 bool SdlRenderer::levelOpaque(SpriteTextures& s, int index) {
   if (index < 0 || index >= static_cast<int>(s.opaque.size())) return false;
-  if (s.opaque[index] < 0) s.opaque[index] = surfaceOpaque(s.art->levels[index]) ? 1 : 0;
+  if (s.opaque[index] < 0) s.opaque[index] = surfaceOpaque(s.art->level(index)) ? 1 : 0;
   return s.opaque[index] == 1;
 }
 
@@ -212,7 +210,7 @@ PixelBox SdlRenderer::covered(const DrawItem& item) {
   if (item.kind == DrawItem::Kind::Rect) return coveredPixels(item, viewport_, false, whole);
   SpriteTextures& s = sprite(item.sprite);
   const SpriteArt& art = *s.art;
-  if (art.width() <= 0 || art.height() <= 0 || art.levels.empty()) return {};
+  if (art.width() <= 0 || art.height() <= 0 || art.levelCount() == 0) return {};
   Rect content = contentRect(item, art.width(), art.height());
   int lv = levelFor(item, art, content);
   return coveredPixels(item, viewport_, levelOpaque(s, lv), content);
@@ -302,7 +300,9 @@ void SdlRenderer::drawItem(const DrawItem& item) {
   int lv = levelFor(item, art, content);
   SDL_Texture* t = level(s, lv);
   if (!t) return;
-  int tw = art.levels[lv]->w, th = art.levels[lv]->h;
+  SDL_Surface* picture = art.level(lv);
+  if (!picture) return;
+  int tw = picture->w, th = picture->h;
   float ks = static_cast<float>(tw) / w0;  // level pixels per full-size pixel
 
   if (item.fillMethod == FillMethod::Radial && item.fill < 1) {

@@ -77,7 +77,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
   drawer_ = std::make_unique<SdlRenderer>(renderer_);
   fullscreen_ = fullscreen;
   const SpriteArt& icon = spriteArt(kIconSprite);
-  if (!icon.levels.empty()) SDL_SetWindowIcon(window_, icon.levels[0]);
+  if (icon.levelCount() > 0) SDL_SetWindowIcon(window_, icon.level(0));
   quit_ = false;
   redraw_ = true;
   updateSize();

@@ -254,12 +254,7 @@ std::unique_ptr<SpriteArt> makeArt(SDL_Surface* full, const int border[4]) {
   auto art = std::make_unique<SpriteArt>();
   if (!full) return art;
   for (int i = 0; i < 4; ++i) art->border[i] = border[i];
-  art->levels.push_back(full);
-  while (art->levels.back()->w >= 16 && art->levels.back()->h >= 16) {
-    SDL_Surface* next = halfSize(art->levels.back());
-    if (!next) break;
-    art->levels.push_back(next);
-  }
+  art->setFull(full);
   return art;
 }
 
@@ -321,11 +316,37 @@ std::map<std::string, CachedArt>& artCache() {
 
 }  // namespace
 
-int SpriteArt::width() const { return levels.empty() ? 0 : levels[0]->w; }
-int SpriteArt::height() const { return levels.empty() ? 0 : levels[0]->h; }
+int SpriteArt::width() const { return count_ > 0 ? levels_[0]->w : 0; }
+int SpriteArt::height() const { return count_ > 0 ? levels_[0]->h : 0; }
+
+void SpriteArt::setFull(SDL_Surface* full) {
+  for (SDL_Surface* s : levels_)
+    if (s) SDL_FreeSurface(s);
+  levels_.clear();
+  count_ = 0;
+  if (!full) return;
+  int w = full->w, h = full->h;
+  count_ = 1;
+  while (w >= 16 && h >= 16) {
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    ++count_;
+  }
+  levels_.assign(static_cast<size_t>(count_), nullptr);
+  levels_[0] = full;
+}
+
+SDL_Surface* SpriteArt::level(int index) const {
+  if (index < 0 || index >= count_) return nullptr;
+  for (int i = 1; i <= index && levels_[static_cast<size_t>(i - 1)]; ++i)
+    if (!levels_[static_cast<size_t>(i)])
+      levels_[static_cast<size_t>(i)] = halfSize(levels_[static_cast<size_t>(i - 1)]);
+  return levels_[static_cast<size_t>(index)];
+}
 
 SpriteArt::~SpriteArt() {
-  for (SDL_Surface* s : levels) SDL_FreeSurface(s);
+  for (SDL_Surface* s : levels_)
+    if (s) SDL_FreeSurface(s);
 }
 
 unsigned emojiCodePoint(const std::string& name) {
@@ -370,12 +391,12 @@ const SpriteArt& spriteArt(const std::string& name) {
       art = std::move(kept);
     } else {
       art = makeArt(toSurface(painted->paint()), border);
-      if (keep && art && !art->levels.empty()) ArtStore::save(key, *art);
+      if (keep && art && art->levelCount() > 0) ArtStore::save(key, *art);
     }
   } else {
     Log::once("sprite:" + name, "unknown sprite '" + name + "': showing a placeholder");
   }
-  if (art && art->levels.empty()) art.reset();
+  if (art && art->levelCount() == 0) art.reset();
   auto& slot = cache[name];
   slot = CachedArt{std::move(art), revision};
   return slot.art ? *slot.art : placeholderArt();

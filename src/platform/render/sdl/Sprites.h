@@ -41,16 +41,26 @@ namespace nv::sdl {
 // ones), where their names are listed.
 // Any other name draws a magenta checker with a question mark and is logged once.
 struct SpriteArt {
-  std::vector<SDL_Surface*> levels;  // full size first, each next one half as large
-  int border[4] = {0, 0, 0, 0};      // left, top, right, bottom kept unscaled when sliced
+  int border[4] = {0, 0, 0, 0};  // left, top, right, bottom kept unscaled when sliced
   bool sliced() const { return border[0] || border[1] || border[2] || border[3]; }
   int width() const;
   int height() const;
+
+  // Level 0 is the full picture, each next one half as large (down to one under 16 px); a level
+  // is made the first time it is asked for, so a picture never drawn smaller makes none.
+  int levelCount() const { return count_; }
+  SDL_Surface* level(int index) const;  // null past the last, or when it cannot be made
+  // Takes `full` (ARGB8888) as level 0 and forgets the others; null leaves the art empty.
+  void setFull(SDL_Surface* full);
 
   SpriteArt() = default;
   SpriteArt(const SpriteArt&) = delete;
   SpriteArt& operator=(const SpriteArt&) = delete;
   ~SpriteArt();
+
+ private:
+  mutable std::vector<SDL_Surface*> levels_;  // null until made
+  int count_ = 0;
 };
 
 // The art for `name`, made on first use and kept; an unknown name gives the placeholder.
