@@ -62,7 +62,7 @@ class AdEventList {
   // For SDK backends: the event happened now; its handlers hear of it on the main loop.
   void queue(Args... args) {
     detail::queueAdDelivery([this, values = std::make_tuple(std::decay_t<Args>(args)...)]() {
-      std::apply([this](const auto&... a) { deliver(a...); }, values);
+      std::apply([&](const auto&... a) { this->deliver(a...); }, values);
     });
   }
 
