@@ -227,12 +227,9 @@ table() {
 # Start-up in rounds (see --rows start); one line a launch in $work/rounds: sound round program ms cpu.
 startrounds() {
   local sound=$1 i
-  : >"$work/warm.err"
   # The game's kept pictures: made once before the rounds.
-  env "${common[@]}" "${mode_env[@]}" "$game" --data-dir "$work/warm" 2>"$work/warm.err" >/dev/null &
-  local pid=$!
-  until grep -q '^first-frame' "$work/warm.err"; do sleep 0.01; done
-  kill -TERM "$pid"; wait "$pid" || true
+  launch "$game" --data-dir "$work/warm"
+  stop
   for i in $(seq "$launches"); do
     for program in plain love kept first; do
       case $program in

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #if !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
@@ -16,6 +14,8 @@
 #include <unistd.h>
 extern char** environ;
 #endif
+
+#include "platform/storage/Files.h"
 
 namespace nv {
 
@@ -40,13 +40,6 @@ std::uint64_t fingerprint(const std::string& text) {
   std::uint64_t h = 1469598103934665603ull;
   for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
   return h;
-}
-
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
 }
 
 #if !defined(__EMSCRIPTEN__)
@@ -146,7 +139,7 @@ Speech::Result Speech::say(const std::string& text) {
   const std::string dir = cacheDir();
   const std::string path = dir + "/" + name;
   std::vector<std::uint8_t> bytes;
-  if (readFile(path, bytes) && readWav(bytes, result)) return result;
+  if (readWholeFile(path, bytes) && readWav(bytes, result)) return result;
 
   makeDirs(dir);
   // Written aside and renamed, so a second game running at the same time never reads half a file.
@@ -155,7 +148,7 @@ Speech::Result Speech::say(const std::string& text) {
     ::unlink(part.c_str());
     return result;
   }
-  if (!readFile(part, bytes) || !readWav(bytes, result)) {
+  if (!readWholeFile(part, bytes) || !readWav(bytes, result)) {
     ::unlink(part.c_str());
     result = Result{};
     result.whyNot = "espeak-ng wrote no usable sound";

@@ -17,4 +17,27 @@ struct LibraryFunction {
 bool loadLibrary(std::initializer_list<const char*> files, std::initializer_list<LibraryFunction> functions,
                  std::string& why);
 
+// A table of a library's functions, filled by `open` the first time it is asked for.
+template <class Table>
+class OpenedOnFirstUse {
+ public:
+  using Open = bool (*)(Table& table, std::string& why);
+  explicit OpenedOnFirstUse(Open open) : open_(open) {}
+  // Null when the library could not be opened; why() says why.
+  const Table* get() {
+    if (!tried_) {
+      tried_ = true;
+      loaded_ = open_(table_, why_);
+    }
+    return loaded_ ? &table_ : nullptr;
+  }
+  const std::string& why() const { return why_; }
+
+ private:
+  Open open_;
+  Table table_;
+  std::string why_;
+  bool tried_ = false, loaded_ = false;
+};
+
 }  // namespace nv::sdl

@@ -7,9 +7,7 @@
 #include <elf.h>
 #include <link.h>
 #endif
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +16,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/sdl/Sprites.h"
+#include "platform/storage/Files.h"
 
 namespace nv::sdl {
 
@@ -57,32 +56,6 @@ std::string fileOf(const std::string& key) {
   return state().dir + "/" + out + kSuffix;
 }
 
-bool readWhole(const std::string& path, std::vector<Uint8>& out, size_t limit) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  struct stat st {};
-  bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-            static_cast<unsigned long long>(st.st_size) <= limit;
-  if (ok) {
-    out.resize(static_cast<size_t>(st.st_size));
-    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
-  }
-  std::fclose(f);
-  return ok;
-}
-
-// Written beside the target and renamed over it: a reader sees the old file or the new one.
-bool writeWhole(const std::string& path, const std::vector<Uint8>& bytes) {
-  std::string temp = path + ".tmp-" + std::to_string(static_cast<long>(getpid()));
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
-}
-
 void put32(std::vector<Uint8>& out, Uint32 v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<Uint8>(v >> (8 * i)));
 }
@@ -110,7 +83,7 @@ void tidyFolder(const std::string& dir, bool pictures) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     std::string name = entry.path().filename().string();
-    bool temporary = name.find(std::string(kSuffix) + ".tmp-") != std::string::npos;
+    bool temporary = name.find(std::string(kSuffix) + kReplacingSuffix) != std::string::npos;
     bool picture = name.size() > 4 && name.compare(name.size() - 4, 4, kSuffix) == 0;
     if ((temporary || (pictures && picture)) && entry.is_regular_file(ec)) fs::remove(entry.path(), ec);
   }
@@ -180,10 +153,10 @@ bool ArtStore::open(const std::string& dir, const std::string& stamp) {
   state().dir = dir;
   std::string stampPath = dir + "/" + kStampFile;
   std::vector<Uint8> old;
-  bool same = readWhole(stampPath, old, 4096) && std::string(old.begin(), old.end()) == stamp;
+  bool same = readWholeFile(stampPath, old, 4096) && std::string(old.begin(), old.end()) == stamp;
   tidyFolder(dir, !same);
   if (!same) {
-    if (!writeWhole(stampPath, std::vector<Uint8>(stamp.begin(), stamp.end()))) {
+    if (!writeFileReplacing(stampPath, std::vector<Uint8>(stamp.begin(), stamp.end()))) {
       Log::write("pictures are not kept between launches: cannot write in " + dir);
       state().dir.clear();
       return false;
@@ -200,7 +173,7 @@ bool ArtStore::isOpen() { return state().open; }
 bool ArtStore::load(const std::string& key, const int border[4], SpriteArt& art) {
   if (!state().open) return false;
   std::vector<Uint8> bytes;
-  if (!readWhole(fileOf(key), bytes, size_t{kMaxSide} * kMaxSide * 4 + 64)) return false;
+  if (!readWholeFile(fileOf(key), bytes, size_t{kMaxSide} * kMaxSide * 4 + 64)) return false;
   Reader in{bytes};
   char magic[sizeof kMagic];
   if (!in.take(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) return false;
@@ -232,7 +205,7 @@ void ArtStore::save(const std::string& key, const SpriteArt& art) {
     const Uint8* row = static_cast<const Uint8*>(full->pixels) + y * full->pitch;
     out.insert(out.end(), row, row + static_cast<size_t>(full->w) * 4);
   }
-  if (!writeWhole(fileOf(key), out))
+  if (!writeFileReplacing(fileOf(key), out))
     Log::once("art-store-write", "pictures are not kept between launches: cannot write in " + state().dir);
 }
 

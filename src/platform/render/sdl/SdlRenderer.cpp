@@ -234,26 +234,27 @@ void SdlRenderer::drawItems(const DrawList& list, const PixelBox* region) {
 
   // Covers are few (backgrounds, panels), so the pixels each item touches are asked for only
   // when one is there or when a region is drawn.
+  // The per-item lists are kept between frames rather than made again for each one.
   const size_t n = list.items.size();
-  std::vector<PixelBox> covers(n);
+  covers_.resize(n);
   bool anyCover = false;
   for (size_t i = 0; i < n; ++i) {
-    covers[i] = covered(list.items[i]);
-    anyCover = anyCover || !covers[i].empty();
+    covers_[i] = covered(list.items[i]);
+    anyCover = anyCover || !covers_[i].empty();
   }
-  std::vector<PixelBox> touches;
   if (anyCover || region) {
-    touches.resize(n);
-    for (size_t i = 0; i < n; ++i) touches[i] = touched(list.items[i]);
+    touches_.resize(n);
+    for (size_t i = 0; i < n; ++i) touches_[i] = touched(list.items[i]);
   }
-  std::vector<bool> hidden = anyCover ? hiddenItems(touches, covers) : std::vector<bool>(n, false);
+  if (anyCover) hidden_ = hiddenItems(touches_, covers_);
+  else hidden_.assign(n, false);
   hiddenCount_ = 0;
   for (size_t i = 0; i < n; ++i) {
-    if (hidden[i]) {
+    if (hidden_[i]) {
       ++hiddenCount_;
       continue;
     }
-    if (region && !touches[i].intersects(*region)) continue;
+    if (region && !touches_[i].intersects(*region)) continue;
     setClip(list.items[i], region);
     drawItem(list.items[i]);
   }

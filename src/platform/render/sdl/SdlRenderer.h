@@ -67,6 +67,9 @@ class SdlRenderer {
   TextCache texts_;
   Rect viewport_;
   size_t hiddenCount_ = 0;
+  // Per item of the frame being drawn: what it paints over, what it touches, whether it is hidden.
+  std::vector<PixelBox> covers_, touches_;
+  std::vector<bool> hidden_;
 
   SpriteTextures& sprite(const std::string& name);
   SDL_Texture* level(SpriteTextures& s, int index);

@@ -344,10 +344,7 @@ SDL_Surface* SpriteArt::level(int index) const {
   return levels_[static_cast<size_t>(index)];
 }
 
-SpriteArt::~SpriteArt() {
-  for (SDL_Surface* s : levels_)
-    if (s) SDL_FreeSurface(s);
-}
+SpriteArt::~SpriteArt() { setFull(nullptr); }
 
 unsigned emojiCodePoint(const std::string& name) {
   for (const EmojiName& e : kEmoji)

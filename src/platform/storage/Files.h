@@ -1,0 +1,21 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace nv {
+
+// A regular, non-empty file of at most `limit` bytes, read whole; false otherwise.
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
+                   std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+// Written beside `path` and renamed over it, so a reader (another running game, the next launch
+// after a crash) sees the old file or the new one, never half of one.
+bool writeFileReplacing(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// writeFileReplacing() writes `path` first as `path` + this + the process id.
+constexpr const char* kReplacingSuffix = ".tmp-";
+
+}  // namespace nv
