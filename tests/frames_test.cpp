@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "offscreen_window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/DrawList.h"
@@ -328,14 +329,11 @@ class FramesSoftwareWindow : public FramesDrawing {
  protected:
   void SetUp() override {
     FramesDrawing::SetUp();
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    nv::testing::askForOffscreenSoftwareWindow();
   }
   void TearDown() override {
     window.close();
-    for (const char* hint : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION})
-      SDL_ResetHint(hint);
+    nv::testing::forgetOffscreenSoftwareWindow();
     FramesDrawing::TearDown();
   }
   sdl::SdlWindow window;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "offscreen_window.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
 #include "platform/components/Image.h"
@@ -288,7 +289,7 @@ TEST_F(RenderFixture, SpriteTurnedAboutYNarrowsAndShowsItsBackPastNinety) {
   };
   float fullWidth = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.degrees << " back=" << c.back);
+    SCOPED_TRACE(::testing::Message() << c.degrees << " back=" << c.back);
     Engine::get().resetWorld();
     GameObject* cam = GameObject::create("cam");
     cam->setPosition({0, 0, -10});
@@ -572,7 +573,7 @@ TEST_F(TextCacheTest, FittingTextShrinksIntoItsBoxAndTextThatFitsKeepsItsSize) {
       {"Burger Maker", 54, {0, 0, 90, 40}, true, false},  // a tile label in a tiny window
       {"Watch a video for 5 more moves", 64, {0, 0, 300, 90}, true, true},
       {"Leave the game?", 90, {0, 0, 120, 400}, true, true},
-      {"Mini Games", 55, {0, 0, 400, 50}, false, false},  // one line a little taller than its box stays
+      {"Mini Games", 55, {0, 0, 400, 50}, false, false},        // one line a little taller than its box stays
       {"Nomvia", 95, {0, 0, 500, 120}, false, false, 5, true},  // the menu title, outlined
       {"Watch a video for 5 more moves", 64, {0, 0, 300, 90}, true, true, 4, true},
   };
@@ -872,15 +873,11 @@ class RenderOffscreenWindow : public RenderFixture {
  protected:
   void SetUp() override {
     RenderFixture::SetUp();
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    // Software drawing all through: the GL driver leaks at exit, and leak checks run these tests.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    nv::testing::askForOffscreenSoftwareWindow();
   }
   void TearDown() override {
     window.close();
-    for (const char* hint : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION})
-      SDL_ResetHint(hint);
+    nv::testing::forgetOffscreenSoftwareWindow();
     RenderFixture::TearDown();
   }
   Vec2 outputSize() const {
