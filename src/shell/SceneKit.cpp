@@ -7,6 +7,7 @@
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
 #include "platform/components/Image.h"
+#include "platform/components/SpriteRenderer.h"
 #include "platform/core/GameObject.h"
 #include "shell/SayOnStart.h"
 
@@ -63,6 +64,20 @@ nv::Image* icon(nv::GameObject* parent, const std::string& name, const std::stri
   auto* img = image(parent, name, sprite, pos, size);
   img->preserveAspect = true;
   return img;
+}
+
+nv::SpriteRenderer* worldPicture(nv::GameObject* parent, const std::string& name, const std::string& sprite,
+                                 nv::Vec3 pos, nv::Vec2 size, int sortingOrder) {
+  nv::GameObject* o = nv::GameObject::create(name, parent);
+  o->setLocalPosition(pos);
+  auto* art = o->addComponent<nv::SpriteRenderer>(sprite, size);
+  art->sortingOrder = sortingOrder;
+  return art;
+}
+
+nv::SpriteRenderer* worldBackground(const std::string& sprite, nv::GameObject* parent,
+                                    const std::string& name, float z) {
+  return worldPicture(parent, name, sprite, {0, 0, z}, {11.2f, 19.8f}, -10);
 }
 
 nv::Image* backdrop(nv::GameObject* parent, const std::string& name, const std::string& sprite,

@@ -11,6 +11,7 @@ class GameObject;
 class Image;
 class Button;
 class AudioSource;
+class SpriteRenderer;
 }  // namespace nv
 
 // Small helpers the scene builders share: interface objects in canvas pixels (origin at the
@@ -42,6 +43,12 @@ nv::Button* button(nv::GameObject* parent, const std::string& handler, std::func
 // An emoji or shape on top of a button or panel, not catching the pointer.
 nv::Image* icon(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Vec2 pos,
                 nv::Vec2 size);
+// A picture in the world: an object at `pos` under `parent` (null: a root) drawing `sprite`.
+nv::SpriteRenderer* worldPicture(nv::GameObject* parent, const std::string& name, const std::string& sprite,
+                                 nv::Vec3 pos, nv::Vec2 size, int sortingOrder);
+// The world's backdrop, as tall as the view and drawn before everything else (order −10).
+nv::SpriteRenderer* worldBackground(const std::string& sprite, nv::GameObject* parent = nullptr,
+                                    const std::string& name = "background", float z = 5);
 // A full-canvas picture or dim layer behind everything else of `parent`.
 nv::Image* backdrop(nv::GameObject* parent, const std::string& name, const std::string& sprite,
                     nv::Color color, bool blocksPointer);

@@ -141,21 +141,12 @@ GameObject* buildFail(GameObject* canvas, BurgerMaker* game) {
   return panel;
 }
 
-nv::SpriteRenderer* worldPicture(const std::string& name, const std::string& sprite, Vec3 pos, Vec2 size,
-                                 int order) {
-  GameObject* o = GameObject::create(name);
-  o->setLocalPosition(pos);
-  auto* art = o->addComponent<nv::SpriteRenderer>(sprite, size);
-  art->sortingOrder = order;
-  return art;
-}
-
 }  // namespace
 
 void buildBurgerMakerScene() {
   kit::camera(Color::rgb(0xffe9b8));
-  worldPicture("background", "bg_sunny", {0, 0, 5}, {11.2f, 19.8f}, -10);
-  worldPicture("ordercard", "panel", kOrderCardPos, kOrderCardSize, -5);
+  kit::worldBackground("bg_sunny");
+  kit::worldPicture(nullptr, "ordercard", "panel", kOrderCardPos, kOrderCardSize, -5);
 
   GameObject* holder = GameObject::create("BurgerMaker");
   auto* game = holder->addComponent<BurgerMaker>();
@@ -165,9 +156,11 @@ void buildBurgerMakerScene() {
   const auto& recipes = burgerRecipes();
   for (size_t i = 0; i < recipes.size(); ++i) buildRecipe(game->itemref, static_cast<int>(i), recipes[i]);
 
-  game->tray = worldPicture("tray", "tray", kTrayPos, kTraySize, 1)->gameObject();
-  game->handsym = worldPicture("handsym", "point_right", kHandPos, {0.9f, 0.9f}, 20)->gameObject();
-  game->wrongmark = worldPicture("wrongmark", "cross", kWrongMarkPos, {2.6f, 2.6f}, 40)->gameObject();
+  game->tray = kit::worldPicture(nullptr, "tray", "tray", kTrayPos, kTraySize, 1)->gameObject();
+  game->handsym =
+      kit::worldPicture(nullptr, "handsym", "point_right", kHandPos, {0.9f, 0.9f}, 20)->gameObject();
+  game->wrongmark =
+      kit::worldPicture(nullptr, "wrongmark", "cross", kWrongMarkPos, {2.6f, 2.6f}, 40)->gameObject();
   game->wrongmark->setActive(false);
 
   auto* eff = GameObject::create("eff")->addComponent<nv::ParticleEmitter>();

@@ -328,22 +328,11 @@ void buildTimeup(GameObject* canvas, TapFoodControl* game) {
   game->timeup = board.panel;
 }
 
-void buildComplete(GameObject* canvas, TapFoodControl* game) {
-  kit::ScoreBoard board = kit::scoreBoard(
-      canvas, "bear", [game] { game->OnPlayAgainClick(); }, [game] { game->OnMiniGamesClick(); });
-  game->score = board.score;
-  game->highscore = board.highscore;
-  game->coins = board.coins;
-  game->complete = board.panel;
-}
-
 }  // namespace
 
 void buildFeedTheFoodScene() {
   kit::camera(Color::rgb(0xfff3d6));
-  GameObject* background = GameObject::create("background");
-  background->setLocalPosition({0, 0, 5});
-  background->addComponent<nv::SpriteRenderer>("bg_sunny", Vec2{11.2f, 19.8f})->sortingOrder = -10;
+  kit::worldBackground("bg_sunny");
 
   GameObject* holder = GameObject::create(TapFoodControl::kType);
   auto* game = holder->addComponent<TapFoodControl>();
@@ -362,7 +351,7 @@ void buildFeedTheFoodScene() {
   // Over the tutorial too, whose copy joins the canvas when the round starts: a child is never stuck.
   kit::homeButton(kit::canvas("HomeCanvas", 1));
   buildTimeup(canvas, game);
-  buildComplete(canvas, game);
+  kit::scoreBoardOf(canvas, "bear", game);
 
   game->source1 = kit::sound(holder, "source1", "", true, false, 0.6f);
   game->source2 = kit::sound(holder, "source2", "");

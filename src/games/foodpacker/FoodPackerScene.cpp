@@ -62,10 +62,7 @@ Vec2 canvasOf(Vec3 world) { return {world.x / kWorldPerPixel, world.y / kWorldPe
 
 GameObject* worldPicture(GameObject* parent, const std::string& name, const std::string& sprite, Vec3 pos,
                          Vec2 size, int order) {
-  GameObject* o = GameObject::create(name, parent);
-  o->setLocalPosition(pos);
-  o->addComponent<nv::SpriteRenderer>(sprite, size)->sortingOrder = order;
-  return o;
+  return kit::worldPicture(parent, name, sprite, pos, size, order)->gameObject();
 }
 
 // The boxes, each showing on its front the food it takes.
@@ -189,22 +186,11 @@ void buildTimeup(GameObject* canvas, FoodPackController* game) {
                      .panel;
 }
 
-void buildComplete(GameObject* canvas, FoodPackController* game) {
-  kit::ScoreBoard board = kit::scoreBoard(
-      canvas, "package", [game] { game->OnPlayAgainClick(); }, [game] { game->OnMiniGamesClick(); });
-  game->score = board.score;
-  game->highscore = board.highscore;
-  game->coins = board.coins;
-  game->complete = board.panel;
-}
-
 }  // namespace
 
 void buildFoodPackerScene() {
   kit::camera(Color::rgb(0xe6f7ef));
-  GameObject* background = GameObject::create("background");
-  background->setLocalPosition({0, 0, 5});
-  background->addComponent<nv::SpriteRenderer>("bg_mint", Vec2{11.2f, 19.8f})->sortingOrder = -10;
+  kit::worldBackground("bg_mint");
 
   buildPacks();
   worldPicture(nullptr, "supply", "plate", kSupply + Vec3{0, -0.2f, 0.5f}, {3.3f, 3.3f}, 0);
@@ -221,7 +207,7 @@ void buildFoodPackerScene() {
   // Over the tutorial too, whose copy joins the canvas: a child is never stuck.
   kit::homeButton(kit::canvas("HomeCanvas", 1));
   buildTimeup(canvas, game);
-  buildComplete(canvas, game);
+  kit::scoreBoardOf(canvas, "package", game);
 
   game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
   game->source2 = kit::sound(nullptr, "source2", "");

@@ -178,9 +178,7 @@ nv::ParticleEmitter* sparkle(const std::string& name) {
 void buildMatchingCardsScene() {
   kit::camera(Color::rgb(0xd6f5e3));
   // The world background: a canvas would draw over the cards.
-  GameObject* background = GameObject::create("background");
-  background->setLocalPosition({0, 0, 5});
-  background->addComponent<nv::SpriteRenderer>("bg_mint", Vec2{11.2f, 19.8f})->sortingOrder = -10;
+  kit::worldBackground("bg_mint");
 
   GameObject* holder = GameObject::create("MatchCardController");
   auto* game = holder->addComponent<MatchCardController>();

@@ -40,9 +40,7 @@ constexpr Vec2 kPieceBox{2.5f, 0.68f};
 constexpr float kSpawnHeight = 4;  // where the anchor sits until the first landing moves it
 
 void buildWorld(TowerController* game, GameObject* camera) {
-  GameObject* sky = GameObject::create("sky", camera);
-  sky->setLocalPosition({0, 0, 20});
-  sky->addComponent<nv::SpriteRenderer>("bg_sky", Vec2{11.2f, 19.8f})->sortingOrder = -10;
+  kit::worldBackground("bg_sky", camera, "sky", 20);
 
   // Things the camera climbs past, so a tall tower feels tall.
   struct Decor {
