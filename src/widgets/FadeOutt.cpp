@@ -28,6 +28,6 @@ nv::Routine FadeOutt::Reset() {
 }
 
 void FadeOutt::describe(nv::Inspector& out) const {
-  out.field("img", img ? img->gameObject() : nullptr);
+  out.field("img", img);
   out.field("resetpos", std::vector<float>{resetpos.x, resetpos.y, resetpos.z});
 }

@@ -99,7 +99,7 @@ void StarProgress::FollowCurve(float t, int gained) {
 }
 
 void StarProgress::describe(nv::Inspector& out, int gained) const {
-  out.field("starprogressbar", starprogressbar ? starprogressbar->gameObject() : nullptr);
+  out.field("starprogressbar", starprogressbar);
   out.field(rules_->litSpriteField, litsprite);
   out.field("starprogressvalue",
             std::vector<float>(std::begin(starprogressvalue), std::end(starprogressvalue)));
@@ -107,6 +107,6 @@ void StarProgress::describe(nv::Inspector& out, int gained) const {
   out.field("starinitpos", starinitpos);
   out.field("animstar", animstar);
   out.field("controlpoint", std::vector<float>{controlpoint.x, controlpoint.y, controlpoint.z});
-  out.field("source2", source2 ? source2->gameObject() : nullptr);
+  out.field("source2", source2);
   out.field("starcoll", starcoll);
 }

@@ -34,5 +34,5 @@ void WidgetsDemoControl::describe(nv::Inspector& out) const {
   stars.describe(out, currentgaindstars);
   out.field("staritemcount", Controller::staritemcount);
   out.field("storedstars", storedstars);
-  out.field("apprtexts", apprtexts ? apprtexts->gameObject() : nullptr);
+  out.field("apprtexts", apprtexts);
 }

@@ -253,7 +253,7 @@ void BurgerMaker::OnMiniGamesClick() { Navigation::BackToList(); }
 void BurgerMaker::describe(nv::Inspector& out) const {
   out.field("complete", complete);
   out.field("fail", fail);
-  out.field("eff", eff ? eff->gameObject() : nullptr);
+  out.field("eff", eff);
   out.field("itemref", itemref);
   out.field("tray", tray);
   out.field("wrongmark", wrongmark);
@@ -264,14 +264,14 @@ void BurgerMaker::describe(nv::Inspector& out) const {
   out.field("traypos", std::vector<float>{traypos.x, traypos.y, traypos.z});
   out.field("isrunning", isrunning);
   out.field("_timer", _timer);
-  out.field("timerdisplay", timerdisplay ? timerdisplay->gameObject() : nullptr);
-  out.field("itemservedisp", itemservedisp ? itemservedisp->gameObject() : nullptr);
-  out.field("scoredisp", scoredisp ? scoredisp->gameObject() : nullptr);
-  out.field("hiscoredisp", hiscoredisp ? hiscoredisp->gameObject() : nullptr);
-  out.field("coinsdisp", coinsdisp ? coinsdisp->gameObject() : nullptr);
+  out.field("timerdisplay", timerdisplay);
+  out.field("itemservedisp", itemservedisp);
+  out.field("scoredisp", scoredisp);
+  out.field("hiscoredisp", hiscoredisp);
+  out.field("coinsdisp", coinsdisp);
   out.field("itemserve", itemserve);
-  out.field("source1", source1 ? source1->gameObject() : nullptr);
-  out.field("source2", source2 ? source2->gameObject() : nullptr);
+  out.field("source1", source1);
+  out.field("source2", source2);
   out.field("playbg", playbg);
   out.field("dropsound", dropsound);
   out.field("burgerfinish", burgerfinish);

@@ -420,11 +420,11 @@ void TapFoodControl::describe(nv::Inspector& out) const {
   out.field("holditems", holditems);
   out.field("tempitem", tempitem);
   out.field("pooler", pooler);
-  out.field("animobj", animobj ? animobj->gameObject() : nullptr);
+  out.field("animobj", animobj);
   out.field("movetoid", static_cast<int>(movetoid));
-  out.field("charanims", charanims ? charanims->gameObject() : nullptr);
+  out.field("charanims", charanims);
   out.field("charanimlist", charanimlist);
-  out.field("apprtexts", apprtexts ? apprtexts->gameObject() : nullptr);
+  out.field("apprtexts", apprtexts);
   out.field("actclick", actclick);
   out.field("reclickdelay", reclickdelay);
   out.field("gameholdwithouttimer", gameholdwithouttimer);

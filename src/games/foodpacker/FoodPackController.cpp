@@ -291,11 +291,11 @@ void FoodPackController::describe(nv::Inspector& out) const {
   out.field("apprcounter", apprcounter);
   out.field("apprinitpos", std::vector<float>{apprinitpos.x, apprinitpos.y, apprinitpos.z});
   out.field("animatable", animatable);
-  out.field("inctimecount", inctimecount ? inctimecount->gameObject() : nullptr);
-  out.field("fx1", fx1 ? fx1->gameObject() : nullptr);
-  out.field("appr", appr ? appr->gameObject() : nullptr);
-  out.field("timerdisplay", timerdisplay ? timerdisplay->gameObject() : nullptr);
-  out.field("holdtimertext", holdtimertext ? holdtimertext->gameObject() : nullptr);
+  out.field("inctimecount", inctimecount);
+  out.field("fx1", fx1);
+  out.field("appr", appr);
+  out.field("timerdisplay", timerdisplay);
+  out.field("holdtimertext", holdtimertext);
   out.field("timeup", timeup);
   out.field("complete", complete);
   out.field("helpref", helpref);

@@ -181,13 +181,13 @@ void TowerController::PlayAgainCLick() { Navigation::Replay(); }
 void TowerController::MiniGamesCLick() { Navigation::BackToList(); }
 
 void TowerController::describe(nv::Inspector& out) const {
-  out.field("coinstxt", coinstxt ? coinstxt->gameObject() : nullptr);
-  out.field("displayfx", displayfx ? displayfx->gameObject() : nullptr);
+  out.field("coinstxt", coinstxt);
+  out.field("displayfx", displayfx);
   out.field("complete", complete);
-  out.field("scoretxt", scoretxt ? scoretxt->gameObject() : nullptr);
-  out.field("highscoretxt", highscoretxt ? highscoretxt->gameObject() : nullptr);
-  out.field("allcoinstxt", allcoinstxt ? allcoinstxt->gameObject() : nullptr);
-  out.field("colleffect", colleffect ? colleffect->gameObject() : nullptr);
+  out.field("scoretxt", scoretxt);
+  out.field("highscoretxt", highscoretxt);
+  out.field("allcoinstxt", allcoinstxt);
+  out.field("colleffect", colleffect);
   out.field("sandwitchref", sandwitchref);
   out.field("content", content);
   out.field("helpref", helpref);
@@ -199,11 +199,11 @@ void TowerController::describe(nv::Inspector& out) const {
   out.field("gaincoins", gaincoins);
   out.field("score", score);
   out.field("delaytime", delaytime);
-  out.field("cam", cam ? cam->gameObject() : nullptr);
+  out.field("cam", cam);
   out.field("caminitpos", std::vector<float>{caminitpos.x, caminitpos.y, caminitpos.z});
   out.field("camreset", static_cast<int>(camreset));
-  out.field("source1", source1 ? source1->gameObject() : nullptr);
-  out.field("source2", source2 ? source2->gameObject() : nullptr);
+  out.field("source1", source1);
+  out.field("source2", source2);
   out.field("playbg", playbg);
   out.field("dropeff", dropeff);
   out.field("speed", speed);

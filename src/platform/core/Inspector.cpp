@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
 namespace nv {
@@ -32,6 +33,7 @@ void Inspector::field(const std::string& n, const std::vector<float>& v) {
 void Inspector::field(const std::string& n, const GameObject* o) {
   out_[n] = (o && !o->isDestroyed()) ? nlohmann::json(o->name()) : nlohmann::json();
 }
+void Inspector::field(const std::string& n, const Component* c) { field(n, c ? c->gameObject() : nullptr); }
 void Inspector::field(const std::string& n, const std::vector<GameObject*>& v) {
   auto arr = nlohmann::json::array();
   for (auto* o : v) arr.push_back((o && !o->isDestroyed()) ? nlohmann::json(o->name()) : nlohmann::json());

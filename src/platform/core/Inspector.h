@@ -5,6 +5,7 @@
 
 namespace nv {
 
+class Component;
 class GameObject;
 
 // Collects a component's state fields for the automation `dump` command, under the field names
@@ -26,6 +27,8 @@ class Inspector {
   // An object reference shows as the object's name, or null.
   void field(const std::string& name, const GameObject* object);
   void field(const std::string& name, const std::vector<GameObject*>& objects);
+  // A component reference shows as its object's name, or null.
+  void field(const std::string& name, const Component* component);
 
  private:
   nlohmann::json& out_;
