@@ -14,7 +14,6 @@
 namespace {
 constexpr double kThinkSeconds = 0.45;  // between presses; longer than a layer's drop
 constexpr double kLookSeconds = 0.1;    // when there is nothing to press yet
-constexpr float kSettledScale = 0.999f;
 }  // namespace
 
 BurgerMakerBot::BurgerMakerBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
@@ -28,14 +27,6 @@ bool BurgerMakerBot::chance(double p) {
 int BurgerMakerBot::frames(double seconds) const {
   float step = nv::Engine::get().deltaTime();
   return std::max(1, static_cast<int>(std::lround(seconds / (step > 0 ? step : 1.0 / 60))));
-}
-
-bool BurgerMakerBot::tapWhenSettled(nv::GameObject* button, nv::BotHands& hands) {
-  // The panel's buttons pop in from nothing; a tap on a shrunken one would miss.
-  if (!button || !nv::botview::visible(button) || button->lossyScale().x < kSettledScale ||
-      button->lossyScale().y < kSettledScale)
-    return false;
-  return hands.tap(button);
 }
 
 void BurgerMakerBot::pick(int wanted, nv::BotHands& hands) {
@@ -85,7 +76,7 @@ void BurgerMakerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     bool& seen = complete ? sawComplete_ : sawFail_;
     if (!seen) ++stats.results[complete ? "complete" : "fail"];
     seen = true;
-    if (!tapWhenSettled(nv::botview::find("OnPlayAgainClick"), hands)) hands.wait(frames(kLookSeconds));
+    if (!hands.tapWhenSettled(nv::botview::find("OnPlayAgainClick"))) hands.wait(frames(kLookSeconds));
     return;
   }
 

@@ -29,5 +29,4 @@ class BurgerMakerBot final : public nv::Bot {
   bool chance(double p);
   int frames(double seconds) const;
   void pick(int wanted, nv::BotHands& hands);
-  bool tapWhenSettled(nv::GameObject* button, nv::BotHands& hands);
 };

@@ -19,7 +19,6 @@ constexpr double kReactMinSeconds = 0.8;
 constexpr double kReactMaxSeconds = 1.6;
 constexpr double kLookSeconds = 0.1;  // when there is nothing to do yet
 constexpr int kVideoTries = 3;        // a video that will not show, then "No thanks"
-constexpr float kSettledScale = 0.999f;
 constexpr const char* kBasket = "OnItemClick(-1)";
 
 // The kind a dumped item name stands for; -1 for anything else.
@@ -52,14 +51,6 @@ void FeedTheFoodBot::newRound(nv::GameObject* controller, nv::BotStats& stats) {
   sawTimeup_ = sawComplete_ = videoAsked_ = videoTaken_ = false;
   videoTries_ = 0;
   ++stats.rounds;
-}
-
-bool FeedTheFoodBot::tapWhenSettled(nv::GameObject* button, nv::BotHands& hands) {
-  // The panels' buttons pop in from nothing; a tap on a shrunken one would miss.
-  if (!button || !nv::botview::visible(button) || button->lossyScale().x < kSettledScale ||
-      button->lossyScale().y < kSettledScale)
-    return false;
-  return hands.tap(button);
 }
 
 void FeedTheFoodBot::serve(int front, int kinds, nv::BotHands& hands) {
@@ -116,14 +107,14 @@ void FeedTheFoodBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   if (nv::botview::find("complete")) {
     if (!sawComplete_) ++stats.results["complete"];
     sawComplete_ = true;
-    if (!tapWhenSettled(nv::botview::find("OnPlayAgainClick"), hands)) hands.wait(frames(kLookSeconds));
+    if (!hands.tapWhenSettled(nv::botview::find("OnPlayAgainClick"))) hands.wait(frames(kLookSeconds));
     return;
   }
   if (timeup) {
     if (!sawTimeup_) ++stats.results["timeup"];
     sawTimeup_ = true;
     bool wantVideo = !videoTaken_ && videoTries_ < kVideoTries;
-    bool tapped = tapWhenSettled(nv::botview::find(wantVideo ? "playbtn" : "nothnksbtn"), hands);
+    bool tapped = hands.tapWhenSettled(nv::botview::find(wantVideo ? "playbtn" : "nothnksbtn"));
     if (tapped && wantVideo) {
       ++videoTries_;
       videoAsked_ = true;

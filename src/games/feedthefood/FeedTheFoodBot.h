@@ -35,5 +35,4 @@ class FeedTheFoodBot final : public nv::Bot {
   int frames(double seconds) const;
   void newRound(nv::GameObject* controller, nv::BotStats& stats);
   void serve(int front, int kinds, nv::BotHands& hands);
-  bool tapWhenSettled(nv::GameObject* button, nv::BotHands& hands);
 };

@@ -18,7 +18,6 @@ namespace {
 constexpr double kThinkSeconds = 1.2;
 constexpr double kLookSeconds = 0.1;  // when there is nothing to do yet
 constexpr int kDragMoves = 20;
-constexpr float kSettledScale = 0.999f;
 }  // namespace
 
 FoodPackerBot::FoodPackerBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
@@ -38,14 +37,6 @@ void FoodPackerBot::newRound(nv::GameObject* controller, nv::BotStats& stats) {
   round_ = controller->shared_from_this();
   sawComplete_ = sawTimeup_ = videoAsked_ = false;
   ++stats.rounds;
-}
-
-bool FoodPackerBot::tapWhenSettled(nv::GameObject* button, nv::BotHands& hands) {
-  // The panels' buttons pop in from nothing; a tap on a shrunken one would miss.
-  if (!button || !nv::botview::visible(button) || button->lossyScale().x < kSettledScale ||
-      button->lossyScale().y < kSettledScale)
-    return false;
-  return hands.tap(button);
 }
 
 // Drags the item in view, once it has grown, to a box: its own kind's, or by mistake another.
@@ -104,17 +95,17 @@ void FoodPackerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   if (nv::botview::find("complete")) {
     if (!sawComplete_) ++stats.results["complete"];
     sawComplete_ = true;
-    if (!tapWhenSettled(nv::botview::find("OnPlayAgainClick"), hands)) hands.wait(frames(kLookSeconds));
+    if (!hands.tapWhenSettled(nv::botview::find("OnPlayAgainClick"))) hands.wait(frames(kLookSeconds));
     return;
   }
   if (timeup) {
     sawTimeup_ = true;
     bool tapped = false;
     if (!videoAsked_) {
-      tapped = tapWhenSettled(nv::botview::find("AddExtraTimeClick"), hands);
+      tapped = hands.tapWhenSettled(nv::botview::find("AddExtraTimeClick"));
       videoAsked_ = tapped;
     } else {
-      tapped = tapWhenSettled(nv::botview::find("OnContinueClick"), hands);
+      tapped = hands.tapWhenSettled(nv::botview::find("OnContinueClick"));
     }
     hands.wait(frames(tapped ? kThinkSeconds : kLookSeconds));
     return;

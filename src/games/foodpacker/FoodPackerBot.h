@@ -30,6 +30,5 @@ class FoodPackerBot final : public nv::Bot {
   bool chance(double p);
   int frames(double seconds) const;
   void newRound(nv::GameObject* controller, nv::BotStats& stats);
-  bool tapWhenSettled(nv::GameObject* button, nv::BotHands& hands);
   bool pack(nv::GameObject* controller, nv::BotHands& hands);
 };

@@ -16,7 +16,6 @@ constexpr int kVideoTries = 3;  // then "No thanks"
 constexpr int kFaceChild = 0;
 constexpr int kTickChild = 1;
 constexpr float kFaceShowsPast = 90;  // degrees about y
-constexpr float kSettledScale = 0.999f;
 }  // namespace
 
 MatchingCardsBot::MatchingCardsBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
@@ -132,14 +131,6 @@ void MatchingCardsBot::choose(const std::vector<Card>& cards, nv::BotHands& hand
   hands.wait(frames(kThinkSeconds));
 }
 
-bool MatchingCardsBot::tapWhenSettled(nv::GameObject* button, nv::BotHands& hands) {
-  // The panel's buttons pop in from nothing; a tap on a shrunken one would miss.
-  if (!button || !nv::botview::visible(button) || button->lossyScale().x < kSettledScale ||
-      button->lossyScale().y < kSettledScale)
-    return false;
-  return hands.tap(button);
-}
-
 void MatchingCardsBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   nv::GameObject* controller = nv::botview::find("MatchCardController");
   if (!controller) {
@@ -163,15 +154,15 @@ void MatchingCardsBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   if (complete) {
     if (!sawComplete_) ++stats.results["complete"];
     sawComplete_ = true;
-    if (!tapWhenSettled(nv::botview::find("OnPlayAgainCLick"), hands)) hands.wait(frames(kLookSeconds));
+    if (!hands.tapWhenSettled(nv::botview::find("OnPlayAgainCLick"))) hands.wait(frames(kLookSeconds));
     return;
   }
   if (fail) {
     if (!sawFail_) ++stats.results["fail"];
     sawFail_ = true;
     bool tapped = videoTries_ < kVideoTries
-                      ? tapWhenSettled(nv::botview::find("OnWatchVidToGetStepsClick"), hands)
-                      : tapWhenSettled(nv::botview::find("OnNoThanksClick"), hands);
+                      ? hands.tapWhenSettled(nv::botview::find("OnWatchVidToGetStepsClick"))
+                      : hands.tapWhenSettled(nv::botview::find("OnNoThanksClick"));
     if (tapped && videoTries_ < kVideoTries) {
       ++videoTries_;
       videoAsked_ = true;

@@ -50,5 +50,4 @@ class MatchingCardsBot final : public nv::Bot {
   void newRound(nv::GameObject* controller, nv::BotStats& stats);
   std::vector<Card> look(int level);
   void choose(const std::vector<Card>& cards, nv::BotHands& hands);
-  bool tapWhenSettled(nv::GameObject* button, nv::BotHands& hands);
 };

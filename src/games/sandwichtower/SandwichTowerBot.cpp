@@ -20,7 +20,6 @@ constexpr float kSteadyError = 0.12f;
 constexpr float kWobble = 2.4f;
 // A child taps somewhere during the slide, never after the piece has gone.
 constexpr float kReach = SandwitchProp::kFarSide - 0.1f;
-constexpr float kSettledScale = 0.999f;
 constexpr const char* kPiece = "Sandwitch";
 
 float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
@@ -56,14 +55,6 @@ void SandwichTowerBot::checkPieces(const nlohmann::json& game, int alive) {
   if (why.empty()) return;
   reported_ = true;
   nv::Log::write("sandwich tower: " + why);
-}
-
-bool SandwichTowerBot::tapWhenSettled(nv::GameObject* button, nv::BotHands& hands) {
-  // The panel's buttons pop in from nothing; a tap on a shrunken one would miss.
-  if (!button || !nv::botview::visible(button) || button->lossyScale().x < kSettledScale ||
-      button->lossyScale().y < kSettledScale)
-    return false;
-  return hands.tap(button);
 }
 
 void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
@@ -103,7 +94,7 @@ void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   if (nv::botview::find("complete")) {
     if (!sawComplete_) ++stats.results["complete"];
     sawComplete_ = true;
-    if (!tapWhenSettled(nv::botview::find("PlayAgainCLick"), hands)) hands.wait(kLookFrames);
+    if (!hands.tapWhenSettled(nv::botview::find("PlayAgainCLick"))) hands.wait(kLookFrames);
     return;
   }
   if (game.value("failed", false) || !sliding || !top || tappedFor_ == turn) {

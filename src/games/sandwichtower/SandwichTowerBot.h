@@ -36,5 +36,4 @@ class SandwichTowerBot final : public nv::Bot {
   void newRound(nv::GameObject* controller, nv::BotStats& stats);
   void drawAim(int piece);
   void checkPieces(const nlohmann::json& game, int alive);
-  bool tapWhenSettled(nv::GameObject* button, nv::BotHands& hands);
 };

@@ -23,6 +23,14 @@ bool BotHands::tap(const GameObject* object) {
   return true;
 }
 
+bool BotHands::tapWhenSettled(const GameObject* button) {
+  constexpr float kSettledScale = 0.999f;
+  if (!button || !botview::visible(button) || button->lossyScale().x < kSettledScale ||
+      button->lossyScale().y < kSettledScale)
+    return false;
+  return tap(button);
+}
+
 void BotHands::drag(Vec2 from, Vec2 to, int moves) {
   ++moves_;
   if (moves < 1) moves = 1;

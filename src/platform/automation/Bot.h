@@ -28,6 +28,9 @@ class BotHands {
   void tap(Vec2 at);
   // A tap on the object's on-screen centre; false (nothing queued) when it is not on screen.
   bool tap(const GameObject* object);
+  // The same, once the object shows at its full size: panels pop their buttons in from nothing,
+  // and a tap on a shrunken one would miss. False (nothing queued) before that.
+  bool tapWhenSettled(const GameObject* button);
   // Down at `from`, `moves` moves ending on `to`, up at `to`.
   void drag(Vec2 from, Vec2 to, int moves);
   void back();
