@@ -2,6 +2,7 @@
 // whole, never served for a picture added after the store opened or for another program.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "platform/core/Events.h"
+#include "platform/core/Log.h"
 #include "platform/render/Painting.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/Renderer.h"
@@ -162,6 +165,68 @@ TEST_F(ArtStoreTest, AnotherStampEmptiesTheFolderOfPicturesOnly) {
   EXPECT_FALSE(ArtStore::open(dir(), "")) << "a program that cannot say what it is keeps nothing";
   // The program is named by its linker build id, which changes with its code.
   EXPECT_EQ(ArtStore::currentStamp("").rfind("program build ", 0), 0u) << ArtStore::currentStamp("");
+}
+
+// Log lines the store wrote while `body` ran.
+template <typename Body>
+std::vector<std::string> loggedBy(Body body) {
+  Log::setQuiet(true);
+  PlatformEvents::setRecording(true);
+  PlatformEvents::clear();
+  body();
+  std::vector<std::string> lines;
+  for (const auto& e : PlatformEvents::take())
+    if (e["type"] == "log") lines.push_back(e["text"].get<std::string>());
+  PlatformEvents::setRecording(false);
+  Log::setQuiet(false);
+  return lines;
+}
+
+TEST_F(ArtStoreTest, ANamedPipeInPlaceOfAKeptFileIsMadeAgainWithoutWaiting) {
+  Pictures::add("kept_piped", square(0x12c034));
+  fs::create_directories(dir());
+  ASSERT_EQ(mkfifo((fs::path(dir()) / "stamp").c_str(), 0600), 0);
+  const std::string key = keyOf("kept_piped");
+  ASSERT_EQ(mkfifo(file(key).c_str(), 0600), 0);
+  std::vector<std::string> lines = loggedBy([&] {
+    ASSERT_TRUE(keepPicturesBetweenLaunches(dir()));
+    EXPECT_EQ(centre(sdl::spriteArt("kept_piped")), 0x12c034u);
+  });
+  ASSERT_EQ(lines.size(), 2u) << "one line for the stamp, one for the picture";
+  for (const std::string& line : lines) EXPECT_NE(line.find("not a regular file"), std::string::npos) << line;
+  EXPECT_TRUE(fs::is_regular_file(fs::path(dir()) / "stamp"));
+  SpriteArt back;
+  const int none[4] = {0, 0, 0, 0};
+  EXPECT_TRUE(ArtStore::load(key, none, back)) << "written in the pipe's place";
+}
+
+TEST_F(ArtStoreTest, EmptyingNeverReachesFilesTheStoreDidNotWrite) {
+  Pictures::add("kept_own", square(0x12c034));
+  ASSERT_TRUE(ArtStore::open(dir(), "program A"));
+  ArtStore::save("own", sdl::spriteArt("kept_own"));
+  const fs::path photos = temp_.path() / "photos";
+  fs::create_directories(photos);
+  std::ofstream(photos / "holiday.art") << "a drawing of the user's";
+  std::ofstream(fs::path(dir()) / "named-like-ours.art") << "not written by the store";
+  fs::create_symlink(photos / "holiday.art", fs::path(dir()) / "linked.art");
+  ASSERT_TRUE(ArtStore::open(dir(), "program B"));
+  EXPECT_FALSE(fs::exists(file("own")));
+  EXPECT_TRUE(fs::exists(fs::path(dir()) / "named-like-ours.art"));
+  EXPECT_TRUE(fs::is_symlink(fs::path(dir()) / "linked.art"));
+  EXPECT_TRUE(fs::exists(photos / "holiday.art"));
+
+  // A linked folder is not used at all: emptying it would empty what it points at, even a
+  // picture the store once wrote there.
+  ASSERT_TRUE(ArtStore::open(photos.string(), "program A"));
+  ArtStore::save("own", sdl::spriteArt("kept_own"));
+  const fs::path linked = temp_.path() / "linked-pictures";
+  fs::create_directory_symlink(photos, linked);
+  std::vector<std::string> lines =
+      loggedBy([&] { EXPECT_FALSE(ArtStore::open(linked.string(), "program C")); });
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("symbolic link"), std::string::npos) << lines[0];
+  EXPECT_TRUE(fs::exists(photos / "own.art")) << "a picture in the linked folder is left too";
+  EXPECT_TRUE(fs::exists(photos / "holiday.art"));
 }
 
 TEST_F(ArtStoreTest, AFolderThatCannotBeMadeLeavesTheStoreOff) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -324,6 +326,62 @@ TEST_F(SpokenLines, WithoutTheSpeechProgramALineIsSilentAfterOneLogLine) {
   EXPECT_TRUE(b.samples.empty());
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_NE(logged[0]["text"].get<std::string>().find("espeak-ng"), std::string::npos) << logged[0];
+}
+
+TEST_F(SpokenLines, AKeptFileUnlikeWhatTheGameMakesIsSpokenAgainWithItsReason) {
+  const std::string line = "Pack the box!";
+  Speech::Result first = Speech::say(line);
+  ASSERT_FALSE(first.samples.empty()) << first.whyNot;
+  std::filesystem::path kept;
+  for (auto& entry : std::filesystem::recursive_directory_iterator(dir_))
+    if (entry.path().extension() == ".wav") kept = entry.path();
+  ASSERT_FALSE(kept.empty());
+  auto plant = [&](const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::remove(kept);
+    std::ofstream(kept, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* reason;
+  } cases[] = {
+      // At 1 Hz twenty thousand samples would play for hours.
+      {"1 Hz", [&] { plant(synth::wavFile(std::vector<std::int16_t>(20000, 1000), 1)); }, "rate is 1 Hz"},
+      {"header only", [&] { plant(synth::wavFile({}, 22050)); }, "no sound"},
+      {"longer than any line",
+       [&] { plant(synth::wavFile(std::vector<std::int16_t>(22050 * 40, 1), 22050)); }, "larger than"},
+      {"a click", [&] { plant(synth::wavFile(std::vector<std::int16_t>(100, 1), 22050)); }, "lasts 0.00 s"},
+      {"not a wav",
+       [&] {
+         plant({'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
+       },
+       "not a mono"},
+      {"a named pipe",
+       [&] {
+         std::filesystem::remove(kept);
+         ASSERT_EQ(mkfifo(kept.c_str(), 0600), 0);
+       },
+       "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    Log::setQuiet(true);
+    PlatformEvents::setRecording(true);
+    PlatformEvents::clear();
+    Speech::Result again = Speech::say(line);
+    std::vector<std::string> logged;
+    for (const nlohmann::json& e : PlatformEvents::take())
+      if (e["type"] == "log") logged.push_back(e["text"]);
+    PlatformEvents::setRecording(false);
+    Log::setQuiet(false);
+    EXPECT_EQ(again.samples, first.samples) << again.whyNot;
+    EXPECT_EQ(again.sampleRate, first.sampleRate);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find(c.reason), std::string::npos) << logged[0];
+    EXPECT_TRUE(std::filesystem::is_regular_file(kept)) << "made again in its place";
+  }
 }
 
 TEST(SpeechWav, OnlyMono16BitPcmIsRead) {

@@ -15,6 +15,7 @@
 extern char** environ;
 #endif
 
+#include "platform/core/Log.h"
 #include "platform/storage/Files.h"
 
 namespace nv {
@@ -27,6 +28,11 @@ bool speechOn = false;  // Audio::init turns it on with a real device
 const char* const kVoice = "en-us+f3";
 const char* const kSpeed = "140";
 const char* const kPitch = "60";
+// What espeak-ng makes of a line in that voice; a kept file unlike it is spoken again.
+constexpr int kSpokenRate = 22050;
+constexpr double kMinSpokenSeconds = 0.05;
+constexpr double kMaxSpokenSeconds = 30;  // a prompt is a few words
+constexpr std::size_t kMaxWavBytes = static_cast<std::size_t>(kMaxSpokenSeconds * kSpokenRate) * 2 + 4096;
 
 std::uint32_t le32(const std::vector<std::uint8_t>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
@@ -123,6 +129,38 @@ bool Speech::readWav(const std::vector<std::uint8_t>& b, Result& out) {
   return false;
 }
 
+std::string Speech::unusable(const Result& clip) {
+  if (clip.sampleRate != kSpokenRate)
+    return "its rate is " + std::to_string(clip.sampleRate) + " Hz, not " + std::to_string(kSpokenRate);
+  if (clip.samples.empty()) return "it holds no sound";
+  const double seconds = static_cast<double>(clip.samples.size()) / clip.sampleRate;
+  if (seconds >= kMinSpokenSeconds && seconds <= kMaxSpokenSeconds) return "";
+  char text[96];
+  std::snprintf(text, sizeof text, "it lasts %.2f s, not %.2f to %.0f s", seconds, kMinSpokenSeconds,
+                kMaxSpokenSeconds);
+  return text;
+}
+
+#if !defined(__EMSCRIPTEN__)
+namespace {
+// The samples of the wav file at `path` when they are a usable spoken line; else `whyNot` says why
+// (empty when there is no file).
+bool readSpoken(const std::string& path, Speech::Result& out, std::string& whyNot) {
+  std::vector<std::uint8_t> bytes;
+  out = Speech::Result{};
+  if (!readWholeFile(path, bytes, kMaxWavBytes, &whyNot)) return false;
+  if (!Speech::readWav(bytes, out)) {
+    whyNot = "it is not a mono 16-bit wav file";
+  } else {
+    whyNot = Speech::unusable(out);
+  }
+  if (whyNot.empty()) return true;
+  out = Speech::Result{};
+  return false;
+}
+}  // namespace
+#endif
+
 Speech::Result Speech::say(const std::string& text) {
   Result result;
   if (text.empty() || text[0] == '-') {
@@ -138,8 +176,10 @@ Speech::Result Speech::say(const std::string& text) {
   std::snprintf(name, sizeof name, "%016llx.wav", static_cast<unsigned long long>(fingerprint(key)));
   const std::string dir = cacheDir();
   const std::string path = dir + "/" + name;
-  std::vector<std::uint8_t> bytes;
-  if (readWholeFile(path, bytes) && readWav(bytes, result)) return result;
+  std::string whyNot;
+  if (readSpoken(path, result, whyNot)) return result;
+  if (!whyNot.empty())
+    Log::write("the kept spoken line " + path + " is not used (" + whyNot + "); it is made again");
 
   makeDirs(dir);
   // Written aside and renamed, so a second game running at the same time never reads half a file.
@@ -148,12 +188,13 @@ Speech::Result Speech::say(const std::string& text) {
     ::unlink(part.c_str());
     return result;
   }
-  if (!readWholeFile(part, bytes) || !readWav(bytes, result)) {
+  if (!readSpoken(part, result, whyNot)) {
     ::unlink(part.c_str());
     result = Result{};
-    result.whyNot = "espeak-ng wrote no usable sound";
+    result.whyNot = "espeak-ng wrote no usable sound: " + (whyNot.empty() ? std::string("no file") : whyNot);
     return result;
   }
+  // Renaming replaces whatever held the name, a named pipe included.
   if (std::rename(part.c_str(), path.c_str()) != 0) ::unlink(part.c_str());
 #endif
   return result;

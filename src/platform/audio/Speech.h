@@ -27,6 +27,9 @@ class Speech {
   static std::string cacheDir();
   // A wav file's mono 16-bit samples; false when it is not one.
   static bool readWav(const std::vector<std::uint8_t>& bytes, Result& out);
+  // Why samples read from a kept file are not a line the game would make (rate, length); empty
+  // when they are.
+  static std::string unusable(const Result& clip);
 };
 
 }  // namespace nv

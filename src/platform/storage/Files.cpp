@@ -1,24 +1,50 @@
 #include "platform/storage/Files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace nv {
 
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t limit) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t limit,
+                   std::string* whyNot) {
+  auto fail = [&](const std::string& why) {
+    if (whyNot) *whyNot = why;
+    return false;
+  };
+  if (whyNot) whyNot->clear();
   struct stat st {};
-  bool ok = fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-            static_cast<unsigned long long>(st.st_size) <= limit;
-  if (ok) {
+  // Checked before opening too: opening a device may do something by itself.
+  if (::stat(path.c_str(), &st) != 0) return fail(errno == ENOENT ? "" : std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
+  // Without O_NONBLOCK a named pipe in the file's place would wait for a writer for ever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return fail(errno == ENOENT ? "" : std::strerror(errno));
+  std::string why;
+  if (fstat(fd, &st) != 0) why = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode)) why = "it is not a regular file";
+  else if (st.st_size == 0) why = "it is empty";
+  else if (static_cast<unsigned long long>(st.st_size) > limit)
+    why = "it is larger than " + std::to_string(limit) + " bytes";
+  if (why.empty()) {
     out.resize(static_cast<std::size_t>(st.st_size));
-    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+    std::size_t got = 0;
+    while (got < out.size()) {
+      ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        why = n < 0 ? std::strerror(errno) : "it shrank while it was read";
+        break;
+      }
+      got += static_cast<std::size_t>(n);
+    }
   }
-  std::fclose(f);
-  return ok;
+  ::close(fd);
+  return why.empty() || fail(why);
 }
 
 bool writeFileReplacing(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -7,9 +7,12 @@
 
 namespace nv {
 
-// A regular, non-empty file of at most `limit` bytes, read whole; false otherwise.
+// A regular, non-empty file of at most `limit` bytes, read whole; false otherwise, with `whyNot`
+// (when given) saying why, or left empty when there is no such file. Never waits: a named pipe or
+// a device in the file's place is refused, not opened for reading.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
-                   std::size_t limit = std::numeric_limits<std::size_t>::max());
+                   std::size_t limit = std::numeric_limits<std::size_t>::max(),
+                   std::string* whyNot = nullptr);
 
 // Written beside `path` and renamed over it, so a reader (another running game, the next launch
 // after a crash) sees the old file or the new one, never half of one.

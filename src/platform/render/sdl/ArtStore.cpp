@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #if defined(__linux__)
 #include <elf.h>
 #include <link.h>
@@ -77,16 +79,41 @@ struct Reader {
   }
 };
 
+// Whether the regular file at `path` (never followed through a link) starts as this store's
+// pictures do; a file of the same name that this store did not write is left alone.
+bool startsAsOurs(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st {};
+  char head[sizeof kMagic] = {};
+  bool ours = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, head, sizeof head) == sizeof head &&
+              std::memcmp(head, kMagic, sizeof kMagic) == 0;
+  ::close(fd);
+  return ours;
+}
+
 // Only what this store writes is removed: its pictures (all of them, or none) and the temporary
-// files a crash left behind.
+// files a crash left behind. A link is never followed, nor anything in the folder removed that
+// this store did not write.
 void tidyFolder(const std::string& dir, bool pictures) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     std::string name = entry.path().filename().string();
     bool temporary = name.find(std::string(kSuffix) + kReplacingSuffix) != std::string::npos;
     bool picture = name.size() > 4 && name.compare(name.size() - 4, 4, kSuffix) == 0;
-    if ((temporary || (pictures && picture)) && entry.is_regular_file(ec)) fs::remove(entry.path(), ec);
+    if (!temporary && !(pictures && picture)) continue;
+    // A temporary file is named by this store alone, and may be cut before its first bytes.
+    bool regular = entry.is_regular_file(ec) && !entry.is_symlink(ec);
+    if (regular && (temporary || startsAsOurs(entry.path().string()))) fs::remove(entry.path(), ec);
   }
+}
+
+// The kept file of a picture or the stamp is something else than a file (a named pipe, a folder):
+// it is made again, once said.
+void sayNotAFile(const std::string& path, const std::string& why) {
+  if (!why.empty())
+    Log::once("art-store-odd " + path,
+              "the picture cache's " + path + " cannot be read (" + why + "); it is made again");
 }
 
 #if defined(__linux__)
@@ -145,15 +172,22 @@ bool ArtStore::open(const std::string& dir, const std::string& stamp) {
   close();
   if (stamp.empty()) return false;
   std::error_code ec;
+  // Emptying a linked folder would remove what the link points at: someone else's files.
+  if (fs::is_symlink(dir, ec)) {
+    Log::write("pictures are not kept between launches: " + dir + " is a symbolic link");
+    return false;
+  }
   fs::create_directories(dir, ec);
-  if (ec || !fs::is_directory(dir, ec)) {
+  if (ec || !fs::is_directory(fs::symlink_status(dir, ec))) {
     Log::write("pictures are not kept between launches: cannot make " + dir);
     return false;
   }
   state().dir = dir;
   std::string stampPath = dir + "/" + kStampFile;
   std::vector<Uint8> old;
-  bool same = readWholeFile(stampPath, old, 4096) && std::string(old.begin(), old.end()) == stamp;
+  std::string why;
+  bool same = readWholeFile(stampPath, old, 4096, &why) && std::string(old.begin(), old.end()) == stamp;
+  sayNotAFile(stampPath, why);
   tidyFolder(dir, !same);
   if (!same) {
     if (!writeFileReplacing(stampPath, std::vector<Uint8>(stamp.begin(), stamp.end()))) {
@@ -173,7 +207,11 @@ bool ArtStore::isOpen() { return state().open; }
 bool ArtStore::load(const std::string& key, const int border[4], SpriteArt& art) {
   if (!state().open) return false;
   std::vector<Uint8> bytes;
-  if (!readWholeFile(fileOf(key), bytes, size_t{kMaxSide} * kMaxSide * 4 + 64)) return false;
+  std::string why;
+  if (!readWholeFile(fileOf(key), bytes, size_t{kMaxSide} * kMaxSide * 4 + 64, &why)) {
+    sayNotAFile(fileOf(key), why);
+    return false;
+  }
   Reader in{bytes};
   char magic[sizeof kMagic];
   if (!in.take(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) return false;
