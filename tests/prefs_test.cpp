@@ -22,6 +22,7 @@
 #include "platform/core/Subsystems.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/WaitingStore.h"
 #include "platform/storage/sqlite/SqliteStore.h"
 
 namespace nv {
@@ -317,7 +318,7 @@ TEST_F(StorageTest, UnusableLocationFallsBackToMemory) {
     std::vector<std::string> log = takeLogLines();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find(location.named.string()), std::string::npos) << log[0];
-    EXPECT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+    EXPECT_NE(dynamic_cast<WaitingStore*>(store.get()), nullptr) << "tried again later";
     store->setInt("NomviaCoins", 15);
     EXPECT_EQ(store->getInt("NomviaCoins", 0), 15);
   }
@@ -443,7 +444,7 @@ TEST_F(StorageTest, AJournalNameTakenByADirectoryKeepsTheStoredValuesReadable) {
   std::vector<std::string> log = takeLogLines();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find(settingsFile().string()), std::string::npos) << log[0];
-  EXPECT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+  EXPECT_NE(dynamic_cast<WaitingStore*>(store.get()), nullptr);
   EXPECT_EQ(store->entries(), (SettingEntries{{"Nomvia2help", "done"s}, {"NomviaCoins", 40}}));
   store->setInt("NomviaCoins", 45);
   EXPECT_EQ(store->getInt("NomviaCoins", 0), 45) << "writes last for the session";

@@ -65,4 +65,27 @@ std::string CheckWrite(const std::string& key, const std::optional<nv::SettingVa
   return "";
 }
 
+void InstallMergeRules() {
+  for (const Rule& rule : rules()) {
+    if (rule.isString) continue;
+    bool total = std::string(rule.key) == Controller::kCoins;
+    // Levels are not checked for direction (an edited one may be played lower) but never go back.
+    nv::Prefs::setMergeRule(rule.key, total ? nv::MergeRule::Add : nv::MergeRule::KeepHighest);
+  }
+}
+
+std::string OutOfRange(const nv::SettingEntries& stored) {
+  std::string named;
+  for (const Rule& rule : rules()) {
+    auto it = stored.find(rule.key);
+    if (rule.isString || it == stored.end()) continue;
+    const int* value = std::get_if<int>(&it->second);
+    if (!value || (*value >= rule.min && *value <= rule.max)) continue;
+    named += (named.empty() ? "" : ", ") + std::string(rule.key) + " " + std::to_string(*value) + " (" +
+             std::to_string(rule.min) + ".." + std::to_string(rule.max) + ")";
+  }
+  if (named.empty()) return "";
+  return "stored progress out of its range, played within it: " + named;
+}
+
 }  // namespace StoredKeyRules

@@ -11,4 +11,12 @@ namespace StoredKeyRules {
 // the write keeps the rules. Keys without a rule (a newer game's) are let through.
 std::string CheckWrite(const std::string& key, const std::optional<nv::SettingValue>& before,
                        const std::optional<nv::SettingValue>& after);
+
+// How each progress key joins a value another game on the same data stored meanwhile: coins are
+// a total that adds, high scores, stars, levels and the help counter keep the higher value.
+void InstallMergeRules();
+
+// One log line naming every stored progress value outside its range (edited in from outside),
+// which the games play within range; empty when there is none.
+std::string OutOfRange(const nv::SettingEntries& stored);
 }  // namespace StoredKeyRules

@@ -87,8 +87,9 @@ class TourBot final : public nv::Bot {
 
 // The progress figures of the summary, from the store at the first frame and at the end.
 struct Progress {
-  int coins = 0, stars = 0;
-  static int Stars() { return Controller::G1Stars() + Controller::G2Stars(); }
+  long long coins = 0, stars = 0;
+  // Edited stored values may be anything up to the largest int: summed wide.
+  static long long Stars() { return static_cast<long long>(Controller::G1Stars()) + Controller::G2Stars(); }
 };
 
 nv::AutoRunner::Setup baseSetup(const std::string& game) {
@@ -102,7 +103,7 @@ nv::AutoRunner::Setup baseSetup(const std::string& game) {
     start->stars = Progress::Stars();
   };
   setup.summary = [start](nlohmann::ordered_json& line) {
-    line["coins_gained"] = static_cast<long long>(Controller::Coins()) - start->coins;
+    line["coins_gained"] = Controller::Coins() - start->coins;
     line["stars_gained"] = Progress::Stars() - start->stars;
   };
   return setup;

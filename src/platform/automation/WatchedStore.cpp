@@ -44,4 +44,12 @@ void WatchedStore::deleteKey(const std::string& key) {
   report(key, before, std::nullopt);
 }
 
+void WatchedStore::flush() { inner_->flush(); }
+
+void WatchedStore::change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
+  auto before = current(key);
+  inner_->change(key, seen, value);
+  report(key, before, current(key));
+}
+
 }  // namespace nv

@@ -23,6 +23,8 @@ class WatchedStore final : public SettingsStore {
   bool hasKey(const std::string& key) override;
   void deleteKey(const std::string& key) override;
   SettingEntries entries() override;
+  void flush() override;
+  void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) override;
 
  private:
   std::unique_ptr<SettingsStore> inner_;

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/storage/WaitingStore.h"
 #include "platform/storage/sqlite/SqliteStore.h"
 
 namespace nv {
@@ -23,6 +24,8 @@ constexpr const char* kAppFolder = "nomvia";
 constexpr int kMaxAsideNames = 1000;
 const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 constexpr const char* kInMemory = "progress is kept in memory for this session";
+constexpr const char* kWaiting =
+    "progress is kept in memory and saved as soon as the file can be used (tried again every second)";
 
 bool isAbsolute(const char* path) { return path && path[0] == '/'; }
 
@@ -96,31 +99,32 @@ std::string defaultDataDir() {
   return (fs::path(home) / ".local" / "share" / kAppFolder).string();
 }
 
-std::unique_ptr<SettingsStore> openStore(const std::string& dir) {
-  if (dir.empty()) {
-    Log::write(std::string("no data directory is known (set HOME or XDG_DATA_HOME); ") + kInMemory);
-    return inMemory();
-  }
+namespace {
+
+// One try at the store of `dir`. Without a store, `problem` is its one log line (without what
+// happens next) and `readable` what could still be read.
+std::unique_ptr<SqliteStore> tryOpening(const std::string& dir, SqliteStore::Timeouts timeouts,
+                                        std::string& problem, SettingEntries& readable) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec || !fs::is_directory(dir)) {
     std::string reason = ec ? ec.message() : "it is not a directory";
-    Log::write("cannot create the data directory " + dir + " (" + reason + "); " + kInMemory);
-    return inMemory();
+    problem = "cannot create the data directory " + dir + " (" + reason + ")";
+    return nullptr;
   }
 
   const std::string path = (fs::path(dir) / kSettingsFileName).string();
-  SqliteStore::Opening opening = SqliteStore::open(path);
+  SqliteStore::Opening opening = SqliteStore::open(path, timeouts);
   switch (opening.outcome) {
     case SqliteStore::Outcome::Opened:
       return std::move(opening.store);
     case SqliteStore::Outcome::ReadOnly:
-      Log::write("cannot write the settings file " + path + " (" + opening.reason +
-                 "); its settings are read and " + kInMemory);
-      return inMemory(std::move(opening.readable));
+      problem = "cannot write the settings file " + path + " (" + opening.reason + "); its settings are read";
+      readable = std::move(opening.readable);
+      return nullptr;
     case SqliteStore::Outcome::CannotOpen:
-      Log::write("cannot open the settings file " + path + " (" + opening.reason + "); " + kInMemory);
-      return inMemory();
+      problem = "cannot open the settings file " + path + " (" + opening.reason + ")";
+      return nullptr;
     case SqliteStore::Outcome::Damaged:
       break;
   }
@@ -129,19 +133,41 @@ std::unique_ptr<SettingsStore> openStore(const std::string& dir) {
   std::string error;
   std::optional<std::string> aside = moveAside(path, error);
   if (!aside) {
-    Log::write("the settings file " + path + " is damaged (" + damage + ") and cannot be moved aside (" +
-               error + "); it is left as it is and " + kInMemory);
-    return inMemory();
+    problem = "the settings file " + path + " is damaged (" + damage + ") and cannot be moved aside (" +
+              error + "); it is left as it is";
+    return nullptr;
   }
-  SqliteStore::Opening fresh = SqliteStore::open(path);
+  SqliteStore::Opening fresh = SqliteStore::open(path, timeouts);
   if (fresh.outcome != SqliteStore::Outcome::Opened) {
-    Log::write("the settings file " + path + " was damaged (" + damage + "); it was moved to " + *aside +
-               ", but a fresh one cannot be used (" + fresh.reason + "); " + kInMemory);
-    return inMemory(std::move(fresh.readable));
+    problem = "the settings file " + path + " was damaged (" + damage + "); it was moved to " + *aside +
+              ", but a fresh one cannot be used (" + fresh.reason + ")";
+    readable = std::move(fresh.readable);
+    return nullptr;
   }
   Log::write("the settings file " + path + " was damaged (" + damage + "); it was moved to " + *aside +
              " and a fresh one was started");
   return std::move(fresh.store);
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> openStore(const std::string& dir) {
+  if (dir.empty()) {
+    Log::write(std::string("no data directory is known (set HOME or XDG_DATA_HOME); ") + kInMemory);
+    return inMemory();
+  }
+  std::string problem;
+  SettingEntries readable;
+  if (auto store = tryOpening(dir, SqliteStore::Timeouts{}, problem, readable)) return store;
+  const std::string path = (fs::path(dir) / kSettingsFileName).string();
+  Log::write(problem + "; " + kWaiting);
+  // Later tries stay quiet: the one line above stands until the file opens.
+  auto attempt = [dir](int waitMs) -> std::unique_ptr<SettingsStore> {
+    std::string ignored;
+    SettingEntries unused;
+    return tryOpening(dir, {.openMs = waitMs}, ignored, unused);
+  };
+  return std::make_unique<WaitingStore>(path, std::move(readable), attempt);
 }
 
 }  // namespace nv

@@ -15,8 +15,9 @@ std::string defaultDataDir();
 
 // The store to install for `dir`, creating the directory with its parents. Never fails: when the
 // settings file is damaged it is moved aside next to itself (kept, never overwritten) and a fresh
-// one is started; when the directory or the file cannot be written the game runs on a MemoryStore
-// holding whatever could still be read. Each fallback writes exactly one log line.
+// one is started; when the directory or the file cannot be used (a lock held on, a full disk, no
+// write access) the game runs on a WaitingStore holding whatever could still be read, which keeps
+// trying and saves the session once the file can be used. Each fallback writes exactly one log line.
 std::unique_ptr<SettingsStore> openStore(const std::string& dir);
 
 }  // namespace nv

@@ -1,8 +1,46 @@
 #include "platform/storage/Prefs.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace nv {
+
+namespace {
+std::map<std::string, MergeRule>& mergeRules() {
+  static std::map<std::string, MergeRule> rules;
+  return rules;
+}
+
+const int* intOf(const MaybeSetting& value) { return value ? std::get_if<int>(&*value) : nullptr; }
+}  // namespace
+
+MaybeSetting mergeChange(const std::string& key, const MaybeSetting& seen, const MaybeSetting& mine,
+                         const MaybeSetting& stored) {
+  if (stored == seen) return mine;
+  MergeRule rule = Prefs::mergeRule(key);
+  if (rule == MergeRule::Replace) return mine;
+  const int* storedInt = intOf(stored);
+  const int* mineInt = intOf(mine);
+  // Progress is never deleted or turned into text by a writer that saw something else.
+  if ((stored && !storedInt) || (mine && !mineInt)) return mine;
+  if (!mineInt) return stored;
+  if (!storedInt) return mine;
+  if (rule == MergeRule::KeepHighest) return std::max(*storedInt, *mineInt);
+  const int* seenInt = intOf(seen);
+  long long sum = static_cast<long long>(*storedInt) + *mineInt - (seenInt ? *seenInt : 0);
+  sum = std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  return static_cast<int>(sum);
+}
+
+void SettingsStore::change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
+  SettingEntries all = entries();
+  auto it = all.find(key);
+  MaybeSetting merged = mergeChange(key, seen, value, it == all.end() ? MaybeSetting() : it->second);
+  if (!merged) deleteKey(key);
+  else if (const int* number = std::get_if<int>(&*merged)) setInt(key, *number);
+  else setString(key, std::get<std::string>(*merged));
+}
 
 int MemoryStore::getInt(const std::string& key, int fallback) {
   auto it = values_.find(key);
@@ -51,6 +89,12 @@ bool Prefs::hasKey(const std::string& key) { return store().hasKey(key); }
 void Prefs::deleteKey(const std::string& key) { store().deleteKey(key); }
 SettingEntries Prefs::entries() { return store().entries(); }
 void Prefs::flush() { store().flush(); }
+
+void Prefs::setMergeRule(const std::string& key, MergeRule rule) { mergeRules()[key] = rule; }
+MergeRule Prefs::mergeRule(const std::string& key) {
+  auto it = mergeRules().find(key);
+  return it == mergeRules().end() ? MergeRule::Replace : it->second;
+}
 
 namespace detail {
 void storageFrameStep() { Prefs::flush(); }

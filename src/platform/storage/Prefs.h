@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -11,6 +12,22 @@ namespace nv {
 using SettingValue = std::variant<int, std::string>;
 // Every stored setting, in bytewise key order.
 using SettingEntries = std::map<std::string, SettingValue>;
+// A setting that may be absent.
+using MaybeSetting = std::optional<SettingValue>;
+
+// How a change joins a value that someone else stored since the writer read it: another process
+// or browser tab on the same data, or the file the session waited for. A change made over the
+// value it read is stored unchanged, whatever its rule.
+enum class MergeRule {
+  Replace,      // the later write wins (switches, marks)
+  Add,          // a total: the writer's difference is applied to the stored value (coins)
+  KeepHighest,  // never goes back: the higher of the two (high scores, stars, levels)
+};
+
+// What `key` holds after a writer that read `seen` writes `mine` over `stored` (empty: absent,
+// also for a deletion), by the key's rule.
+MaybeSetting mergeChange(const std::string& key, const MaybeSetting& seen, const MaybeSetting& mine,
+                         const MaybeSetting& stored);
 
 // A persistent key-value store of ints and strings. A key holds one type at a time: read as the
 // other type it is absent (the fallback comes back), while hasKey() stays true. Writing a key with
@@ -25,8 +42,14 @@ class SettingsStore {
   virtual bool hasKey(const std::string& key) = 0;
   virtual void deleteKey(const std::string& key) = 0;
   virtual SettingEntries entries() = 0;
-  // Writes again what could not be written before; called once a frame.
+  // Once a frame: takes in what other processes stored and writes again what could not be
+  // written before.
   virtual void flush() {}
+  // Writes `value` (empty: deletes) over `seen`, what the writer last knew the key to hold; when
+  // the store holds something else by now, mergeChange() decides. The setters above are this
+  // with `seen` the value the store itself last read. A backend that shares its data with other
+  // processes makes the read and the write one step, so no commit falls between.
+  virtual void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value);
 };
 
 // Settings that live only as long as the process: the store before one is installed, and the
@@ -64,6 +87,10 @@ class Prefs {
   static void deleteKey(const std::string& key);
   static SettingEntries entries();
   static void flush();
+
+  // Rules for mergeChange(); a key without one is Replace.
+  static void setMergeRule(const std::string& key, MergeRule rule);
+  static MergeRule mergeRule(const std::string& key);
 };
 
 }  // namespace nv

@@ -1,7 +1,11 @@
 #include "platform/storage/sqlite/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -96,7 +100,7 @@ int checkHealth(sqlite3* db, std::string& problem) {
 }
 
 // Missing: an empty database, ours to set up. Foreign: a settings table of another layout, or
-// another program's tables without ours.
+// anything beside our table and its index (another program's tables, a trigger, a view).
 enum class Shape { Missing, Ours, Foreign };
 
 int readShape(sqlite3* db, Shape& shape) {
@@ -110,8 +114,23 @@ int readShape(sqlite3* db, Shape& shape) {
   sqlite3_finalize(statement);
   if (rc != SQLITE_DONE) return rc;
   const std::vector<std::pair<std::string, int>> ours = {{"key", 1}, {"type", 0}, {"value", 0}};
+  if (!columns.empty() && columns != ours) {
+    shape = Shape::Foreign;
+    return SQLITE_OK;
+  }
   if (!columns.empty()) {
-    shape = columns == ours ? Shape::Ours : Shape::Foreign;
+    // A trigger, a view or another table beside ours could change or hide what is written.
+    rc = sqlite3_prepare_v2(db,
+                            "SELECT count(*) FROM sqlite_master WHERE NOT ("
+                            "(type = 'table' AND name = 'settings') OR "
+                            "(type = 'index' AND name = 'sqlite_autoindex_settings_1'))",
+                            -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(statement);
+    bool alone = rc == SQLITE_ROW && sqlite3_column_int(statement, 0) == 0;
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_ROW) return rc;
+    shape = alone ? Shape::Ours : Shape::Foreign;
     return SQLITE_OK;
   }
   rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
@@ -181,6 +200,26 @@ void fallBackToReading(const std::string& path, SqliteStore::Opening& result) {
 
 SqliteStore::Opening SqliteStore::open(const std::string& path, Timeouts timeouts) {
   Opening result;
+  // A named pipe or a device in place of the file would stop its first read for ever: the file
+  // is damaged, and a journal that is one holds nothing and is made again.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    result.outcome = Outcome::Damaged;
+    result.reason = "it is not a regular file";
+    return result;
+  }
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    const std::string companion = path + suffix;
+    if (::stat(companion.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) continue;
+    bool removed = ::unlink(companion.c_str()) == 0;
+    Log::write(
+        companion + " is not a regular file; " +
+        (removed ? "it was removed" : "it cannot be removed (" + std::string(std::strerror(errno)) + ")"));
+    if (!removed) {
+      result.reason = companion + " is not a regular file";
+      return result;
+    }
+  }
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
@@ -200,7 +239,7 @@ SqliteStore::Opening SqliteStore::open(const std::string& path, Timeouts timeout
     result.outcome = Outcome::Damaged;
     if (!problem.empty()) result.reason = problem;
     else if (rc != SQLITE_OK) result.reason = sqlite3_errmsg(db);
-    else result.reason = "it is not a settings file: it holds other tables or another layout";
+    else result.reason = "it is not a settings file: it holds more than our table, or another layout";
     return result;
   }
   if (rc != SQLITE_OK) {
@@ -253,7 +292,8 @@ SqliteStore::~SqliteStore() {
   if (!unsaved_.empty())
     Log::write(std::to_string(unsaved_.size()) + " setting(s) could not be saved to " + path_ +
                "; they are lost with this session");
-  for (sqlite3_stmt* statement : {begin_, commit_, rollback_, selectAll_, upsert_, remove_})
+  for (sqlite3_stmt* statement :
+       {begin_, commit_, rollback_, selectAll_, selectOne_, upsert_, remove_, dataVersion_})
     sqlite3_finalize(statement);
   sqlite3_close_v2(db_);
 }
@@ -264,6 +304,8 @@ bool SqliteStore::prepare() {
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
       {&selectAll_, "SELECT key, type, value FROM settings ORDER BY key"},
+      {&selectOne_, "SELECT type, value FROM settings WHERE key = ?1"},
+      {&dataVersion_, "PRAGMA data_version"},
       {&upsert_,
        "INSERT INTO settings(key, type, value) VALUES(?1, ?2, ?3) "
        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
@@ -279,12 +321,44 @@ const std::optional<SettingValue>* SqliteStore::lookup(const std::string& key) c
   return it == known_.end() ? nullptr : &it->second;
 }
 
+MaybeSetting SqliteStore::valueOf(const std::string& key) const {
+  const std::optional<SettingValue>* found = lookup(key);
+  return found ? *found : std::nullopt;
+}
+
 int SqliteStore::readAll(Known& out) {
+  int rc = SQLITE_OK;
+  {
+    Use use(dataVersion_);
+    rc = sqlite3_step(dataVersion_);
+    if (rc != SQLITE_ROW) return rc;
+    version_ = sqlite3_column_int64(dataVersion_, 0);
+  }
   Use use(selectAll_);
-  int rc;
   while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW)
     out[columnText(selectAll_, 0)] = decode(selectAll_, 1, 2);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int SqliteStore::takeInOthers() {
+  long long version = 0;
+  {
+    Use use(dataVersion_);
+    int rc = sqlite3_step(dataVersion_);
+    if (rc != SQLITE_ROW) return rc;
+    version = sqlite3_column_int64(dataVersion_, 0);
+  }
+  if (version == version_) return SQLITE_OK;
+  Known fresh;
+  int rc = readAll(fresh);
+  if (rc != SQLITE_OK) return rc;
+  for (auto& [key, seen] : unsaved_) {
+    auto mine = known_.find(key);
+    if (mine != known_.end()) fresh[key] = mine->second;
+    else fresh.erase(key);
+  }
+  known_ = std::move(fresh);
+  return SQLITE_OK;
 }
 
 int SqliteStore::getInt(const std::string& key, int fallback) {
@@ -301,11 +375,13 @@ std::string SqliteStore::getString(const std::string& key, const std::string& fa
 
 bool SqliteStore::hasKey(const std::string& key) { return lookup(key) != nullptr; }
 
-void SqliteStore::setInt(const std::string& key, int value) { write(key, SettingValue(value)); }
-void SqliteStore::setString(const std::string& key, const std::string& value) {
-  write(key, SettingValue(value));
+void SqliteStore::setInt(const std::string& key, int value) {
+  change(key, valueOf(key), SettingValue(value));
 }
-void SqliteStore::deleteKey(const std::string& key) { write(key, std::nullopt); }
+void SqliteStore::setString(const std::string& key, const std::string& value) {
+  change(key, valueOf(key), SettingValue(value));
+}
+void SqliteStore::deleteKey(const std::string& key) { change(key, valueOf(key), std::nullopt); }
 
 SettingEntries SqliteStore::entries() {
   SettingEntries out;
@@ -315,38 +391,65 @@ SettingEntries SqliteStore::entries() {
 }
 
 void SqliteStore::flush() {
+  // A file locked by another writer is read on a later frame.
+  takeInOthers();
   if (!unsaved_.empty()) saveUnsaved();
 }
 
-void SqliteStore::write(const std::string& key, std::optional<SettingValue> value) {
+void SqliteStore::keep(const std::string& key, const MaybeSetting& value) {
   if (value) known_[key] = value;
   else known_.erase(key);
-  int rc = writeRow(key, value);
+}
+
+void SqliteStore::change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
+  // A held-back key was read from the file before its first held-back write.
+  auto held = unsaved_.find(key);
+  write(key, held != unsaved_.end() ? held->second : seen, value);
+}
+
+void SqliteStore::write(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
+  // Held back until it is written, so that reading in other processes' commits keeps it.
+  unsaved_.emplace(key, seen);
+  keep(key, value);
+  MaybeSetting merged;
+  int rc = writeRow(key, seen, value, merged);
   if (rc == SQLITE_OK) {
     unsaved_.erase(key);
+    keep(key, merged);
     saveUnsaved();
     return;
   }
-  unsaved_.insert(key);
   if (toldHeldBack_) return;
   toldHeldBack_ = true;
   Log::write("could not save setting \"" + printable(key) + "\" to " + path_ + " (" + sqlite3_errstr(rc) +
              "); settings that cannot be saved are kept for this session and saved again every frame");
 }
 
-int SqliteStore::writeRow(const std::string& key, const std::optional<SettingValue>& value) {
+int SqliteStore::writeRow(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value,
+                          MaybeSetting& merged) {
   int rc = stepOnce(begin_);
   if (rc != SQLITE_DONE) return rc;
-  sqlite3_stmt* change = value ? upsert_ : remove_;
-  {
+  // Holding the write lock: what is read now stays so until the commit.
+  rc = takeInOthers();
+  MaybeSetting stored;
+  if (rc == SQLITE_OK) {
+    Use use(selectOne_);
+    bindText(selectOne_, 1, key);
+    rc = sqlite3_step(selectOne_);
+    if (rc == SQLITE_ROW) stored = decode(selectOne_, 0, 1);
+    rc = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_DONE : rc;
+  }
+  merged = mergeChange(key, seen, value, stored);
+  sqlite3_stmt* change = merged ? upsert_ : remove_;
+  if (rc == SQLITE_DONE) {
     Use use(change);
     bindText(change, 1, key);
-    if (const int* number = value ? std::get_if<int>(&*value) : nullptr) {
+    if (const int* number = merged ? std::get_if<int>(&*merged) : nullptr) {
       bindText(change, 2, kIntTag);
       sqlite3_bind_int64(change, 3, *number);
-    } else if (value) {
+    } else if (merged) {
       bindText(change, 2, kStringTag);
-      bindText(change, 3, std::get<std::string>(*value));
+      bindText(change, 3, std::get<std::string>(*merged));
     }
     rc = sqlite3_step(change);
   }
@@ -360,10 +463,10 @@ int SqliteStore::writeRow(const std::string& key, const std::optional<SettingVal
 
 void SqliteStore::saveUnsaved() {
   for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-    auto found = known_.find(*it);
-    std::optional<SettingValue> value = found != known_.end() ? found->second : std::nullopt;
-    int rc = writeRow(*it, value);
+    MaybeSetting merged;
+    int rc = writeRow(it->first, it->second, valueOf(it->first), merged);
     if (rc == SQLITE_OK) {
+      keep(it->first, merged);
       it = unsaved_.erase(it);
       continue;
     }

@@ -2,7 +2,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/storage/Prefs.h"
@@ -13,11 +12,13 @@ struct sqlite3_stmt;
 namespace nv {
 
 // Settings in one SQLite file, one row per key: settings(key TEXT PRIMARY KEY, type 'int'|'string',
-// value). The file is read once, when it is opened; from then on every read is answered from
-// memory, so another process holding the file's lock never stalls a frame. Every write goes
-// through at once as its own BEGIN IMMEDIATE transaction, on the default rollback journal with
-// synchronous=FULL, waiting for a lock no longer than a small part of a frame. Other processes may
-// write other keys to the same file at the same time; each write touches only its own row.
+// value). Reads are answered from memory, so another process holding the file's lock never stalls
+// a frame; what is in memory is read again whenever another process has committed (SQLite's
+// data_version), checked once a frame and before every write. Every write goes through at once as
+// its own BEGIN IMMEDIATE transaction, on the default rollback journal with synchronous=FULL,
+// waiting for a lock no longer than a small part of a frame. Inside it the row is read again: when
+// another process stored something else since this one read it, mergeChange() joins the two, so
+// two games on one data directory add their coins and keep the higher score.
 //
 // A write that cannot reach the file is kept in memory (it reads back for the rest of the
 // session) and written again with the next write, on every flush() (once a frame) and, waiting a
@@ -58,6 +59,7 @@ class SqliteStore final : public SettingsStore {
   void deleteKey(const std::string& key) override;
   SettingEntries entries() override;
   void flush() override;
+  void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) override;
 
   const std::string& path() const { return path_; }
   bool hasUnsaved() const { return !unsaved_.empty(); }
@@ -69,9 +71,15 @@ class SqliteStore final : public SettingsStore {
   SqliteStore(sqlite3* db, std::string path, Timeouts timeouts);
   bool prepare();
   const std::optional<SettingValue>* lookup(const std::string& key) const;
+  MaybeSetting valueOf(const std::string& key) const;
   int readAll(Known& out);
-  void write(const std::string& key, std::optional<SettingValue> value);
-  int writeRow(const std::string& key, const std::optional<SettingValue>& value);
+  // Reads the file again when another process has committed since the last read; the keys held
+  // back keep this session's values.
+  int takeInOthers();
+  void write(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value);
+  int writeRow(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value,
+               MaybeSetting& merged);
+  void keep(const std::string& key, const MaybeSetting& value);
   void saveUnsaved();
 
   sqlite3* db_ = nullptr;
@@ -81,10 +89,14 @@ class SqliteStore final : public SettingsStore {
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
   sqlite3_stmt* selectAll_ = nullptr;
+  sqlite3_stmt* selectOne_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
-  Known known_;                    // read at open, then as this process wrote it
-  std::set<std::string> unsaved_;  // keys whose latest write has not reached the file
+  sqlite3_stmt* dataVersion_ = nullptr;
+  Known known_;  // the file as last read, with this session's held-back writes over it
+  // Keys whose latest write has not reached the file, with what the file held when they were read.
+  std::map<std::string, MaybeSetting> unsaved_;
+  long long version_ = -1;  // data_version at the last read
   bool toldHeldBack_ = false;
 };
 

@@ -1,0 +1,86 @@
+#include "platform/storage/WaitingStore.h"
+
+#include <utility>
+
+#include "platform/core/Log.h"
+
+namespace nv {
+
+WaitingStore::WaitingStore(std::string what, SettingEntries readable, Attempt attempt, Timing timing)
+    : what_(std::move(what)),
+      attempt_(std::move(attempt)),
+      timing_(timing),
+      session_(std::move(readable)),
+      nextTry_(std::chrono::steady_clock::now()) {}
+
+WaitingStore::~WaitingStore() {
+  if (opened_ || startedFrom_.empty()) return;
+  if (tryOpening(timing_.closeMs)) return;
+  Log::write(std::to_string(startedFrom_.size()) + " setting(s) of this session could not be saved to " +
+             what_ + "; they are lost with it");
+}
+
+SettingsStore& WaitingStore::current() { return opened_ ? *opened_ : static_cast<SettingsStore&>(session_); }
+
+MaybeSetting WaitingStore::sessionValue(const std::string& key) {
+  SettingEntries all = session_.entries();
+  auto it = all.find(key);
+  return it == all.end() ? MaybeSetting() : MaybeSetting(it->second);
+}
+
+void WaitingStore::remember(const std::string& key) {
+  if (!opened_ && !startedFrom_.count(key)) startedFrom_.emplace(key, sessionValue(key));
+}
+
+bool WaitingStore::tryOpening(int waitMs) {
+  std::unique_ptr<SettingsStore> store = attempt_ ? attempt_(waitMs) : nullptr;
+  if (!store) return false;
+  for (auto& [key, before] : startedFrom_) store->change(key, before, sessionValue(key));
+  Log::write(what_ + " can be used now: its stored progress is read and this session's " +
+             std::to_string(startedFrom_.size()) + " change(s) are saved over it");
+  startedFrom_.clear();
+  session_ = MemoryStore();
+  opened_ = std::move(store);
+  return true;
+}
+
+void WaitingStore::flush() {
+  if (opened_) {
+    opened_->flush();
+    return;
+  }
+  auto now = std::chrono::steady_clock::now();
+  if (now < nextTry_) return;
+  nextTry_ = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::chrono::duration<double>(timing_.retrySeconds));
+  tryOpening(timing_.waitMs);
+}
+
+int WaitingStore::getInt(const std::string& key, int fallback) { return current().getInt(key, fallback); }
+std::string WaitingStore::getString(const std::string& key, const std::string& fallback) {
+  return current().getString(key, fallback);
+}
+bool WaitingStore::hasKey(const std::string& key) { return current().hasKey(key); }
+SettingEntries WaitingStore::entries() { return current().entries(); }
+
+void WaitingStore::setInt(const std::string& key, int value) {
+  remember(key);
+  current().setInt(key, value);
+}
+
+void WaitingStore::setString(const std::string& key, const std::string& value) {
+  remember(key);
+  current().setString(key, value);
+}
+
+void WaitingStore::deleteKey(const std::string& key) {
+  remember(key);
+  current().deleteKey(key);
+}
+
+void WaitingStore::change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
+  remember(key);
+  current().change(key, seen, value);
+}
+
+}  // namespace nv
