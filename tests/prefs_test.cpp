@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -538,6 +539,247 @@ TEST(PrefsTest, DefaultDataDirPrefersAnAbsoluteXdgDataHomeThenHome) {
     EXPECT_EQ(fromUserDatabase.front(), '/');
     EXPECT_EQ(fs::path(fromUserDatabase).filename(), "nomvia");
   }
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+// The rules the progress keys use, on keys of the tests' own.
+class MergeRules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Prefs::setMergeRule("total", MergeRule::Add);
+    Prefs::setMergeRule("best", MergeRule::KeepHighest);
+  }
+};
+
+TEST_F(MergeRules, AChangeJoinsWhatWasStoredMeanwhileByItsKeysRule) {
+  const MaybeSetting none;
+  struct Case {
+    const char* what;
+    const char* key;
+    MaybeSetting seen, mine, stored, expected;
+  } cases[] = {
+      {"nothing stored meanwhile: the value as written", "best", 40, 10, 40, 10},
+      {"nothing stored meanwhile: a deletion as written", "best", 40, none, 40, none},
+      {"a total adds the writer's difference", "total", 100, 110, 150, 160},
+      {"a total first written by both", "total", none, 5, 7, 12},
+      {"a total stays within the int range", "total", 0, INT_MAX, 10, INT_MAX},
+      {"the higher score stays", "best", 10, 30, 50, 50},
+      {"the higher score written", "best", 10, 60, 50, 60},
+      {"progress is not deleted by a writer that saw other", "best", 10, none, 50, 50},
+      {"progress deleted meanwhile is written", "total", 10, 20, none, 20},
+      {"a switch: the later write wins", "switch", 1, 0, 2, 0},
+      {"a switch deleted by the later write", "switch", 1, none, 2, none},
+      {"text over a number is written as it is", "best", 10, "done"s, 50, "done"s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(mergeChange(c.key, c.seen, c.mine, c.stored), c.expected);
+  }
+}
+
+class TwoStoresTest : public MergeRules {
+ protected:
+  void SetUp() override {
+    MergeRules::SetUp();
+    ASSERT_FALSE(dir_.path().empty());
+    Log::setQuiet(true);
+  }
+  void TearDown() override { Log::setQuiet(false); }
+  std::unique_ptr<SqliteStore> open() {
+    SqliteStore::Opening opening = SqliteStore::open((dir_.path() / kSettingsFileName).string());
+    EXPECT_EQ(opening.outcome, SqliteStore::Outcome::Opened) << opening.reason;
+    return std::move(opening.store);
+  }
+  TempDir dir_;
+};
+
+TEST_F(TwoStoresTest, WritesInTurnOnOneFileAddEveryGainAndSendNothingBack) {
+  auto a = open(), b = open();
+  ASSERT_TRUE(a && b);
+  // Each game reads at its own moments and writes a total built on what it read.
+  long long gained = 0;
+  int bestWritten = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    SqliteStore& first = round % 3 == 0 ? *b : *a;
+    SqliteStore& second = &first == a.get() ? *b : *a;
+    const int firstRead = first.getInt("total", 0), secondRead = second.getInt("total", 0);
+    first.setInt("total", firstRead + round);
+    second.setInt("total", secondRead + 2);
+    gained += round + 2;
+    const int score = (round * 37) % 50;
+    if (score > second.getInt("best", 0)) second.setInt("best", score);
+    bestWritten = std::max(bestWritten, score);
+    first.setInt("level", round % 5);  // a plain setting: the later write wins
+    EXPECT_EQ(second.getInt("total", 0), gained) << "the second writer knows the first one's gain";
+    first.flush();
+    EXPECT_EQ(first.getInt("total", 0), gained) << "read in on the next frame";
+    EXPECT_EQ(first.getInt("best", 0), bestWritten);
+  }
+  a.reset();
+  b.reset();
+  auto file = open();
+  EXPECT_EQ(file->getInt("total", 0), gained);
+  EXPECT_EQ(file->getInt("best", 0), bestWritten);
+  EXPECT_EQ(file->getInt("level", -1), 39 % 5);
+}
+
+TEST_F(TwoStoresTest, AHeldBackWriteJoinsWhatTheOtherStoredWhileItWaited) {
+  auto a = open(), b = open();
+  a->setInt("total", 10);
+  b->flush();
+  {
+    Locker locker(dir_.path() / kSettingsFileName);
+    ASSERT_TRUE(locker.run("BEGIN IMMEDIATE"));
+    a->setInt("total", a->getInt("total", 0) + 5);  // held back over 10
+    ASSERT_TRUE(locker.run("ROLLBACK"));
+  }
+  b->setInt("total", b->getInt("total", 0) + 100);  // 110 reaches the file first
+  EXPECT_TRUE(a->hasUnsaved());
+  a->flush();
+  EXPECT_FALSE(a->hasUnsaved());
+  EXPECT_EQ(a->getInt("total", 0), 115);
+  b->flush();
+  EXPECT_EQ(b->getInt("total", 0), 115);
+}
+
+TEST_F(TwoStoresTest, TwoProcessesAddingCoinsLoseNone) {
+  constexpr int kRounds = 60;
+  openStore(dir_.path().string());
+  auto play = [&](int coinsPerRound) {
+    auto store = openStore(dir_.path().string());
+    for (int i = 0; i < kRounds; ++i) {
+      store->flush();
+      const int read = store->getInt("total", 0);
+      usleep(200);  // a game reads its total a moment before it writes it
+      store->setInt("total", read + coinsPerRound);
+      int best = store->getInt("best", 0);
+      if (i + coinsPerRound > best) store->setInt("best", i + coinsPerRound);
+    }
+  };
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char go;
+    if (read(ready[0], &go, 1) != 1) _exit(100);
+    play(3);
+    _exit(0);
+  }
+  ASSERT_EQ(write(ready[1], "g", 1), 1);
+  play(1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  auto file = openStore(dir_.path().string());
+  EXPECT_EQ(file->getInt("total", 0), kRounds * (1 + 3));
+  EXPECT_EQ(file->getInt("best", 0), kRounds - 1 + 3);
+}
+
+TEST_F(StorageTest, AStoreLockedAtLaunchIsOpenedLaterAndTheSessionMergedIn) {
+  Prefs::setMergeRule("total", MergeRule::Add);
+  Prefs::setMergeRule("best", MergeRule::KeepHighest);
+  struct Case {
+    const char* name;
+    bool frameAfterRelease;  // else the store closes right after the lock is gone
+  } cases[] = {{"opened on a frame", true}, {"opened at close", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path caseDir = dir() / (c.frameAfterRelease ? "frame" : "close");
+    {
+      auto before = openStore(caseDir.string());
+      before->setInt("total", 500);
+      before->setInt("best", 40);
+      before->setString("mark", "old");
+    }
+    auto locker = std::make_unique<Locker>(caseDir / kSettingsFileName);
+    ASSERT_TRUE(locker->run("BEGIN EXCLUSIVE"));
+    PlatformEvents::clear();
+    auto store = openStore(caseDir.string(), 20);
+    std::vector<std::string> log = takeLogLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("saved as soon as"), std::string::npos) << log[0];
+    ASSERT_NE(dynamic_cast<WaitingStore*>(store.get()), nullptr);
+    store->setInt("total", store->getInt("total", 0) + 30);
+    store->setInt("best", 12);
+    store->setString("mark", "new");
+    store->flush();
+    EXPECT_EQ(store->getInt("total", 0), 30) << "the session goes on in memory";
+    EXPECT_TRUE(takeLogLines().empty()) << "one line while it waits";
+    locker.reset();
+    if (c.frameAfterRelease) {
+      // The next try falls due a second after the last.
+      for (int i = 0; i < 200 && !static_cast<WaitingStore&>(*store).opened(); ++i) {
+        usleep(10000);
+        store->flush();
+      }
+      EXPECT_EQ(store->getInt("total", 0), 530);
+      EXPECT_EQ(store->getInt("best", 0), 40);
+      store->setInt("total", store->getInt("total", 0) + 1);
+    }
+    store.reset();
+    SettingEntries expected{{"best", 40}, {"mark", "new"s}, {"total", c.frameAfterRelease ? 531 : 530}};
+    EXPECT_EQ(fileEntries(caseDir), expected);
+    log = takeLogLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("can be used now"), std::string::npos) << log[0];
+  }
+}
+
+TEST_F(StorageTest, AStoreWithAnythingBesideOurTableIsMovedAside) {
+  const char* additions[] = {
+      "CREATE TRIGGER forget AFTER INSERT ON settings BEGIN DELETE FROM settings WHERE key <> new.key; END",
+      "CREATE TRIGGER ignore BEFORE UPDATE ON settings BEGIN SELECT RAISE(IGNORE); END",
+      "CREATE VIEW everything AS SELECT * FROM settings",
+      "CREATE INDEX by_value ON settings(value)",
+      "CREATE TABLE scores(player TEXT, points INTEGER)",
+  };
+  for (const char* addition : additions) {
+    SCOPED_TRACE(addition);
+    const fs::path caseDir = dir() / std::to_string(std::hash<std::string>()(addition));
+    openStore(caseDir.string())->setInt("NomviaCoins", 40);
+    Locker(caseDir / kSettingsFileName).run(addition);
+    PlatformEvents::clear();
+    auto store = openStore(caseDir.string());
+    std::vector<std::string> log = takeLogLines();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("not a settings file"), std::string::npos) << log[0];
+    EXPECT_EQ(asideCopies(caseDir).size(), 1u);
+    EXPECT_TRUE(store->entries().empty());
+  }
+}
+
+TEST_F(StorageTest, ANamedPipeInPlaceOfTheFileOrItsJournalNeverStopsTheStore) {
+  openStore(dir().string())->setInt("NomviaCoins", 40);
+  const fs::path journal = dir() / (kSettingsFileName + "-journal"s);
+  ASSERT_EQ(mkfifo(journal.c_str(), 0600), 0);
+  PlatformEvents::clear();
+  auto store = openStore(dir().string());
+  std::vector<std::string> log = takeLogLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("not a regular file"), std::string::npos) << log[0];
+  EXPECT_EQ(store->getInt("NomviaCoins", 0), 40) << "a pipe holds no journal: the file is as it was";
+  store->setInt("NomviaCoins", 45);
+  store.reset();
+  EXPECT_TRUE(fs::is_regular_file(journal) || !fs::exists(journal));
+
+  const fs::path pipeDir = dir() / "pipe";
+  fs::create_directories(pipeDir);
+  ASSERT_EQ(mkfifo((pipeDir / kSettingsFileName).c_str(), 0600), 0);
+  PlatformEvents::clear();
+  store = openStore(pipeDir.string());
+  log = takeLogLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("moved to"), std::string::npos) << log[0];
+  EXPECT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr) << "a fresh one was started";
 }
 
 }  // namespace

@@ -151,14 +151,14 @@ std::unique_ptr<SqliteStore> tryOpening(const std::string& dir, SqliteStore::Tim
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> openStore(const std::string& dir) {
+std::unique_ptr<SettingsStore> openStore(const std::string& dir, int lockWaitMs) {
   if (dir.empty()) {
     Log::write(std::string("no data directory is known (set HOME or XDG_DATA_HOME); ") + kInMemory);
     return inMemory();
   }
   std::string problem;
   SettingEntries readable;
-  if (auto store = tryOpening(dir, SqliteStore::Timeouts{}, problem, readable)) return store;
+  if (auto store = tryOpening(dir, {.openMs = lockWaitMs}, problem, readable)) return store;
   const std::string path = (fs::path(dir) / kSettingsFileName).string();
   Log::write(problem + "; " + kWaiting);
   // Later tries stay quiet: the one line above stands until the file opens.

@@ -18,6 +18,7 @@ std::string defaultDataDir();
 // one is started; when the directory or the file cannot be used (a lock held on, a full disk, no
 // write access) the game runs on a WaitingStore holding whatever could still be read, which keeps
 // trying and saves the session once the file can be used. Each fallback writes exactly one log line.
-std::unique_ptr<SettingsStore> openStore(const std::string& dir);
+// At launch a lock held by another process is waited for up to `lockWaitMs`.
+std::unique_ptr<SettingsStore> openStore(const std::string& dir, int lockWaitMs = 5000);
 
 }  // namespace nv
