@@ -179,6 +179,8 @@ TEST_F(CliConfig, RefusesBadFilesAndKeepsTheOldSettings) {
       {nested(65), "nested deeper than 64 levels"},
       {nested(30000), "nested deeper than 64 levels"},
       {"{\"a\":" + std::string(30000, '[') + std::string(30000, ']') + "}", "nested deeper than 64 levels"},
+      {std::string("{\"a\":\"b\"}\0{\"c\":1}", 17), "NUL byte at byte 9"},
+      {std::string("{\"a\":\"b\0\"}", 10), "NUL byte"},
   };
   Config::set("kept", "yes");
   for (auto& [text, message] : cases) {

@@ -277,6 +277,8 @@ TEST_F(StorageTest, DamagedFileIsMovedAsideUnchangedAndAFreshStoreStarts) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find((caseDir / kSettingsFileName).string()), std::string::npos) << log[0];
     EXPECT_NE(log[0].find(copies[0].string()), std::string::npos) << log[0];
+    EXPECT_EQ(log[0].find('\n'), std::string::npos) << "one line: " << log[0];
+    EXPECT_LT(log[0].size(), 700u) << "the damage shortened: " << log[0];
 
     EXPECT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
     EXPECT_TRUE(store->entries().empty());

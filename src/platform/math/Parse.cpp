@@ -46,7 +46,8 @@ namespace {
 size_t printableSequence(const std::string& s, size_t i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char lead = byte(i);
-  size_t length = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 && lead < 0xe0 ? 2 : 0;
+  // F5..FF never start a sequence: they would spell points past U+10FFFF.
+  size_t length = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 && lead < 0xf0 ? 3 : lead >= 0xc2 && lead < 0xe0 ? 2 : 0;
   if (length == 0 || i + length > s.size()) return 0;
   unsigned point = lead & (0xff >> (length + 1));
   for (size_t k = 1; k < length; ++k) {

@@ -128,6 +128,11 @@ bool Config::getSwitch(const std::string& key, bool fallback, std::string* error
 }
 
 bool Config::loadText(const std::string& text, std::string& error) {
+  // The JSON reader stops at a NUL as at the end: what follows it would be silently dropped.
+  if (size_t nul = text.find('\0'); nul != std::string::npos) {
+    error = "holds a NUL byte at byte " + std::to_string(nul) + "; nothing may follow the JSON object";
+    return false;
+  }
   if (nestingDepth(text, kMaxDepth) > kMaxDepth) {
     error = "is nested deeper than " + std::to_string(kMaxDepth) + " levels";
     return false;

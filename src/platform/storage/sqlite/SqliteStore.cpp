@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/math/Parse.h"
 
 namespace nv {
 
@@ -86,17 +87,25 @@ std::optional<SettingValue> decode(sqlite3_stmt* statement, int typeColumn, int 
   return std::nullopt;
 }
 
-// The first problem `PRAGMA quick_check` finds, or an error code when it cannot even run.
+// What `PRAGMA quick_check` finds, on one line and shortened, or an error code when it cannot
+// even run.
 int checkHealth(sqlite3* db, std::string& problem) {
+  constexpr size_t kShownBytes = 200;
   sqlite3_stmt* statement = nullptr;
   int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
   if (rc != SQLITE_OK) return rc;
+  std::string found;
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     std::string line = columnText(statement, 0);
-    if (line != "ok" && problem.empty()) problem = line;
+    if (line == "ok") continue;
+    for (char& c : line)
+      if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    found += (found.empty() ? "" : "; ") + line;
+    if (found.size() > kShownBytes * 4) break;  // enough to show
   }
   sqlite3_finalize(statement);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  if (!found.empty()) problem = printableText(found, kShownBytes);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
 // Missing: an empty database, ours to set up. Foreign: a settings table of another layout, or
