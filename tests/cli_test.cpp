@@ -215,7 +215,7 @@ TEST(CliBinary, VersionPrintsTheBuildVersion) {
 TEST(CliBinary, BadInputExitsWithTwoAndTouchesNoData) {
   TempDir dir;
   writeFile(dir / "broken.json", "{\"storeUrl\": ");
-  writeFile(dir / "deep.json", nested(30000));
+  writeFile(dir / "deep.json", nested(30000, "k"));  // short keys: under the size limit
   writeFile(dir / "bad.script", "frames 1\nset-pref NomviaCoins int 5\nfly away\n");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--bogus"}, "unknown flag \"--bogus\""},
@@ -226,7 +226,20 @@ TEST(CliBinary, BadInputExitsWithTwoAndTouchesNoData) {
       {{"--config", "deep.json"}, "deep.json: is nested deeper than 64 levels"},
       {{"--script", "missing.script"}, "cannot read script missing.script"},
       {{"--script", "bad.script"}, "bad.script: script line 3 (fly away): unknown command \"fly\""},
+      // Inputs without end stop at a limit far above any real file.
+      {{"--config", "/dev/zero"}, "/dev/zero: is larger than 1048576 bytes"},
+      {{"--config", "/dev/urandom"}, "/dev/urandom: is larger than 1048576 bytes"},
+      {{"--config", "nul.json"}, "nul.json: holds a NUL byte"},
+      {{"--script", "/dev/zero"}, "/dev/zero: script line 1 (\\x00\\x00"},
+      {{"--script", "/dev/zero"}, "is longer than 65536 bytes"},
+      {{"--script", "many.script"}, "many.script: is larger than 16777216 bytes"},
   };
+  writeFile(dir / "nul.json", std::string("{}\0{\"storeUrl\": 1}", 18));
+  {
+    std::string many;
+    for (int i = 0; i < 2000000; ++i) many += "frames 1\n";
+    writeFile(dir / "many.script", many);
+  }
   for (auto& [args, message] : cases) {
     std::vector<std::string> all = {"--headless", "--data-dir", (dir / "data").string()};
     all.insert(all.end(), args.begin(), args.end());

@@ -260,7 +260,8 @@ TEST(Parse, PrintableTextEscapesControlBytesAndKeepsBothEnds) {
       {"\xc2\x85|\xc3|\xed\xa0\x80|\xc0\xaf", 120, "\\xc2\\x85|\\xc3|\\xed\\xa0\\x80|\\xc0\\xaf"},
       {"0123456789abcdefghij", 13, "01234…fghij"},
       // Lead bytes that no UTF-8 sequence starts with, followed by what looks like its tail.
-      {"\xf5\x80\x80|\xf8\x88\x80\x80|\xff\xbf\xbf", 120, "\\xf5\\x80\\x80|\\xf8\\x88\\x80\\x80|\\xff\\xbf\\xbf"},
+      {"\xf5\x80\x80|\xf8\x88\x80\x80|\xff\xbf\xbf", 120,
+       "\\xf5\\x80\\x80|\\xf8\\x88\\x80\\x80|\\xff\\xbf\\xbf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);

@@ -444,6 +444,13 @@ TEST_F(ScriptRun, StandardInputRunsLineByLine) {
   auto ok = runBinary(dir, args, "frames 2\ndump Box\n");
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(lines(ok).at(0)["frame"], 2);
+
+  // A line that never ends is refused at its limit, not gathered until memory runs out.
+  auto endless = runBinary(dir, args, "prefs\nset-pref A string " + std::string(200000, 'x'));
+  EXPECT_EQ(endless.exitCode, 2);
+  EXPECT_EQ(lines(endless).size(), 1u);
+  EXPECT_NE(endless.err.find("script line 2 (set-pref A string xxx"), std::string::npos) << endless.err;
+  EXPECT_NE(endless.err.find("is longer than 65536 bytes"), std::string::npos) << endless.err;
 }
 
 }  // namespace

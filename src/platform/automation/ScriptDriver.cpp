@@ -324,6 +324,31 @@ bool sceneKnown(const std::string& scene, std::string& error) {
 }
 }  // namespace
 
+namespace {
+// One line of at most kMaxScriptLineBytes, without its newline; false at the end of the input.
+// `tooLong` is set, with the line's start kept, when no newline comes in time.
+bool readLine(std::istream& in, std::string& text, bool& tooLong) {
+  text.clear();
+  tooLong = false;
+  std::streambuf* source = in.rdbuf();
+  for (;;) {
+    int c = source->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !text.empty();
+    }
+    if (c == '\n') return true;
+    if (text.size() == kMaxScriptLineBytes) {
+      tooLong = true;
+      return true;
+    }
+    text += static_cast<char>(c);
+  }
+}
+
+std::string tooLongLine() { return "is longer than " + std::to_string(kMaxScriptLineBytes) + " bytes"; }
+}  // namespace
+
 bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -333,8 +358,19 @@ bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, st
   out.clear();
   std::string text;
   int line = 0;
-  while (std::getline(in, text)) {
+  std::size_t bytes = 0;
+  bool tooLong = false;
+  while (readLine(in, text, tooLong)) {
     ++line;
+    bytes += text.size() + 1;
+    if (tooLong) {
+      error = path + ": " + lineMessage(line, text, tooLongLine());
+      return false;
+    }
+    if (bytes > kMaxScriptFileBytes) {
+      error = path + ": is larger than " + std::to_string(kMaxScriptFileBytes) + " bytes";
+      return false;
+    }
     std::optional<ScriptCommand> command;
     // The scenes are registered before a script is read, so a misspelt `load` stops it up front too.
     if (!parseScriptLine(text, line, command, error) ||
@@ -376,10 +412,15 @@ bool ScriptDriver::readCommand(ScriptCommand& out) {
     return true;
   }
   std::string text;
-  while (std::getline(*stream_, text)) {
+  bool tooLong = false;
+  while (readLine(*stream_, text, tooLong)) {
     ++streamLine_;
     std::optional<ScriptCommand> command;
     std::string error;
+    if (tooLong) {
+      fail(streamLine_, text, tooLongLine());
+      return false;
+    }
     if (!parseScriptLine(text, streamLine_, command, error)) {
       fail(streamLine_, text, error);
       return false;

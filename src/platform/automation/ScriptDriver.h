@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -53,6 +54,10 @@ struct ScriptCommand {
 // `set-pref KEY string VALUE` takes the rest of the line, or a JSON string when it starts with '"'.
 bool parseScriptLine(const std::string& text, int line, std::optional<ScriptCommand>& out,
                      std::string& error);
+
+// Limits well above any real script, so a file or pipe without end (/dev/zero) is refused, exit 2.
+constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
+constexpr std::size_t kMaxScriptFileBytes = 16 * 1024 * 1024;
 
 // Reads a whole script file and parses every line, so a bad line stops the run before anything
 // happens. `error` names the file, or the line and its text.

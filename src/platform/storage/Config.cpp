@@ -166,13 +166,21 @@ bool Config::loadFile(const std::string& path, std::string& error) {
     error = path + ": cannot be read";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
+  // Read in pieces up to the limit: a device such as /dev/zero never ends.
+  std::string text;
+  char piece[16384];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    text.append(piece, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxConfigBytes) {
+      error = path + ": is larger than " + std::to_string(kMaxConfigBytes) + " bytes";
+      return false;
+    }
+  }
   if (in.bad()) {
     error = path + ": cannot be read";
     return false;
   }
-  if (!loadText(text.str(), error)) {
+  if (!loadText(text, error)) {
     error = path + ": " + error;
     return false;
   }

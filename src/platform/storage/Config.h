@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace nv {
@@ -12,6 +13,9 @@ namespace nv {
 // a plain https link by isPlainHttpsLink is kept but logged, and openUrl refuses it by the same rule.
 class Config {
  public:
+  // Far above any real file; a larger one (a device that never ends) is refused.
+  static constexpr std::size_t kMaxConfigBytes = 1024 * 1024;
+
   // A string setting; a number setting reads as its shortest decimal text.
   static std::string getString(const std::string& key, const std::string& fallback = "");
   // A number setting; a string setting or a missing key gives `fallback`.
