@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,32 @@ TEST(StoredKeyRules, KeepsRangesAndDirections) {
     if (c.problem.empty()) EXPECT_EQ(problem, "");
     else EXPECT_NE(problem.find(c.problem), std::string::npos) << "got: " << problem;
   }
+}
+
+TEST(StoredKeyRules, EditedValuesOutOfRangeAreNamedInOneLineAndSummedWithoutOverflow) {
+  nv::testing::TempDir dir;
+  const std::string data = (dir / "data").string();
+  auto edit =
+      nv::testing::runBinary(dir, {"--headless", "--data-dir", data, "--script", "-"},
+                             "set-pref NomviaCoins int -5\nset-pref MatchingCardLevel int 12\n"
+                             "set-pref NomviaG1stars int 2147483647\nset-pref NomviaG2stars int 2147483647\n"
+                             "set-pref NomviaG3HScore int 40\n");
+  ASSERT_EQ(edit.exitCode, 0) << edit.err;
+  // Both star counts at the largest int: their sum must not overflow (UBSan stops the run).
+  auto r = nv::testing::runBinary(
+      dir, {"--headless", "--data-dir", data, "--autoplay", "MatchingCards", "--minutes", "0.05"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  json summary = json::parse(r.out.substr(0, r.out.find('\n')), nullptr, false);
+  EXPECT_EQ(summary["stars_gained"], 0) << r.out;
+  std::vector<std::string> named;
+  std::istringstream err(r.err);
+  for (std::string line; std::getline(err, line);)
+    if (line.find("out of its range") != std::string::npos) named.push_back(line);
+  ASSERT_EQ(named.size(), 1u) << r.err;
+  for (const char* value : {"NomviaCoins -5", "MatchingCardLevel 12 (1..8)", "NomviaG1stars 2147483647",
+                            "NomviaG2stars 2147483647"})
+    EXPECT_NE(named[0].find(value), std::string::npos) << value << " in " << named[0];
+  EXPECT_EQ(named[0].find("NomviaG3HScore"), std::string::npos) << "a value in range is not named";
 }
 
 // Runs ------------------------------------------------------------------------
