@@ -631,6 +631,27 @@ TEST_F(TwoStoresTest, WritesInTurnOnOneFileAddEveryGainAndSendNothingBack) {
   EXPECT_EQ(file->getInt("level", -1), 39 % 5);
 }
 
+TEST_F(TwoStoresTest, AValueReadAtTheStartAndWrittenAtTheEndIsBuiltOnWhatWasStoredBetween) {
+  auto a = open(), b = open();
+  a->setInt("best", 3);
+  a->setInt("total", 10);
+  b->flush();
+  // A scene of the first game starts: it reads its level and the coins.
+  const int level = a->getInt("best", 0), coins = a->getInt("total", 0);
+  b->setInt("best", b->getInt("best", 0) + 3);
+  b->setInt("total", b->getInt("total", 0) + 100);
+  a->flush();  // the other game's commit is read in on a frame
+  a->setInt("best", level + 1);
+  a->setInt("total", coins + 5);
+  EXPECT_EQ(a->getInt("best", 0), 6) << "a level never goes back";
+  EXPECT_EQ(a->getInt("total", 0), 115) << "both gains are kept";
+  // With nobody else writing, the setter stores what it is given.
+  a->setInt("best", 1);
+  EXPECT_EQ(a->getInt("best", 0), 1);
+  b->flush();
+  EXPECT_EQ(b->getInt("best", 0), 1);
+}
+
 TEST_F(TwoStoresTest, AHeldBackWriteJoinsWhatTheOtherStoredWhileItWaited) {
   auto a = open(), b = open();
   a->setInt("total", 10);
@@ -712,6 +733,7 @@ TEST_F(StorageTest, AStoreLockedAtLaunchIsOpenedLaterAndTheSessionMergedIn) {
     ASSERT_NE(dynamic_cast<WaitingStore*>(store.get()), nullptr);
     store->setInt("total", store->getInt("total", 0) + 30);
     store->setInt("best", 12);
+    store->getInt("best", 0);
     store->setString("mark", "new");
     store->flush();
     EXPECT_EQ(store->getInt("total", 0), 30) << "the session goes on in memory";
@@ -723,6 +745,7 @@ TEST_F(StorageTest, AStoreLockedAtLaunchIsOpenedLaterAndTheSessionMergedIn) {
         usleep(10000);
         store->flush();
       }
+      store->setInt("best", 13);  // built on the 12 the session read before the file opened
       EXPECT_EQ(store->getInt("total", 0), 530);
       EXPECT_EQ(store->getInt("best", 0), 40);
       store->setInt("total", store->getInt("total", 0) + 1);

@@ -56,30 +56,50 @@ void WaitingStore::flush() {
   tryOpening(timing_.waitMs);
 }
 
-int WaitingStore::getInt(const std::string& key, int fallback) { return current().getInt(key, fallback); }
+void WaitingStore::noteRead(const std::string& key) {
+  // Once open, the opened store keeps track of what is read itself.
+  if (opened_) readInSession_.erase(key);
+  else readInSession_[key] = sessionValue(key);
+}
+
+void WaitingStore::write(const std::string& key, const MaybeSetting& value) {
+  remember(key);
+  auto read = readInSession_.find(key);
+  if (opened_ && read != readInSession_.end()) {
+    // Read before the file opened: the write is built on that, not on what the file held.
+    opened_->change(key, read->second, value);
+    readInSession_.erase(read);
+    return;
+  }
+  if (!opened_) readInSession_[key] = value;
+  if (!value) current().deleteKey(key);
+  else if (const int* number = std::get_if<int>(&*value)) current().setInt(key, *number);
+  else current().setString(key, std::get<std::string>(*value));
+}
+
+int WaitingStore::getInt(const std::string& key, int fallback) {
+  noteRead(key);
+  return current().getInt(key, fallback);
+}
 std::string WaitingStore::getString(const std::string& key, const std::string& fallback) {
+  noteRead(key);
   return current().getString(key, fallback);
 }
-bool WaitingStore::hasKey(const std::string& key) { return current().hasKey(key); }
+bool WaitingStore::hasKey(const std::string& key) {
+  noteRead(key);
+  return current().hasKey(key);
+}
 SettingEntries WaitingStore::entries() { return current().entries(); }
 
-void WaitingStore::setInt(const std::string& key, int value) {
-  remember(key);
-  current().setInt(key, value);
-}
-
+void WaitingStore::setInt(const std::string& key, int value) { write(key, SettingValue(value)); }
 void WaitingStore::setString(const std::string& key, const std::string& value) {
-  remember(key);
-  current().setString(key, value);
+  write(key, SettingValue(value));
 }
-
-void WaitingStore::deleteKey(const std::string& key) {
-  remember(key);
-  current().deleteKey(key);
-}
+void WaitingStore::deleteKey(const std::string& key) { write(key, std::nullopt); }
 
 void WaitingStore::change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
   remember(key);
+  readInSession_.erase(key);
   current().change(key, seen, value);
 }
 

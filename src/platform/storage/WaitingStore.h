@@ -49,6 +49,8 @@ class WaitingStore final : public SettingsStore {
   SettingsStore& current();
   MaybeSetting sessionValue(const std::string& key);
   void remember(const std::string& key);
+  void noteRead(const std::string& key);
+  void write(const std::string& key, const MaybeSetting& value);
   bool tryOpening(int waitMs);
 
   std::string what_;  // the file, for the log
@@ -58,6 +60,8 @@ class WaitingStore final : public SettingsStore {
   MemoryStore session_;
   std::map<std::string, MaybeSetting>
       startedFrom_;  // each changed key: its value before the session's first change
+  // What the game last read (or wrote) of each key before the file opened.
+  std::map<std::string, MaybeSetting> readInSession_;
   std::chrono::steady_clock::time_point nextTry_;
 };
 

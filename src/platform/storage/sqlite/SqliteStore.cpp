@@ -370,27 +370,41 @@ int SqliteStore::takeInOthers() {
   return SQLITE_OK;
 }
 
+MaybeSetting SqliteStore::noteRead(const std::string& key) {
+  MaybeSetting value = valueOf(key);
+  read_[key] = value;
+  return value;
+}
+
+MaybeSetting SqliteStore::seenByGame(const std::string& key) const {
+  auto it = read_.find(key);
+  return it != read_.end() ? it->second : valueOf(key);
+}
+
 int SqliteStore::getInt(const std::string& key, int fallback) {
-  const std::optional<SettingValue>* found = lookup(key);
-  const int* value = found && *found ? std::get_if<int>(&**found) : nullptr;
-  return value ? *value : fallback;
+  MaybeSetting value = noteRead(key);
+  const int* number = value ? std::get_if<int>(&*value) : nullptr;
+  return number ? *number : fallback;
 }
 
 std::string SqliteStore::getString(const std::string& key, const std::string& fallback) {
-  const std::optional<SettingValue>* found = lookup(key);
-  const std::string* value = found && *found ? std::get_if<std::string>(&**found) : nullptr;
-  return value ? *value : fallback;
+  MaybeSetting value = noteRead(key);
+  const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  return text ? *text : fallback;
 }
 
-bool SqliteStore::hasKey(const std::string& key) { return lookup(key) != nullptr; }
+bool SqliteStore::hasKey(const std::string& key) {
+  noteRead(key);
+  return lookup(key) != nullptr;
+}
 
 void SqliteStore::setInt(const std::string& key, int value) {
-  change(key, valueOf(key), SettingValue(value));
+  change(key, seenByGame(key), SettingValue(value));
 }
 void SqliteStore::setString(const std::string& key, const std::string& value) {
-  change(key, valueOf(key), SettingValue(value));
+  change(key, seenByGame(key), SettingValue(value));
 }
-void SqliteStore::deleteKey(const std::string& key) { change(key, valueOf(key), std::nullopt); }
+void SqliteStore::deleteKey(const std::string& key) { change(key, seenByGame(key), std::nullopt); }
 
 SettingEntries SqliteStore::entries() {
   SettingEntries out;
@@ -414,6 +428,8 @@ void SqliteStore::change(const std::string& key, const MaybeSetting& seen, const
   // A held-back key was read from the file before its first held-back write.
   auto held = unsaved_.find(key);
   write(key, held != unsaved_.end() ? held->second : seen, value);
+  // The writer goes on from what it wrote, whatever the merge made of it.
+  read_[key] = value;
 }
 
 void SqliteStore::write(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {

@@ -72,6 +72,10 @@ class SqliteStore final : public SettingsStore {
   bool prepare();
   const std::optional<SettingValue>* lookup(const std::string& key) const;
   MaybeSetting valueOf(const std::string& key) const;
+  MaybeSetting noteRead(const std::string& key);
+  // What the game last read of `key` (or wrote), which its next write is built on: a value read
+  // at a scene's start and written at its end is joined with what others stored in between.
+  MaybeSetting seenByGame(const std::string& key) const;
   int readAll(Known& out);
   // Reads the file again when another process has committed since the last read; the keys held
   // back keep this session's values.
@@ -96,7 +100,8 @@ class SqliteStore final : public SettingsStore {
   Known known_;  // the file as last read, with this session's held-back writes over it
   // Keys whose latest write has not reached the file, with what the file held when they were read.
   std::map<std::string, MaybeSetting> unsaved_;
-  long long version_ = -1;  // data_version at the last read
+  std::map<std::string, MaybeSetting> read_;  // see seenByGame()
+  long long version_ = -1;                    // data_version at the last read
   bool toldHeldBack_ = false;
 };
 
