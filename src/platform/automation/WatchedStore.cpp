@@ -6,12 +6,12 @@ WatchedStore::WatchedStore(std::unique_ptr<SettingsStore> inner, Listener listen
     : inner_(inner ? std::move(inner) : std::make_unique<MemoryStore>()), listener_(std::move(listener)) {}
 
 std::optional<SettingValue> WatchedStore::current(const std::string& key) {
-  // A key holds one type at a time: the int read tells which.
-  if (!inner_->hasKey(key)) return std::nullopt;
-  constexpr int kProbe = -2147483647 - 1;
-  int asInt = inner_->getInt(key, kProbe);
-  if (asInt != kProbe || inner_->getInt(key, 0) == kProbe) return SettingValue(asInt);
-  return SettingValue(inner_->getString(key, ""));
+  // Through entries(), not the getters: watching is not the game reading, which a store may build
+  // the game's next write on.
+  SettingEntries all = inner_->entries();
+  auto it = all.find(key);
+  if (it == all.end()) return std::nullopt;
+  return it->second;
 }
 
 void WatchedStore::report(const std::string& key, const std::optional<SettingValue>& before,
