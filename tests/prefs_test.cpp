@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/WatchedStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/Log.h"
@@ -650,6 +651,18 @@ TEST_F(TwoStoresTest, AValueReadAtTheStartAndWrittenAtTheEndIsBuiltOnWhatWasStor
   EXPECT_EQ(a->getInt("best", 0), 1);
   b->flush();
   EXPECT_EQ(b->getInt("best", 0), 1);
+}
+
+TEST_F(TwoStoresTest, ABotRunsWatchingIsNotTheGameReading) {
+  auto b = open();
+  WatchedStore watched(open(), [](const std::string&, const MaybeSetting&, const MaybeSetting&) {});
+  watched.setInt("best", 3);
+  b->flush();
+  const int level = watched.getInt("best", 0);
+  b->setInt("best", 6);
+  watched.flush();
+  watched.setInt("best", level + 1);  // the watcher reads the value before passing the write on
+  EXPECT_EQ(watched.getInt("best", 0), 6);
 }
 
 TEST_F(TwoStoresTest, AHeldBackWriteJoinsWhatTheOtherStoredWhileItWaited) {
