@@ -1,6 +1,7 @@
 // Stored progress survives the game being killed at any moment: a bot plays, the process is
 // SIGKILLed at a random time, and the file must stay a sound database whose progress never goes back.
-// NOMVIA_CRASH_KILLS=N sets the number of kills (the long form runs 200 or more).
+// NOMVIA_CRASH_KILLS=N sets the number of kills (the long form runs 200 or more). Two games playing
+// on one data directory at once never send a stored value back either (NOMVIA_TWO_GAMES_ROUNDS=N).
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -28,11 +29,13 @@ namespace {
 const char* const kRisingKeys[] = {"NomviaCoins",    "NomviaHScore",  "NomviaG2HScore", "NomviaG3HScore",
                                    "NomviaG4HScore", "NomviaG1stars", "NomviaG2stars",  "MatchingCardLevel"};
 
-int killCount() {
-  const char* env = std::getenv("NOMVIA_CRASH_KILLS");
+int countFromEnv(const char* name, int fallback) {
+  const char* env = std::getenv(name);
   int n = env ? std::atoi(env) : 0;
-  return n > 0 ? n : 6;
+  return n > 0 ? n : fallback;
 }
+
+int killCount() { return countFromEnv("NOMVIA_CRASH_KILLS", 6); }
 
 pid_t startGame(const TempDir& dir, std::uint32_t seed, const char* minutes = "600") {
   std::vector<std::string> args = {
@@ -56,7 +59,7 @@ struct Snapshot {
   std::map<std::string, long long> values;
 };
 
-Snapshot readStore(const std::filesystem::path& file) {
+Snapshot readStore(const std::filesystem::path& file, bool checkIntegrity = true) {
   Snapshot snap;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -65,7 +68,8 @@ Snapshot readStore(const std::filesystem::path& file) {
     return snap;
   }
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+  sqlite3_busy_timeout(db, 1000);
+  if (checkIntegrity) sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
   if (st && sqlite3_step(st) == SQLITE_ROW)
     snap.integrity = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
   sqlite3_finalize(st);
@@ -123,6 +127,48 @@ TEST(CrashTest, KilledAtRandomMomentsTheStoreStaysSoundAndProgressNeverGoesBack)
   long long progress = 0;
   for (const auto& [key, value] : best) progress += value;
   EXPECT_GT(progress, 0);
+}
+
+TEST(CrashTest, TwoGamesOnOneDataDirectoryNeverSendAStoredValueBack) {
+  const int rounds = countFromEnv("NOMVIA_TWO_GAMES_ROUNDS", 2);
+  int wentBack = 0, samples = 0;
+  long long progress = 0;
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    TempDir dir;
+    const auto file = dir / "data" / "settings.sqlite";
+    pid_t games[2];
+    for (int i = 0; i < 2; ++i) {
+      games[i] = startGame(dir, static_cast<std::uint32_t>(2 * round + i), "1");
+      ASSERT_GT(games[i], 0);
+    }
+    std::map<std::string, long long> last;
+    int running = 2;
+    int statuses[2] = {0, 0};
+    bool done[2] = {false, false};
+    while (running > 0) {
+      for (int i = 0; i < 2; ++i)
+        if (!done[i] && waitpid(games[i], &statuses[i], WNOHANG) == games[i]) done[i] = true, --running;
+      if (!std::filesystem::exists(file)) continue;
+      Snapshot snap = readStore(file, false);
+      ++samples;
+      for (const char* key : kRisingKeys) {
+        auto it = snap.values.find(key);
+        if (it == snap.values.end()) continue;
+        if (last.count(key) && it->second < last[key]) {
+          ++wentBack;
+          ADD_FAILURE() << key << " went back from " << last[key] << " to " << it->second;
+        }
+        last[key] = it->second;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readStore(file).integrity, "ok");
+    for (const auto& [key, value] : last) progress += value;
+  }
+  EXPECT_EQ(wentBack, 0) << "in " << samples << " looks at the file";
+  EXPECT_GT(progress, 0) << "the games were really playing";
 }
 
 }  // namespace
