@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/sdl/ArtStore.h"
 #include "platform/render/sdl/Sprites.h"
+#include "platform/storage/Files.h"
 
 namespace nv {
 namespace {
@@ -188,6 +190,9 @@ TEST_F(ArtStoreTest, ANamedPipeInPlaceOfAKeptFileIsMadeAgainWithoutWaiting) {
   ASSERT_EQ(mkfifo((fs::path(dir()) / "stamp").c_str(), 0600), 0);
   const std::string key = keyOf("kept_piped");
   ASSERT_EQ(mkfifo(file(key).c_str(), 0600), 0);
+  // And where this process writes the picture before renaming it into place.
+  const std::string temporary = file(key).string() + kReplacingSuffix + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(temporary.c_str(), 0600), 0);
   std::vector<std::string> lines = loggedBy([&] {
     ASSERT_TRUE(keepPicturesBetweenLaunches(dir()));
     EXPECT_EQ(centre(sdl::spriteArt("kept_piped")), 0x12c034u);

@@ -184,6 +184,7 @@ Speech::Result Speech::say(const std::string& text) {
   makeDirs(dir);
   // Written aside and renamed, so a second game running at the same time never reads half a file.
   const std::string part = path + "." + std::to_string(::getpid()) + ".part";
+  ::unlink(part.c_str());  // a pipe left in its place would stop espeak-ng for ever
   if (!runEspeak(text, part, result.whyNot)) {
     ::unlink(part.c_str());
     return result;

@@ -49,8 +49,14 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std:
 
 bool writeFileReplacing(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::string temp = path + kReplacingSuffix + std::to_string(static_cast<long>(getpid()));
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
+  // Made afresh: whatever holds the name (a pipe would block, a link would lead elsewhere) goes.
+  ::unlink(temp.c_str());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  std::FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (!f) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = std::fclose(f) == 0 && ok;
   if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
