@@ -457,6 +457,22 @@ TEST_F(StorageTest, AJournalNameTakenByADirectoryKeepsTheStoredValuesReadable) {
   EXPECT_TRUE(asideCopies(dir()).empty());
 }
 
+TEST_F(StorageTest, AFileThatBecomesWritableGetsTheSessionsChangesOnTheNextTry) {
+  openStore(dir().string())->setInt("NomviaCoins", 40);
+  const fs::path journal = dir() / (kSettingsFileName + "-journal"s);
+  fs::create_directory(journal);
+  auto store = openStore(dir().string());
+  ASSERT_NE(dynamic_cast<WaitingStore*>(store.get()), nullptr);
+  store->setInt("NomviaCoins", store->getInt("NomviaCoins", 0) + 5);
+  store->setString("Nomvia2help", "done");
+  fs::remove(journal);
+  PlatformEvents::clear();
+  store->flush();
+  EXPECT_TRUE(static_cast<WaitingStore&>(*store).opened());
+  EXPECT_EQ(takeLogLines().size(), 1u);
+  EXPECT_EQ(fileEntries(dir()), (SettingEntries{{"Nomvia2help", "done"s}, {"NomviaCoins", 45}}));
+}
+
 TEST_F(StorageTest, TwoProcessesWritingDifferentKeysLoseNone) {
   constexpr int kWrites = 150;
   auto writeMany = [&](const std::string& prefix) {
