@@ -414,8 +414,15 @@ SettingEntries SqliteStore::entries() {
 }
 
 void SqliteStore::flush() {
-  // A file locked by another writer is read on a later frame.
-  takeInOthers();
+  // Asking SQLite takes the file's lock (a few microseconds): a window's frame always asks, a bot
+  // running thousands of frames a millisecond asks once a millisecond. Writes always ask.
+  constexpr auto kFrameCheckInterval = std::chrono::milliseconds(1);
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFrameCheck_ >= kFrameCheckInterval) {
+    lastFrameCheck_ = now;
+    // A file locked by another writer is read on a later frame.
+    takeInOthers();
+  }
   if (!unsaved_.empty()) saveUnsaved();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,8 +15,9 @@ namespace nv {
 // Settings in one SQLite file, one row per key: settings(key TEXT PRIMARY KEY, type 'int'|'string',
 // value). Reads are answered from memory, so another process holding the file's lock never stalls
 // a frame; what is in memory is read again whenever another process has committed (SQLite's
-// data_version), checked once a frame and before every write. Every write goes through at once as
-// its own BEGIN IMMEDIATE transaction, on the default rollback journal with synchronous=FULL,
+// data_version), checked once a frame (at most once a millisecond) and before every write. Every
+// write goes through at once as its own BEGIN IMMEDIATE transaction, on the default rollback
+// journal with synchronous=FULL,
 // waiting for a lock no longer than a small part of a frame. Inside it the row is read again: when
 // another process stored something else since this one read it, mergeChange() joins the two, so
 // two games on one data directory add their coins and keep the higher score.
@@ -102,6 +104,7 @@ class SqliteStore final : public SettingsStore {
   std::map<std::string, MaybeSetting> unsaved_;
   std::map<std::string, MaybeSetting> read_;  // see seenByGame()
   long long version_ = -1;                    // data_version at the last read
+  std::chrono::steady_clock::time_point lastFrameCheck_{};
   bool toldHeldBack_ = false;
 };
 
