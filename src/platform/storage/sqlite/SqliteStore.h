@@ -17,8 +17,7 @@ namespace nv {
 // a frame; what is in memory is read again whenever another process has committed (SQLite's
 // data_version), checked once a frame (at most once a millisecond) and before every write. Every
 // write goes through at once as its own BEGIN IMMEDIATE transaction, on the default rollback
-// journal with synchronous=FULL,
-// waiting for a lock no longer than a small part of a frame. Inside it the row is read again: when
+// journal with synchronous=FULL, waiting for a lock no longer than a small part of a frame. Inside it the row is read again: when
 // another process stored something else since this one read it, mergeChange() joins the two, so
 // two games on one data directory add their coins and keep the higher score.
 //
