@@ -26,6 +26,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/automation/AutoRunner.h"
 #include "platform/automation/ScriptDriver.h"
+#include "platform/core/BrowserLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
@@ -144,6 +145,16 @@ void followPause(const State& s) {
       (s.window && s.window->isPaused()) || AdSdk::fullScreenShowing() || Engine::get().applicationPaused();
   if (paused != Audio::paused()) Audio::setPaused(paused);
 }
+
+#if defined(__EMSCRIPTEN__)
+// The page went hidden or came back: the pause must not wait for a frame a hidden page never gets.
+void followPage() {
+  State& s = state();
+  if (!s.window) return;
+  s.window->pollEvents();
+  followPause(s);
+}
+#endif
 
 void stepWorld(double step) {
   // A full-screen ad stands in front of a paused game; only the ad counts time.
@@ -440,8 +451,11 @@ int Program::start(const ProgramOptions& options) {
   if (options.headless) {
     HeadlessBackend::open(options.width, options.height);
   } else {
-    // A window start reads the pictures the last launch made instead of painting them again.
+#if !defined(__EMSCRIPTEN__)
+    // A window start reads the pictures the last launch made instead of painting them again
+    // (the browser's files last only as long as the page).
     if (!dataDir.empty()) keepPicturesBetweenLaunches(dataDir + "/cache/pictures");
+#endif
     s.window = Window::create();
     if (!s.window || !s.window->open("Nomvia", options.width, options.height, options.fullscreen)) {
       printError("cannot open the window (try --headless)");
@@ -544,6 +558,11 @@ int Program::main(int argc, char** argv) {
     return 0;
   }
   if (int code = start(options); code >= 0) return code;
+#if defined(__EMSCRIPTEN__)
+  runBrowserLoop(
+      frame, [] { finish(); }, followPage);
+  return 0;
+#endif
 
   // The desktop loop; the browser calls frame() from its own. It sleeps to the next frame time
   // itself: a still screen presents nothing, so vsync would not hold it back.

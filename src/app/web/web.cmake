@@ -1,0 +1,26 @@
+# The browser build (emcmake): nomvia.js, .wasm and .data beside the page, its manifest, service
+# worker and icons. scripts/web.sh makes the subset fonts and icons first and finishes the folder.
+set(NOMVIA_WEB_ASSETS "${CMAKE_BINARY_DIR}/assets" CACHE PATH "the subset fonts made by scripts/web.sh")
+
+# Without these two SDL's audio cannot start (the names start with '$', which Ninja would eat).
+set(library_funcs ${CMAKE_BINARY_DIR}/library-funcs.json)
+file(WRITE ${library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]")
+set(exported_funcs ${CMAKE_BINARY_DIR}/exported-funcs.json)
+file(WRITE ${exported_funcs} "[\"_main\", \"_malloc\", \"_free\"]")
+
+# The fonts go where the desktop build finds them, so the code reads the same paths.
+set(fonts_in_page
+  "${NOMVIA_WEB_ASSETS}/Andika-Regular.ttf@/usr/share/fonts/truetype/andika/Andika-Regular.ttf"
+  "${NOMVIA_WEB_ASSETS}/Andika-Bold.ttf@/usr/share/fonts/truetype/andika/Andika-Bold.ttf"
+  "${NOMVIA_WEB_ASSETS}/NotoColorEmoji.ttf@/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")
+set(preload)
+foreach(font ${fonts_in_page})
+  list(APPEND preload "--preload-file" "${font}")
+endforeach()
+
+target_link_options(nomvia PRIVATE
+  -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}" "-sEXPORTED_FUNCTIONS=@${exported_funcs}"
+  ${preload})
+set_property(TARGET nomvia APPEND PROPERTY LINK_DEPENDS
+  "${NOMVIA_WEB_ASSETS}/Andika-Regular.ttf;${NOMVIA_WEB_ASSETS}/Andika-Bold.ttf;${NOMVIA_WEB_ASSETS}/NotoColorEmoji.ttf")
