@@ -4,6 +4,12 @@
 
 #include <utility>
 
+// In BrowserLoop.js.
+extern "C" {
+void nomvia_watch_visibility();
+void nomvia_game_ended();
+}
+
 namespace nv {
 
 namespace {
@@ -23,10 +29,7 @@ void oneFrame() {
   if (loop().frame()) return;
   emscripten_cancel_main_loop();
   if (loop().ended) loop().ended();
-  // The page shows what comes after the game (index.html).
-  EM_ASM({
-    if (Module.onGameEnded) Module.onGameEnded();
-  });
+  nomvia_game_ended();
 }
 
 }  // namespace
@@ -38,8 +41,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nomvia_page_shown_or_hidden() {
 void runBrowserLoop(std::function<bool()> frame, std::function<void()> ended,
                     std::function<void()> pageShownOrHidden) {
   loop() = Loop{std::move(frame), std::move(ended), std::move(pageShownOrHidden)};
-  // Registered after the window's own listener, so its event is already queued when this runs.
-  EM_ASM({ document.addEventListener("visibilitychange", () = > Module._nomvia_page_shown_or_hidden()); });
+  nomvia_watch_visibility();
   // 0: the browser's display refresh drives the frames; nothing after this line runs in main().
   emscripten_set_main_loop(oneFrame, 0, 1);
 }

@@ -1,7 +1,5 @@
 #include "platform/storage/web/BrowserStore.h"
 
-#include <emscripten.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,61 +9,14 @@
 #include "platform/core/Log.h"
 #include "platform/storage/DataDir.h"
 
-// clang-format off
-EM_JS(int, nomvia_storage_available, (), {
-  try {
-    const probe = "nomvia/.probe";
-    localStorage.setItem(probe, "1");
-    localStorage.removeItem(probe);
-  } catch (e) {
-    return 0;
-  }
-  // Another tab's writes bump the revision; the store reads everything again when it moved.
-  if (!Module.nomviaStorageWatched) {
-    Module.nomviaStorageWatched = true;
-    Module.nomviaStorageRevision = 0;
-    addEventListener("storage", (event) => {
-      if (event.key === null || event.key.startsWith("nomvia/")) Module.nomviaStorageRevision++;
-    });
-  }
-  return 1;
-});
-
-EM_JS(int, nomvia_storage_revision, (), { return Module.nomviaStorageRevision | 0; });
-
-// Every item of ours as one JSON object of raw strings, in memory the caller frees.
-EM_JS(char*, nomvia_storage_read_all, (), {
-  const items = {};
-  try {
-    for (let i = 0; i < localStorage.length; i++) {
-      const key = localStorage.key(i);
-      if (key !== null && key.startsWith("nomvia/")) items[key.substring(7)] = localStorage.getItem(key);
-    }
-  } catch (e) {
-  }
-  const text = JSON.stringify(items);
-  const size = lengthBytesUTF8(text) + 1;
-  const out = _malloc(size);
-  stringToUTF8(text, out, size);
-  return out;
-});
-
-EM_JS(int, nomvia_storage_write, (const char* key, const char* value), {
-  try {
-    localStorage.setItem("nomvia/" + UTF8ToString(key), UTF8ToString(value));
-    return 1;
-  } catch (e) {
-    return 0;
-  }
-});
-
-EM_JS(void, nomvia_storage_remove, (const char* key), {
-  try {
-    localStorage.removeItem("nomvia/" + UTF8ToString(key));
-  } catch (e) {
-  }
-});
-// clang-format on
+// In BrowserStore.js.
+extern "C" {
+int nomvia_storage_available();
+int nomvia_storage_revision();
+char* nomvia_storage_read_all();
+int nomvia_storage_write(const char* key, const char* value);
+void nomvia_storage_remove(const char* key);
+}
 
 namespace nv {
 
