@@ -33,6 +33,9 @@ EMSCRIPTEN_KEEPALIVE const char* nomvia_dump(const char* path) {
   return keep(nv::dumpWorld(object).dump());
 }
 
+// The automation `set-pref KEY int VALUE`: a change made from outside, through the game's store.
+EMSCRIPTEN_KEEPALIVE void nomvia_set_pref(const char* key, int value) { nv::Prefs::setInt(key, value); }
+
 // Every stored setting as the game reads it, as the automation `prefs` shows them.
 EMSCRIPTEN_KEEPALIVE const char* nomvia_prefs() {
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();

@@ -10,6 +10,8 @@ set(library_funcs ${CMAKE_BINARY_DIR}/library-funcs.json)
 file(WRITE ${library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]")
 set(exported_funcs ${CMAKE_BINARY_DIR}/exported-funcs.json)
 file(WRITE ${exported_funcs} "[\"_main\", \"_malloc\", \"_free\"]")
+set(exported_runtime ${CMAKE_BINARY_DIR}/exported-runtime.json)
+file(WRITE ${exported_runtime} "[\"ccall\", \"UTF8ToString\"]")
 
 # The fonts go where the desktop build finds them, so the code reads the same paths.
 set(fonts_in_page
@@ -30,6 +32,7 @@ endforeach()
 target_link_options(nomvia PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}" "-sEXPORTED_FUNCTIONS=@${exported_funcs}"
+  "-sEXPORTED_RUNTIME_METHODS=@${exported_runtime}"
   ${preload})
 set_property(TARGET nomvia APPEND PROPERTY LINK_DEPENDS ${js_libraries}
   "${NOMVIA_WEB_ASSETS}/Andika-Regular.ttf;${NOMVIA_WEB_ASSETS}/Andika-Bold.ttf;${NOMVIA_WEB_ASSETS}/NotoColorEmoji.ttf")
