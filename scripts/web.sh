@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser version into build-web/: `bash scripts/web.sh`. `bash scripts/web.sh serve`
-# builds it too, then serves it on 127.0.0.1 and prints the address.
+# Builds the browser version into build-web/: `bash scripts/web.sh`. Then `serve` serves it on
+# 127.0.0.1 and prints the address; `test` runs its end-to-end test in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -10,11 +10,15 @@ out=build-web
 bash scripts/setup.sh
 # emscripten and Debian's source packages for the libraries, the font subsetter, and Chromium with
 # node for the end-to-end test.
-web_packages=(emscripten dpkg-dev fonttools python3-pil chromium nodejs npm python3 gzip)
+web_packages=(emscripten dpkg-dev fonttools python3-pil chromium python3 gzip)
 missing=()
 for p in "${web_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# A node that brings its own npm (not Debian's) conflicts with Debian's npm package: ask only for
+# what is missing.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "The browser build needs these Debian packages: ${missing[*]}" >&2
@@ -43,6 +47,11 @@ cmake --build "$out" -j "$jobs" --target nomvia
 
 python3 scripts/web/finish.py "$out"
 
+if [ "${1:-}" = "test" ]; then
+  # playwright-core only: it drives Debian's Chromium and never downloads a browser.
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  exec node tests/web/e2e.mjs "$out"
+fi
 if [ "${1:-}" = "serve" ]; then
   port=${PORT:-8080}
   echo "Nomvia in the browser: http://127.0.0.1:$port/"
