@@ -96,6 +96,15 @@ try {
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
   });
 
+  // Headless Chromium has no voice: one stands in, and keeps what it was asked to say.
+  await context.addInitScript(() => {
+    window.spokenLines = [];
+    window.SpeechSynthesisUtterance = function (text) { this.text = text; };
+    Object.defineProperty(window, "speechSynthesis", {
+      value: { getVoices: () => [{ lang: "en-US" }], cancel() {}, speak: (line) => window.spokenLines.push(line.text) },
+    });
+  });
+
   // The menu takes input: its play button is on screen and answers a touch.
   const started = Date.now();
   const page = await open(context, url);
@@ -113,6 +122,8 @@ try {
     await waitFor(page, "the home button", () => find(page, "OnHomeClick"));
     await page.waitForTimeout(500);  // the scene's first pictures, for the screenshot only
     await shot(page, "03-" + sceneName);
+    const spoken = await waitFor(page, "a spoken prompt", () => page.evaluate(() => window.spokenLines.pop()), 5000).catch(() => null);
+    check(!!spoken, `${sceneName} says what to do: "${spoken}"`);
     await tap(page, "OnHomeClick");
     await waitForScene(page, "Menu");
     await waitFor(page, "the play button", () => find(page, "OnPlayClick"));
