@@ -130,6 +130,24 @@ try {
     check(true, `into ${sceneName} and home again by touch`);
   }
 
+  // The phone's back gesture and Escape are the back key: a game goes back to the menu, and the
+  // page stays.
+  for (const [how, press] of [["back gesture", () => page.goBack()], ["Escape", () => page.keyboard.press("Escape")]]) {
+    await tap(page, "OnPlayClick");
+    await tap(page, "OnMatchingCardsClick");
+    await waitForScene(page, "MatchingCards");
+    await press();
+    await waitForScene(page, "Menu");
+    check(page.url() === url, `${how}: back to the menu, still on the page`);
+  }
+
+  // A landscape desktop window letterboxes the portrait game.
+  await page.setViewportSize({ width: 1280, height: 720 });
+  await page.waitForTimeout(500);
+  await shot(page, "01-menu-landscape");
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForTimeout(500);
+
   // One round of Sandwich Tower: a tap drops the sliding piece, until one misses.
   await tap(page, "OnPlayClick");
   await tap(page, "OnSandwitchTowerClick");
