@@ -213,6 +213,12 @@ std::string Program::usage() {
 }
 
 namespace {
+#if defined(__EMSCRIPTEN__)
+constexpr bool kBotsPlayInTheWindow = true;
+#else
+constexpr bool kBotsPlayInTheWindow = false;
+#endif
+
 // Flags that only make sense together, or not at all together.
 bool checkCombination(const std::vector<std::string>& seen, const ProgramOptions& out, std::string& error) {
   auto given = [&](const char* flag) { return std::find(seen.begin(), seen.end(), flag) != seen.end(); };
@@ -228,7 +234,8 @@ bool checkCombination(const std::vector<std::string>& seen, const ProgramOptions
     }
   if (bot) {
     const char* which = given("--autoplay") ? "--autoplay" : "--monkey";
-    if (!out.headless) {
+    // In the browser a bot plays in the page, to measure its frames.
+    if (!out.headless && !kBotsPlayInTheWindow) {
       error = std::string(which) + " needs --headless";
       return false;
     }
@@ -444,7 +451,7 @@ int Program::start(const ProgramOptions& options) {
   Audio::init(options.headless);
   s.audioStarted = true;
   // A person closes the ads in a window; a script or a headless run drives them itself.
-  AdSdk::setInteractive(!options.headless && !s.script);
+  AdSdk::setInteractive(!options.headless && !s.script && !s.runner);
   applyAdSettings();
   GameSwitches::Validate();
 
