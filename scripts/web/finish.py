@@ -15,10 +15,10 @@ for name in ("icon-192.png", "icon-512.png", "icon-maskable-512.png"):
 
 files = ["index.html", "manifest.webmanifest", "nomvia.js", "nomvia.wasm", "nomvia.data",
          "icon-192.png", "icon-512.png", "icon-maskable-512.png"]
-version = hashlib.sha256()
+worker = (web / "sw.js").read_text()
+version = hashlib.sha256(worker.encode())
 for name in files:
     version.update(name.encode() + b"\0" + (out / name).read_bytes())
-worker = (web / "sw.js").read_text()
 worker = worker.replace("@VERSION@", version.hexdigest()[:16])
 worker = worker.replace("@FILES@", json.dumps(["./"] + ["./" + f for f in files]))
 (out / "sw.js").write_text(worker)

@@ -83,7 +83,8 @@ async function open(context, url) {
   return page;
 }
 
-const server = await serve(buildDir);
+const replaced = new Map();
+const server = await serve(buildDir, replaced);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 const browser = await chromium.launch({
   executablePath: chromiumPath(),
@@ -203,6 +204,27 @@ try {
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
   const kept = await prefs(page);
   check(kept.E2eFirstTab === 1 && kept.E2eSecondTab === 2, "both keys kept after a reload");
+
+  // A new build: its worker waits while a page of the old one is open, then takes over on the
+  // next visit with its own cache, and the old cache is gone.
+  const oldCaches = await page.evaluate(() => caches.keys());
+  replaced.set("/sw.js", (text) => text.replace(/const VERSION = "[^"]*"/, 'const VERSION = "e2e-next"'));
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+  });
+  await waitFor(page, "the new worker", () => page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return registration.waiting !== null;
+  }));
+  check(JSON.stringify(await page.evaluate(() => caches.keys())).includes(oldCaches[0]), "the old build stays while its page is open");
+  await page.close();
+  const next = await open(context, url);
+  const after = await waitFor(next, "only the new cache", async () => {
+    const names = await next.evaluate(() => caches.keys());
+    return names.length === 1 && names[0] === "nomvia-e2e-next" ? names : null;
+  });
+  check(after !== null, `the next visit runs the new build: caches ${JSON.stringify(oldCaches)} became ${JSON.stringify(after)}`);
 } catch (error) {
   check(false, String(error && error.stack || error));
 } finally {

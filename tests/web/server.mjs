@@ -8,7 +8,8 @@ const types = {
   ".data": "application/octet-stream", ".png": "image/png", ".webmanifest": "application/manifest+json",
 };
 
-export function serve(root) {
+// `replaced` maps a path to a function that changes the file's text as it is sent (a new build).
+export function serve(root, replaced = new Map()) {
   const server = createServer(async (request, response) => {
     let path = decodeURIComponent(new URL(request.url, "http://x").pathname);
     if (path.endsWith("/")) path += "index.html";
@@ -18,7 +19,8 @@ export function serve(root) {
       return;
     }
     try {
-      const body = await readFile(file);
+      let body = await readFile(file);
+      if (replaced.has(path)) body = replaced.get(path)(body.toString());
       response.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" });
       response.end(body);
     } catch {
