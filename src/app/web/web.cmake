@@ -2,6 +2,12 @@
 # worker and icons. scripts/web.sh makes the subset fonts and icons first and finishes the folder.
 set(NOMVIA_WEB_ASSETS "${CMAKE_BINARY_DIR}/assets" CACHE PATH "the subset fonts made by scripts/web.sh")
 
+# emcc's clang 14 warns that its experimental coroutines will go in LLVM 15: they are the
+# fallback our coroutine header takes on libc++ 13.
+foreach(target nomvia_platform nomvia_game nomvia_app nomvia)
+  target_compile_options(${target} PRIVATE -Wno-deprecated-experimental-coroutine)
+endforeach()
+
 # What the page calls in the game: in the program itself, so the linker keeps it.
 target_sources(nomvia PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PageHooks.cpp)
 
