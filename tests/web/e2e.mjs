@@ -200,10 +200,22 @@ try {
     check(seen !== null, `the ${name} tab sees both tabs' keys`);
   }
   await other.close();
+
+  // Storage full: the change is kept in the game and written once the browser takes it again.
+  await page.evaluate(() => {
+    window.realSetItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function () { throw new DOMException("full", "QuotaExceededError"); };
+    Module.ccall("nomvia_set_pref", null, ["string", "number"], ["E2eWhileFull", 3]);
+  });
+  check((await prefs(page)).E2eWhileFull === 3 && (await page.evaluate(() => localStorage.getItem("nomvia/E2eWhileFull"))) === null,
+    "a refused write is kept in the game");
+  await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
+  const written = await waitFor(page, "the write again", () => page.evaluate(() => localStorage.getItem("nomvia/E2eWhileFull")), 5000).catch(() => null);
+  check(written === "i3", "the refused write is stored once the browser takes it");
   await page.reload();
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
   const kept = await prefs(page);
-  check(kept.E2eFirstTab === 1 && kept.E2eSecondTab === 2, "both keys kept after a reload");
+  check(kept.E2eFirstTab === 1 && kept.E2eSecondTab === 2 && kept.E2eWhileFull === 3, "every key kept after a reload");
 
   // A new build: its worker waits while a page of the old one is open, then takes over on the
   // next visit with its own cache, and the old cache is gone.
