@@ -28,10 +28,13 @@ apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::Sourc
 
 if ! apt-get "${apt_options[@]}" -qq update >"$apt_dir/update.log" 2>&1; then
   # Offline: the newest complete prefix still builds the game.
-  latest=$(ls -td "$cache"/prefix-*/ 2>/dev/null | while read -r d; do [ -f "$d/.complete" ] && echo "$d" && break; done)
+  latest=""
+  for d in "$cache"/prefix-*; do
+    [ -f "$d/.complete" ] && { [ -z "$latest" ] || [ "$d/.complete" -nt "$latest/.complete" ]; } && latest=$d
+  done
   if [ -n "$latest" ]; then
-    echo "web: cannot reach the Debian sources (see $apt_dir/update.log); reusing ${latest%/}" >&2
-    echo "${latest%/}"
+    echo "web: cannot reach the Debian sources (see $apt_dir/update.log); reusing $latest" >&2
+    echo "$latest"
     exit 0
   fi
   cat "$apt_dir/update.log" >&2
@@ -45,10 +48,10 @@ versions_of() {
     sed -n 's/^Version: //p' | sort -u | sort -r -V
 }
 
-key_text="emcc $(emcc --version | head -1)"$'\n'
+key_text="emcc $(emcc --version | sed -n 1p)"$'\n'
 declare -A chosen
 for s in "${sources[@]}"; do
-  newest=$(versions_of "$s" | head -1)
+  newest=$(versions_of "$s" | sed -n 1p)
   if [ -z "$newest" ]; then
     echo "web: Debian has no source package $s" >&2
     exit 1
