@@ -17,12 +17,17 @@ sources=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image
 apt_dir="$cache/apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
 system_sources=/etc/apt/sources.list.d/debian.sources
-if [ ! -f "$system_sources" ]; then
-  echo "web: $system_sources is missing; cannot find Debian's source packages" >&2
+: >"$apt_dir/sources.list"
+rm -f "$apt_dir/parts/debian-src.sources"
+if [ -f "$system_sources" ]; then
+  sed 's/^Types:.*/Types: deb-src/' "$system_sources" >"$apt_dir/parts/debian-src.sources"
+elif grep -qs '^deb ' /etc/apt/sources.list; then
+  # The one-line format of older set-ups.
+  sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >"$apt_dir/sources.list"
+else
+  echo "web: neither $system_sources nor /etc/apt/sources.list names Debian's archive" >&2
   exit 1
 fi
-sed 's/^Types:.*/Types: deb-src/' "$system_sources" >"$apt_dir/parts/debian-src.sources"
-: >"$apt_dir/sources.list"
 apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o "APT::Sandbox::User=root")
 
