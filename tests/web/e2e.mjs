@@ -131,6 +131,25 @@ try {
     check(true, `into ${sceneName} and home again by touch`);
   }
 
+  // A store link: nothing opens before a grown-up answers the sum; then a new tab (answered here,
+  // so nothing leaves the machine) and the game plays on in its own.
+  await context.route("https://**", (route) => route.fulfill({ contentType: "text/html", body: "store page" }));
+  const opened = [];
+  context.on("page", (tab) => opened.push(tab));
+  await tap(page, "OnPlayClick");
+  await tap(page, "OnTinfallDownload");
+  const question = await waitFor(page, "the grown-up gate", () => find(page, "ParentalGate/question"));
+  await shot(page, "02-grown-up-gate");
+  check(opened.length === 0, "nothing opens before the grown-up answers");
+  const [, a, b] = question.objects[0].components.Text.text.match(/(\d+) \+ (\d+)/);
+  await tap(page, `ParentalGate/ParentalGateAnswer(${Number(a) + Number(b)})`);
+  await waitFor(page, "the store tab", () => opened.length === 1);
+  await opened[0].waitForLoadState();
+  check(opened[0].url().startsWith("https://"), "the store link opens in a new tab: " + opened[0].url());
+  await opened[0].close();
+  await tap(page, "OnHomeClick");
+  await waitFor(page, "the play button", () => find(page, "OnPlayClick"));
+
   // The phone's back gesture and Escape are the back key: a game goes back to the menu, and the
   // page stays.
   for (const [how, press] of [["back gesture", () => page.goBack()], ["Escape", () => page.keyboard.press("Escape")]]) {
