@@ -113,6 +113,17 @@ try {
   const menuMs = Date.now() - started;
   console.log(`menu ready ${menuMs} ms after navigation`);
   await shot(page, "01-menu");
+  const pageRules = await page.evaluate(() => {
+    const menu = new MouseEvent("contextmenu", { bubbles: true, cancelable: true });
+    canvas.dispatchEvent(menu);
+    return {
+      sharp: canvas.width === Math.round(canvas.getBoundingClientRect().width * devicePixelRatio),
+      noMenu: menu.defaultPrevented,
+      still: getComputedStyle(document.body).touchAction === "none" && getComputedStyle(document.body).userSelect === "none",
+    };
+  });
+  check(pageRules.sharp, "the canvas has a pixel for each of the screen's pixels");
+  check(pageRules.noMenu && pageRules.still, "no long-press menu, no panning or zooming, no text selection");
 
   for (const [button, sceneName] of games) {
     await tap(page, "OnPlayClick");
