@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in the normal build, once under AddressSanitizer + UBSan,
-# then each libFuzzer target for 30 s (clang).
+# then each libFuzzer target for 30 s (clang), then the browser build and its end-to-end test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -18,3 +18,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOMVIA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzz_script fuzz_config fuzz_settings
 ctest --test-dir build-fuzz --output-on-failure -j "$jobs"
+
+# The browser build and its end-to-end test in headless Chromium.
+NOMVIA_JOBS="$jobs" bash scripts/web.sh test

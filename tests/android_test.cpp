@@ -238,7 +238,7 @@ TEST_F(AndroidTest, ALinkOrShareNothingCanTakeIsLoggedAndToldInAToast) {
       handed.push_back(what);
       return c.systemTakesIt;
     };
-    if (c.handlers) DesktopBridge::get().setSystemHandlers({handler, handler, nullptr});
+    if (c.handlers) DesktopBridge::get().setSystemHandlers({handler, handler, nullptr, nullptr});
     c.act();
     EXPECT_EQ(handed.size(), c.handlers ? 1u : 0u) << "headless never hands anything to the system";
     EXPECT_EQ(shownToast(), c.toast);
@@ -248,10 +248,45 @@ TEST_F(AndroidTest, ALinkOrShareNothingCanTakeIsLoggedAndToldInAToast) {
   }
 }
 
+// The browser's share sheet, where there is one, takes the text; else the clipboard does, with its toast.
+TEST_F(AndroidTest, AShareSheetTakesTheTextBeforeTheClipboard) {
+  struct Case {
+    const char* name;
+    bool sheetTakesIt;
+    std::vector<std::string> handed;
+    std::string toast;
+  };
+  const Case cases[] = {
+      {"sheet", true, {"sheet"}, ""},
+      {"no sheet", false, {"sheet", "clipboard"}, DesktopBridge::kCopiedToast},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesktopBridge::get().reset();
+    PlatformEvents::clear();
+    std::vector<std::string> handed;
+    DesktopBridge::SystemHandlers handlers;
+    handlers.writeClipboard = [&](const std::string&) {
+      handed.push_back("clipboard");
+      return true;
+    };
+    handlers.shareSheet = [&](const std::string& text) {
+      EXPECT_EQ(text, "Beat me!");
+      handed.push_back("sheet");
+      return c.sheetTakesIt;
+    };
+    DesktopBridge::get().setSystemHandlers(handlers);
+    share("Beat me!", "", "");
+    EXPECT_EQ(handed, c.handed);
+    EXPECT_EQ(shownToast(), c.toast);
+    EXPECT_EQ(eventsOfType("intent").size(), 1u);
+  }
+}
+
 TEST_F(AndroidTest, AnOpenerThatEndsWithoutOpeningIsToldOnALaterFrame) {
   std::vector<std::string> ended;
   DesktopBridge::get().setSystemHandlers(
-      {[](const std::string&) { return true; }, nullptr, [&] { return std::exchange(ended, {}); }});
+      {[](const std::string&) { return true; }, nullptr, [&] { return std::exchange(ended, {}); }, nullptr});
   openUrl("https://example.org/store");
   runFor(kStep);
   EXPECT_EQ(shownToast(), "") << "still opening";

@@ -26,6 +26,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/automation/AutoRunner.h"
 #include "platform/automation/ScriptDriver.h"
+#include "platform/core/BrowserLoop.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
@@ -146,6 +147,16 @@ void followPause(const State& s) {
   if (paused != Audio::paused()) Audio::setPaused(paused);
 }
 
+#if defined(__EMSCRIPTEN__)
+// The page went hidden or came back: the pause must not wait for a frame a hidden page never gets.
+void followPage() {
+  State& s = state();
+  if (!s.window) return;
+  s.window->pollEvents();
+  followPause(s);
+}
+#endif
+
 void stepWorld(double step) {
   // A full-screen ad stands in front of a paused game; only the ad counts time.
   if (AdSdk::fullScreenShowing()) AdSdk::stepFullScreen(static_cast<float>(step));
@@ -203,6 +214,12 @@ std::string Program::usage() {
 }
 
 namespace {
+#if defined(__EMSCRIPTEN__)
+constexpr bool kBotsPlayInTheWindow = true;
+#else
+constexpr bool kBotsPlayInTheWindow = false;
+#endif
+
 // Flags that only make sense together, or not at all together.
 bool checkCombination(const std::vector<std::string>& seen, const ProgramOptions& out, std::string& error) {
   auto given = [&](const char* flag) { return std::find(seen.begin(), seen.end(), flag) != seen.end(); };
@@ -218,7 +235,8 @@ bool checkCombination(const std::vector<std::string>& seen, const ProgramOptions
     }
   if (bot) {
     const char* which = given("--autoplay") ? "--autoplay" : "--monkey";
-    if (!out.headless) {
+    // In the browser a bot plays in the page, to measure its frames.
+    if (!out.headless && !kBotsPlayInTheWindow) {
       error = std::string(which) + " needs --headless";
       return false;
     }
@@ -436,15 +454,18 @@ int Program::start(const ProgramOptions& options) {
   Audio::init(options.headless);
   s.audioStarted = true;
   // A person closes the ads in a window; a script or a headless run drives them itself.
-  AdSdk::setInteractive(!options.headless && !s.script);
+  AdSdk::setInteractive(!options.headless && !s.script && !s.runner);
   applyAdSettings();
   GameSwitches::Validate();
 
   if (options.headless) {
     HeadlessBackend::open(options.width, options.height);
   } else {
-    // A window start reads the pictures the last launch made instead of painting them again.
+#if !defined(__EMSCRIPTEN__)
+    // A window start reads the pictures the last launch made instead of painting them again
+    // (the browser's files last only as long as the page).
     if (!dataDir.empty()) keepPicturesBetweenLaunches(dataDir + "/cache/pictures");
+#endif
     s.window = Window::create();
     if (!s.window || !s.window->open("Nomvia", options.width, options.height, options.fullscreen)) {
       printError("cannot open the window (try --headless)");
@@ -547,6 +568,11 @@ int Program::main(int argc, char** argv) {
     return 0;
   }
   if (int code = start(options); code >= 0) return code;
+#if defined(__EMSCRIPTEN__)
+  runBrowserLoop(
+      frame, [] { finish(); }, followPage);
+  return 0;
+#endif
 
   // The desktop loop; the browser calls frame() from its own. It sleeps to the next frame time
   // itself: a still screen presents nothing, so vsync would not hold it back.

@@ -1,5 +1,6 @@
 #include "shell/SceneList.h"
 
+#include "shell/AppIconScene.h"
 #include "shell/GameScenes.h"
 #include "shell/GameTable.h"
 #include "shell/SceneNames.h"
@@ -7,6 +8,7 @@
 void registerScenes() {
   GameTable::RegisterContent();
   registerGameScenes();
+  registerAppIconScene();
 }
 
 std::string firstScene() { return SceneNames::Boot; }

@@ -396,11 +396,19 @@ ClipRecipe AudioClips::music(const synth::Song& song) {
   return {synth::arrange(song), synth::songSeconds(song), kMusicPeak, true};
 }
 
+// The game's clock for a line the platform speaks itself: about a child-paced talker's speed.
+constexpr double kSpokenSecondsPerLetter = 0.07;
+
 ClipRecipe AudioClips::spoken(const std::string& text) {
   ClipRecipe recipe;
   recipe.spoken = true;
   recipe.peak = kVoicePeak;
   if (!Speech::enabled()) return recipe;
+  if (Speech::speaksItself()) {
+    recipe.text = text;
+    recipe.seconds = kSpokenSecondsPerLetter * static_cast<double>(text.size());
+    return recipe;
+  }
   Speech::Result said = Speech::say(text);
   if (said.samples.empty()) {
     Log::once("speech", "no spoken prompts (" + said.whyNot + "); the game goes on without them");
@@ -428,6 +436,7 @@ AudioClip AudioClips::render(const std::string& name) {
   clip.name = name;
   if (recipe.spoken) {
     clip.sampleRate = recipe.speechRate > 0 ? recipe.speechRate : synth::kSampleRate;
+    clip.spokenText = recipe.text;
     clip.samples = normalised(recipe.speech, recipe.peak);
     return clip;
   }

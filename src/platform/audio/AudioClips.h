@@ -13,7 +13,8 @@ struct AudioClip {
   std::string name;
   int sampleRate = 0;
   std::vector<std::int16_t> samples;
-  bool music = false;  // a tune meant to loop: its end runs into its start without a seam
+  bool music = false;      // a tune meant to loop: its end runs into its start without a seam
+  std::string spokenText;  // a line the platform speaks itself (Speech::speaksItself), no samples
   double seconds() const;
 };
 
@@ -27,6 +28,7 @@ struct ClipRecipe {
   bool spoken = false;
   std::vector<std::int16_t> speech = {};
   int speechRate = 0;
+  std::string text = {};  // where the platform speaks the line itself
 };
 
 // Every sound of the game, by name. Nothing is read from disk: each clip is synthesised the first

@@ -24,15 +24,12 @@ namespace {
 
 bool speechOn = false;  // Audio::init turns it on with a real device
 
-// A friendly, slightly slow and high voice; part of the cache key, so changing it speaks anew.
-const char* const kVoice = "en-us+f3";
-const char* const kSpeed = "140";
-const char* const kPitch = "60";
-// What espeak-ng makes of a line in that voice; a kept file unlike it is spoken again.
+// What espeak-ng makes of a line in our voice; a kept file unlike it is spoken again.
 constexpr int kSpokenRate = 22050;
 constexpr double kMinSpokenSeconds = 0.05;
 constexpr double kMaxSpokenSeconds = 30;  // a prompt is a few words
-constexpr std::size_t kMaxWavBytes = static_cast<std::size_t>(kMaxSpokenSeconds * kSpokenRate) * 2 + 4096;
+[[maybe_unused]] constexpr std::size_t kMaxWavBytes =
+    static_cast<std::size_t>(kMaxSpokenSeconds * kSpokenRate) * 2 + 4096;
 
 std::uint32_t le32(const std::vector<std::uint8_t>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
@@ -41,6 +38,12 @@ std::uint16_t le16(const std::vector<std::uint8_t>& b, size_t at) {
   return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
+#if !defined(__EMSCRIPTEN__)
+// A friendly, slightly slow and high voice; part of the cache key, so changing it speaks anew.
+const char* const kVoice = "en-us+f3";
+const char* const kSpeed = "140";
+const char* const kPitch = "60";
+
 // FNV-1a: a stable name for a line's cache file.
 std::uint64_t fingerprint(const std::string& text) {
   std::uint64_t h = 1469598103934665603ull;
@@ -48,7 +51,6 @@ std::uint64_t fingerprint(const std::string& text) {
   return h;
 }
 
-#if !defined(__EMSCRIPTEN__)
 void makeDirs(const std::string& path) {
   for (size_t at = 1; at <= path.size(); ++at)
     if (at == path.size() || path[at] == '/') ::mkdir(path.substr(0, at).c_str(), 0755);
@@ -159,6 +161,10 @@ bool readSpoken(const std::string& path, Speech::Result& out, std::string& whyNo
   return false;
 }
 }  // namespace
+
+// espeak-ng's samples play through the mixer (the browser speaks itself: web/BrowserSpeech.cpp).
+bool Speech::speaksItself() { return false; }
+bool Speech::speakAloud(const std::string&, float) { return false; }
 #endif
 
 Speech::Result Speech::say(const std::string& text) {

@@ -23,6 +23,11 @@ class Speech {
   static void setEnabled(bool enabled);
   static bool enabled();
 
+  // Where the platform speaks lines itself (the browser's speech synthesis) instead of handing
+  // samples to the mixer: say() is then not used and a spoken clip plays through speakAloud().
+  static bool speaksItself();
+  // Speaks `text` at once at `volume` (0..1); false where there is no voice.
+  static bool speakAloud(const std::string& text, float volume);
   // Where the spoken lines are kept: $XDG_CACHE_HOME/nomvia/voice, else ~/.cache/nomvia/voice.
   static std::string cacheDir();
   // A wav file's mono 16-bit samples; false when it is not one.

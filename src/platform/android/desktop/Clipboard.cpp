@@ -10,4 +10,7 @@ bool writeSystemClipboard(const std::string& text) {
   return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
+// The desktop has no share sheet.
+bool openShareSheet(const std::string&) { return false; }
+
 }  // namespace nv::detail

@@ -221,8 +221,9 @@ void DesktopBridge::startActivity(const Object& started) {
                           {"chooser", chooser}});
   auto text = intent->extras.find(kExtraText);
   if (intent->action != kActionSend || text == intent->extras.end()) return;
-  // No share sheet on the desktop: the text goes to the clipboard, ready to paste anywhere.
+  // Without a share sheet the text goes to the clipboard, ready to paste anywhere.
   clipboard_ = text->second;
+  if (system_.shareSheet && system_.shareSheet(clipboard_)) return;
   if (system_.writeClipboard && !system_.writeClipboard(clipboard_)) {
     Log::write("share: the text could not be put on the clipboard");
     showToast(kNoAppForShareToast, kLongToastSeconds);
@@ -262,7 +263,8 @@ void DesktopBridge::noAppForLink(const std::string& url) {
 }
 
 DesktopBridge::SystemHandlers DesktopBridge::desktopHandlers() {
-  return {detail::openSystemUrl, detail::writeSystemClipboard, detail::failedSystemUrls};
+  return {detail::openSystemUrl, detail::writeSystemClipboard, detail::failedSystemUrls,
+          detail::openShareSheet};
 }
 
 void DesktopBridge::requestQuit() {

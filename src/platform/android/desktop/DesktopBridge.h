@@ -42,6 +42,8 @@ class DesktopBridge {
     std::function<bool(const std::string& url)> openUrl;
     std::function<bool(const std::string& text)> writeClipboard;
     std::function<std::vector<std::string>()> failedUrls;
+    // The system's share sheet, where there is one; false sends the text to the clipboard.
+    std::function<bool(const std::string& text)> shareSheet;
   };
   // The window's: the system's browser and clipboard.
   static SystemHandlers desktopHandlers();
@@ -124,7 +126,8 @@ void installToastOverlay();
 // System seams, in sdl/: each does nothing and returns false without a window.
 bool writeSystemClipboard(const std::string& text);
 bool openSystemUrl(const std::string& url);
-std::vector<std::string> failedSystemUrls();  // links whose opener has ended without opening them
+std::vector<std::string> failedSystemUrls();   // links whose opener has ended without opening them
+bool openShareSheet(const std::string& text);  // false where there is no share sheet
 }  // namespace detail
 
 }  // namespace nv

@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/audio/AudioClips.h"
+#include "platform/audio/Speech.h"
 #include "platform/audio/Synth.h"
 #include "platform/audio/sdl/MixerLibrary.h"
 #include "platform/core/Log.h"
@@ -162,6 +163,13 @@ void SdlAudio::applyVolume(int channel) {
 }
 
 AudioDevice::Voice SdlAudio::play(const std::string& clip, bool loop, float volume) {
+  // The browser speaks its lines itself; the mixer has nothing to play for them.
+  if (const AudioClip* source = AudioClips::get(clip); source && !source->spokenText.empty()) {
+    const float level = std::clamp(volume * masterVolume_, 0.0f, 1.0f);
+    if (!paused_ && level > 0 && !Speech::speakAloud(source->spokenText, level))
+      Log::once("no voice", "this browser has no voice for the spoken prompts; they stay silent");
+    return 0;
+  }
   Mix_Chunk* sound = chunk(clip);
   if (!sound) return 0;
   int channel = freeChannel();

@@ -152,12 +152,24 @@ void SdlWindow::handle(const SDL_Event& e) {
           minimised_ = false;
           redraw_ = true;
           break;
+#if defined(__EMSCRIPTEN__)
+        // In the browser, as on a phone, the page going hidden is the pause; a tab that only
+        // lost the keyboard's focus is still in view and plays on.
+        case SDL_WINDOWEVENT_HIDDEN:
+          background_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          background_ = false;
+          redraw_ = true;
+          break;
+#else
         case SDL_WINDOWEVENT_FOCUS_LOST:
           unfocused_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           unfocused_ = false;
           break;
+#endif
         default:
           break;
       }

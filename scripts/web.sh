@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/: `bash scripts/web.sh`. Then `serve` serves it on
+# 127.0.0.1 and prints the address; `test` runs its end-to-end test in headless Chromium.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=${NOMVIA_JOBS:-4}
+out=build-web
+
+bash scripts/setup.sh
+# emscripten and Debian's source packages for the libraries, the font subsetter, and Chromium with
+# node for the end-to-end test.
+web_packages=(emscripten dpkg-dev fonttools python3-pil chromium python3 gzip)
+missing=()
+for p in "${web_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# A node that brings its own npm (not Debian's) conflicts with Debian's npm package: ask only for
+# what is missing.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "The browser build needs these Debian packages: ${missing[*]}" >&2
+    echo "Run as root:  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y "${missing[@]}"
+fi
+
+prefix=$(NOMVIA_JOBS=$jobs bash scripts/web/libraries.sh | tail -1)
+
+# The desktop build draws the icons.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs" --target nomvia
+
+mkdir -p "$out/assets"
+bash scripts/web/assets.sh build/nomvia "$out/assets"
+
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNOMVIA_TESTS=OFF -DNOMVIA_BENCH=OFF \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DNOMVIA_WEB_ASSETS="$root/$out/assets" >/dev/null
+cmake --build "$out" -j "$jobs" --target nomvia
+
+python3 scripts/web/finish.py "$out"
+
+if [ "${1:-}" = "test" ]; then
+  # playwright-core only: it drives Debian's Chromium and never downloads a browser.
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  exec node tests/web/e2e.mjs "$out"
+fi
+if [ "${1:-}" = "serve" ]; then
+  port=${PORT:-8080}
+  echo "Nomvia in the browser: http://127.0.0.1:$port/"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+fi

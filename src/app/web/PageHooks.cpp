@@ -1,0 +1,48 @@
+// What the page (index.html) and its end-to-end test call in the game.
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/automation/Dump.h"
+#include "platform/automation/ObjectPath.h"
+#include "platform/input/Input.h"
+#include "platform/storage/Prefs.h"
+
+namespace {
+// The text handed back stays valid until the next call.
+const char* keep(std::string text) {
+  static std::string kept;
+  kept = std::move(text);
+  return kept.c_str();
+}
+}  // namespace
+
+extern "C" {
+
+// The phone's back gesture, caught by the page.
+EMSCRIPTEN_KEEPALIVE void nomvia_back_key() { nv::Input::queue(nv::Input::EventKind::BackKey); }
+
+// The automation `dump` of the object at `path` (or of the whole scene for ""), as JSON text.
+EMSCRIPTEN_KEEPALIVE const char* nomvia_dump(const char* path) {
+  std::string wanted = path ? path : "";
+  if (wanted.empty()) return keep(nv::dumpWorld().dump());
+  std::string error;
+  nv::GameObject* object = nv::resolveObjectPath(wanted, error);
+  if (!object) return keep(nlohmann::json{{"error", error}}.dump());
+  return keep(nv::dumpWorld(object).dump());
+}
+
+// The automation `set-pref KEY int VALUE`: a change made from outside, through the game's store.
+EMSCRIPTEN_KEEPALIVE void nomvia_set_pref(const char* key, int value) { nv::Prefs::setInt(key, value); }
+
+// Every stored setting as the game reads it, as the automation `prefs` shows them.
+EMSCRIPTEN_KEEPALIVE const char* nomvia_prefs() {
+  nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : nv::Prefs::entries()) {
+    if (const int* number = std::get_if<int>(&value)) prefs[key] = *number;
+    else prefs[key] = std::get<std::string>(value);
+  }
+  return keep(prefs.dump());
+}
+}

@@ -1,0 +1,73 @@
+#include "platform/core/BrowserLoop.h"
+
+#include <emscripten.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// In BrowserLoop.js.
+extern "C" {
+void nomvia_watch_visibility();
+void nomvia_game_ended();
+}
+
+namespace nv {
+
+namespace {
+
+struct Loop {
+  std::function<bool()> frame;
+  std::function<void()> ended;
+  std::function<void()> pageShownOrHidden;
+};
+
+Loop& loop() {
+  static Loop instance;
+  return instance;
+}
+
+// Main-thread milliseconds of the latest frames, for the page's own measurements.
+constexpr size_t kKeptFrameTimes = 4096;
+std::vector<double>& frameTimes() {
+  static std::vector<double> times;
+  return times;
+}
+
+void oneFrame() {
+  const double started = emscripten_get_now();
+  const bool goOn = loop().frame();
+  auto& times = frameTimes();
+  if (times.size() >= kKeptFrameTimes) times.erase(times.begin(), times.begin() + kKeptFrameTimes / 2);
+  times.push_back(emscripten_get_now() - started);
+  if (goOn) return;
+  emscripten_cancel_main_loop();
+  if (loop().ended) loop().ended();
+  nomvia_game_ended();
+}
+
+}  // namespace
+
+// The frame times since the last call, as a JSON array of milliseconds.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nomvia_frame_times() {
+  static std::string text;
+  text = "[";
+  for (double ms : frameTimes()) text += (text.size() > 1 ? "," : "") + std::to_string(ms);
+  text += "]";
+  frameTimes().clear();
+  return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void nomvia_page_shown_or_hidden() {
+  if (loop().pageShownOrHidden) loop().pageShownOrHidden();
+}
+
+void runBrowserLoop(std::function<bool()> frame, std::function<void()> ended,
+                    std::function<void()> pageShownOrHidden) {
+  loop() = Loop{std::move(frame), std::move(ended), std::move(pageShownOrHidden)};
+  nomvia_watch_visibility();
+  // 0: the browser's display refresh drives the frames; nothing after this line runs in main().
+  emscripten_set_main_loop(oneFrame, 0, 1);
+}
+
+}  // namespace nv

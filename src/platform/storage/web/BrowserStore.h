@@ -1,0 +1,42 @@
+#pragma once
+#include <set>
+#include <string>
+
+#include "platform/storage/Prefs.h"
+
+namespace nv {
+
+// The settings in the browser's localStorage. Every setting is an item of its own, "nomvia/KEY" =
+// "i" + a number or "s" + a text, written the moment it changes, so a reload, a closed tab or a
+// killed browser keeps it, and two open tabs that write different keys never overwrite each other.
+// What another tab writes arrives through the page's storage event: the store then reads the items
+// again before it answers. A write the browser refuses (storage full) is kept and tried again
+// every frame.
+class BrowserStore final : public SettingsStore {
+ public:
+  static constexpr const char* kItemPrefix = "nomvia/";
+
+  // False when the page may not use localStorage (blocked, or a private window without it).
+  static bool available();
+  BrowserStore();
+
+  int getInt(const std::string& key, int fallback) override;
+  void setInt(const std::string& key, int value) override;
+  std::string getString(const std::string& key, const std::string& fallback) override;
+  void setString(const std::string& key, const std::string& value) override;
+  bool hasKey(const std::string& key) override;
+  void deleteKey(const std::string& key) override;
+  SettingEntries entries() override;
+  void flush() override;
+
+ private:
+  SettingEntries values_;
+  std::set<std::string> unwritten_;  // keys whose last change the browser refused
+  int seenRevision_ = -1;
+
+  void followOtherTabs();
+  void readAll();
+  void write(const std::string& key);
+};
+
+}  // namespace nv
