@@ -229,6 +229,22 @@ try {
     }, 5000).catch(() => null);
     check(seen !== null, `the ${name} tab sees both tabs' keys`);
   }
+
+  // Both tabs read the coins, then each adds its own: the total gains both (a total never loses
+  // the other tab's coins), as two games on one settings file do.
+  const getCoins = (tab) => tab.evaluate(() => Module.ccall("nomvia_get_pref", "number", ["string", "number"], ["NomviaCoins", 0]));
+  const setCoins = (tab, n) => tab.evaluate((v) => Module.ccall("nomvia_set_pref", null, ["string", "number"], ["NomviaCoins", v]), n);
+  const firstSaw = await getCoins(page);
+  const secondSaw = await getCoins(other);
+  await setCoins(page, firstSaw + 10);
+  await setCoins(other, secondSaw + 5);
+  for (const [tab, name] of [[page, "first"], [other, "second"]]) {
+    const total = await waitFor(tab, "both tabs' coins", async () => {
+      const p = await prefs(tab);
+      return p.NomviaCoins === firstSaw + 15 ? p.NomviaCoins : null;
+    }, 5000).catch(() => null);
+    check(firstSaw === secondSaw && total !== null, `the ${name} tab's coin total holds both tabs' coins`);
+  }
   await other.close();
 
   // Storage full: the change is kept in the game and written once the browser takes it again.

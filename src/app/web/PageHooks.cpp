@@ -36,6 +36,11 @@ EMSCRIPTEN_KEEPALIVE const char* nomvia_dump(const char* path) {
 // The automation `set-pref KEY int VALUE`: a change made from outside, through the game's store.
 EMSCRIPTEN_KEEPALIVE void nomvia_set_pref(const char* key, int value) { nv::Prefs::setInt(key, value); }
 
+// A read of one whole-number setting as the game reads it: the next write of the key builds on it.
+EMSCRIPTEN_KEEPALIVE int nomvia_get_pref(const char* key, int fallback) {
+  return nv::Prefs::getInt(key, fallback);
+}
+
 // Every stored setting as the game reads it, as the automation `prefs` shows them.
 EMSCRIPTEN_KEEPALIVE const char* nomvia_prefs() {
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();

@@ -92,40 +92,64 @@ void BrowserStore::write(const std::string& key) {
                "\" (its storage may be full); trying again every frame");
 }
 
-int BrowserStore::getInt(const std::string& key, int fallback) {
-  followOtherTabs();
+MaybeSetting BrowserStore::valueOf(const std::string& key) const {
   auto it = values_.find(key);
-  const int* value = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
-  return value ? *value : fallback;
+  return it == values_.end() ? MaybeSetting() : MaybeSetting(it->second);
 }
 
-void BrowserStore::setInt(const std::string& key, int value) {
+MaybeSetting BrowserStore::noteRead(const std::string& key) {
   followOtherTabs();
-  values_[key] = value;
-  write(key);
+  MaybeSetting value = valueOf(key);
+  read_[key] = value;
+  return value;
+}
+
+MaybeSetting BrowserStore::seenByGame(const std::string& key) const {
+  auto it = read_.find(key);
+  return it != read_.end() ? it->second : valueOf(key);
+}
+
+int BrowserStore::getInt(const std::string& key, int fallback) {
+  MaybeSetting value = noteRead(key);
+  const int* number = value ? std::get_if<int>(&*value) : nullptr;
+  return number ? *number : fallback;
 }
 
 std::string BrowserStore::getString(const std::string& key, const std::string& fallback) {
+  MaybeSetting value = noteRead(key);
+  const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  return text ? *text : fallback;
+}
+
+bool BrowserStore::hasKey(const std::string& key) { return noteRead(key).has_value(); }
+
+void BrowserStore::setInt(const std::string& key, int value) {
   followOtherTabs();
-  auto it = values_.find(key);
-  const std::string* value = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
-  return value ? *value : fallback;
+  change(key, seenByGame(key), SettingValue(value));
 }
 
 void BrowserStore::setString(const std::string& key, const std::string& value) {
   followOtherTabs();
-  values_[key] = value;
-  write(key);
-}
-
-bool BrowserStore::hasKey(const std::string& key) {
-  followOtherTabs();
-  return values_.count(key) != 0;
+  change(key, seenByGame(key), SettingValue(value));
 }
 
 void BrowserStore::deleteKey(const std::string& key) {
   followOtherTabs();
-  values_.erase(key);
+  change(key, seenByGame(key), std::nullopt);
+}
+
+void BrowserStore::change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
+  MaybeSetting merged = value;
+  // A key still waiting for room already holds this tab's value; it is simply written again.
+  if (!unwritten_.count(key)) {
+    // Straight from the storage: another tab's event may not have arrived yet.
+    readAll();
+    merged = mergeChange(key, seen, value, valueOf(key));
+  }
+  if (merged) values_[key] = *merged;
+  else values_.erase(key);
+  // The game goes on from what it wrote, whatever the merge made of it.
+  read_[key] = value;
   write(key);
 }
 
@@ -143,7 +167,7 @@ void BrowserStore::flush() {
 // in-memory file system, and the settings live in localStorage.
 std::string defaultDataDir() { return "/nomvia"; }
 
-std::unique_ptr<SettingsStore> openStore(const std::string&) {
+std::unique_ptr<SettingsStore> openStore(const std::string&, int) {
   if (BrowserStore::available()) return std::make_unique<BrowserStore>();
   Log::write("this browser lets the page store nothing; progress is kept in memory for this session");
   return std::make_unique<MemoryStore>();

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <set>
 #include <string>
 
@@ -10,8 +11,10 @@ namespace nv {
 // "i" + a number or "s" + a text, written the moment it changes, so a reload, a closed tab or a
 // killed browser keeps it, and two open tabs that write different keys never overwrite each other.
 // What another tab writes arrives through the page's storage event: the store then reads the items
-// again before it answers. A write the browser refuses (storage full) is kept and tried again
-// every frame.
+// again before it answers. A write reads the items first and joins what another tab stored since
+// this one read the key by the key's merge rule (coins add, progress keeps the higher), as two
+// games on one settings file do. A write the browser refuses (storage full) is kept and tried
+// again every frame.
 class BrowserStore final : public SettingsStore {
  public:
   static constexpr const char* kItemPrefix = "nomvia/";
@@ -28,13 +31,18 @@ class BrowserStore final : public SettingsStore {
   void deleteKey(const std::string& key) override;
   SettingEntries entries() override;
   void flush() override;
+  void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) override;
 
  private:
   SettingEntries values_;
-  std::set<std::string> unwritten_;  // keys whose last change the browser refused
+  std::map<std::string, MaybeSetting> read_;  // what the game last read or wrote of each key
+  std::set<std::string> unwritten_;           // keys whose last change the browser refused
   int seenRevision_ = -1;
 
   void followOtherTabs();
+  MaybeSetting valueOf(const std::string& key) const;
+  MaybeSetting noteRead(const std::string& key);
+  MaybeSetting seenByGame(const std::string& key) const;
   void readAll();
   void write(const std::string& key);
 };
