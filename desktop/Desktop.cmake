@@ -9,6 +9,8 @@ set(NOMVIA_RELEASE_DATE 2026-12-25)
 set(NOMVIA_HOMEPAGE "https://play.google.com/store/apps/developer?id=Nomvia+Studio")
 set(NOMVIA_SCREENSHOT_URL "https://nomvia.com/screenshots/${PROJECT_VERSION}" CACHE STRING
     "where the screenshots in <build>/desktop/screenshots are published, for the metainfo")
+# Debian keeps games in <prefix>/games, which is on its users' PATH.
+set(NOMVIA_INSTALL_GAMESDIR games CACHE STRING "where the program goes, under the install prefix")
 set(NOMVIA_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 set(desktop_out ${CMAKE_BINARY_DIR}/desktop)
 file(MAKE_DIRECTORY ${desktop_out}/icons ${desktop_out}/screenshots)
@@ -59,7 +61,7 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
     COMMENT "Taking the screenshots")
   add_custom_target(nomvia_desktop_files ALL DEPENDS ${desktop_out}/nomvia.6 ${icon_files} ${screenshot_files})
 
-  install(TARGETS nomvia RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS nomvia RUNTIME DESTINATION ${NOMVIA_INSTALL_GAMESDIR})
   install(FILES ${CMAKE_SOURCE_DIR}/desktop/${NOMVIA_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${desktop_out}/${NOMVIA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
