@@ -18,7 +18,7 @@ program_version=$(sed -n 's/^project(nomvia VERSION \([0-9.]*\).*/\1/p' CMakeLis
 [ "$program_version" = "$version" ] || fail "debian/changelog says $version, CMakeLists.txt $program_version"
 
 echo "== lintian"
-lintian --fail-on error,warning --info --display-info "$out"/nomvia_"$version"_*.changes
+lintian --fail-on error,warning,info --info --display-info --show-overrides "$out"/nomvia_"$version"_*.changes
 
 echo "== installed files"
 icons=""
