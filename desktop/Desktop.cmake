@@ -16,8 +16,8 @@ set(desktop_out ${CMAKE_BINARY_DIR}/desktop)
 file(MAKE_DIRECTORY ${desktop_out}/icons ${desktop_out}/screenshots)
 
 # The man page generator and the icon painter; tests check them too.
-add_library(nomvia_desktop STATIC ${CMAKE_SOURCE_DIR}/src/app/desktop/ManPage.cpp
-                                  ${CMAKE_SOURCE_DIR}/src/app/desktop/Icon.cpp)
+add_library(nomvia_desktop STATIC EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/src/app/desktop/ManPage.cpp
+                                                  ${CMAKE_SOURCE_DIR}/src/app/desktop/Icon.cpp)
 target_link_libraries(nomvia_desktop PUBLIC nomvia_app)
 if(TARGET nomvia_tests)
   target_link_libraries(nomvia_tests PRIVATE nomvia_desktop)

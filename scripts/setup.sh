@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri xdg-utils
 )
 
 missing=()

@@ -4,8 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-# Tests that need a real window get a private X display where there is none (CI has none).
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$PWD/scripts/test.sh" "$@"; fi
+# Tests that need a real window get a private X display where there is none (CI has none). It has
+# no session bus: an address that names none keeps the libraries from trying to start one on it.
+if [ -z "${DISPLAY:-}" ]; then
+  exec env DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s "-screen 0 1280x1024x24" bash "$PWD/scripts/test.sh" "$@"
+fi
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
