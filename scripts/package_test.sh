@@ -13,10 +13,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
 
-# The release the metainfo and the program announce is the package's.
-program_version=$(sed -n 's/^project(nomvia VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ "$program_version" = "$version" ] || fail "debian/changelog says $version, CMakeLists.txt $program_version"
-
 echo "== lintian"
 lintian --fail-on error,warning,info --info --display-info --show-overrides "$out"/nomvia_"$version"_*.changes
 
@@ -45,10 +41,20 @@ echo "== validators"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/com.nomvia.nomvia.desktop"
-appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/com.nomvia.nomvia.metainfo.xml"
+metainfo=$root/usr/share/metainfo/com.nomvia.nomvia.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo"
+# The newest release the software centre shows is the package's, of the same day.
+release=$(grep -o -m1 '<release version="[^"]*" date="[^"]*"' "$metainfo")
+released=$(date -u -d "$(dpkg-parsechangelog -l debian/changelog -S Date)" +%F)
+[ "$release" = "<release version=\"$version\" date=\"$released\"" ] ||
+  fail "the metainfo's newest release is $release, debian/changelog's $version of $released"
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
   man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man6/nomvia.6.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man page: $warnings"
+manual=$(zcat "$root/usr/share/man/man6/nomvia.6.gz" | sed 's/\\-/-/g')
+for flag in $("$root/usr/games/nomvia" --help | grep -o -- '--[a-z-]*' | sort -u); do
+  grep -q -- "$flag" <<<"$manual" || fail "the man page does not know $flag of --help"
+done
 for size in 16 22 24 32 48 64 128 256 512; do
   # A PNG's width and height are the big-endian words at bytes 16 and 20.
   read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$root/usr/share/icons/hicolor/${size}x${size}/apps/com.nomvia.nomvia.png")
