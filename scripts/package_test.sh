@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
 
 echo "== lintian"
-lintian --fail-on error,warning,info --info --display-info --show-overrides "$out"/nomvia_"$version"_*.changes
+lintian --fail-on error,warning,info --display-info "$out"/nomvia_"$version"_*.changes
 
 echo "== installed files"
 icons=""
