@@ -27,6 +27,7 @@ expected=$(sort <<LIST
 /usr/share/doc/nomvia/changelog.gz
 /usr/share/doc/nomvia/copyright
 ${icons%$'\n'}
+/usr/share/lintian/overrides/nomvia
 /usr/share/man/man6/nomvia.6.gz
 /usr/share/metainfo/com.nomvia.nomvia.metainfo.xml
 LIST
