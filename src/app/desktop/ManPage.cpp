@@ -106,8 +106,9 @@ std::string manPageFromHelp(const std::string& help, const ManPageInfo& info) {
   out += ".SH NAME\nnomvia \\- food mini\\-games for young children\n";
   size_t i = 0;
   out += ".SH SYNOPSIS\n";
-  if (!lines.empty() && lines[0].rfind("usage: ", 0) == 0) {
-    std::string usage = lines[0].substr(7);
+  const std::string usagePrefix = "usage: ";
+  if (!lines.empty() && lines[0].rfind(usagePrefix, 0) == 0) {
+    std::string usage = lines[0].substr(usagePrefix.size());
     size_t space = usage.find(' ');
     out += ".B " + escaped(usage.substr(0, space)) + "\n";
     if (space != std::string::npos) out += textLine(usage.substr(space + 1));
