@@ -91,7 +91,8 @@ removed=false
 remove() { $removed || DEBIAN_FRONTEND=noninteractive "${apt[@]}" remove nomvia; removed=true; }
 trap 'remove; rm -rf "$work"' EXIT
 # The PATH Debian gives its users (root's own leaves out the games).
-user_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs)
+user_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs 2>/dev/null || true)
+user_path=${user_path:-/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games}
 found=$(PATH=$user_path command -v nomvia || echo nothing)
 [ "$found" = /usr/games/nomvia ] || fail "nomvia on a user's PATH ($user_path) is $found"
 starts_headless /usr/games/nomvia
