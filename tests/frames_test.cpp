@@ -354,6 +354,7 @@ class FramesDisplayWindow : public FramesDrawing {
  protected:
   void SetUp() override {
     FramesDrawing::SetUp();
+    nv::testing::leaveOutOfLeakCheck();
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
     if (!window.open("Nomvia", 540, 960, false)) GTEST_SKIP() << "no window on " << display;
@@ -361,6 +362,7 @@ class FramesDisplayWindow : public FramesDrawing {
   }
   void TearDown() override {
     window.close();
+    nv::testing::bringBackIntoLeakCheck();
     FramesDrawing::TearDown();
   }
   sdl::SdlWindow window;

@@ -1,6 +1,10 @@
 #pragma once
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace nv::testing {
 
 // A window SDL draws nowhere, asked for by name as the window tests do, drawn in software all
@@ -14,6 +18,20 @@ inline void askForOffscreenSoftwareWindow() {
 inline void forgetOffscreenSoftwareWindow() {
   for (const char* hint : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION})
     SDL_ResetHint(hint);
+}
+
+// The display's GL driver keeps memory it never frees and is unloaded before the leak check,
+// which then cannot even name it: what a real-window test allocates is left out of that check.
+inline void leaveOutOfLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+#endif
+}
+
+inline void bringBackIntoLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_enable();
+#endif
 }
 
 }  // namespace nv::testing

@@ -32,6 +32,7 @@ std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height);
 bool renderShot(Picture& out, int width = 540, int height = 960);
 bool saveShot(const std::string& pngPath, int width = 540, int height = 960);
 bool loadPng(const std::string& path, Picture& out);
+bool savePng(const Picture& picture, const std::string& path);
 
 // The sprite catalogue: emoji and painted pictures (names are listed in sdl/Sprites.h and beside
 // each game's own pictures).

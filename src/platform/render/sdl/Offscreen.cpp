@@ -106,6 +106,8 @@ bool saveShot(const std::string& pngPath, int width, int height) {
   return renderShot(p, width, height) && writePng(p, pngPath);
 }
 
+bool savePng(const Picture& picture, const std::string& path) { return writePng(picture, path); }
+
 bool loadPng(const std::string& path, Picture& out) {
   const sdl::ImageLibrary* image = sdl::imageLibrary();
   SDL_Surface* loaded = image ? image->Load(path.c_str()) : nullptr;
