@@ -352,6 +352,7 @@ void buildFeedTheFoodScene() {
   kit::homeButton(kit::canvas("HomeCanvas", 1));
   buildTimeup(canvas, game);
   kit::scoreBoardOf(canvas, "bear", game);
+  kit::praiseOnlyWhen(game->complete, [game] { return game->coinscollected > 0; });
 
   game->source1 = kit::sound(holder, "source1", "", true, false, 0.6f);
   game->source2 = kit::sound(holder, "source2", "");

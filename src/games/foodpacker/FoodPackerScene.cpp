@@ -208,6 +208,7 @@ void buildFoodPackerScene() {
   kit::homeButton(kit::canvas("HomeCanvas", 1));
   buildTimeup(canvas, game);
   kit::scoreBoardOf(canvas, "package", game);
+  kit::praiseOnlyWhen(game->complete, [game] { return game->gainedcoins > 0; });
 
   game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
   game->source2 = kit::sound(nullptr, "source2", "");

@@ -17,6 +17,7 @@
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
 #include "shell/VoiceLines.h"
+#include "shell/Words.h"
 
 using nv::Color;
 using nv::GameObject;
@@ -123,7 +124,9 @@ void buildComplete(GameObject* canvas, TowerController* game) {
                                                 .pictureName = "picture",
                                                 .picture = "sandwich",
                                                 .pictureY = 360,
-                                                .pictureSize = 210});
+                                                .pictureSize = 210,
+                                                .gentleTitle = words::text(words::Id::GoodTry)});
+  kit::praiseOnlyWhen(panel, [game] { return game->score > 0; });
   game->scoretxt = resultRow(panel, "scoretxt", "Score", "star_gold", {0, 180});
   game->highscoretxt = resultRow(panel, "highscoretxt", "Best", "trophy", {0, 15});
   game->allcoinstxt = resultRow(panel, "allcoinstxt", "Coins", "coin", {0, -150});

@@ -283,6 +283,11 @@ Recipe complete() {
   return r;
 }
 
+// Two soft rising bells: the round is over and nothing was won, said kindly.
+Recipe gentle() {
+  return {{note(Wave::Bell, 0, 0.5, "E5", 0.7, 5), note(Wave::Bell, 0.22, 0.6, "A5", 0.7, 5)}, 0.85, 0.45f};
+}
+
 Recipe beep(const char* pitch, double length, float peak) {
   Tone t = note(Wave::SoftSquare, 0, length, pitch, 0.6, 1.5);
   t.release = length * 0.35;
@@ -334,6 +339,7 @@ std::vector<Entry>& catalogue() {
         {"flip", flip},
         {"match", match},
         {"complete", complete},
+        {"gentle", gentle},
         {"countdown", [] { return beep("A5", 0.18, 0.55f); }},
         {"go", [] { return beep("A6", 0.4, 0.6f); }},
         {"whoosh", whoosh},
