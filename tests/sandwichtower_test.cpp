@@ -278,6 +278,26 @@ TEST_F(Tower, ALandingScoresOnceShowsThePopupAtThePieceAndLiftsTheCamera) {
   }
 }
 
+TEST_F(Tower, ADroppedPieceThatBrushesTheSlidingOneIsNoLanding) {
+  // The first piece is far past the tray when the second one comes in level with it: a drop then
+  // touches the newcomer and falls beside the tray.
+  for (int offset : {-2, 0, 2}) {
+    SCOPED_TRACE("tap " + std::to_string(offset) + " frames from the second piece");
+    nv::testing::freshProcess();
+    Controller::G3HighScore(100);
+    nv::Random::seed(4);
+    open();
+    while (pieces().size() < 2) frames(1);
+    frames(offset + 2);
+    tap();
+    settle();
+    EXPECT_TRUE(TowerController::failed) << "it missed the tray";
+    EXPECT_FALSE(piece(0)->isgrounded);
+    EXPECT_FALSE(piece(1)->isgrounded) << "a falling piece is no landing for one sliding in";
+    EXPECT_EQ(game()->score, 0) << "the tray stayed empty";
+  }
+}
+
 TEST_F(Tower, TouchingTwoPiecesAtOnceScoresOnce) {
   open();
   for (int n = 0; n < 2; ++n) game()->GetSandwitch();

@@ -29,13 +29,30 @@ void SandwitchProp::update() {
 
 void SandwitchProp::PassNext() { TowerController::controlpizzaid += 1; }
 
+bool SandwitchProp::dropped() const {
+  auto* body = gameObject()->getComponent<nv::RigidBody2D>();
+  return body && body->bodyType() == nv::RigidBody2D::BodyType::Dynamic;
+}
+
+namespace {
+// What a piece lands on: the tray, a piece of the tower, or (both falling) a piece dropped before it.
+// A piece still sliding in is no ground, nor is a falling one to a piece that slides.
+bool landsOn(const SandwitchProp& piece, nv::GameObject& other) {
+  if (other.name() == "Tray") return true;
+  if (other.name() != "Sandwitch") return false;
+  auto* below = other.getComponent<SandwitchProp>();
+  if (!below) return true;
+  return below->isgrounded || (below->dropped() && piece.dropped());
+}
+}  // namespace
+
 void SandwitchProp::onCollisionBegin2D(nv::GameObject& other) {
   const std::string& name = other.name();
   if (name == "Ground") {
     TowerController::failed = true;
     return;
   }
-  if ((name != "Sandwitch" && name != "Tray") || isgrounded) return;
+  if (isgrounded || !landsOn(*this, other)) return;
   isgrounded = true;
   nv::Vec3 pos = gameObject()->position();
   TowerController* game = TowerController::instance.get();

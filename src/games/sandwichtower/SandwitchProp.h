@@ -16,6 +16,8 @@ class SandwitchProp : public nv::ComponentOf<SandwitchProp> {
   bool isgrounded = false;
 
   void PassNext();
+  // Dropped by a tap: its body falls under physics.
+  bool dropped() const;
 
   void onCollisionBegin2D(nv::GameObject& other) override;
   void describe(nv::Inspector& out) const override;
