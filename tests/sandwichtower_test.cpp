@@ -298,6 +298,43 @@ TEST_F(Tower, ADroppedPieceThatBrushesTheSlidingOneIsNoLanding) {
   }
 }
 
+TEST_F(Tower, NearPerfectDropsStandEightyPiecesHigh) {
+  open();
+  constexpr int kPieces = 80;
+  int dropped = 0;
+  while (dropped < kPieces && dropOverTray()) ++dropped;
+  settle();
+  EXPECT_EQ(dropped, kPieces);
+  EXPECT_FALSE(TowerController::failed) << "the tower fell after " << game()->score / 10 << " landings";
+  EXPECT_EQ(game()->score, 10 * kPieces);
+  // Straight up: every piece lies flat over the tray.
+  for (SandwitchProp* p : pieces()) {
+    if (!p->isgrounded) continue;
+    SCOPED_TRACE("piece " + std::to_string(p->id));
+    EXPECT_LT(std::fabs(p->gameObject()->position().x), 0.5f);
+    float tilt = std::fmod(std::fabs(p->gameObject()->rotation().z), 360.0f);
+    EXPECT_LT(std::min(tilt, 360 - tilt), 3.0f);
+  }
+}
+
+TEST_F(Tower, APieceDroppedFarOffATallTowerStillFallsAndEndsTheRound) {
+  open();
+  for (int k = 0; k < 12; ++k) ASSERT_TRUE(dropOverTray()) << "drop " << k;
+  settle();
+  ASSERT_FALSE(TowerController::failed);
+  // Most of the next piece hangs past the top's edge.
+  SandwitchProp* p = nullptr;
+  for (int i = 0; i < 600; ++i) {
+    p = piece(TowerController::controlpizzaid);
+    if (p && p->startmove && std::fabs(std::fabs(p->gameObject()->position().x) - 2.0f) < 0.06f) break;
+    frames(1);
+  }
+  tap();
+  seconds(4);
+  EXPECT_TRUE(TowerController::failed);
+  EXPECT_EQ(game()->score, 120 + (p->isgrounded ? 10 : 0));
+}
+
 TEST_F(Tower, TouchingTwoPiecesAtOnceScoresOnce) {
   open();
   for (int n = 0; n < 2; ++n) game()->GetSandwitch();

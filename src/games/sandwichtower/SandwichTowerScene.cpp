@@ -36,8 +36,9 @@ constexpr float kTrayWidth = 3.6f;
 constexpr float kTrayHeight = 0.8f;
 // A piece is drawn a little flatter than its picture, so the tower climbs about as fast as the
 // camera does and the next piece keeps its distance above the top.
-constexpr Vec2 kPieceArt{2.6f, 0.8f};
-constexpr Vec2 kPieceBox{2.5f, 0.68f};
+constexpr Vec2 kPieceArt{2.6f, 0.62f};
+constexpr Vec2 kPieceBox{2.5f, 0.5f};
+constexpr float kPieceFriction = 1.0f;
 constexpr float kSpawnHeight = 4;  // where the anchor sits until the first landing moves it
 
 void buildWorld(TowerController* game, GameObject* camera) {
@@ -75,7 +76,10 @@ void buildWorld(TowerController* game, GameObject* camera) {
 
   GameObject* piece = GameObject::create("sandwitchref");
   piece->addComponent<nv::SpriteRenderer>("sandwich_piece", kPieceArt);
-  piece->addComponent<nv::BoxCollider2D>()->size = kPieceBox;
+  auto* box = piece->addComponent<nv::BoxCollider2D>();
+  box->size = kPieceBox;
+  box->friction = kPieceFriction;
+  box->bounciness = 0;
   piece->addComponent<nv::RigidBody2D>()->mass = 1;
   piece->setActive(false);
   game->sandwitchref = piece;

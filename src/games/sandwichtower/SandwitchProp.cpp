@@ -57,6 +57,7 @@ void SandwitchProp::onCollisionBegin2D(nv::GameObject& other) {
   nv::Vec3 pos = gameObject()->position();
   TowerController* game = TowerController::instance.get();
   if (!game) return;
+  game->Landed(gameObject());
   game->AnimateScoreDisplay(pos);
   game->MoveUp();
   if (nv::ParticleEmitter* burst = game->colleffect) {
