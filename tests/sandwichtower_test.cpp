@@ -14,6 +14,7 @@
 #include "games/sandwichtower/TowerController.h"
 #include "platform/components/Camera.h"
 #include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -188,6 +189,23 @@ TEST_F(Tower, TheArrowShowsUpToAHighScoreOfFiveAndLeavesAtTheFifthHandOverOrOnFa
   EXPECT_EQ(activeHelp(), 0);
 }
 
+TEST_F(Tower, TheTapToDropBubbleLeavesAtTheFirstDropAndTheArrowStays) {
+  Controller::G3HighScore(0);
+  open();
+  frames(2);
+  Help3* help = nullptr;
+  for (Help3* h : Engine::get().findAll<Help3>())
+    if (h->gameObject()->activeInHierarchy()) help = h;
+  ASSERT_NE(help, nullptr);
+  ASSERT_NE(help->bubble, nullptr);
+  EXPECT_TRUE(help->bubble->activeInHierarchy());
+  EXPECT_EQ(help->bubble->child(0)->getComponent<nv::Text>()->text, "Tap to drop the sandwich!");
+  ASSERT_TRUE(dropOverTray());
+  EXPECT_FALSE(help->bubble->activeInHierarchy()) << "the child knows how now";
+  EXPECT_TRUE(help->arrow->activeInHierarchy());
+  EXPECT_EQ(activeHelp(), 1);
+}
+
 // Drops ------------------------------------------------------------------------------------------
 
 TEST_F(Tower, TheOlderPieceDropsFirstAndATapWithinHalfASecondAfterADropDropsNothing) {
@@ -275,6 +293,27 @@ TEST_F(Tower, ALandingScoresOnceShowsThePopupAtThePieceAndLiftsTheCamera) {
     seconds(1.0);
     EXPECT_NEAR(cameraY(), TowerController::kClimb, 1e-3);
     EXPECT_NEAR(game()->content->position().y, TowerController::kSpawnAboveCamera, 0.05f);
+  }
+}
+
+TEST_F(Tower, APieceThatGetsAwayIsMarkedOnScreen) {
+  open();
+  GameObject* p = piece(0)->gameObject();
+  EXPECT_EQ(p->childCount(), 0);
+  int i = 0;
+  while (!TowerController::failed && i++ < 600) frames(1);
+  ASSERT_TRUE(TowerController::failed);
+  frames(30);
+  ASSERT_EQ(p->childCount(), 1);
+  GameObject* mark = p->child(0);
+  EXPECT_EQ(mark->name(), SandwitchProp::kMissedMark);
+  EXPECT_TRUE(mark->activeInHierarchy());
+  EXPECT_EQ(mark->getComponent<nv::SpriteRenderer>()->sprite, "cross");
+  EXPECT_NEAR(mark->localScale().x, 1, 1e-3) << "it has popped in";
+  EXPECT_EQ(p->getComponent<nv::SpriteRenderer>()->color, SandwitchProp::kMissedTint);
+  for (SandwitchProp* other : pieces()) {
+    if (other->gameObject() == p) continue;
+    EXPECT_EQ(other->gameObject()->childCount(), 0) << "only the one that got away";
   }
 }
 

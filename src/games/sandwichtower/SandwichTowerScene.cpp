@@ -104,7 +104,9 @@ GameObject* buildHelp(GameObject* canvas) {
   auto* bubble = kit::image(help, "bubble", "rounded", {0, -120}, {900, 140}, Color(1, 1, 1, 0.9f));
   kit::text(bubble->gameObject(), "label", "Tap to drop the sandwich!", {0, 0}, {860, 120}, 60, kInk);
   kit::icon(help, "arrow", "point_up", {0, 120}, {200, 200});
-  help->addComponent<Help3>()->arrow = help->child(1);
+  auto* hint = help->addComponent<Help3>();
+  hint->arrow = help->child(1);
+  hint->bubble = help->child(0);
   help->setActive(false);
   return help;
 }
