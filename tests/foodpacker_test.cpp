@@ -296,6 +296,32 @@ TEST_F(FoodPacker, PressingBesideTheItemAndSlidingOntoItPicksItUp) {
   EXPECT_EQ(game()->gainedcoins, FoodPackController::kCoinsPerPack);
 }
 
+TEST_F(FoodPacker, OnlyTheFirstFingerDragsAndAPauseEndsTheDrag) {
+  play();
+  GameObject* food = offered();
+  ASSERT_NE(food, nullptr);
+  nv::Vec2 at = screenOf(food->position());
+  nv::Vec2 held{at.x + 20, at.y - 60};
+  Input::queue(Input::EventKind::PointerDown, at);
+  frames(1);
+  Input::queue(Input::EventKind::PointerMove, held);
+  frames(1);
+  ASSERT_TRUE(food->getComponent<ObjectDragger>()->dragging());
+  Input::queue(Input::EventKind::PointerDown, {60, 300});  // a second finger
+  frames(1);
+  EXPECT_NEAR(screenOf(food->position()).x, held.x, 0.5f);
+  EXPECT_NEAR(screenOf(food->position()).y, held.y, 0.5f);
+
+  Engine::get().notifyPause(true);
+  Engine::get().notifyPause(false);
+  frames(1);
+  EXPECT_FALSE(food->getComponent<ObjectDragger>()->dragging()) << "the drag ended at the pause";
+  Input::queue(Input::EventKind::PointerMove, {100, 200});
+  frames(1);
+  EXPECT_NEAR(screenOf(food->position()).x, held.x, 0.5f) << "left where it was";
+  EXPECT_EQ(game()->gainedcoins, 0);
+}
+
 TEST_F(FoodPacker, TheLastChildIsOfferedAboutTwiceAsOftenAsEachOther) {
   play();
   GameObject* holder = game()->gameObject();

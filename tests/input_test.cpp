@@ -164,13 +164,47 @@ TEST_F(InputTest, StrayRepeatedAndNonFiniteEventsAreDropped) {
   Input::queue(Kind::PointerUp, {4, std::numeric_limits<float>::infinity()});
   frames();
   EXPECT_TRUE(Input::pointerHeld());
-  EXPECT_EQ(Input::pointerPosition(), (Vec2{6, 6}));
+  EXPECT_EQ(Input::pointerPosition(), (Vec2{5, 5})) << "a second finger does not take the pointer";
 
   Input::queue(Kind::PointerUp, {5, 5});
   Input::clear();
   frames();
   EXPECT_FALSE(Input::pointerUp());
   EXPECT_FALSE(Input::pointerHeld());
+}
+
+TEST_F(InputTest, APauseEndsTheHoldWhereItWasAndTheHeldButtonDoesNotClick) {
+  struct Case {
+    const char* name;
+    bool onButton;
+  } cases[] = {{"a drag in the world", false}, {"a press on a button", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::get().resetWorld();
+    Input::clear();
+    int clicks = 0;
+    button(canvas(), clicks);
+    Vec2 at = c.onButton ? kCentre : Vec2{30, 40};
+    Input::queue(Kind::PointerDown, at);
+    frames();
+    Engine::get().notifyPause(true);
+    Engine::get().notifyPause(false);
+    EXPECT_FALSE(Input::pointerHeld());
+    frames();
+    EXPECT_TRUE(Input::pointerUp()) << "the scene sees the hold end";
+    EXPECT_EQ(Input::pointerPosition(), at);
+    frames();
+    EXPECT_FALSE(Input::pointerUp());
+    // The finger that is still on the glass after the resume lifts: nothing more happens.
+    Input::queue(Kind::PointerMove, {300, 500});
+    Input::queue(Kind::PointerUp, kCentre);
+    frames();
+    EXPECT_FALSE(Input::pointerUp());
+    EXPECT_EQ(clicks, 0);
+    // And a new press works as ever.
+    tap(kCentre);
+    EXPECT_EQ(clicks, 1);
+  }
 }
 
 // Routing -----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 namespace nv {
 
@@ -209,6 +210,7 @@ void Engine::resumeRoutines(Routine::Wait which) {
 
 void Engine::notifyPause(bool paused) {
   applicationPaused_ = paused;
+  if (paused) Input::endHold();
   DeferScope defer(*this);
   std::vector<std::shared_ptr<Component>> live;
   for (auto& w : components_)
