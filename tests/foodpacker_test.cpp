@@ -419,6 +419,18 @@ TEST_F(FoodPacker, TheTutorialShowsOnceOverAStillClock) {
   EXPECT_TRUE(FoodPackController::_gamestart);
 }
 
+TEST_F(FoodPacker, TheHomeButtonDuringTheTutorialLeavesItUnseen) {
+  play(false);
+  seconds(1);
+  ASSERT_NE(GameObject::find("helpref"), nullptr);
+  press("OnHomeClick");
+  frames(2);
+  EXPECT_FALSE(nv::Prefs::hasKey(Controller::kFoodPackerHelp)) << "the tutorial shows next time";
+  play(false);
+  frames(1);
+  EXPECT_NE(GameObject::find("helpref"), nullptr);
+}
+
 TEST_F(FoodPacker, AWrongPackWithUnderThreeSecondsLeftEndsInTimeUpWithNoItem) {
   play();
   game()->_timer = 1.5f;
