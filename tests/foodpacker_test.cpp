@@ -322,6 +322,39 @@ TEST_F(FoodPacker, OnlyTheFirstFingerDragsAndAPauseEndsTheDrag) {
   EXPECT_EQ(game()->gainedcoins, 0);
 }
 
+TEST_F(FoodPacker, AnItemDraggedPastTheEdgeStaysWhollyOnScreenAndIsJudgedWhereItIsSeen) {
+  // The pointer runs off the side of the window beside a box at the edge.
+  for (bool rightSide : {false, true}) {
+    SCOPED_TRACE(rightSide ? "right edge" : "left edge");
+    reset();
+    play();
+    GameObject* food = offered();
+    ASSERT_NE(food, nullptr);
+    std::string kind = kindOf(food);
+    GameObject* box = nullptr;
+    for (const char* k : {"burger", "sandwitch", "donut", "puff", "Corn", "chicken"}) {
+      GameObject* b = pack(k);
+      if (k != kind && (rightSide ? b->position().x > 3 : b->position().x < -3)) box = b;
+    }
+    if (GameObject* own = pack(kind); rightSide ? own->position().x > 3 : own->position().x < -3) box = own;
+    ASSERT_NE(box, nullptr);
+    nv::Vec2 edge{rightSide ? 539.0f : 1.0f, screenOf(box->position()).y};
+    Input::queue(Input::EventKind::PointerDown, screenOf(food->position()));
+    frames(1);
+    Input::queue(Input::EventKind::PointerMove, edge);
+    frames(1);
+    nv::Vec3 at = food->position();
+    EXPECT_LE(std::fabs(at.x) + 1.2f, 5.5f + 1e-3f) << "all of it on screen";
+    Input::queue(Input::EventKind::PointerUp, edge);
+    frames(1);
+    if (box == pack(kind)) {
+      EXPECT_EQ(game()->gainedcoins, FoodPackController::kCoinsPerPack) << "packed where it was seen";
+    } else {
+      EXPECT_TRUE(held()) << "a wrong box where it was seen";
+    }
+  }
+}
+
 TEST_F(FoodPacker, TheLastChildIsOfferedAboutTwiceAsOftenAsEachOther) {
   play();
   GameObject* holder = game()->gameObject();
