@@ -622,6 +622,33 @@ TEST_F(ShellTest, RewardCodesComeFromTheTableAndAnUnknownOneDeliversNothing) {
 
 // In every game screen the home button and the back key lead to the same place, from either
 // state of the list flag.
+TEST_F(ShellTest, AButtonsColourAndPictureNeverSayOpposites) {
+  // Green means go on, red means stop: a green cross or a red tick tells a child two things.
+  std::vector<std::string> scenes = {"Menu"};
+  for (const GameRow& row : GameTable::Games()) scenes.push_back(row.scene);
+  int buttons = 0;
+  for (const std::string& scene : scenes) {
+    SCOPED_TRACE(scene);
+    Engine::get().loadNow(scene);
+    frames(1);
+    for (nv::Button* b : Engine::get().findAll<nv::Button>()) {
+      auto* face = b->gameObject()->getComponent<nv::Image>();
+      if (!face) continue;
+      for (int c = 0; c < b->gameObject()->childCount(); ++c) {
+        auto* picture = b->gameObject()->child(c)->getComponent<nv::Image>();
+        if (!picture) continue;
+        SCOPED_TRACE(b->handler + ": " + face->sprite + " with " + picture->sprite);
+        bool green = face->sprite.find("green") != std::string::npos;
+        bool red = face->sprite.find("red") != std::string::npos;
+        EXPECT_FALSE(green && picture->sprite == "cross");
+        EXPECT_FALSE(red && picture->sprite == "tick");
+        ++buttons;
+      }
+    }
+  }
+  EXPECT_GT(buttons, 20);
+}
+
 TEST_F(ShellTest, TheHomeButtonOfEveryGameDoesWhatTheBackKeyDoes) {
   enum class Way { Home, Back };
   for (const GameRow& game : GameTable::Games())

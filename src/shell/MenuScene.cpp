@@ -115,11 +115,12 @@ void buildExitPopup(GameObject* canvas) {
   auto* exit = holder->addComponent<ExitPopup>();
   auto* yes = kit::button(popup, "ExitClick(true)", [exit] { exit->ExitClick(true); }, "button_red",
                           {-200, 120}, {340, 200});
-  kit::icon(yes->gameObject(), "icon", "tick", {-95, 0}, {110, 110});
+  // Colour and picture agree: leaving is the red bye-bye, staying the green play-on.
+  kit::icon(yes->gameObject(), "icon", "wave", {-95, 0}, {110, 110});
   kit::text(yes->gameObject(), "label", "Yes", {45, 0}, {190, 120}, 80, kWhite);
   auto* no = kit::button(popup, "ExitClick(false)", [exit] { exit->ExitClick(false); }, "button_green",
                          {200, 120}, {340, 200});
-  kit::icon(no->gameObject(), "icon", "cross", {-95, 0}, {110, 110});
+  kit::icon(no->gameObject(), "icon", "play", {-95, 0}, {110, 110});
   kit::text(no->gameObject(), "label", "No", {45, 0}, {190, 120}, 80, kWhite);
   kit::text(popup, "more", "More games", {0, -130}, {820, 100}, 64, kInk);
   auto* tinfall = kit::button(popup, "OnTinfallDownload", [exit] { exit->OnTinfallDownload(); },
