@@ -16,11 +16,14 @@
 #include "games/matchingcards/MatchCardController.h"
 #include "games/sandwichtower/TowerController.h"
 #include "platform/audio/Audio.h"
+#include "platform/components/Button.h"
 #include "platform/components/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/Config.h"
+#include "shell/GameTable.h"
+#include "shell/ParentalGate.h"
 #include "shell/VoiceLines.h"
 
 namespace {
@@ -284,6 +287,40 @@ TEST_F(Feedback, AResultThatGainedNothingIsTitledGoodTryNotPraise) {
     ASSERT_EQ(title->name(), "title");
     EXPECT_EQ(title->getComponent<nv::Text>()->text, c.title);
   }
+}
+
+TEST_F(Feedback, EveryButtonOfEveryScreenIsHeardWhenPressed) {
+  std::vector<std::string> scenes = {"Menu"};
+  for (const GameRow& row : GameTable::Games()) scenes.push_back(row.scene);
+  int pressed = 0;
+  for (const std::string& scene : scenes) {
+    // Each button on a fresh copy of its screen, the grown-up gate open over it.
+    auto openScreen = [&scene] {
+      nv::testing::freshProcess();
+      nv::PlatformEvents::setRecording(true);
+      open(scene);
+      ParentalGate::Ask([] {});
+      frames(1);
+      return Engine::get().findAll<nv::Button>();
+    };
+    size_t count = openScreen().size();
+    for (size_t i = 0; i < count; ++i) {
+      std::vector<nv::Button*> buttons = openScreen();
+      ASSERT_EQ(buttons.size(), count);
+      nv::Button* b = buttons[i];
+      SCOPED_TRACE(scene + ": " + b->handler);
+      sounds();
+      // The panel or page it is on is shown first; then as a release over it does.
+      for (GameObject* o = b->gameObject(); o; o = o->parent()) o->setActive(true);
+      frames(1);
+      sounds();
+      b->click();
+      frames(1);
+      EXPECT_FALSE(sounds().empty()) << "a press makes a sound";
+      ++pressed;
+    }
+  }
+  EXPECT_GT(pressed, 15);
 }
 
 TEST_F(Feedback, AResultPanelIsSilentWhenTheVoiceIsOffButKeepsItsFanfare) {

@@ -40,19 +40,21 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
   for (auto& f : foods) kit::icon(panel, f.sprite, f.sprite, f.pos, {170, 170});
 
   menu = panel->addComponent<Menu>();
-  auto* play =
-      kit::button(panel, "OnPlayClick", [menu] { menu->OnPlayClick(); }, "round_green", {0, 40}, {400, 400});
+  auto* play = kit::button(
+      panel, "OnPlayClick", [menu] { menu->OnPlayClick(); }, "round_green", {0, 40}, {400, 400}, false);
   kit::icon(play->gameObject(), "icon", "arrow", {25, 0}, {220, 220})
       ->gameObject()
       ->setLocalRotation({0, 0, -90});
 
   GameObject* on = kit::node(panel, "sound_on", {0, -400}, {220, 220});
-  auto* off_btn = kit::button(on, "OnSoundClick(false)", [menu] { menu->OnSoundClick(false); }, "round_blue",
-                              {0, 0}, {220, 220});
+  auto* off_btn = kit::button(
+      on, "OnSoundClick(false)", [menu] { menu->OnSoundClick(false); }, "round_blue", {0, 0}, {220, 220},
+      false);
   kit::icon(off_btn->gameObject(), "icon", "sound_on", {0, 0}, {130, 130});
   GameObject* off = kit::node(panel, "sound_off", {0, -400}, {220, 220});
-  auto* on_btn = kit::button(off, "OnSoundClick(true)", [menu] { menu->OnSoundClick(true); }, "round_blue",
-                             {0, 0}, {220, 220});
+  auto* on_btn = kit::button(
+      off, "OnSoundClick(true)", [menu] { menu->OnSoundClick(true); }, "round_blue", {0, 0}, {220, 220},
+      false);
   kit::icon(on_btn->gameObject(), "icon", "sound_off", {0, 0}, {130, 130});
   off->setActive(false);
 
@@ -62,7 +64,7 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
 }
 
 nv::Button* tile(GameObject* parent, const GameTile& g, std::function<void()> onClick) {
-  auto* b = kit::button(parent, g.handler, std::move(onClick), g.sprite, g.pos, {460, 380});
+  auto* b = kit::button(parent, g.handler, std::move(onClick), g.sprite, g.pos, {460, 380}, false);
   kit::icon(b->gameObject(), "icon", g.picture, {0, 40}, {210, 210});
   kit::text(b->gameObject(), "label", g.label, {0, -125}, {450, 90}, 54, kWhite);
   return b;
@@ -81,8 +83,8 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list) {
   list = panel->addComponent<MiniGamer>();
   MiniGamer* l = list;
   kit::text(panel, "title", "Mini Games", {60, 810}, {800, 150}, 110, kTitle)->outlineWidth = 8;
-  auto* home =
-      kit::button(panel, "OnHomeClick", [l] { l->OnHomeClick(); }, "round_orange", {-420, 810}, {170, 170});
+  auto* home = kit::button(
+      panel, "OnHomeClick", [l] { l->OnHomeClick(); }, "round_orange", {-420, 810}, {170, 170}, false);
   kit::icon(home->gameObject(), "icon", "home", {0, 0}, {100, 100});
 
   for (const GameRow& game : GameTable::Games()) {
