@@ -514,6 +514,40 @@ TEST_F(AudioTest, SourceVolumeReachesSoundsAlreadyPlaying) {
   EXPECT_EQ(speaker().volumes(), std::vector<float>{1.0f});
 }
 
+TEST_F(AudioTest, MusicPlaysSofterWhileAVoiceLineIsHeard) {
+  AudioClips::add("test_half_second_line", [] {
+    ClipRecipe r;
+    r.spoken = true;
+    r.speechRate = 22050;
+    r.speech.assign(11025, 1000);
+    r.seconds = 0.5;
+    return r;
+  });
+  AudioSource* music = source("music_menu", true, "music");
+  music->volume = 0.6f;
+  music->play();
+  AudioSource* effects = source("", false, "effects");
+  effects->volume = 0.8f;
+  frames(1);
+  EXPECT_FLOAT_EQ(music->heardVolume(), 0.6f);
+
+  effects->playOneShot("test_half_second_line");
+  frames(1);
+  EXPECT_FLOAT_EQ(music->heardVolume(), 0.6f * AudioSource::kMusicUnderVoice) << "ducked under the voice";
+  EXPECT_FLOAT_EQ(effects->heardVolume(), 0.8f) << "the line itself is not";
+  effects->playOneShot("coin");
+  frames(20);
+  EXPECT_FLOAT_EQ(music->heardVolume(), 0.6f * AudioSource::kMusicUnderVoice);
+  frames(15);
+  EXPECT_FLOAT_EQ(music->heardVolume(), 0.6f) << "back once the line is over";
+
+  // Music that starts while a line is heard starts under it.
+  effects->playOneShot("test_half_second_line");
+  AudioSource* late = source("music_foodpacker", true, "late");
+  late->play();
+  EXPECT_FLOAT_EQ(late->heardVolume(), AudioSource::kMusicUnderVoice);
+}
+
 TEST_F(AudioTest, ListenerVolumeSilencesEverythingAndBringsItBack) {
   AudioSource* music = source("music_menu", true);
   music->play();

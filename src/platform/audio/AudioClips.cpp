@@ -433,6 +433,7 @@ AudioClip AudioClips::render(const std::string& name) {
   Recipe recipe = entry->make();
   clip.name = name;
   if (recipe.spoken) {
+    clip.spoken = true;
     clip.sampleRate = recipe.speechRate > 0 ? recipe.speechRate : synth::kSampleRate;
     clip.samples = normalised(recipe.speech, recipe.peak);
     return clip;

@@ -13,7 +13,8 @@ struct AudioClip {
   std::string name;
   int sampleRate = 0;
   std::vector<std::int16_t> samples;
-  bool music = false;  // a tune meant to loop: its end runs into its start without a seam
+  bool music = false;   // a tune meant to loop: its end runs into its start without a seam
+  bool spoken = false;  // a voice line
   double seconds() const;
 };
 
