@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -41,6 +43,7 @@
 #include "shell/ParentalGate.h"
 #include "shell/RewardDispatch.h"
 #include "shell/SceneNames.h"
+#include "shell/Words.h"
 
 namespace {
 
@@ -89,11 +92,16 @@ class ShellTest : public ::testing::Test {
     GameObject* o = GameObject::find("ParentalGate");
     return o ? o->getComponent<ParentalGate>() : nullptr;
   }
-  // Answers the open grown-up gate by tapping the button with its sum.
+  // Answers the open grown-up gate: its sum typed on the pad.
   static void passGate() {
     ParentalGate* g = gate();
     ASSERT_NE(g, nullptr) << "no gate is open";
-    press("ParentalGateAnswer(" + std::to_string(g->answer) + ")");
+    answerGate(g->answer);
+  }
+  // Types `n` on the open grown-up gate's pad and presses its tick.
+  static void answerGate(int n) {
+    for (char d : std::to_string(n)) press("ParentalGateDigit(" + std::string(1, d) + ")");
+    press("ParentalGateAnswer");
   }
   static std::vector<std::string> toasts() {
     std::vector<std::string> out;
@@ -506,10 +514,11 @@ TEST_F(ShellTest, NothingLeavesTheGameUnlessTheGrownUpGateIsAnsweredRight) {
     Answer answer;
     bool fromPopup;  // the exit popup's link, where the back key also toggles the popup
     int urls;
+    bool stillOpen;
   } cases[] = {
-      {"right answer", Answer::Right, false, 1}, {"wrong answer", Answer::Wrong, false, 0},
-      {"back key", Answer::BackKey, false, 0},   {"close button", Answer::Close, false, 0},
-      {"right, popup", Answer::Right, true, 1},  {"back key, popup", Answer::BackKey, true, 0},
+      {"right answer", Answer::Right, false, 1, false}, {"wrong answer", Answer::Wrong, false, 0, true},
+      {"back key", Answer::BackKey, false, 0, false},   {"close button", Answer::Close, false, 0, false},
+      {"right, popup", Answer::Right, true, 1, false},  {"back key, popup", Answer::BackKey, true, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -522,20 +531,17 @@ TEST_F(ShellTest, NothingLeavesTheGameUnlessTheGrownUpGateIsAnsweredRight) {
     ParentalGate* g = gate();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(countEvents("url"), 0) << "nothing leaves before the answer";
-    auto& choices = g->choices;
-    EXPECT_EQ(std::set<int>(choices.begin(), choices.end()).size(), 3u);
-    EXPECT_EQ(std::count(choices.begin(), choices.end(), g->answer), 1);
     EXPECT_EQ(g->answer, g->first + g->second);
+    EXPECT_GE(g->answer, 10) << "two digits at least";
     ASSERT_NE(g->question, nullptr);
-    EXPECT_EQ(g->question->text,
-              "What is " + std::to_string(g->first) + " + " + std::to_string(g->second) + "?");
-    int wrong = choices[0] == g->answer ? choices[1] : choices[0];
+    EXPECT_EQ(g->question->text, "What is " + words::sum(g->first, g->second) + "?");
+    EXPECT_EQ(g->question->text.find_first_of("0123456789+"), std::string::npos) << "in words only";
     switch (c.answer) {
       case Answer::Right:
-        press("ParentalGateAnswer(" + std::to_string(g->answer) + ")");
+        answerGate(g->answer);
         break;
       case Answer::Wrong:
-        press("ParentalGateAnswer(" + std::to_string(wrong) + ")");
+        answerGate(g->answer + 1);
         break;
       case Answer::BackKey:
         backKey();
@@ -545,11 +551,89 @@ TEST_F(ShellTest, NothingLeavesTheGameUnlessTheGrownUpGateIsAnsweredRight) {
         break;
     }
     frames(1);
-    EXPECT_EQ(gate(), nullptr) << "the gate closes whatever the answer";
+    EXPECT_EQ(gate() != nullptr, c.stillOpen);
     EXPECT_EQ(countEvents("url"), c.urls);
     EXPECT_EQ(nv::Scenes::activeName(), "Menu");
     EXPECT_EQ(shown("popup"), c.fromPopup) << "the gate's back key is its own";
   }
+}
+
+TEST_F(ShellTest, TheGatesPadTypesErasesAndTakesAtMostThreeDigits) {
+  boot();
+  press("OnPlayClick");
+  press("OnTinfallDownload");
+  ASSERT_NE(gate(), nullptr);
+  for (const char* key :
+       {"ParentalGateDigit(4)", "ParentalGateDigit(0)", "ParentalGateDigit(7)", "ParentalGateDigit(9)"})
+    press(key);
+  EXPECT_EQ(gate()->typed, "407");
+  EXPECT_EQ(GameObject::find("display")->getComponent<nv::Text>()->text, "407");
+  press("ParentalGateErase");
+  EXPECT_EQ(gate()->typed, "40");
+  nv::PlatformEvents::clear();
+  press("ParentalGateAnswer");  // not the sum: 40 is below the smallest
+  EXPECT_EQ(gate()->typed, "");
+  EXPECT_EQ(ParentalGate::wronganswers, 1);
+  EXPECT_NE(gate()->question->text.find("Not quite"), std::string::npos);
+  bool wrongHeard = false;
+  for (auto& e : nv::PlatformEvents::pending()) wrongHeard = wrongHeard || e.value("clip", "") == "wrong";
+  EXPECT_TRUE(wrongHeard);
+}
+
+TEST_F(ShellTest, ThreeWrongAnswersLockTheGateForAMinuteEvenWhenOpenedAgain) {
+  boot();
+  press("OnPlayClick");
+  nv::PlatformEvents::clear();
+  press("OnTinfallDownload");
+  for (int i = 0; i < ParentalGate::kTriesBeforeLock; ++i) answerGate(gate()->answer + 1);
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_TRUE(ParentalGate::Locked());
+  EXPECT_FALSE(GameObject::find("pad")) << "no keys while locked";
+  EXPECT_EQ(gate()->question->text, "Try again in a minute");
+  press("Close");
+  seconds(30);
+  press("OnTinfallDownload");
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_FALSE(GameObject::find("pad")) << "still locked after closing and opening again";
+  gate()->ParentalGateAnswer();
+  EXPECT_EQ(countEvents("url"), 0);
+  seconds(31);
+  EXPECT_FALSE(ParentalGate::Locked());
+  ASSERT_TRUE(GameObject::find("pad")) << "a fresh sum once the minute is over";
+  answerGate(gate()->answer);
+  frames(1);
+  EXPECT_EQ(countEvents("url"), 1);
+}
+
+TEST_F(ShellTest, PressingTheGatesKeysAtRandomPassesLessThanOnceInAHundred) {
+  // A child who cannot read presses keys at random until the tick, over and over; the lock is
+  // lifted after each try, so only the guessing is measured.
+  boot();
+  press("OnPlayClick");
+  std::mt19937 child(12345);
+  const std::vector<std::string> keys = {
+      "ParentalGateDigit(0)", "ParentalGateDigit(1)", "ParentalGateDigit(2)", "ParentalGateDigit(3)",
+      "ParentalGateDigit(4)", "ParentalGateDigit(5)", "ParentalGateDigit(6)", "ParentalGateDigit(7)",
+      "ParentalGateDigit(8)", "ParentalGateDigit(9)", "ParentalGateErase",    "ParentalGateAnswer"};
+  int passed = 0;
+  constexpr int kTries = 3000;
+  int urls = 0;
+  for (int t = 0; t < kTries; ++t) {
+    ParentalGate::resetForTests();
+    ParentalGate::Ask([&urls] { ++urls; });
+    ParentalGate* g = gate();
+    ASSERT_NE(g, nullptr);
+    while (gate() == g && GameObject::find("pad")) {
+      const std::string& key = keys[std::uniform_int_distribution<size_t>(0, keys.size() - 1)(child)];
+      GameObject::find(key)->getComponent<nv::Button>()->click();
+      if (key == "ParentalGateAnswer" && !g->typed.empty()) break;
+    }
+    if (gate() != g) ++passed;
+    if (gate()) gate()->Close();
+    frames(1);
+  }
+  EXPECT_EQ(urls, passed);
+  EXPECT_LT(passed, kTries / 100) << passed << " of " << kTries;
 }
 
 TEST_F(ShellTest, TheGrownUpGateAsksANewQuestionEachTime) {
@@ -560,8 +644,10 @@ TEST_F(ShellTest, TheGrownUpGateAsksANewQuestionEachTime) {
     press("OnTinfallDownload");
     ASSERT_NE(gate(), nullptr);
     asked.insert({gate()->first, gate()->second});
-    EXPECT_GE(gate()->first, ParentalGate::kMinTerm);
-    EXPECT_LE(gate()->second, ParentalGate::kMaxTerm);
+    EXPECT_GE(gate()->first, ParentalGate::kMinFirst);
+    EXPECT_LE(gate()->first, ParentalGate::kMaxFirst);
+    EXPECT_GE(gate()->second, ParentalGate::kMinSecond);
+    EXPECT_LE(gate()->second, ParentalGate::kMaxSecond);
     backKey();
     frames(1);
   }
