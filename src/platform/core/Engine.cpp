@@ -97,6 +97,9 @@ void Engine::resetWorld() {
   time_ = 0;
   deltaTime_ = 0;
   frameCount_ = 0;
+  loadedAt_ = 0;
+  loadedAtFrame_ = -1;
+  previousSceneFrames_ = 0;
 }
 
 void Engine::addScene(const std::string& name, Scenes::Builder build) { scenes_[name] = std::move(build); }
@@ -397,6 +400,9 @@ void Engine::loadNow(const std::string& name) {
 void Engine::build(const std::string& name) {
   activeScene_ = name;
   ++loadCount_;
+  previousSceneFrames_ = loadedAtFrame_ < 0 ? 0 : frameCount_ - loadedAtFrame_;
+  loadedAtFrame_ = frameCount_;
+  loadedAt_ = time_;
   PlatformEvents::record({{"type", "scene"}, {"name", name}});
   size_t firstNew = roots_.size();
   building_ = true;
