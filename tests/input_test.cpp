@@ -374,25 +374,46 @@ TEST_F(ButtonTest, ClicksOnlyWhenAPressOnItIsReleasedOverIt) {
   }
 }
 
-TEST_F(ButtonTest, ShrinksWhileHeldAndLeavesAScaleSetMeanwhile) {
+TEST_F(ButtonTest, SquashesWhileHeldSpringsBackAndLeavesAScaleSetMeanwhile) {
   int clicks = 0;
   Button* b = button(canvas(), clicks);
   GameObject* o = b->gameObject();
   o->setLocalScale({2, 2, 1});
   Input::queue(Kind::PointerDown, kCentre);
   frames();
-  EXPECT_EQ(o->localScale(), (Vec3{2, 2, 1} * Button::kPressedScale));
+  const Vec3 squashed{2 * Button::kPressedWidth, 2 * Button::kPressedScale, 1};
+  EXPECT_EQ(o->localScale(), squashed);
+  EXPECT_GT(o->localScale().x, o->localScale().y) << "flatter, not just smaller";
   Input::queue(Kind::PointerUp, kCentre);
   frames();
+  EXPECT_GT(o->localScale().y, squashed.y) << "on its way back";
+  float highest = 0;
+  for (int i = 0; i < 30; ++i) {
+    frames();
+    highest = std::max(highest, o->localScale().y);
+  }
+  EXPECT_GT(highest, 2.0f) << "a little past its size, a spring";
+  EXPECT_EQ(o->localScale(), (Vec3{2, 2, 1})) << "and at rest once the spring is over";
+
+  // Pressed again while it springs: squashed from its rest size.
+  Input::queue(Kind::PointerDown, kCentre);
+  frames();
+  Input::queue(Kind::PointerUp, kCentre);
+  frames(3);
+  Input::queue(Kind::PointerDown, kCentre);
+  frames();
+  EXPECT_EQ(o->localScale(), squashed);
+  Input::queue(Kind::PointerUp, kCentre);
+  frames(30);
   EXPECT_EQ(o->localScale(), (Vec3{2, 2, 1}));
 
   Input::queue(Kind::PointerDown, kCentre);
   frames();
   o->setLocalScale({3, 3, 3});  // e.g. a tween took over
   Input::queue(Kind::PointerUp, kCentre);
-  frames();
+  frames(30);
   EXPECT_EQ(o->localScale(), (Vec3{3, 3, 3}));
-  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(clicks, 4);
 }
 
 TEST_F(ButtonTest, ShowsItsHandlerAndCopiesCarrySettingsNotThePress) {

@@ -137,7 +137,7 @@ void applyQueued(bool route) {
         if (route) {
           pointerWentUp(s, e.position);
         } else if (Button* button = s.pressed.get()) {
-          button->endPress();
+          button->endPress(false);
           s.pressed.reset();
         }
         break;
@@ -167,7 +167,7 @@ void Input::queue(EventKind kind, Vec2 windowPosition) {
 
 void Input::clear() {
   InputState& s = state();
-  if (Button* button = s.pressed.get()) button->endPress();
+  if (Button* button = s.pressed.get()) button->endPress(false);
   s = InputState{};
 }
 
@@ -175,7 +175,7 @@ void Input::applyQueuedWithoutRouting() { applyQueued(false); }
 
 void Input::endHold() {
   InputState& s = state();
-  if (Button* button = s.pressed.get()) button->endPress();
+  if (Button* button = s.pressed.get()) button->endPress(false);
   s.pressed.reset();
   if (!s.held) return;
   s.held = false;
