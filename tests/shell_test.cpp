@@ -27,6 +27,7 @@
 #include "platform/core/Tween.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
 #include "platform/storage/Config.h"
 #include "platform/storage/Prefs.h"
@@ -128,6 +129,51 @@ TEST_F(ShellTest, BootKeepsTheServicesAndOpensTheTitleMenu) {
   frames(1);
   EXPECT_EQ(ads(), GameObject::find("AdsManager")->getComponent<AdsManager>()) << "the services survive";
   EXPECT_EQ(countEvents("ad", "init"), 1);
+}
+
+TEST_F(ShellTest, TheTitleMenuAndTheListMoveGentlyWhileTheirButtonsStayPut) {
+  // Foods bob, clouds drift, the play arrow breathes, the tiles' pictures bob; every target of a
+  // finger stays where it is, and the same frames look the same in every run.
+  auto watch = [this](bool list) {
+    nv::testing::freshProcess();
+    boot();
+    if (list) press("OnPlayClick");
+    std::vector<std::string> moving = list ? std::vector<std::string>{"cloud1", "OnFoodFeedClick/icon"}
+                                           : std::vector<std::string>{"apple", "cloud2", "OnPlayClick/icon"};
+    std::vector<std::string> still = list ? std::vector<std::string>{"OnFoodFeedClick", "OnHomeClick"}
+                                          : std::vector<std::string>{"OnPlayClick", "OnSoundClick(false)"};
+    auto find = [](const std::string& path) {
+      size_t slash = path.find('/');
+      GameObject* o = GameObject::find(path.substr(0, slash));
+      return slash == std::string::npos || !o ? o : o->child(0);
+    };
+    std::vector<float> seen;
+    std::vector<nv::Vec3> first;
+    for (const std::string& m : moving) first.push_back(find(m)->localPosition() + find(m)->localScale());
+    std::vector<nv::Vec3> places;
+    for (const std::string& b : still) places.push_back(GameObject::find(b)->position());
+    nv::DrawList before = nv::DrawList::build();
+    std::vector<bool> moved(moving.size(), false);
+    for (int f = 0; f < 120; ++f) {
+      frames(1);
+      for (size_t i = 0; i < moving.size(); ++i) {
+        nv::Vec3 now = find(moving[i])->localPosition() + find(moving[i])->localScale();
+        nv::Vec3 d = now - first[i];
+        moved[i] = moved[i] || std::fabs(d.x) + std::fabs(d.y) > 1e-3f;
+        EXPECT_LT(std::fabs(d.x) + std::fabs(d.y), 300) << moving[i] << " stays near its place";
+        seen.push_back(now.x + now.y);
+      }
+      for (size_t i = 0; i < still.size(); ++i) EXPECT_EQ(GameObject::find(still[i])->position(), places[i]);
+    }
+    for (size_t i = 0; i < moving.size(); ++i) EXPECT_TRUE(moved[i]) << moving[i];
+    EXPECT_FALSE(nv::DrawList::build() == before);
+    return seen;
+  };
+  for (bool list : {false, true}) {
+    SCOPED_TRACE(list ? "list" : "title menu");
+    std::vector<float> once = watch(list);
+    EXPECT_EQ(watch(list), once);
+  }
 }
 
 TEST_F(ShellTest, BackKeyInAGameOpensTheTitleMenuAndInTheMenuTogglesThePopup) {
