@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include <algorithm>
@@ -174,6 +175,43 @@ TEST_F(ShellTest, TheTitleMenuAndTheListMoveGentlyWhileTheirButtonsStayPut) {
     std::vector<float> once = watch(list);
     EXPECT_EQ(watch(list), once);
   }
+}
+
+TEST_F(ShellTest, PanelsAndTheirButtonsGrowIntoPlaceWhenShown) {
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::vector<std::string> parts;
+  };
+  const Case cases[] = {
+      {"exit popup", [] { backKey(); }, {"panel", "ExitClick(true)", "ExitClick(false)"}},
+      {"list", [] { press("OnPlayClick"); }, {"OnFoodFeedClick", "OnBurgerMakeClick"}},
+      {"grown-up gate",
+       [] {
+         press("OnPlayClick");
+         seconds(1);
+         press("OnTinfallDownload");
+       },
+       {"pad", "question", "Close"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nv::testing::freshProcess();
+    boot();
+    c.open();
+    for (const std::string& part : c.parts) {
+      GameObject* o = GameObject::find(part);
+      ASSERT_NE(o, nullptr) << part;
+      EXPECT_LT(o->localScale().y, 0.999f) << part << " is on its way in";
+    }
+    seconds(0.5);
+    for (const std::string& part : c.parts)
+      EXPECT_EQ(GameObject::find(part)->localScale(), nv::Vec3::one()) << part << " in place";
+  }
+  // Not at the scene's start: the menu opens with its play button at full size.
+  nv::testing::freshProcess();
+  boot();
+  EXPECT_EQ(GameObject::find("OnPlayClick")->localScale(), nv::Vec3::one());
 }
 
 TEST_F(ShellTest, BackKeyInAGameOpensTheTitleMenuAndInTheMenuTogglesThePopup) {

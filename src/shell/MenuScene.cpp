@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Tween.h"
 #include "shell/BootScene.h"
+#include "shell/EaseIn.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameTable.h"
 #include "shell/Loader.h"
@@ -78,6 +79,7 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
   menu = panel->addComponent<Menu>();
   auto* play = kit::button(
       panel, "OnPlayClick", [menu] { menu->OnPlayClick(); }, "round_green", {0, 40}, {400, 400}, false);
+  play->gameObject()->addComponent<EaseIn>();
   GameObject* arrow = kit::icon(play->gameObject(), "icon", "arrow", {25, 0}, {220, 220})->gameObject();
   arrow->setLocalRotation({0, 0, -90});
   // The play button breathes: its arrow, so a press still squashes the button itself.
@@ -128,8 +130,9 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list) {
   float beat = 0;
   for (const GameRow& game : GameTable::Games()) {
     std::string scene = game.scene;
-    tile(
+    nv::Button* b = tile(
         panel, game.tile, [l, scene] { l->OnGameClick(scene); }, beat);
+    b->gameObject()->addComponent<EaseIn>()->delay = beat * 0.2f;
     beat += 0.23f;
   }
 
@@ -153,7 +156,9 @@ void buildExitPopup(GameObject* canvas) {
   // Child 0 is the popup panel; ExitPopup finds it when it wakes.
   GameObject* popup = kit::node(holder, "popup", {0, 0}, {1080, 1920});
   kit::backdrop(popup, "dim", "", Color(0, 0, 0, 0.6f), true);
-  kit::image(popup, "panel", "panel", {0, 0}, {900, 1000})->raycastTarget = true;
+  auto* board = kit::image(popup, "panel", "panel", {0, 0}, {900, 1000});
+  board->raycastTarget = true;
+  board->gameObject()->addComponent<EaseIn>();
   kit::text(popup, "question", "Leave the game?", {0, 340}, {820, 140}, 90, kInk);
   auto* exit = holder->addComponent<ExitPopup>();
   auto* yes = kit::button(popup, "ExitClick(true)", [exit] { exit->ExitClick(true); }, "button_red",
@@ -174,6 +179,11 @@ void buildExitPopup(GameObject* canvas) {
                                 "button_yellow", {200, -300}, {360, 160});
   kit::icon(pulpreign->gameObject(), "icon", "gamepad", {-125, 0}, {90, 90});
   kit::text(pulpreign->gameObject(), "label", "Pulpreign", {50, 0}, {260, 100}, 52, kInk);
+  float delay = 0.05f;
+  for (nv::Button* b : {yes, no, tinfall, pulpreign}) {
+    b->gameObject()->addComponent<EaseIn>()->delay = delay;
+    delay += 0.04f;
+  }
 }
 
 }  // namespace

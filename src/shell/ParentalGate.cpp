@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
+#include "shell/EaseIn.h"
 #include "shell/GameSwitches.h"
 #include "shell/SceneKit.h"
 #include "shell/Words.h"
@@ -84,6 +85,11 @@ void ParentalGate::Ask(std::function<void()> leave) {
       kit::button(canvas, "Close", [gate] { gate->Close(); }, "round_orange", {340, 630}, {130, 130});
   kit::icon(close->gameObject(), "icon", "cross", {0, 0}, {80, 80});
   Instance = gate;
+  float delay = 0;
+  for (int c = 1; c < canvas->childCount(); ++c) {  // all but the dim layer
+    EaseIn::now(canvas->child(c), delay);
+    delay += 0.02f;
+  }
   gate->newQuestion();
   gate->showState();
 }

@@ -18,6 +18,7 @@
 #include "platform/core/Tween.h"
 #include "platform/physics/Collider.h"
 #include "progress/Controller.h"
+#include "shell/EaseIn.h"
 #include "shell/HomeButton.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
@@ -263,6 +264,7 @@ GameObject* page(GameObject* overlay, const std::string& name, const std::string
   GameObject* p = kit::image(overlay, name, "panel", {0, 60}, {940, 1100})->gameObject();
   kit::text(p, "line", line, {0, 430}, {860, 160}, 76, kInk);
   kit::icon(p, "next", "point_up", {330, -440}, {130, 130});
+  p->addComponent<EaseIn>();
   p->setActive(false);
   return p;
 }
