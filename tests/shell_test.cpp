@@ -705,15 +705,16 @@ TEST_F(ShellTest, PressingTheGatesKeysAtRandomPassesLessThanOnceInAHundred) {
   for (int t = 0; t < kTries; ++t) {
     ParentalGate::resetForTests();
     ParentalGate::Ask([&urls] { ++urls; });
-    ParentalGate* g = gate();
-    ASSERT_NE(g, nullptr);
-    while (gate() == g && GameObject::find("pad")) {
+    nv::Ref<ParentalGate> g = gate();
+    ASSERT_TRUE(g);
+    bool answered = false;
+    while (g && !answered) {
       const std::string& key = keys[std::uniform_int_distribution<size_t>(0, keys.size() - 1)(child)];
+      answered = key == "ParentalGateAnswer" && !g->typed.empty();
       GameObject::find(key)->getComponent<nv::Button>()->click();
-      if (key == "ParentalGateAnswer" && !g->typed.empty()) break;
     }
-    if (gate() != g) ++passed;
-    if (gate()) gate()->Close();
+    if (!g) ++passed;
+    if (ParentalGate* open = gate()) open->Close();
     frames(1);
   }
   EXPECT_EQ(urls, passed);
