@@ -208,6 +208,16 @@ TEST_F(ShellTest, PanelsAndTheirButtonsGrowIntoPlaceWhenShown) {
     for (const std::string& part : c.parts)
       EXPECT_EQ(GameObject::find(part)->localScale(), nv::Vec3::one()) << part << " in place";
   }
+  // Shown again while a press still springs back: it grows to its own size, not to the spring's.
+  nv::testing::freshProcess();
+  boot();
+  backKey();
+  seconds(0.5);
+  press("ExitClick(false)");
+  backKey();
+  seconds(1);
+  EXPECT_EQ(GameObject::find("ExitClick(false)")->localScale(), nv::Vec3::one());
+
   // Not at the scene's start: the menu opens with its play button at full size.
   nv::testing::freshProcess();
   boot();

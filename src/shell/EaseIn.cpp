@@ -1,5 +1,6 @@
 #include "shell/EaseIn.h"
 
+#include "platform/components/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
@@ -12,6 +13,7 @@ void EaseIn::onEnable() {
 }
 
 void EaseIn::now(nv::GameObject* object, float delay) {
+  if (auto* button = object->getComponent<nv::Button>()) button->settle();
   nv::tween::scaleFrom(object, nv::tween::Axes{.x = kFrom, .y = kFrom},
                        {.time = kSeconds, .delay = delay, .ease = nv::Ease::OutBack});
 }

@@ -36,11 +36,7 @@ void Button::beginPress() {
   if (pressed_ || !object) return;
   pressed_ = true;
   // Pressed again while it springs back: from its rest size, not from wherever the spring is.
-  if (Time::timeExact() < springEnds_) {
-    tween::stop(object);
-    object->setLocalScale(restScale_);
-  }
-  springEnds_ = -1;
+  settle();
   restScale_ = object->localScale();
   pressedScale_ = {restScale_.x * kPressedWidth, restScale_.y * kPressedScale, restScale_.z};
   object->setLocalScale(pressedScale_);
@@ -57,6 +53,15 @@ void Button::endPress(bool spring) {
   if (!spring || !object->activeInHierarchy()) return;
   tween::scaleFrom(object, pressedScale_, {.time = kSpringSeconds, .ease = Ease::OutBack});
   springEnds_ = Time::timeExact() + kSpringSeconds;
+}
+
+void Button::settle() {
+  GameObject* object = gameObject();
+  if (object && Time::timeExact() < springEnds_) {
+    tween::stop(object);
+    object->setLocalScale(restScale_);
+  }
+  springEnds_ = -1;
 }
 
 void Button::onDisable() { endPress(false); }

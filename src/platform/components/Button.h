@@ -35,6 +35,9 @@ class Button : public ComponentOf<Button> {
   // button hidden) it is at rest at once.
   void endPress(bool spring = true);
   bool pressed() const { return pressed_; }
+  // Cuts a spring back short, at rest: before anything else animates the button's scale from
+  // where it stands (a panel growing in again).
+  void settle();
 
   void describe(Inspector& out) const override;
 
