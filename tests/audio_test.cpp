@@ -185,8 +185,46 @@ TEST(SynthClips, EveryClipIsAudibleUnclippedAndOfItsLength) {
     }
   }
   EXPECT_LT(loudestMusic, quietestEffect) << "the music must not drown the effects";
-  EXPECT_EQ(AudioClips::names().size(), 32u);
+  EXPECT_EQ(AudioClips::names().size(), 34u);
   EXPECT_EQ(AudioClips::get("click"), AudioClips::get("click")) << "clips are made once and kept";
+}
+
+// Loudness as `sox FILE -n stats` gives it: the RMS of the whole clip, and the loudest RMS over
+// 50 ms windows (its "RMS Pk"), both as fractions of full scale.
+struct Loudness {
+  double rms = 0, rmsPeak = 0;
+};
+Loudness loudnessOf(const AudioClip& clip) {
+  Loudness l;
+  const auto& x = clip.samples;
+  if (x.empty()) return l;
+  double sum = 0;
+  for (std::int16_t v : x) sum += static_cast<double>(v) * v;
+  l.rms = std::sqrt(sum / static_cast<double>(x.size())) / kFullScale;
+  const size_t window = static_cast<size_t>(clip.sampleRate * 0.05);
+  double run = 0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    run += static_cast<double>(x[i]) * x[i];
+    if (i >= window) run -= static_cast<double>(x[i - window]) * x[i - window];
+    if (i + 1 >= window)
+      l.rmsPeak = std::max(l.rmsPeak, std::sqrt(run / static_cast<double>(window)) / kFullScale);
+  }
+  return l;
+}
+
+TEST(SynthClips, AMistakeIsNeverLouderThanASuccess) {
+  // A child who gets it wrong hears it gently; the praise sounds are the ones that stand out.
+  struct Pair {
+    const char* softer;
+    const char* louder;
+  } pairs[] = {{"wrong", "right"}, {"wrong", "match"}, {"wrong", "coin"}, {"gentle", "complete"}};
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(std::string(p.softer) + " against " + p.louder);
+    Loudness soft = loudnessOf(*AudioClips::get(p.softer));
+    Loudness loud = loudnessOf(*AudioClips::get(p.louder));
+    EXPECT_LE(soft.rms, loud.rms);
+    EXPECT_LE(soft.rmsPeak, loud.rmsPeak);
+  }
 }
 
 TEST(SynthClips, AnAddedClipIsKnownMadeOnceAndMadeAgainWhenReplaced) {
@@ -570,6 +608,40 @@ TEST_F(AudioTest, SourceVolumeReachesSoundsAlreadyPlaying) {
   s->volume = 7;
   frames(1);
   EXPECT_EQ(speaker().volumes(), std::vector<float>{1.0f});
+}
+
+TEST_F(AudioTest, MusicPlaysSofterWhileAVoiceLineIsHeard) {
+  AudioClips::add("test_half_second_line", [] {
+    ClipRecipe r;
+    r.spoken = true;
+    r.speechRate = 22050;
+    r.speech.assign(11025, 1000);
+    r.seconds = 0.5;
+    return r;
+  });
+  AudioSource* music = source("music_menu", true, "music");
+  music->volume = 0.6f;
+  music->play();
+  AudioSource* effects = source("", false, "effects");
+  effects->volume = 0.8f;
+  frames(1);
+  EXPECT_FLOAT_EQ(music->heardVolume(), 0.6f);
+
+  effects->playOneShot("test_half_second_line");
+  frames(1);
+  EXPECT_FLOAT_EQ(music->heardVolume(), 0.6f * AudioSource::kMusicUnderVoice) << "ducked under the voice";
+  EXPECT_FLOAT_EQ(effects->heardVolume(), 0.8f) << "the line itself is not";
+  effects->playOneShot("coin");
+  frames(20);
+  EXPECT_FLOAT_EQ(music->heardVolume(), 0.6f * AudioSource::kMusicUnderVoice);
+  frames(15);
+  EXPECT_FLOAT_EQ(music->heardVolume(), 0.6f) << "back once the line is over";
+
+  // Music that starts while a line is heard starts under it.
+  effects->playOneShot("test_half_second_line");
+  AudioSource* late = source("music_foodpacker", true, "late");
+  late->play();
+  EXPECT_FLOAT_EQ(late->heardVolume(), AudioSource::kMusicUnderVoice);
 }
 
 TEST_F(AudioTest, ListenerVolumeSilencesEverythingAndBringsItBack) {

@@ -283,7 +283,8 @@ TEST_F(BotRun, TakesTheVideoWhenOutOfMoves) {
 
 TEST_F(BotRun, TheTowerBotStacksThroughInputOnlyAndItsSkillShows) {
   int tallestAtOne = 0;
-  for (double skill : {1.0, 0.0}) {
+  // A perfect hand builds a tower that stands for many minutes; a nearly steady one ends rounds.
+  for (double skill : {0.9, 0.0}) {
     SCOPED_TRACE(skill);
     SetUp();
     auto runner = autoplay({"SandwitchTower", 4, skill, 1});
@@ -299,8 +300,11 @@ TEST_F(BotRun, TheTowerBotStacksThroughInputOnlyAndItsSkillShows) {
     int coins = o.summary["coins_gained"].get<int>();
     EXPECT_GT(coins, 0);
     EXPECT_EQ(coins, Prefs::getInt(Controller::kCoins, 0)) << "the coins were stored by the game";
-    EXPECT_GE(Prefs::getInt(Controller::kG3HighScore, 0), tallest * 10);
-    if (skill == 1) {
+    // The tallest tower may be the round still standing when the time is up: not stored yet.
+    if (rounds == o.summary["results"].value("complete", 0))
+      EXPECT_GE(Prefs::getInt(Controller::kG3HighScore, 0), tallest * 10);
+    else EXPECT_GT(Prefs::getInt(Controller::kG3HighScore, 0), 0);
+    if (skill > 0) {
       EXPECT_GE(tallest, 10) << "a steady hand builds a tall tower";
       tallestAtOne = tallest;
     } else {

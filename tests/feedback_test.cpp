@@ -16,10 +16,14 @@
 #include "games/matchingcards/MatchCardController.h"
 #include "games/sandwichtower/TowerController.h"
 #include "platform/audio/Audio.h"
+#include "platform/components/Button.h"
+#include "platform/components/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/Config.h"
+#include "shell/GameTable.h"
+#include "shell/ParentalGate.h"
 #include "shell/VoiceLines.h"
 
 namespace {
@@ -103,8 +107,13 @@ TEST_F(Feedback, EveryOutcomeOfEveryGameIsHeardAndEveryResultPanelSpeaks) {
     std::function<void()> act;
     double after;  // seconds the outcome takes to be heard in full
     std::vector<std::string> heard;
+    std::vector<std::string> notHeard = {};
   };
   const std::string wellDone = std::string(voice::kWellDone);
+  const std::string niceTry = std::string(voice::kNiceTry);
+  // A round that gained nothing is not praised.
+  const std::vector<std::string> praise = {"complete@complete", wellDone + "@complete"};
+  const std::vector<std::string> gentle = {"gentle@complete", niceTry + "@complete"};
   const Case cases[] = {
       {"MatchingCards",
        "wrong pair",
@@ -137,12 +146,13 @@ TEST_F(Feedback, EveryOutcomeOfEveryGameIsHeardAndEveryResultPanelSpeaks) {
        },
        1,
        {"timeup@source2", std::string(voice::kTimesUp) + "@timeup"}},
-      {"FeedTheFood",
-       "result",
-       0,
-       [] { feedTheFood()->Continue(); },
-       1,
-       {"complete@complete", wellDone + "@complete"}},
+      {"FeedTheFood", "result with nothing served", 0, [] { feedTheFood()->Continue(); }, 1, gentle, praise},
+      {"FeedTheFood", "result with coins", 0,
+       [] {
+         feedTheFood()->coinscollected = 3;
+         feedTheFood()->Continue();
+       },
+       1, praise, gentle},
       {"FoodPacker",
        "wrong pack",
        0,
@@ -157,18 +167,22 @@ TEST_F(Feedback, EveryOutcomeOfEveryGameIsHeardAndEveryResultPanelSpeaks) {
        [] { FoodPackController::instance->ShowTimeup(); },
        1,
        {"timeup@source1", std::string(voice::kTimesUp) + "@timeup"}},
-      {"FoodPacker",
-       "result",
-       0,
-       [] { FoodPackController::instance->OnContinueClick(); },
-       1,
-       {"complete@complete", wellDone + "@complete"}},
-      {"SandwitchTower",
-       "result",
-       0,
-       [] { TowerController::instance->ShowComplete(); },
-       1,
-       {"complete@complete", wellDone + "@complete"}},
+      {"FoodPacker", "result with nothing packed", 0, [] { FoodPackController::instance->OnContinueClick(); },
+       1, gentle, praise},
+      {"FoodPacker", "result with coins", 0,
+       [] {
+         FoodPackController::instance->gainedcoins = 2;
+         FoodPackController::instance->OnContinueClick();
+       },
+       1, praise, gentle},
+      {"SandwitchTower", "result at 0", 0, [] { TowerController::instance->ShowComplete(); }, 1, gentle,
+       praise},
+      {"SandwitchTower", "result with a landing", 0,
+       [] {
+         TowerController::instance->score = 10;
+         TowerController::instance->ShowComplete();
+       },
+       1, praise, gentle},
       {"BurgerMake",
        "wrong pick",
        3,
@@ -176,11 +190,22 @@ TEST_F(Feedback, EveryOutcomeOfEveryGameIsHeardAndEveryResultPanelSpeaks) {
        3,
        {"wrong@source2", std::string(voice::kGoodTry) + "@fail"}},
       {"BurgerMake",
-       "time runs out",
+       "time runs out with no burger",
        3,
        [] { BurgerMaker::instance->ShowComplete(); },
        1,
-       {"timeup@source2", "complete@complete", wellDone + "@complete"}},
+       {"timeup@source2", "gentle@complete", niceTry + "@complete"},
+       praise},
+      {"BurgerMake",
+       "time runs out with burgers",
+       3,
+       [] {
+         BurgerMaker::instance->itemserve = 2;
+         BurgerMaker::instance->ShowComplete();
+       },
+       1,
+       {"timeup@source2", "complete@complete", wellDone + "@complete"},
+       gentle},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + ": " + c.outcome);
@@ -194,6 +219,8 @@ TEST_F(Feedback, EveryOutcomeOfEveryGameIsHeardAndEveryResultPanelSpeaks) {
     std::vector<std::string> heard = sounds();
     for (const std::string& expected : c.heard)
       EXPECT_TRUE(has(heard, expected)) << expected << " in " << joined(heard);
+    for (const std::string& unexpected : c.notHeard)
+      EXPECT_FALSE(has(heard, unexpected)) << unexpected << " in " << joined(heard);
   }
 }
 
@@ -235,10 +262,72 @@ TEST_F(Feedback, EachGameSaysWhatToDoUnlessTheSoundOrTheVoiceIsOff) {
     }
 }
 
+TEST_F(Feedback, AResultThatGainedNothingIsTitledGoodTryNotPraise) {
+  struct Case {
+    const char* scene;
+    int points;
+    const char* title;
+  } cases[] = {{"SandwitchTower", 0, "Good try!"},
+               {"SandwitchTower", 10, "Great tower!"},
+               {"FeedTheFood", 0, "Good try!"},
+               {"FeedTheFood", 2, "Well done!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " with " + std::to_string(c.points));
+    nv::testing::freshProcess();
+    open(c.scene);
+    if (std::string(c.scene) == "SandwitchTower") {
+      TowerController::instance->score = c.points;
+      TowerController::instance->ShowComplete();
+    } else {
+      feedTheFood()->coinscollected = c.points;
+      feedTheFood()->Continue();
+    }
+    frames(1);
+    GameObject* title = GameObject::find("complete")->child(1)->child(0);
+    ASSERT_EQ(title->name(), "title");
+    EXPECT_EQ(title->getComponent<nv::Text>()->text, c.title);
+  }
+}
+
+TEST_F(Feedback, EveryButtonOfEveryScreenIsHeardWhenPressed) {
+  std::vector<std::string> scenes = {"Menu"};
+  for (const GameRow& row : GameTable::Games()) scenes.push_back(row.scene);
+  int pressed = 0;
+  for (const std::string& scene : scenes) {
+    // Each button on a fresh copy of its screen, the grown-up gate open over it.
+    auto openScreen = [&scene] {
+      nv::testing::freshProcess();
+      nv::PlatformEvents::setRecording(true);
+      open(scene);
+      ParentalGate::Ask([] {});
+      frames(1);
+      return Engine::get().findAll<nv::Button>();
+    };
+    size_t count = openScreen().size();
+    for (size_t i = 0; i < count; ++i) {
+      std::vector<nv::Button*> buttons = openScreen();
+      ASSERT_EQ(buttons.size(), count);
+      nv::Button* b = buttons[i];
+      SCOPED_TRACE(scene + ": " + b->handler);
+      sounds();
+      // The panel or page it is on is shown first; then as a release over it does.
+      for (GameObject* o = b->gameObject(); o; o = o->parent()) o->setActive(true);
+      frames(1);
+      sounds();
+      b->click();
+      frames(1);
+      EXPECT_FALSE(sounds().empty()) << "a press makes a sound";
+      ++pressed;
+    }
+  }
+  EXPECT_GT(pressed, 15);
+}
+
 TEST_F(Feedback, AResultPanelIsSilentWhenTheVoiceIsOffButKeepsItsFanfare) {
   nv::Config::set("voice", 0.0);
   open("SandwitchTower");
   sounds();
+  TowerController::instance->score = 10;
   TowerController::instance->ShowComplete();
   seconds(1);
   std::vector<std::string> heard = sounds();

@@ -329,6 +329,82 @@ TEST_F(FeedTheFood, TimeUpShieldsTheButtonsAndAVideoSetsTheClockTo1504) {
   EXPECT_FLOAT_EQ(game()->timercount, 15.04f) << "set, not added";
 }
 
+TEST_F(FeedTheFood, TheTutorialsPointingHandsStandWellApart) {
+  nv::Prefs::setInt(Controller::kItemHelpCount, 3);
+  Engine::get().loadNow(kScene);
+  frames(1);
+  GameObject* help = GameObject::find("helpref");
+  ASSERT_NE(help, nullptr);
+  // Every page: the tutorial's two pages and the hints for 3, 4 and 5 kinds.
+  std::vector<GameObject*> pages;
+  for (int c = 0; c < help->childCount(); ++c) {
+    GameObject* o = help->child(c);
+    if (o->name() == "mparent") {
+      for (int h = 0; h < o->childCount(); ++h) pages.push_back(o->child(h));
+    } else {
+      pages.push_back(o);
+    }
+  }
+  int checked = 0;
+  for (GameObject* page : pages) {
+    SCOPED_TRACE(page->name());
+    std::vector<nv::Vec3> hands;
+    for (int c = 0; c < page->childCount(); ++c)
+      if (auto* img = page->child(c)->getComponent<nv::Image>(); img && img->sprite == "point_up")
+        hands.push_back(page->child(c)->localPosition());
+    for (size_t i = 0; i < hands.size(); ++i)
+      for (size_t j = i + 1; j < hands.size(); ++j) {
+        nv::Vec3 d = hands[i] - hands[j];
+        EXPECT_GT(std::sqrt(d.x * d.x + d.y * d.y), 220) << "two hands almost touch";
+        ++checked;
+      }
+  }
+  EXPECT_GE(checked, 4);
+}
+
+TEST_F(FeedTheFood, AHoldsCountdownHidesUnderTheTimeUpPanelAndComesBackWithTheVideo) {
+  nv::Prefs::setInt(Controller::kItemHelpCount, 6);
+  Engine::get().loadNow("Boot");
+  frames(2);
+  nv::Scenes::load(kScene);
+  frames(2);
+  seconds(3.05);
+  game()->timercount = 1.0f;
+  wrongTap();
+  ASSERT_TRUE(game()->WrongItemStrip->activeSelf());
+  seconds(1.1);
+  ASSERT_TRUE(game()->timeup->activeSelf());
+  EXPECT_TRUE(game()->gameholdwithouttimer) << "the hold still counts";
+  EXPECT_FALSE(game()->WrongItemStrip->activeInHierarchy()) << "nothing shows through the panel";
+  game()->GetExtra10SecsSuccess();
+  EXPECT_TRUE(game()->WrongItemStrip->activeSelf()) << "the hold's countdown again";
+  seconds(3.1);
+  EXPECT_FALSE(game()->gameholdwithouttimer);
+  EXPECT_FALSE(game()->WrongItemStrip->activeSelf());
+}
+
+TEST_F(FeedTheFood, ThePraisePictureRisesBetweenTheBearAndTheBasketClearOfThePlates) {
+  play(6);
+  // In canvas pixels: the plates' tops, and each picture where it starts and where it rises to.
+  GameObject* list = GameObject::find("animtexts");
+  ASSERT_NE(list, nullptr);
+  float plateTop = -1e9f;
+  for (int i = 0; i < game()->itemqueue->childCount(); ++i) {
+    GameObject* slot = game()->itemqueue->child(i);
+    nv::Vec3 s = nv::Camera::main()->worldToScreen(slot->position() + nv::Vec3{0, 1.1f, 0});
+    plateTop = std::max(plateTop, nv::Screen::windowToCanvas({s.x, s.y}).y);
+  }
+  for (int k = 0; k < list->childCount(); ++k) {
+    SCOPED_TRACE(list->child(k)->name());
+    GameObject* picture = list->child(k);
+    float scale = GameObject::find("praise")->localScale().y;
+    float half = picture->rectSize().y / 2 * scale;
+    float y = picture->position().y;  // canvas pixels
+    EXPECT_GT(y - half, plateTop) << "it starts above the plates";
+    EXPECT_LT(y + half + 450 * scale, 560) << "and rises to under the star bar";
+  }
+}
+
 TEST_F(FeedTheFood, TheResultStoresCoinsScoreAndTheNextNumberOfKinds) {
   struct Case {
     int coins, storedKinds, storedHigh, storedCoins;

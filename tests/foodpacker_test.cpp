@@ -296,6 +296,65 @@ TEST_F(FoodPacker, PressingBesideTheItemAndSlidingOntoItPicksItUp) {
   EXPECT_EQ(game()->gainedcoins, FoodPackController::kCoinsPerPack);
 }
 
+TEST_F(FoodPacker, OnlyTheFirstFingerDragsAndAPauseEndsTheDrag) {
+  play();
+  GameObject* food = offered();
+  ASSERT_NE(food, nullptr);
+  nv::Vec2 at = screenOf(food->position());
+  nv::Vec2 held{at.x + 20, at.y - 60};
+  Input::queue(Input::EventKind::PointerDown, at);
+  frames(1);
+  Input::queue(Input::EventKind::PointerMove, held);
+  frames(1);
+  ASSERT_TRUE(food->getComponent<ObjectDragger>()->dragging());
+  Input::queue(Input::EventKind::PointerDown, {60, 300});  // a second finger
+  frames(1);
+  EXPECT_NEAR(screenOf(food->position()).x, held.x, 0.5f);
+  EXPECT_NEAR(screenOf(food->position()).y, held.y, 0.5f);
+
+  Engine::get().notifyPause(true);
+  Engine::get().notifyPause(false);
+  frames(1);
+  EXPECT_FALSE(food->getComponent<ObjectDragger>()->dragging()) << "the drag ended at the pause";
+  Input::queue(Input::EventKind::PointerMove, {100, 200});
+  frames(1);
+  EXPECT_NEAR(screenOf(food->position()).x, held.x, 0.5f) << "left where it was";
+  EXPECT_EQ(game()->gainedcoins, 0);
+}
+
+TEST_F(FoodPacker, AnItemDraggedPastTheEdgeStaysWhollyOnScreenAndIsJudgedWhereItIsSeen) {
+  // The pointer runs off the side of the window beside a box at the edge.
+  for (bool rightSide : {false, true}) {
+    SCOPED_TRACE(rightSide ? "right edge" : "left edge");
+    reset();
+    play();
+    GameObject* food = offered();
+    ASSERT_NE(food, nullptr);
+    std::string kind = kindOf(food);
+    GameObject* box = nullptr;
+    for (const char* k : {"burger", "sandwitch", "donut", "puff", "Corn", "chicken"}) {
+      GameObject* b = pack(k);
+      if (k != kind && (rightSide ? b->position().x > 3 : b->position().x < -3)) box = b;
+    }
+    if (GameObject* own = pack(kind); rightSide ? own->position().x > 3 : own->position().x < -3) box = own;
+    ASSERT_NE(box, nullptr);
+    nv::Vec2 edge{rightSide ? 539.0f : 1.0f, screenOf(box->position()).y};
+    Input::queue(Input::EventKind::PointerDown, screenOf(food->position()));
+    frames(1);
+    Input::queue(Input::EventKind::PointerMove, edge);
+    frames(1);
+    nv::Vec3 at = food->position();
+    EXPECT_LE(std::fabs(at.x) + 1.2f, 5.5f + 1e-3f) << "all of it on screen";
+    Input::queue(Input::EventKind::PointerUp, edge);
+    frames(1);
+    if (box == pack(kind)) {
+      EXPECT_EQ(game()->gainedcoins, FoodPackController::kCoinsPerPack) << "packed where it was seen";
+    } else {
+      EXPECT_TRUE(held()) << "a wrong box where it was seen";
+    }
+  }
+}
+
 TEST_F(FoodPacker, TheLastChildIsOfferedAboutTwiceAsOftenAsEachOther) {
   play();
   GameObject* holder = game()->gameObject();
@@ -391,6 +450,18 @@ TEST_F(FoodPacker, TheTutorialShowsOnceOverAStillClock) {
   frames(1);
   EXPECT_EQ(GameObject::find("helpref"), nullptr) << "never again";
   EXPECT_TRUE(FoodPackController::_gamestart);
+}
+
+TEST_F(FoodPacker, TheHomeButtonDuringTheTutorialLeavesItUnseen) {
+  play(false);
+  seconds(1);
+  ASSERT_NE(GameObject::find("helpref"), nullptr);
+  press("OnHomeClick");
+  frames(2);
+  EXPECT_FALSE(nv::Prefs::hasKey(Controller::kFoodPackerHelp)) << "the tutorial shows next time";
+  play(false);
+  frames(1);
+  EXPECT_NE(GameObject::find("helpref"), nullptr);
 }
 
 TEST_F(FoodPacker, AWrongPackWithUnderThreeSecondsLeftEndsInTimeUpWithNoItem) {

@@ -164,13 +164,47 @@ TEST_F(InputTest, StrayRepeatedAndNonFiniteEventsAreDropped) {
   Input::queue(Kind::PointerUp, {4, std::numeric_limits<float>::infinity()});
   frames();
   EXPECT_TRUE(Input::pointerHeld());
-  EXPECT_EQ(Input::pointerPosition(), (Vec2{6, 6}));
+  EXPECT_EQ(Input::pointerPosition(), (Vec2{5, 5})) << "a second finger does not take the pointer";
 
   Input::queue(Kind::PointerUp, {5, 5});
   Input::clear();
   frames();
   EXPECT_FALSE(Input::pointerUp());
   EXPECT_FALSE(Input::pointerHeld());
+}
+
+TEST_F(InputTest, APauseEndsTheHoldWhereItWasAndTheHeldButtonDoesNotClick) {
+  struct Case {
+    const char* name;
+    bool onButton;
+  } cases[] = {{"a drag in the world", false}, {"a press on a button", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::get().resetWorld();
+    Input::clear();
+    int clicks = 0;
+    button(canvas(), clicks);
+    Vec2 at = c.onButton ? kCentre : Vec2{30, 40};
+    Input::queue(Kind::PointerDown, at);
+    frames();
+    Engine::get().notifyPause(true);
+    Engine::get().notifyPause(false);
+    EXPECT_FALSE(Input::pointerHeld());
+    frames();
+    EXPECT_TRUE(Input::pointerUp()) << "the scene sees the hold end";
+    EXPECT_EQ(Input::pointerPosition(), at);
+    frames();
+    EXPECT_FALSE(Input::pointerUp());
+    // The finger that is still on the glass after the resume lifts: nothing more happens.
+    Input::queue(Kind::PointerMove, {300, 500});
+    Input::queue(Kind::PointerUp, kCentre);
+    frames();
+    EXPECT_FALSE(Input::pointerUp());
+    EXPECT_EQ(clicks, 0);
+    // And a new press works as ever.
+    tap(kCentre);
+    EXPECT_EQ(clicks, 1);
+  }
 }
 
 // Routing -----------------------------------------------------------------------------------
@@ -340,25 +374,46 @@ TEST_F(ButtonTest, ClicksOnlyWhenAPressOnItIsReleasedOverIt) {
   }
 }
 
-TEST_F(ButtonTest, ShrinksWhileHeldAndLeavesAScaleSetMeanwhile) {
+TEST_F(ButtonTest, SquashesWhileHeldSpringsBackAndLeavesAScaleSetMeanwhile) {
   int clicks = 0;
   Button* b = button(canvas(), clicks);
   GameObject* o = b->gameObject();
   o->setLocalScale({2, 2, 1});
   Input::queue(Kind::PointerDown, kCentre);
   frames();
-  EXPECT_EQ(o->localScale(), (Vec3{2, 2, 1} * Button::kPressedScale));
+  const Vec3 squashed{2 * Button::kPressedWidth, 2 * Button::kPressedScale, 1};
+  EXPECT_EQ(o->localScale(), squashed);
+  EXPECT_GT(o->localScale().x, o->localScale().y) << "flatter, not just smaller";
   Input::queue(Kind::PointerUp, kCentre);
   frames();
+  EXPECT_GT(o->localScale().y, squashed.y) << "on its way back";
+  float highest = 0;
+  for (int i = 0; i < 30; ++i) {
+    frames();
+    highest = std::max(highest, o->localScale().y);
+  }
+  EXPECT_GT(highest, 2.0f) << "a little past its size, a spring";
+  EXPECT_EQ(o->localScale(), (Vec3{2, 2, 1})) << "and at rest once the spring is over";
+
+  // Pressed again while it springs: squashed from its rest size.
+  Input::queue(Kind::PointerDown, kCentre);
+  frames();
+  Input::queue(Kind::PointerUp, kCentre);
+  frames(3);
+  Input::queue(Kind::PointerDown, kCentre);
+  frames();
+  EXPECT_EQ(o->localScale(), squashed);
+  Input::queue(Kind::PointerUp, kCentre);
+  frames(30);
   EXPECT_EQ(o->localScale(), (Vec3{2, 2, 1}));
 
   Input::queue(Kind::PointerDown, kCentre);
   frames();
   o->setLocalScale({3, 3, 3});  // e.g. a tween took over
   Input::queue(Kind::PointerUp, kCentre);
-  frames();
+  frames(30);
   EXPECT_EQ(o->localScale(), (Vec3{3, 3, 3}));
-  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(clicks, 4);
 }
 
 TEST_F(ButtonTest, ShowsItsHandlerAndCopiesCarrySettingsNotThePress) {

@@ -439,6 +439,24 @@ TEST_F(MatchCards, CompletingALevelShowsTheNumbersAndMovesTheStoredLevelUpToEigh
   }
 }
 
+TEST_F(MatchCards, PlayingTheNextLevelDealsWithoutAWrongSound) {
+  // The finished level leaves the cards running; the next deal opens every card at once.
+  for (int level = 1; level <= 4; ++level) {
+    SCOPED_TRACE("from level " + std::to_string(level));
+    nv::Prefs::setInt(kLevelKey, level);
+    play();
+    matchAll();
+    seconds(3.0);  // the panel has popped in
+    ASSERT_TRUE(game()->complete->activeSelf());
+    nv::PlatformEvents::clear();
+    press("OnPlayAgainCLick");
+    frames(2);
+    ASSERT_EQ(game()->level, level + 1);
+    EXPECT_EQ(countEvents("sound", "clip", "wrong"), 0);
+    EXPECT_FALSE(MatchCardController::isrunning) << "the preview takes no taps";
+  }
+}
+
 TEST_F(MatchCards, ALastMoveThatCompletesTheLevelWinsOverTheOutOfMovesCheck) {
   nv::Prefs::setInt(kLevelKey, 1);
   play();

@@ -27,6 +27,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneFade.h"
 #include "platform/render/Screen.h"
 #include "platform/render/sdl/SdlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
@@ -271,6 +272,62 @@ TEST_F(RenderFixture, UnchangedSceneGivesAnEqualListAndAnyChangeADifferentOne) {
 }
 
 // Sprite renderers -----------------------------------------------------------------------------
+
+TEST_F(RenderFixture, ANewSceneShowsAtOnceUnderAFadeThatIsGoneInAQuarterSecond) {
+  SceneFade::install();
+  auto scene = [](const char* name, Color background) {
+    Scenes::add(name, [background] {
+      GameObject* cam = GameObject::create("Main Camera");
+      cam->setPosition({0, 0, -10});
+      cam->addComponent<Camera>()->background = background;
+      GameObject::create("marker")->addComponent<SpriteRenderer>("star");
+    });
+  };
+  scene("FadeA", Color::black());
+  scene("FadeB", Color::white());
+  scene("OneFrame", Color::black());
+  auto frames = [](int n) {
+    for (int i = 0; i < n; ++i) Engine::get().frame(1.0 / 60);
+  };
+  auto fadeItems = [] {
+    int n = 0;
+    for (const DrawItem& item : DrawList::build().items)
+      if (item.kind == DrawItem::Kind::Rect && item.color.withAlpha(1) == SceneFade::kColour) ++n;
+    return n;
+  };
+
+  Engine::get().loadNow("FadeA");
+  frames(1);
+  EXPECT_EQ(fadeItems(), 0) << "the first scene of a process comes without one";
+  frames(30);
+  Scenes::load("FadeB");
+  frames(1);  // the load happens at the end of this frame
+  ASSERT_EQ(Scenes::activeName(), "FadeB");
+  std::vector<float> cover;
+  for (int i = 0; i < 17; ++i) {
+    frames(1);
+    cover.push_back(SceneFade::coverNow());
+    DrawList list = DrawList::build();
+    EXPECT_EQ(list.background, Color::white()) << "the new scene is drawn at once, under the fade";
+    if (cover.back() > 0) {
+      ASSERT_EQ(fadeItems(), 1);
+      EXPECT_EQ(list.items.back().rect, list.viewport) << "over everything, the whole canvas";
+    } else {
+      EXPECT_EQ(fadeItems(), 0);
+    }
+  }
+  EXPECT_NEAR(cover.front(), 1 - 1 / 15.0, 1e-3);
+  for (size_t i = 1; i < cover.size(); ++i) EXPECT_LE(cover[i], cover[i - 1]);
+  EXPECT_GT(cover[13], 0);
+  EXPECT_EQ(cover[14], 0) << "gone 0.25 s after the load";
+
+  // A scene that lasted one frame (the boot scene) hands over without one.
+  Engine::get().loadNow("OneFrame");
+  Scenes::load("FadeA");
+  frames(2);
+  ASSERT_EQ(Scenes::activeName(), "FadeA");
+  EXPECT_EQ(SceneFade::coverNow(), 0);
+}
 
 TEST_F(RenderFixture, SpriteTurnedAboutYNarrowsAndShowsItsBackPastNinety) {
   struct Case {

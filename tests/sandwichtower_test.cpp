@@ -14,6 +14,7 @@
 #include "games/sandwichtower/TowerController.h"
 #include "platform/components/Camera.h"
 #include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -188,6 +189,23 @@ TEST_F(Tower, TheArrowShowsUpToAHighScoreOfFiveAndLeavesAtTheFifthHandOverOrOnFa
   EXPECT_EQ(activeHelp(), 0);
 }
 
+TEST_F(Tower, TheTapToDropBubbleLeavesAtTheFirstDropAndTheArrowStays) {
+  Controller::G3HighScore(0);
+  open();
+  frames(2);
+  Help3* help = nullptr;
+  for (Help3* h : Engine::get().findAll<Help3>())
+    if (h->gameObject()->activeInHierarchy()) help = h;
+  ASSERT_NE(help, nullptr);
+  ASSERT_NE(help->bubble, nullptr);
+  EXPECT_TRUE(help->bubble->activeInHierarchy());
+  EXPECT_EQ(help->bubble->child(0)->getComponent<nv::Text>()->text, "Tap to drop the sandwich!");
+  ASSERT_TRUE(dropOverTray());
+  EXPECT_FALSE(help->bubble->activeInHierarchy()) << "the child knows how now";
+  EXPECT_TRUE(help->arrow->activeInHierarchy());
+  EXPECT_EQ(activeHelp(), 1);
+}
+
 // Drops ------------------------------------------------------------------------------------------
 
 TEST_F(Tower, TheOlderPieceDropsFirstAndATapWithinHalfASecondAfterADropDropsNothing) {
@@ -276,6 +294,84 @@ TEST_F(Tower, ALandingScoresOnceShowsThePopupAtThePieceAndLiftsTheCamera) {
     EXPECT_NEAR(cameraY(), TowerController::kClimb, 1e-3);
     EXPECT_NEAR(game()->content->position().y, TowerController::kSpawnAboveCamera, 0.05f);
   }
+}
+
+TEST_F(Tower, APieceThatGetsAwayIsMarkedOnScreen) {
+  open();
+  GameObject* p = piece(0)->gameObject();
+  EXPECT_EQ(p->childCount(), 0);
+  int i = 0;
+  while (!TowerController::failed && i++ < 600) frames(1);
+  ASSERT_TRUE(TowerController::failed);
+  frames(30);
+  ASSERT_EQ(p->childCount(), 1);
+  GameObject* mark = p->child(0);
+  EXPECT_EQ(mark->name(), SandwitchProp::kMissedMark);
+  EXPECT_TRUE(mark->activeInHierarchy());
+  EXPECT_EQ(mark->getComponent<nv::SpriteRenderer>()->sprite, "cross");
+  EXPECT_NEAR(mark->localScale().x, 1, 1e-3) << "it has popped in";
+  EXPECT_EQ(p->getComponent<nv::SpriteRenderer>()->color, SandwitchProp::kMissedTint);
+  for (SandwitchProp* other : pieces()) {
+    if (other->gameObject() == p) continue;
+    EXPECT_EQ(other->gameObject()->childCount(), 0) << "only the one that got away";
+  }
+}
+
+TEST_F(Tower, ADroppedPieceThatBrushesTheSlidingOneIsNoLanding) {
+  // The first piece is far past the tray when the second one comes in level with it: a drop then
+  // touches the newcomer and falls beside the tray.
+  for (int offset : {-2, 0, 2}) {
+    SCOPED_TRACE("tap " + std::to_string(offset) + " frames from the second piece");
+    nv::testing::freshProcess();
+    Controller::G3HighScore(100);
+    nv::Random::seed(4);
+    open();
+    while (pieces().size() < 2) frames(1);
+    frames(offset + 2);
+    tap();
+    settle();
+    EXPECT_TRUE(TowerController::failed) << "it missed the tray";
+    EXPECT_FALSE(piece(0)->isgrounded);
+    EXPECT_FALSE(piece(1)->isgrounded) << "a falling piece is no landing for one sliding in";
+    EXPECT_EQ(game()->score, 0) << "the tray stayed empty";
+  }
+}
+
+TEST_F(Tower, NearPerfectDropsStandEightyPiecesHigh) {
+  open();
+  constexpr int kPieces = 80;
+  int dropped = 0;
+  while (dropped < kPieces && dropOverTray()) ++dropped;
+  settle();
+  EXPECT_EQ(dropped, kPieces);
+  EXPECT_FALSE(TowerController::failed) << "the tower fell after " << game()->score / 10 << " landings";
+  EXPECT_EQ(game()->score, 10 * kPieces);
+  // Straight up: every piece lies flat over the tray.
+  for (SandwitchProp* p : pieces()) {
+    if (!p->isgrounded) continue;
+    SCOPED_TRACE("piece " + std::to_string(p->id));
+    EXPECT_LT(std::fabs(p->gameObject()->position().x), 0.5f);
+    float tilt = std::fmod(std::fabs(p->gameObject()->rotation().z), 360.0f);
+    EXPECT_LT(std::min(tilt, 360 - tilt), 3.0f);
+  }
+}
+
+TEST_F(Tower, APieceDroppedFarOffATallTowerStillFallsAndEndsTheRound) {
+  open();
+  for (int k = 0; k < 12; ++k) ASSERT_TRUE(dropOverTray()) << "drop " << k;
+  settle();
+  ASSERT_FALSE(TowerController::failed);
+  // Most of the next piece hangs past the top's edge.
+  SandwitchProp* p = nullptr;
+  for (int i = 0; i < 600; ++i) {
+    p = piece(TowerController::controlpizzaid);
+    if (p && p->startmove && std::fabs(std::fabs(p->gameObject()->position().x) - 2.0f) < 0.06f) break;
+    frames(1);
+  }
+  tap();
+  seconds(4);
+  EXPECT_TRUE(TowerController::failed);
+  EXPECT_EQ(game()->score, 120 + (p->isgrounded ? 10 : 0));
 }
 
 TEST_F(Tower, TouchingTwoPiecesAtOnceScoresOnce) {

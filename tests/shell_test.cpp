@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -25,6 +28,7 @@
 #include "platform/core/Tween.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
 #include "platform/storage/Config.h"
 #include "platform/storage/Prefs.h"
@@ -41,6 +45,7 @@
 #include "shell/ParentalGate.h"
 #include "shell/RewardDispatch.h"
 #include "shell/SceneNames.h"
+#include "shell/Words.h"
 
 namespace {
 
@@ -89,11 +94,16 @@ class ShellTest : public ::testing::Test {
     GameObject* o = GameObject::find("ParentalGate");
     return o ? o->getComponent<ParentalGate>() : nullptr;
   }
-  // Answers the open grown-up gate by tapping the button with its sum.
+  // Answers the open grown-up gate: its sum typed on the pad.
   static void passGate() {
     ParentalGate* g = gate();
     ASSERT_NE(g, nullptr) << "no gate is open";
-    press("ParentalGateAnswer(" + std::to_string(g->answer) + ")");
+    answerGate(g->answer);
+  }
+  // Types `n` on the open grown-up gate's pad and presses its tick.
+  static void answerGate(int n) {
+    for (char d : std::to_string(n)) press("ParentalGateDigit(" + std::string(1, d) + ")");
+    press("ParentalGateAnswer");
   }
   static std::vector<std::string> toasts() {
     std::vector<std::string> out;
@@ -120,6 +130,98 @@ TEST_F(ShellTest, BootKeepsTheServicesAndOpensTheTitleMenu) {
   frames(1);
   EXPECT_EQ(ads(), GameObject::find("AdsManager")->getComponent<AdsManager>()) << "the services survive";
   EXPECT_EQ(countEvents("ad", "init"), 1);
+}
+
+TEST_F(ShellTest, TheTitleMenuAndTheListMoveGentlyWhileTheirButtonsStayPut) {
+  // Foods bob, clouds drift, the play arrow breathes, the tiles' pictures bob; every target of a
+  // finger stays where it is, and the same frames look the same in every run.
+  auto watch = [this](bool list) {
+    nv::testing::freshProcess();
+    boot();
+    if (list) press("OnPlayClick");
+    std::vector<std::string> moving = list ? std::vector<std::string>{"cloud1", "OnFoodFeedClick/icon"}
+                                           : std::vector<std::string>{"apple", "cloud2", "OnPlayClick/icon"};
+    std::vector<std::string> still = list ? std::vector<std::string>{"OnFoodFeedClick", "OnHomeClick"}
+                                          : std::vector<std::string>{"OnPlayClick", "OnSoundClick(false)"};
+    auto find = [](const std::string& path) {
+      size_t slash = path.find('/');
+      GameObject* o = GameObject::find(path.substr(0, slash));
+      return slash == std::string::npos || !o ? o : o->child(0);
+    };
+    std::vector<float> seen;
+    std::vector<nv::Vec3> first;
+    for (const std::string& m : moving) first.push_back(find(m)->localPosition() + find(m)->localScale());
+    std::vector<nv::Vec3> places;
+    for (const std::string& b : still) places.push_back(GameObject::find(b)->position());
+    nv::DrawList before = nv::DrawList::build();
+    std::vector<bool> moved(moving.size(), false);
+    for (int f = 0; f < 120; ++f) {
+      frames(1);
+      for (size_t i = 0; i < moving.size(); ++i) {
+        nv::Vec3 now = find(moving[i])->localPosition() + find(moving[i])->localScale();
+        nv::Vec3 d = now - first[i];
+        moved[i] = moved[i] || std::fabs(d.x) + std::fabs(d.y) > 1e-3f;
+        EXPECT_LT(std::fabs(d.x) + std::fabs(d.y), 300) << moving[i] << " stays near its place";
+        seen.push_back(now.x + now.y);
+      }
+      for (size_t i = 0; i < still.size(); ++i) EXPECT_EQ(GameObject::find(still[i])->position(), places[i]);
+    }
+    for (size_t i = 0; i < moving.size(); ++i) EXPECT_TRUE(moved[i]) << moving[i];
+    EXPECT_FALSE(nv::DrawList::build() == before);
+    return seen;
+  };
+  for (bool list : {false, true}) {
+    SCOPED_TRACE(list ? "list" : "title menu");
+    std::vector<float> once = watch(list);
+    EXPECT_EQ(watch(list), once);
+  }
+}
+
+TEST_F(ShellTest, PanelsAndTheirButtonsGrowIntoPlaceWhenShown) {
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    std::vector<std::string> parts;
+  };
+  const Case cases[] = {
+      {"exit popup", [] { backKey(); }, {"panel", "ExitClick(true)", "ExitClick(false)"}},
+      {"list", [] { press("OnPlayClick"); }, {"OnFoodFeedClick", "OnBurgerMakeClick"}},
+      {"grown-up gate",
+       [] {
+         press("OnPlayClick");
+         seconds(1);
+         press("OnTinfallDownload");
+       },
+       {"pad", "question", "Close"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nv::testing::freshProcess();
+    boot();
+    c.open();
+    for (const std::string& part : c.parts) {
+      GameObject* o = GameObject::find(part);
+      ASSERT_NE(o, nullptr) << part;
+      EXPECT_LT(o->localScale().y, 0.999f) << part << " is on its way in";
+    }
+    seconds(0.5);
+    for (const std::string& part : c.parts)
+      EXPECT_EQ(GameObject::find(part)->localScale(), nv::Vec3::one()) << part << " in place";
+  }
+  // Shown again while a press still springs back: it grows to its own size, not to the spring's.
+  nv::testing::freshProcess();
+  boot();
+  backKey();
+  seconds(0.5);
+  press("ExitClick(false)");
+  backKey();
+  seconds(1);
+  EXPECT_EQ(GameObject::find("ExitClick(false)")->localScale(), nv::Vec3::one());
+
+  // Not at the scene's start: the menu opens with its play button at full size.
+  nv::testing::freshProcess();
+  boot();
+  EXPECT_EQ(GameObject::find("OnPlayClick")->localScale(), nv::Vec3::one());
 }
 
 TEST_F(ShellTest, BackKeyInAGameOpensTheTitleMenuAndInTheMenuTogglesThePopup) {
@@ -506,10 +608,11 @@ TEST_F(ShellTest, NothingLeavesTheGameUnlessTheGrownUpGateIsAnsweredRight) {
     Answer answer;
     bool fromPopup;  // the exit popup's link, where the back key also toggles the popup
     int urls;
+    bool stillOpen;
   } cases[] = {
-      {"right answer", Answer::Right, false, 1}, {"wrong answer", Answer::Wrong, false, 0},
-      {"back key", Answer::BackKey, false, 0},   {"close button", Answer::Close, false, 0},
-      {"right, popup", Answer::Right, true, 1},  {"back key, popup", Answer::BackKey, true, 0},
+      {"right answer", Answer::Right, false, 1, false}, {"wrong answer", Answer::Wrong, false, 0, true},
+      {"back key", Answer::BackKey, false, 0, false},   {"close button", Answer::Close, false, 0, false},
+      {"right, popup", Answer::Right, true, 1, false},  {"back key, popup", Answer::BackKey, true, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -522,20 +625,17 @@ TEST_F(ShellTest, NothingLeavesTheGameUnlessTheGrownUpGateIsAnsweredRight) {
     ParentalGate* g = gate();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(countEvents("url"), 0) << "nothing leaves before the answer";
-    auto& choices = g->choices;
-    EXPECT_EQ(std::set<int>(choices.begin(), choices.end()).size(), 3u);
-    EXPECT_EQ(std::count(choices.begin(), choices.end(), g->answer), 1);
     EXPECT_EQ(g->answer, g->first + g->second);
+    EXPECT_GE(g->answer, 10) << "two digits at least";
     ASSERT_NE(g->question, nullptr);
-    EXPECT_EQ(g->question->text,
-              "What is " + std::to_string(g->first) + " + " + std::to_string(g->second) + "?");
-    int wrong = choices[0] == g->answer ? choices[1] : choices[0];
+    EXPECT_EQ(g->question->text, "What is " + words::sum(g->first, g->second) + "?");
+    EXPECT_EQ(g->question->text.find_first_of("0123456789+"), std::string::npos) << "in words only";
     switch (c.answer) {
       case Answer::Right:
-        press("ParentalGateAnswer(" + std::to_string(g->answer) + ")");
+        answerGate(g->answer);
         break;
       case Answer::Wrong:
-        press("ParentalGateAnswer(" + std::to_string(wrong) + ")");
+        answerGate(g->answer + 1);
         break;
       case Answer::BackKey:
         backKey();
@@ -545,11 +645,90 @@ TEST_F(ShellTest, NothingLeavesTheGameUnlessTheGrownUpGateIsAnsweredRight) {
         break;
     }
     frames(1);
-    EXPECT_EQ(gate(), nullptr) << "the gate closes whatever the answer";
+    EXPECT_EQ(gate() != nullptr, c.stillOpen);
     EXPECT_EQ(countEvents("url"), c.urls);
     EXPECT_EQ(nv::Scenes::activeName(), "Menu");
     EXPECT_EQ(shown("popup"), c.fromPopup) << "the gate's back key is its own";
   }
+}
+
+TEST_F(ShellTest, TheGatesPadTypesErasesAndTakesAtMostThreeDigits) {
+  boot();
+  press("OnPlayClick");
+  press("OnTinfallDownload");
+  ASSERT_NE(gate(), nullptr);
+  for (const char* key :
+       {"ParentalGateDigit(4)", "ParentalGateDigit(0)", "ParentalGateDigit(7)", "ParentalGateDigit(9)"})
+    press(key);
+  EXPECT_EQ(gate()->typed, "407");
+  EXPECT_EQ(GameObject::find("display")->getComponent<nv::Text>()->text, "407");
+  press("ParentalGateErase");
+  EXPECT_EQ(gate()->typed, "40");
+  nv::PlatformEvents::clear();
+  press("ParentalGateAnswer");  // not the sum: 40 is below the smallest
+  EXPECT_EQ(gate()->typed, "");
+  EXPECT_EQ(ParentalGate::wronganswers, 1);
+  EXPECT_NE(gate()->question->text.find("Not quite"), std::string::npos);
+  bool wrongHeard = false;
+  for (auto& e : nv::PlatformEvents::pending()) wrongHeard = wrongHeard || e.value("clip", "") == "wrong";
+  EXPECT_TRUE(wrongHeard);
+}
+
+TEST_F(ShellTest, ThreeWrongAnswersLockTheGateForAMinuteEvenWhenOpenedAgain) {
+  boot();
+  press("OnPlayClick");
+  nv::PlatformEvents::clear();
+  press("OnTinfallDownload");
+  for (int i = 0; i < ParentalGate::kTriesBeforeLock; ++i) answerGate(gate()->answer + 1);
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_TRUE(ParentalGate::Locked());
+  EXPECT_FALSE(GameObject::find("pad")) << "no keys while locked";
+  EXPECT_EQ(gate()->question->text, "Try again in a minute");
+  press("Close");
+  seconds(30);
+  press("OnTinfallDownload");
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_FALSE(GameObject::find("pad")) << "still locked after closing and opening again";
+  gate()->ParentalGateAnswer();
+  EXPECT_EQ(countEvents("url"), 0);
+  seconds(31);
+  EXPECT_FALSE(ParentalGate::Locked());
+  ASSERT_TRUE(GameObject::find("pad")) << "a fresh sum once the minute is over";
+  answerGate(gate()->answer);
+  frames(1);
+  EXPECT_EQ(countEvents("url"), 1);
+}
+
+TEST_F(ShellTest, PressingTheGatesKeysAtRandomPassesLessThanOnceInAHundred) {
+  // A child who cannot read presses keys at random until the tick, over and over; the lock is
+  // lifted after each try, so only the guessing is measured.
+  boot();
+  press("OnPlayClick");
+  std::mt19937 child(12345);
+  const std::vector<std::string> keys = {
+      "ParentalGateDigit(0)", "ParentalGateDigit(1)", "ParentalGateDigit(2)", "ParentalGateDigit(3)",
+      "ParentalGateDigit(4)", "ParentalGateDigit(5)", "ParentalGateDigit(6)", "ParentalGateDigit(7)",
+      "ParentalGateDigit(8)", "ParentalGateDigit(9)", "ParentalGateErase",    "ParentalGateAnswer"};
+  int passed = 0;
+  constexpr int kTries = 3000;
+  int urls = 0;
+  for (int t = 0; t < kTries; ++t) {
+    ParentalGate::resetForTests();
+    ParentalGate::Ask([&urls] { ++urls; });
+    nv::Ref<ParentalGate> g = gate();
+    ASSERT_TRUE(g);
+    bool answered = false;
+    while (g && !answered) {
+      const std::string& key = keys[std::uniform_int_distribution<size_t>(0, keys.size() - 1)(child)];
+      answered = key == "ParentalGateAnswer" && !g->typed.empty();
+      GameObject::find(key)->getComponent<nv::Button>()->click();
+    }
+    if (!g) ++passed;
+    if (ParentalGate* open = gate()) open->Close();
+    frames(1);
+  }
+  EXPECT_EQ(urls, passed);
+  EXPECT_LT(passed, kTries / 100) << passed << " of " << kTries;
 }
 
 TEST_F(ShellTest, TheGrownUpGateAsksANewQuestionEachTime) {
@@ -560,8 +739,10 @@ TEST_F(ShellTest, TheGrownUpGateAsksANewQuestionEachTime) {
     press("OnTinfallDownload");
     ASSERT_NE(gate(), nullptr);
     asked.insert({gate()->first, gate()->second});
-    EXPECT_GE(gate()->first, ParentalGate::kMinTerm);
-    EXPECT_LE(gate()->second, ParentalGate::kMaxTerm);
+    EXPECT_GE(gate()->first, ParentalGate::kMinFirst);
+    EXPECT_LE(gate()->first, ParentalGate::kMaxFirst);
+    EXPECT_GE(gate()->second, ParentalGate::kMinSecond);
+    EXPECT_LE(gate()->second, ParentalGate::kMaxSecond);
     backKey();
     frames(1);
   }
@@ -622,6 +803,33 @@ TEST_F(ShellTest, RewardCodesComeFromTheTableAndAnUnknownOneDeliversNothing) {
 
 // In every game screen the home button and the back key lead to the same place, from either
 // state of the list flag.
+TEST_F(ShellTest, AButtonsColourAndPictureNeverSayOpposites) {
+  // Green means go on, red means stop: a green cross or a red tick tells a child two things.
+  std::vector<std::string> scenes = {"Menu"};
+  for (const GameRow& row : GameTable::Games()) scenes.push_back(row.scene);
+  int buttons = 0;
+  for (const std::string& scene : scenes) {
+    SCOPED_TRACE(scene);
+    Engine::get().loadNow(scene);
+    frames(1);
+    for (nv::Button* b : Engine::get().findAll<nv::Button>()) {
+      auto* face = b->gameObject()->getComponent<nv::Image>();
+      if (!face) continue;
+      for (int c = 0; c < b->gameObject()->childCount(); ++c) {
+        auto* picture = b->gameObject()->child(c)->getComponent<nv::Image>();
+        if (!picture) continue;
+        SCOPED_TRACE(b->handler + ": " + face->sprite + " with " + picture->sprite);
+        bool green = face->sprite.find("green") != std::string::npos;
+        bool red = face->sprite.find("red") != std::string::npos;
+        EXPECT_FALSE(green && picture->sprite == "cross");
+        EXPECT_FALSE(red && picture->sprite == "tick");
+        ++buttons;
+      }
+    }
+  }
+  EXPECT_GT(buttons, 20);
+}
+
 TEST_F(ShellTest, TheHomeButtonOfEveryGameDoesWhatTheBackKeyDoes) {
   enum class Way { Home, Back };
   for (const GameRow& game : GameTable::Games())

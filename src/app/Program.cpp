@@ -37,6 +37,7 @@
 #include "platform/math/Random.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneFade.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/render/headless/HeadlessBackend.h"
@@ -477,6 +478,7 @@ int Program::start(const ProgramOptions& options) {
   }
 
   installSubsystems();
+  SceneFade::install();
   Engine::get().loadNow(options.startScene.empty() ? firstScene() : options.startScene);
   s.lastFrame = std::chrono::steady_clock::now();
   return -1;

@@ -5,7 +5,9 @@
 #include "platform/components/Button.h"
 #include "platform/components/Image.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Tween.h"
 #include "shell/BootScene.h"
+#include "shell/EaseIn.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameTable.h"
 #include "shell/Loader.h"
@@ -25,6 +27,35 @@ using kit::kTitle;
 const Color kWhite = Color::white();
 constexpr int kStarsPerRow = 5;
 
+// Idle motion: tweens on transforms only, looping for as long as the scene lives.
+void bob(GameObject* o, float height, float seconds, float delay) {
+  nv::tween::moveTo(o, nv::tween::Axes{.y = o->localPosition().y + height},
+                    {.time = seconds,
+                     .delay = delay,
+                     .ease = nv::Ease::InOutSine,
+                     .loop = nv::tween::Loop::PingPong,
+                     .isLocal = true});
+}
+
+// Clouds that drift slowly across the sky behind both panels, children of the background.
+void buildClouds(GameObject* background) {
+  struct Cloud {
+    Vec2 pos;
+    float size, drift, seconds;
+  } clouds[] = {{{-330, 700}, 1.0f, 260, 19}, {{300, 330}, 0.8f, -220, 23}, {{-250, -360}, 0.7f, 240, 17}};
+  int n = 0;
+  for (const Cloud& c : clouds) {
+    GameObject* cloud = kit::node(background, "cloud" + std::to_string(++n), c.pos, {300, 160});
+    const float puffs[][3] = {{-80, -10, 110}, {0, 20, 150}, {85, -5, 115}};
+    for (auto& p : puffs)
+      kit::image(cloud, "puff", "circle", {p[0] * c.size, p[1] * c.size}, {p[2] * c.size, p[2] * c.size},
+                 Color(1, 1, 1, 0.7f));
+    nv::tween::moveTo(
+        cloud, nv::tween::Axes{.x = c.pos.x + c.drift},
+        {.time = c.seconds, .ease = nv::Ease::InOutSine, .loop = nv::tween::Loop::PingPong, .isLocal = true});
+  }
+}
+
 GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
   GameObject* panel = kit::node(canvas, "menu", {0, 0}, {1080, 1920});
   auto* title = kit::text(panel, "title", "Nomvia", {0, 600}, {1000, 240}, 190, kTitle);
@@ -37,22 +68,33 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
     Vec2 pos;
   } foods[] = {{"apple", {-370, 230}},   {"burger", {370, 230}},  {"banana", {-400, -170}},
                {"cupcake", {400, -170}}, {"pizza", {-330, -640}}, {"strawberry", {330, -640}}};
-  for (auto& f : foods) kit::icon(panel, f.sprite, f.sprite, f.pos, {170, 170});
+  float delay = 0;
+  for (auto& f : foods) {
+    // Each bobs on its own beat, so the screen is alive without moving as one.
+    GameObject* food = kit::icon(panel, f.sprite, f.sprite, f.pos, {170, 170})->gameObject();
+    bob(food, 22, 1.3f + delay, delay);
+    delay += 0.17f;
+  }
 
   menu = panel->addComponent<Menu>();
-  auto* play =
-      kit::button(panel, "OnPlayClick", [menu] { menu->OnPlayClick(); }, "round_green", {0, 40}, {400, 400});
-  kit::icon(play->gameObject(), "icon", "arrow", {25, 0}, {220, 220})
-      ->gameObject()
-      ->setLocalRotation({0, 0, -90});
+  auto* play = kit::button(
+      panel, "OnPlayClick", [menu] { menu->OnPlayClick(); }, "round_green", {0, 40}, {400, 400}, false);
+  play->gameObject()->addComponent<EaseIn>();
+  GameObject* arrow = kit::icon(play->gameObject(), "icon", "arrow", {25, 0}, {220, 220})->gameObject();
+  arrow->setLocalRotation({0, 0, -90});
+  // The play button breathes: its arrow, so a press still squashes the button itself.
+  nv::tween::scaleTo(arrow, nv::Vec3{1.12f, 1.12f, 1},
+                     {.time = 0.9f, .ease = nv::Ease::InOutSine, .loop = nv::tween::Loop::PingPong});
 
   GameObject* on = kit::node(panel, "sound_on", {0, -400}, {220, 220});
-  auto* off_btn = kit::button(on, "OnSoundClick(false)", [menu] { menu->OnSoundClick(false); }, "round_blue",
-                              {0, 0}, {220, 220});
+  auto* off_btn = kit::button(
+      on, "OnSoundClick(false)", [menu] { menu->OnSoundClick(false); }, "round_blue", {0, 0}, {220, 220},
+      false);
   kit::icon(off_btn->gameObject(), "icon", "sound_on", {0, 0}, {130, 130});
   GameObject* off = kit::node(panel, "sound_off", {0, -400}, {220, 220});
-  auto* on_btn = kit::button(off, "OnSoundClick(true)", [menu] { menu->OnSoundClick(true); }, "round_blue",
-                             {0, 0}, {220, 220});
+  auto* on_btn = kit::button(
+      off, "OnSoundClick(true)", [menu] { menu->OnSoundClick(true); }, "round_blue", {0, 0}, {220, 220},
+      false);
   kit::icon(on_btn->gameObject(), "icon", "sound_off", {0, 0}, {130, 130});
   off->setActive(false);
 
@@ -61,9 +103,9 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
   return panel;
 }
 
-nv::Button* tile(GameObject* parent, const GameTile& g, std::function<void()> onClick) {
-  auto* b = kit::button(parent, g.handler, std::move(onClick), g.sprite, g.pos, {460, 380});
-  kit::icon(b->gameObject(), "icon", g.picture, {0, 40}, {210, 210});
+nv::Button* tile(GameObject* parent, const GameTile& g, std::function<void()> onClick, float beat) {
+  auto* b = kit::button(parent, g.handler, std::move(onClick), g.sprite, g.pos, {460, 380}, false);
+  bob(kit::icon(b->gameObject(), "icon", g.picture, {0, 40}, {210, 210})->gameObject(), 10, 1.1f, beat);
   kit::text(b->gameObject(), "label", g.label, {0, -125}, {450, 90}, 54, kWhite);
   return b;
 }
@@ -81,13 +123,17 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list) {
   list = panel->addComponent<MiniGamer>();
   MiniGamer* l = list;
   kit::text(panel, "title", "Mini Games", {60, 810}, {800, 150}, 110, kTitle)->outlineWidth = 8;
-  auto* home =
-      kit::button(panel, "OnHomeClick", [l] { l->OnHomeClick(); }, "round_orange", {-420, 810}, {170, 170});
+  auto* home = kit::button(
+      panel, "OnHomeClick", [l] { l->OnHomeClick(); }, "round_orange", {-420, 810}, {170, 170}, false);
   kit::icon(home->gameObject(), "icon", "home", {0, 0}, {100, 100});
 
+  float beat = 0;
   for (const GameRow& game : GameTable::Games()) {
     std::string scene = game.scene;
-    tile(panel, game.tile, [l, scene] { l->OnGameClick(scene); });
+    nv::Button* b = tile(
+        panel, game.tile, [l, scene] { l->OnGameClick(scene); }, beat);
+    b->gameObject()->addComponent<EaseIn>()->delay = beat * 0.2f;
+    beat += 0.23f;
   }
 
   starRow(panel, "feedthefoodstarcount", {-260, 240}, l->feedthefoodstarcount);
@@ -110,16 +156,19 @@ void buildExitPopup(GameObject* canvas) {
   // Child 0 is the popup panel; ExitPopup finds it when it wakes.
   GameObject* popup = kit::node(holder, "popup", {0, 0}, {1080, 1920});
   kit::backdrop(popup, "dim", "", Color(0, 0, 0, 0.6f), true);
-  kit::image(popup, "panel", "panel", {0, 0}, {900, 1000})->raycastTarget = true;
+  auto* board = kit::image(popup, "panel", "panel", {0, 0}, {900, 1000});
+  board->raycastTarget = true;
+  board->gameObject()->addComponent<EaseIn>();
   kit::text(popup, "question", "Leave the game?", {0, 340}, {820, 140}, 90, kInk);
   auto* exit = holder->addComponent<ExitPopup>();
   auto* yes = kit::button(popup, "ExitClick(true)", [exit] { exit->ExitClick(true); }, "button_red",
                           {-200, 120}, {340, 200});
-  kit::icon(yes->gameObject(), "icon", "tick", {-95, 0}, {110, 110});
+  // Colour and picture agree: leaving is the red bye-bye, staying the green play-on.
+  kit::icon(yes->gameObject(), "icon", "wave", {-95, 0}, {110, 110});
   kit::text(yes->gameObject(), "label", "Yes", {45, 0}, {190, 120}, 80, kWhite);
   auto* no = kit::button(popup, "ExitClick(false)", [exit] { exit->ExitClick(false); }, "button_green",
                          {200, 120}, {340, 200});
-  kit::icon(no->gameObject(), "icon", "cross", {-95, 0}, {110, 110});
+  kit::icon(no->gameObject(), "icon", "play", {-95, 0}, {110, 110});
   kit::text(no->gameObject(), "label", "No", {45, 0}, {190, 120}, 80, kWhite);
   kit::text(popup, "more", "More games", {0, -130}, {820, 100}, 64, kInk);
   auto* tinfall = kit::button(popup, "OnTinfallDownload", [exit] { exit->OnTinfallDownload(); },
@@ -130,6 +179,11 @@ void buildExitPopup(GameObject* canvas) {
                                 "button_yellow", {200, -300}, {360, 160});
   kit::icon(pulpreign->gameObject(), "icon", "gamepad", {-125, 0}, {90, 90});
   kit::text(pulpreign->gameObject(), "label", "Pulpreign", {50, 0}, {260, 100}, 52, kInk);
+  float delay = 0.05f;
+  for (nv::Button* b : {yes, no, tinfall, pulpreign}) {
+    b->gameObject()->addComponent<EaseIn>()->delay = delay;
+    delay += 0.04f;
+  }
 }
 
 }  // namespace
@@ -137,7 +191,7 @@ void buildExitPopup(GameObject* canvas) {
 void buildMenuScene() {
   kit::camera(Color::rgb(0x87ceeb));
   GameObject* canvas = kit::canvas();
-  kit::backdrop(canvas, "background", "bg_sky", Color::white(), false);
+  buildClouds(kit::backdrop(canvas, "background", "bg_sky", Color::white(), false)->gameObject());
 
   Menu* menu = nullptr;
   MiniGamer* list = nullptr;

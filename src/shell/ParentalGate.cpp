@@ -1,9 +1,9 @@
 #include "shell/ParentalGate.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
+#include "platform/audio/Audio.h"
 #include "platform/components/Button.h"
 #include "platform/components/Image.h"
 #include "platform/components/Text.h"
@@ -12,26 +12,34 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
+#include "shell/EaseIn.h"
 #include "shell/GameSwitches.h"
 #include "shell/SceneKit.h"
+#include "shell/Words.h"
 
 using nv::Color;
 using nv::GameObject;
 
 nv::Ref<ParentalGate> ParentalGate::Instance;
 long long ParentalGate::backKeyFrame = -1;
+int ParentalGate::wronganswers = 0;
+double ParentalGate::lockeduntil = -1;
 
 namespace {
 // Over every canvas of a game scene, under the toasts and ad cards.
 constexpr int kSortOrder = 100;
-constexpr float kChoiceSize = 220;
-constexpr float kChoiceGap = 280;
+const nv::Vec2 kKey{230, 150};
+constexpr float kKeyGapX = 260, kKeyGapY = 170, kPadTop = 40;
 }  // namespace
 
 void ParentalGate::resetForTests() {
   Instance = nullptr;
   backKeyFrame = -1;
+  wronganswers = 0;
+  lockeduntil = -1;
 }
+
+bool ParentalGate::Locked() { return nv::Time::timeExact() < lockeduntil; }
 
 void ParentalGate::Ask(std::function<void()> leave) {
   if (!GameSwitches::On(GameSwitches::kParentalGate)) {
@@ -42,52 +50,114 @@ void ParentalGate::Ask(std::function<void()> leave) {
 
   GameObject* canvas = kit::canvas("ParentalGate", kSortOrder);
   kit::backdrop(canvas, "dim", "", Color(0, 0, 0, 0.7f), true);
-  kit::image(canvas, "panel", "panel", {0, 60}, {900, 860})->raycastTarget = true;
+  kit::image(canvas, "panel", "panel", {0, 20}, {940, 1460})->raycastTarget = true;
   auto* gate = canvas->addComponent<ParentalGate>();
   gate->onPassed = std::move(leave);
-  kit::icon(canvas, "icon", "lock", {0, 330}, {150, 150});
-  kit::text(canvas, "title", "For grown-ups", {0, 190}, {820, 110}, 72, kit::kTitle);
-  gate->question = kit::text(canvas, "question", "", {0, 50}, {820, 130}, 96, kit::kInk);
-  gate->newQuestion();
-  for (int i = 0; i < kChoices; ++i) {
-    int n = gate->choices[i];
-    auto* b = kit::button(canvas, "ParentalGateAnswer(" + std::to_string(n) + ")",
-                          [gate, n] { gate->ParentalGateAnswer(n); }, "round_blue",
-                          {kChoiceGap * (i - 1), -170}, {kChoiceSize, kChoiceSize});
-    kit::text(b->gameObject(), "label", std::to_string(n), {0, 0}, {180, 150}, 100, Color::white());
+  gate->sound = canvas->addComponent<nv::AudioSource>();
+  kit::icon(canvas, "icon", "lock", {0, 640}, {130, 130});
+  kit::text(canvas, "title", words::text(words::Id::ForGrownUps), {0, 530}, {820, 100}, 68, kit::kTitle);
+  gate->question = kit::text(canvas, "question", "", {0, 390}, {860, 170}, 72, kit::kInk);
+  auto* box = kit::image(canvas, "entry", "rounded", {0, 230}, {420, 130}, Color::rgb(0xfff1c9));
+  gate->display = kit::text(box->gameObject(), "display", "", {0, 0}, {400, 120}, 96, kit::kInk);
+
+  gate->wait = kit::icon(canvas, "wait", "hourglass", {0, -60}, {320, 320})->gameObject();
+  // 1 2 3 / 4 5 6 / 7 8 9 / erase 0 enter, as on a phone.
+  gate->pad = kit::node(canvas, "pad", {0, 0}, {900, 700});
+  auto at = [](int row, int col) { return nv::Vec2{kKeyGapX * (col - 1), kPadTop - kKeyGapY * row}; };
+  for (int d = 0; d <= 9; ++d) {
+    int row = d == 0 ? 3 : (d - 1) / 3, col = d == 0 ? 1 : (d - 1) % 3;
+    auto* key = kit::button(
+        gate->pad, "ParentalGateDigit(" + std::to_string(d) + ")", [gate, d] { gate->ParentalGateDigit(d); },
+        "button_yellow", at(row, col), kKey);
+    kit::text(key->gameObject(), "label", std::to_string(d), {0, 0}, {200, 130}, 96, kit::kInk);
   }
+  auto* erase = kit::button(
+      gate->pad, "ParentalGateErase", [gate] { gate->ParentalGateErase(); }, "button_orange", at(3, 0), kKey);
+  auto* back = kit::icon(erase->gameObject(), "icon", "arrow", {0, 0}, {100, 100});
+  back->color = Color::white();
+  back->gameObject()->setLocalRotation({0, 0, 90});  // pointing back, to the left
+  auto* enter = kit::button(
+      gate->pad, "ParentalGateAnswer", [gate] { gate->ParentalGateAnswer(); }, "button_green", at(3, 2),
+      kKey);
+  kit::icon(enter->gameObject(), "icon", "tick", {0, 0}, {100, 100});
+
   auto* close =
-      kit::button(canvas, "Close", [gate] { gate->Close(); }, "round_orange", {330, 390}, {130, 130});
+      kit::button(canvas, "Close", [gate] { gate->Close(); }, "round_orange", {340, 630}, {130, 130});
   kit::icon(close->gameObject(), "icon", "cross", {0, 0}, {80, 80});
   Instance = gate;
+  float delay = 0;
+  for (int c = 1; c < canvas->childCount(); ++c) {  // all but the dim layer
+    EaseIn::now(canvas->child(c), delay);
+    delay += 0.02f;
+  }
+  gate->newQuestion();
+  gate->showState();
 }
 
 bool ParentalGate::OwnsBackKey() { return Instance || backKeyFrame == nv::Time::frameCount(); }
 
 void ParentalGate::newQuestion() {
-  first = nv::Random::range(kMinTerm, kMaxTerm + 1);
-  second = nv::Random::range(kMinTerm, kMaxTerm + 1);
+  first = nv::Random::range(kMinFirst, kMaxFirst + 1);
+  second = nv::Random::range(kMinSecond, kMaxSecond + 1);
   answer = first + second;
-  // Two near misses beside the answer, so a guess is no better than one in three.
-  int low = answer - nv::Random::range(1, 3);
-  int high = answer + nv::Random::range(1, 3);
-  choices = {low, answer, high};
-  for (int i = kChoices - 1; i > 0; --i) std::swap(choices[i], choices[nv::Random::range(0, i + 1)]);
-  if (question) question->text = "What is " + std::to_string(first) + " + " + std::to_string(second) + "?";
+  typed.clear();
+  if (question) question->text = "What is " + words::sum(first, second) + "?";
+  if (display) display->text = typed;
+}
+
+void ParentalGate::showState() {
+  bool locked = Locked();
+  shownLocked_ = locked;
+  if (pad) pad->setActive(!locked);
+  if (wait) wait->setActive(locked);
+  if (display) display->gameObject()->parent()->setActive(!locked);
+  if (locked && question) question->text = words::text(words::Id::GateLocked);
 }
 
 void ParentalGate::update() {
   if (nv::Input::backKeyDown()) {
     backKeyFrame = nv::Time::frameCount();
     Close();
+    return;
+  }
+  // The minute is over while the gate is open: a fresh sum.
+  if (shownLocked_ && !Locked()) {
+    newQuestion();
+    showState();
   }
 }
 
-void ParentalGate::ParentalGateAnswer(int n) {
-  // Taken before closing: the call may load a scene or open another gate.
-  std::function<void()> leave = n == answer ? std::move(onPassed) : nullptr;
-  Close();
-  if (leave) leave();
+void ParentalGate::ParentalGateDigit(int digit) {
+  if (Locked() || digit < 0 || digit > 9 || static_cast<int>(typed.size()) >= kMaxDigits) return;
+  typed += static_cast<char>('0' + digit);
+  if (display) display->text = typed;
+}
+
+void ParentalGate::ParentalGateErase() {
+  if (!typed.empty()) typed.pop_back();
+  if (display) display->text = typed;
+}
+
+void ParentalGate::ParentalGateAnswer() {
+  if (Locked() || typed.empty()) return;
+  if (typed == std::to_string(answer)) {
+    wronganswers = 0;
+    // Taken before closing: the call may load a scene or open another gate.
+    std::function<void()> leave = std::move(onPassed);
+    Close();
+    if (leave) leave();
+    return;
+  }
+  if (sound) sound->playOneShot("wrong");
+  wronganswers += 1;
+  if (wronganswers >= kTriesBeforeLock) {
+    wronganswers = 0;
+    lockeduntil = nv::Time::timeExact() + kLockSeconds;
+    showState();
+    return;
+  }
+  newQuestion();
+  if (question) question->text = std::string(words::text(words::Id::WrongTryAgain)) + " " + question->text;
 }
 
 void ParentalGate::Close() {
@@ -100,5 +170,7 @@ void ParentalGate::describe(nv::Inspector& out) const {
   out.field("first", first);
   out.field("second", second);
   out.field("answer", answer);
-  out.field("choices", std::vector<int>(choices.begin(), choices.end()));
+  out.field("typed", typed);
+  out.field("wronganswers", wronganswers);
+  out.field("locked", Locked());
 }

@@ -1,36 +1,54 @@
 #pragma once
-#include <array>
 #include <functional>
+#include <string>
 
 #include "platform/core/Component.h"
 
 namespace nv {
+class AudioSource;
+class GameObject;
 class Text;
-}
+}  // namespace nv
 
-// A grown-up's question before anything leaves the game (a store page, a share): a sum a reading
-// adult answers at once, with three number buttons. A wrong answer, the close button or the back
-// key closes it and nothing leaves. Setting "parental_gate" (default on) turns it off.
+// A grown-up's question before anything leaves the game (a store page, a share): a sum written in
+// words ("forty-one plus twenty-six"), answered on a number pad. A child who cannot read has
+// nothing to go on, and a two-digit answer typed at random passes far less than once in a hundred
+// tries. A wrong answer asks a new sum; the third in a row locks the gate for a minute. The close
+// button or the back key closes it and nothing leaves. Setting "parental_gate" (default on) turns
+// it off.
 class ParentalGate : public nv::ComponentOf<ParentalGate> {
  public:
   static constexpr const char* kType = "ParentalGate";
 
-  static constexpr int kMinTerm = 2;
-  static constexpr int kMaxTerm = 9;
-  static constexpr int kChoices = 3;
+  static constexpr int kMinFirst = 21, kMaxFirst = 69;
+  static constexpr int kMinSecond = 12, kMaxSecond = 29;
+  static constexpr int kMaxDigits = 3;
+  static constexpr int kTriesBeforeLock = 3;
+  static constexpr float kLockSeconds = 60;
 
   int first = 0, second = 0;
   int answer = 0;
-  std::array<int, kChoices> choices{};
+  std::string typed;  // the digits entered so far
   nv::Text* question = nullptr;
+  nv::Text* display = nullptr;
+  nv::GameObject* pad = nullptr;   // the keys, hidden while locked
+  nv::GameObject* wait = nullptr;  // the hourglass shown instead
+  nv::AudioSource* sound = nullptr;
   std::function<void()> onPassed;
+
+  // Process-wide, so closing and opening the gate again does not undo them.
+  static int wronganswers;    // in a row, since the last right answer or lock
+  static double lockeduntil;  // seconds of frame time; the gate is locked before it
 
   // Runs `leave` at once when the gate is off, else once the question is answered right.
   static void Ask(std::function<void()> leave);
   // True while a gate is open, and in the frame its back key closed it, so nobody else takes that key.
   static bool OwnsBackKey();
+  static bool Locked();
 
-  void ParentalGateAnswer(int n);
+  void ParentalGateDigit(int digit);
+  void ParentalGateErase();
+  void ParentalGateAnswer();  // the typed number is the answer
   void Close();
 
   void describe(nv::Inspector& out) const override;
@@ -43,5 +61,7 @@ class ParentalGate : public nv::ComponentOf<ParentalGate> {
  private:
   static nv::Ref<ParentalGate> Instance;
   static long long backKeyFrame;
+  bool shownLocked_ = false;
   void newQuestion();
+  void showState();
 };

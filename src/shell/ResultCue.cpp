@@ -1,6 +1,7 @@
 #include "shell/ResultCue.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "shell/VoiceLines.h"
@@ -16,22 +17,29 @@ void ResultCue::onEnable() {
 
 void ResultCue::start() {
   started_ = true;
+  if (nv::Text* t = title.get()) praisetitle_ = t->text;
   cue();
 }
 
 void ResultCue::cue() {
+  // The panel is built shown so it starts; that showing is not a result.
+  gentle = started_ && gameObject()->activeInHierarchy() && gained && !gained();
+  if (nv::Text* t = title.get(); t && !gentletitle.empty()) t->text = gentle ? gentletitle : praisetitle_;
   auto* source = gameObject()->getComponent<nv::AudioSource>();
   if (!source) return;
-  if (!effect.empty()) source->playOneShot(effect);
-  if (line.empty() || !voice::allowed()) return;
-  invoke("Say", effect.empty() ? 0.0f : kLineDelay, [this] {
+  const std::string& sound = gentle ? gentleeffect : effect;
+  const std::string& said = gentle ? gentleline : line;
+  if (!sound.empty()) source->playOneShot(sound);
+  if (said.empty() || !voice::allowed()) return;
+  invoke("Say", sound.empty() ? 0.0f : kLineDelay, [this, said] {
     // A panel closed meanwhile (a video taken, a replay) has nothing left to say.
     if (!voice::allowed() || !gameObject()->activeInHierarchy()) return;
-    if (auto* s = gameObject()->getComponent<nv::AudioSource>()) s->playOneShot(line);
+    if (auto* s = gameObject()->getComponent<nv::AudioSource>()) s->playOneShot(said);
   });
 }
 
 void ResultCue::describe(nv::Inspector& out) const {
   out.field("effect", effect);
   out.field("line", line);
+  out.field("gentle", gentle);
 }

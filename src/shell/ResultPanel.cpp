@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "shell/ResultCue.h"
 #include "shell/SceneKit.h"
+#include "shell/Words.h"
 
 namespace kit {
 
@@ -27,9 +28,16 @@ nv::GameObject* resultPanel(nv::GameObject* canvas, const ResultPanelLook& look)
       text(board->gameObject(), "title", look.title, {0, look.titleY}, {860, 160}, look.titleSize, kTitle);
   title->outlineWidth = 8;
   title->outlineColor = nv::Color::white();
+  cue->title = title;
+  cue->gentletitle = look.gentleTitle;
+  cue->gentleline = voice::kNiceTry;
   icon(board->gameObject(), look.pictureName, look.picture, {0, look.pictureY},
        {look.pictureSize, look.pictureSize});
   return panel;
+}
+
+void praiseOnlyWhen(nv::GameObject* panel, std::function<bool()> gained) {
+  if (auto* cue = panel ? panel->getComponent<ResultCue>() : nullptr) cue->gained = std::move(gained);
 }
 
 nv::Button* panelButton(nv::GameObject* panel, const std::string& handler, std::function<void()> onClick,
@@ -82,7 +90,8 @@ ScoreBoard scoreBoard(nv::GameObject* canvas, const std::string& picture, std::f
                                                .pictureName = "trophy",
                                                .picture = picture,
                                                .pictureY = 330,
-                                               .pictureSize = 220});
+                                               .pictureSize = 220,
+                                               .gentleTitle = words::text(words::Id::GoodTry)});
   ScoreBoard board{panel, resultRow(panel, "score", "star_gold", {0, 160}),
                    resultRow(panel, "highscore", "trophy", {0, 5}),
                    resultRow(panel, "coins", "coin", {0, -150})};

@@ -27,11 +27,16 @@ struct ResultPanelLook {
   float pictureSize = 220;
   std::string effect = "complete";      // sounded each time it shows; empty where the game sounds it
   std::string line = voice::kWellDone;  // said after the effect
+  // For a round that gained nothing (see ResultCue::gained): the title shown instead, when given.
+  std::string gentleTitle = "";
 };
 
 // Builds the panel on `canvas`, shown; the caller adds its rows and buttons, then hides it. The
 // board is the panel's child 1, after the dim layer. Its sound (ResultCue) sits on the panel.
 nv::GameObject* resultPanel(nv::GameObject* canvas, const ResultPanelLook& look);
+
+// The panel praises only when `gained` says the round won something; else it gives the gentle cue.
+void praiseOnlyWhen(nv::GameObject* panel, std::function<bool()> gained);
 
 // A wide panel button with a picture on its left and a white label.
 nv::Button* panelButton(nv::GameObject* panel, const std::string& handler, std::function<void()> onClick,

@@ -9,6 +9,7 @@
 #include "platform/components/Image.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "shell/SayOnStart.h"
 
 namespace kit {
@@ -50,13 +51,31 @@ nv::Text* text(nv::GameObject* parent, const std::string& name, const std::strin
 }
 
 nv::Button* button(nv::GameObject* parent, const std::string& handler, std::function<void()> onClick,
-                   const std::string& sprite, nv::Vec2 pos, nv::Vec2 size) {
+                   const std::string& sprite, nv::Vec2 pos, nv::Vec2 size, bool clicks) {
   size = {std::max(size.x, kMinButton), std::max(size.y, kMinButton)};
   nv::GameObject* o = node(parent, handler, pos, size);
   o->addComponent<nv::Image>(sprite)->raycastTarget = true;
   auto* b = o->addComponent<nv::Button>();
-  b->setHandler(handler, std::move(onClick));
+  if (clicks) {
+    b->setHandler(handler, [call = std::move(onClick)] {
+      playClick();
+      if (call) call();
+    });
+  } else {
+    b->setHandler(handler, std::move(onClick));
+  }
   return b;
+}
+
+void playClick() {
+  // On an object that outlives scene loads: a button that leaves the scene is still heard.
+  static nv::Ref<nv::AudioSource> source;
+  if (!source) {
+    nv::GameObject* o = nv::GameObject::create(kClickSource);
+    nv::Scenes::keepAcrossLoads(o);
+    source = o->addComponent<nv::AudioSource>();
+  }
+  source->playOneShot(kClick);
 }
 
 nv::Image* icon(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Vec2 pos,

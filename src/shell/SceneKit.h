@@ -37,9 +37,15 @@ nv::Image* image(nv::GameObject* parent, const std::string& name, const std::str
 nv::Text* text(nv::GameObject* parent, const std::string& name, const std::string& content, nv::Vec2 pos,
                nv::Vec2 size, float fontSize, nv::Color color, bool bold = true,
                nv::TextAlign align = nv::TextAlign::Center);
-// A button named after its handler, drawn with `sprite` (e.g. "button_green", "round_blue").
+// A button named after its handler, drawn with `sprite` (e.g. "button_green", "round_blue"). It
+// clicks audibly before it calls the handler, unless `clicks` is false (a handler that sounds its
+// own click, as the menu's do).
 nv::Button* button(nv::GameObject* parent, const std::string& handler, std::function<void()> onClick,
-                   const std::string& sprite, nv::Vec2 pos, nv::Vec2 size);
+                   const std::string& sprite, nv::Vec2 pos, nv::Vec2 size, bool clicks = true);
+// The button click, played on the object `kClickSource`, which survives scene loads.
+constexpr const char* kClick = "click";
+constexpr const char* kClickSource = "buttonclick";
+void playClick();
 // An emoji or shape on top of a button or panel, not catching the pointer.
 nv::Image* icon(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Vec2 pos,
                 nv::Vec2 size);

@@ -17,6 +17,7 @@ void registerLines() {
       {kPackTheFood, "Pack the food!"},     {kStackTheSandwiches, "Stack the sandwiches!"},
       {kMakeTheBurger, "Make the burger!"}, {kWellDone, "Well done!"},
       {kTimesUp, "Time's up! Good try!"},   {kGoodTry, "Oops! Good try!"},
+      {kNiceTry, "Good try! Play again!"},
   };
   for (const auto& line : lines) {
     std::string words = line.words;

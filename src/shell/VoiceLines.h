@@ -12,6 +12,7 @@ constexpr const char* kMakeTheBurger = "say_make_the_burger";
 constexpr const char* kWellDone = "say_well_done";
 constexpr const char* kTimesUp = "say_times_up";
 constexpr const char* kGoodTry = "say_good_try";
+constexpr const char* kNiceTry = "say_nice_try";  // a round that gained nothing
 
 // Adds every line to the sound catalogue.
 void registerLines();

@@ -105,6 +105,7 @@ GameObject* buildComplete(GameObject* canvas, BurgerMaker* game) {
                                                 .picture = "burger",
                                                 .pictureY = 445,
                                                 .pictureSize = 190});
+  kit::praiseOnlyWhen(panel, [game] { return game->itemserve > 0; });
   game->itemservedisp = resultRow(panel, "served", "itemservedisp", "burger", 285);
   game->scoredisp = resultRow(panel, "score", "scoredisp", "star_gold", 140);
   game->hiscoredisp = resultRow(panel, "hiscore", "hiscoredisp", "trophy", -5);

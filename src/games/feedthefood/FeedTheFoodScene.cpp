@@ -18,6 +18,7 @@
 #include "platform/core/Tween.h"
 #include "platform/physics/Collider.h"
 #include "progress/Controller.h"
+#include "shell/EaseIn.h"
 #include "shell/HomeButton.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
@@ -241,13 +242,17 @@ void buildHud(GameObject* canvas, TapFoodControl* game) {
 }
 
 AnimProp* buildPraise(GameObject* canvas) {
-  // Between the bear and the basket, rising to the bear's height and no higher than the bars.
-  Vec2 at{40, 0};
-  GameObject* area = kit::node(canvas, "praise", {0, 0}, {1080, 1920});
-  auto* picker = kit::node(area, "apprtexts", at, {100, 100})->addComponent<AnimProp>();
+  // Between the bear and the basket, from just above the plates to under the bars. The area is
+  // drawn at a smaller scale, so the picker's rise of 450 of its units is a short hop on screen.
+  constexpr float kScale = 0.45f;
+  constexpr float kSize = 200;  // canvas pixels
+  GameObject* area = kit::node(canvas, "praise", {45, 235}, {1080, 1920});
+  area->setLocalScale({kScale, kScale, 1});
+  auto* picker = kit::node(area, "apprtexts", {0, 0}, {100, 100})->addComponent<AnimProp>();
   GameObject* list = kit::node(area, "animtexts", {0, 0}, {1080, 1920});
   for (const char* sprite : {"yum", "thumbs_up", "clap", "heart_eyes", "star-eyes"}) {
-    GameObject* text = kit::icon(list, sprite, sprite, at, {220, 220})->gameObject();
+    GameObject* text =
+        kit::icon(list, sprite, sprite, {0, 0}, {kSize / kScale, kSize / kScale})->gameObject();
     text->setActive(false);
     picker->animtexts.push_back(text);
   }
@@ -259,6 +264,7 @@ GameObject* page(GameObject* overlay, const std::string& name, const std::string
   GameObject* p = kit::image(overlay, name, "panel", {0, 60}, {940, 1100})->gameObject();
   kit::text(p, "line", line, {0, 430}, {860, 160}, 76, kInk);
   kit::icon(p, "next", "point_up", {330, -440}, {130, 130});
+  p->addComponent<EaseIn>();
   p->setActive(false);
   return p;
 }
@@ -300,7 +306,10 @@ GameObject* buildHelp(GameObject* canvas) {
   arrow(help->help1, {0, 40}, -120);
   kit::icon(help->help1, "button", "round_yellow", {230, -120}, {260, 260});
   kit::icon(help->help1, "icon", kFoods[0], {230, -120}, {180, 180});
-  kit::icon(help->help1, "hand", "point_up", {290, -300}, {150, 150});
+  // From the left, pointing at the button: clear of the page's own "tap to go on" hand below.
+  kit::icon(help->help1, "hand", "point_up", {40, -120}, {150, 150})
+      ->gameObject()
+      ->setLocalRotation({0, 0, -90});
 
   // Page 2: the bear eats it and coins come.
   help->help2 = page(overlay, "help2", "The bear eats it. Yum!");
@@ -352,6 +361,7 @@ void buildFeedTheFoodScene() {
   kit::homeButton(kit::canvas("HomeCanvas", 1));
   buildTimeup(canvas, game);
   kit::scoreBoardOf(canvas, "bear", game);
+  kit::praiseOnlyWhen(game->complete, [game] { return game->coinscollected > 0; });
 
   game->source1 = kit::sound(holder, "source1", "", true, false, 0.6f);
   game->source2 = kit::sound(holder, "source2", "");

@@ -339,6 +339,8 @@ void TapFoodControl::starttimerupdate(float fv) { setAlpha(startcounter, fv); }
 void TapFoodControl::ShowTimeup() {
   actclick = false;
   if (timeup) timeup->setActive(true);
+  // The panel's dim layer is see-through: a hold's countdown under it would read as part of it.
+  if (WrongItemStrip) WrongItemStrip->setActive(false);
   if (timeuphead)
     tween::scaleFrom(timeuphead, tween::Axes{.x = 0, .y = 0},
                      {.time = 0.45f, .delay = 0.2f, .ease = nv::Ease::OutBack});
@@ -364,6 +366,8 @@ void TapFoodControl::GetExtra10secs() {
 
 void TapFoodControl::GetExtra10SecsSuccess() {
   if (timeup) timeup->setActive(false);
+  // A hold that outlived the time-up shows its countdown again until it ends.
+  if (WrongItemStrip && gameholdwithouttimer) WrongItemStrip->setActive(true);
   timercount = kVideoSeconds;
   gamerunning = true;
   actclick = true;

@@ -55,8 +55,10 @@ const Vec2 kBoxSize{3.3f, 2.7f};
 const std::vector<float> kBoxX = {-3.6f, 0, 3.6f};
 const std::vector<float> kBoxY = {3.3f, -0.4f};
 constexpr float kBoxZ = 1;  // behind the items, so the pointer's ray meets an item first
-const Vec2 kDragMin{-4.9f, -7.2f};
-const Vec2 kDragMax{4.9f, 5.0f};
+// The screen's width, and from the banner strip's top to the bars' lower edge: an item's centre
+// stays between -7.2 and 5.0 as before, and no part of it leaves the screen at the sides.
+const Vec2 kDragMin{-5.5f, -7.2f - kItemSize / 2};
+const Vec2 kDragMax{5.5f, 5.0f + kItemSize / 2};
 
 Vec2 canvasOf(Vec3 world) { return {world.x / kWorldPerPixel, world.y / kWorldPerPixel}; }
 
@@ -208,6 +210,7 @@ void buildFoodPackerScene() {
   kit::homeButton(kit::canvas("HomeCanvas", 1));
   buildTimeup(canvas, game);
   kit::scoreBoardOf(canvas, "package", game);
+  kit::praiseOnlyWhen(game->complete, [game] { return game->gainedcoins > 0; });
 
   game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
   game->source2 = kit::sound(nullptr, "source2", "");

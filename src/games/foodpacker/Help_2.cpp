@@ -7,7 +7,8 @@
 #include "progress/Controller.h"
 
 void Help_2::update() {
-  if (!nv::Input::pointerDown()) return;
+  // A press on a button (home) is that button's, not the "I have seen it" press.
+  if (!nv::Input::pointerDown() || nv::Input::pointerDownOnButton()) return;
   if (FoodPackController* game = FoodPackController::instance.get()) game->StartGame();
   nv::Prefs::setString(Controller::kFoodPackerHelp, "done");
   nv::GameObject::destroy(gameObject());

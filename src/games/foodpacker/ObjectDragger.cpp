@@ -1,6 +1,7 @@
 #include "games/foodpacker/ObjectDragger.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "games/foodpacker/CoverPack.h"
@@ -14,18 +15,27 @@
 
 namespace {
 
-// What the pointer's ray hits first, if anything.
-nv::GameObject* underPointer() {
+// What the ray through a window point hits first, if anything.
+nv::GameObject* under(nv::Vec2 point) {
   nv::Camera* camera = nv::Camera::main();
   if (!camera) return nullptr;
   nv::RaycastHit hit;
-  if (!nv::Physics::raycast(camera->screenPointToRay(nv::Input::pointerPosition()), hit)) return nullptr;
+  if (!nv::Physics::raycast(camera->screenPointToRay(point), hit)) return nullptr;
   return hit.object;
 }
+
+nv::GameObject* underPointer() { return under(nv::Input::pointerPosition()); }
 
 }  // namespace
 
 nv::BoxCollider* ObjectDragger::collider() const { return gameObject()->getComponent<nv::BoxCollider>(); }
+
+nv::Vec2 ObjectDragger::halfSize() const {
+  const nv::BoxCollider* box = collider();
+  if (!box) return {0, 0};
+  nv::Vec3 scale = gameObject()->lossyScale();
+  return {std::fabs(box->size.x * scale.x) / 2, std::fabs(box->size.y * scale.y) / 2};
+}
 
 void ObjectDragger::start() {
   cscale = gameObject()->localScale();
@@ -52,7 +62,17 @@ void ObjectDragger::Release() {
   nv::BoxCollider* box = collider();
   // The item itself must not hide the pack beneath it from the ray.
   if (startdrag && box) box->setEnabled(false);
-  nv::GameObject* target = startdrag ? underPointer() : nullptr;
+  // Judged where the child sees it: under the pointer, or as near as it may go when the pointer
+  // went past the edge of the screen.
+  nv::GameObject* target = nullptr;
+  if (startdrag) {
+    Follow();
+    nv::Camera* camera = nv::Camera::main();
+    if (camera) {
+      nv::Vec3 seen = camera->worldToScreen(gameObject()->position());
+      target = under({seen.x, seen.y});
+    }
+  }
   CoverPack* pack = target ? target->getComponent<CoverPack>() : nullptr;
   if (pack) {
     FoodPackController* game = FoodPackController::instance.get();
@@ -79,9 +99,10 @@ void ObjectDragger::Follow() {
   nv::Vec2 pointer = nv::Input::pointerPosition();
   float depth = self->position().z - camera->gameObject()->position().z;
   nv::Vec3 at = camera->screenToWorld({pointer.x, pointer.y, depth});
-  // No grab offset: the item's origin sits under the pointer, kept where the child can reach it.
-  at.x = std::clamp(at.x, areamin.x, areamax.x);
-  at.y = std::clamp(at.y, areamin.y, areamax.y);
+  // No grab offset: the item's origin sits under the pointer, the whole item kept inside the area.
+  nv::Vec2 half = halfSize();
+  at.x = std::clamp(at.x, areamin.x + half.x, std::max(areamin.x + half.x, areamax.x - half.x));
+  at.y = std::clamp(at.y, areamin.y + half.y, std::max(areamin.y + half.y, areamax.y - half.y));
   self->setPosition(at);
 }
 

@@ -49,6 +49,8 @@ nv::GameObject* MatchCardController::levelRoot() const {
 
 void MatchCardController::start() {
   instance = this;
+  // The flag outlives a finished level: the deal below must not judge its face-up cards as pairs.
+  isrunning = false;
   // Played clamped, never written back: the store keeps what it was given.
   level = PlayableLevel(nv::Prefs::getInt(Controller::kMatchingCardLevel, 1));
   nv::GameObject* root = levelRoot();

@@ -17,6 +17,7 @@
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
 #include "shell/VoiceLines.h"
+#include "shell/Words.h"
 
 using nv::Color;
 using nv::GameObject;
@@ -35,8 +36,9 @@ constexpr float kTrayWidth = 3.6f;
 constexpr float kTrayHeight = 0.8f;
 // A piece is drawn a little flatter than its picture, so the tower climbs about as fast as the
 // camera does and the next piece keeps its distance above the top.
-constexpr Vec2 kPieceArt{2.6f, 0.8f};
-constexpr Vec2 kPieceBox{2.5f, 0.68f};
+constexpr Vec2 kPieceArt{2.6f, 0.62f};
+constexpr Vec2 kPieceBox{2.5f, 0.5f};
+constexpr float kPieceFriction = 1.0f;
 constexpr float kSpawnHeight = 4;  // where the anchor sits until the first landing moves it
 
 void buildWorld(TowerController* game, GameObject* camera) {
@@ -74,7 +76,10 @@ void buildWorld(TowerController* game, GameObject* camera) {
 
   GameObject* piece = GameObject::create("sandwitchref");
   piece->addComponent<nv::SpriteRenderer>("sandwich_piece", kPieceArt);
-  piece->addComponent<nv::BoxCollider2D>()->size = kPieceBox;
+  auto* box = piece->addComponent<nv::BoxCollider2D>();
+  box->size = kPieceBox;
+  box->friction = kPieceFriction;
+  box->bounciness = 0;
   piece->addComponent<nv::RigidBody2D>()->mass = 1;
   piece->setActive(false);
   game->sandwitchref = piece;
@@ -99,7 +104,9 @@ GameObject* buildHelp(GameObject* canvas) {
   auto* bubble = kit::image(help, "bubble", "rounded", {0, -120}, {900, 140}, Color(1, 1, 1, 0.9f));
   kit::text(bubble->gameObject(), "label", "Tap to drop the sandwich!", {0, 0}, {860, 120}, 60, kInk);
   kit::icon(help, "arrow", "point_up", {0, 120}, {200, 200});
-  help->addComponent<Help3>()->arrow = help->child(1);
+  auto* hint = help->addComponent<Help3>();
+  hint->arrow = help->child(1);
+  hint->bubble = help->child(0);
   help->setActive(false);
   return help;
 }
@@ -123,7 +130,9 @@ void buildComplete(GameObject* canvas, TowerController* game) {
                                                 .pictureName = "picture",
                                                 .picture = "sandwich",
                                                 .pictureY = 360,
-                                                .pictureSize = 210});
+                                                .pictureSize = 210,
+                                                .gentleTitle = words::text(words::Id::GoodTry)});
+  kit::praiseOnlyWhen(panel, [game] { return game->score > 0; });
   game->scoretxt = resultRow(panel, "scoretxt", "Score", "star_gold", {0, 180});
   game->highscoretxt = resultRow(panel, "highscoretxt", "Best", "trophy", {0, 15});
   game->allcoinstxt = resultRow(panel, "allcoinstxt", "Coins", "coin", {0, -150});

@@ -2,8 +2,10 @@
 
 #include "games/sandwichtower/TowerController.h"
 #include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteRenderer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/Tween.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody2D.h"
 
@@ -24,10 +26,42 @@ void SandwitchProp::update() {
   if ((speed < 0 && x < -kFarSide) || (speed > 0 && x > kFarSide)) {
     startmove = false;
     TowerController::failed = true;
+    ShowMissed();
   }
 }
 
+void SandwitchProp::ShowMissed() {
+  // Seen, not only heard: the piece that got away blushes, jumps and wears a cross.
+  nv::GameObject* piece = gameObject();
+  if (auto* sprite = piece->getComponent<nv::SpriteRenderer>()) sprite->color = kMissedTint;
+  nv::tween::punchScale(piece, nv::tween::Axes{.x = 0.3f, .y = 0.3f}, {.time = 0.6f});
+  nv::GameObject* mark = nv::GameObject::create(kMissedMark, piece);
+  // Towards the middle: the piece itself is half off the screen by now.
+  float inward = piece->localPosition().x < 0 ? kMissedMarkInward : -kMissedMarkInward;
+  mark->setLocalPosition({inward, kMissedMarkRise, 0});
+  auto* cross = mark->addComponent<nv::SpriteRenderer>("cross", nv::Vec2{kMissedMarkSize, kMissedMarkSize});
+  cross->sortingOrder = 5;
+  nv::tween::scaleFrom(mark, nv::tween::Axes{.x = 0, .y = 0}, {.time = 0.4f, .ease = nv::Ease::OutBack});
+}
+
 void SandwitchProp::PassNext() { TowerController::controlpizzaid += 1; }
+
+bool SandwitchProp::dropped() const {
+  auto* body = gameObject()->getComponent<nv::RigidBody2D>();
+  return body && body->bodyType() == nv::RigidBody2D::BodyType::Dynamic;
+}
+
+namespace {
+// What a piece lands on: the tray, a piece of the tower, or (both falling) a piece dropped before it.
+// A piece still sliding in is no ground, nor is a falling one to a piece that slides.
+bool landsOn(const SandwitchProp& piece, nv::GameObject& other) {
+  if (other.name() == "Tray") return true;
+  if (other.name() != "Sandwitch") return false;
+  auto* below = other.getComponent<SandwitchProp>();
+  if (!below) return true;
+  return below->isgrounded || (below->dropped() && piece.dropped());
+}
+}  // namespace
 
 void SandwitchProp::onCollisionBegin2D(nv::GameObject& other) {
   const std::string& name = other.name();
@@ -35,11 +69,12 @@ void SandwitchProp::onCollisionBegin2D(nv::GameObject& other) {
     TowerController::failed = true;
     return;
   }
-  if ((name != "Sandwitch" && name != "Tray") || isgrounded) return;
+  if (isgrounded || !landsOn(*this, other)) return;
   isgrounded = true;
   nv::Vec3 pos = gameObject()->position();
   TowerController* game = TowerController::instance.get();
   if (!game) return;
+  game->Landed(gameObject());
   game->AnimateScoreDisplay(pos);
   game->MoveUp();
   if (nv::ParticleEmitter* burst = game->colleffect) {

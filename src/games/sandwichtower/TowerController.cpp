@@ -84,6 +84,7 @@ void TowerController::GetSandwitch() {
 
 void TowerController::update() {
   if (!failed) {
+    holdTheBase();
     gentimer += nv::Time::deltaTime();
     if (gentimer >= gendelay) {
       GetSandwitch();
@@ -106,6 +107,21 @@ void TowerController::update() {
 }
 
 // Landings -------------------------------------------------------------------------------------
+
+void TowerController::Landed(nv::GameObject* piece) { tower_.push_back(piece); }
+
+void TowerController::holdTheBase() {
+  while (held_ + kSwayingPieces < tower_.size()) {
+    nv::GameObject* piece = tower_[held_].get();
+    auto* body = piece ? piece->getComponent<nv::RigidBody2D>() : nullptr;
+    if (body && body->bodyType() == nv::RigidBody2D::BodyType::Dynamic) {
+      nv::Vec2 v = body->velocity();
+      if (v.x * v.x + v.y * v.y > kStillSpeed * kStillSpeed) return;  // still settling: later
+      body->setBodyType(nv::RigidBody2D::BodyType::Static);
+    }
+    ++held_;
+  }
+}
 
 void TowerController::MoveUp() {
   if (failed || !cam) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
@@ -35,6 +36,10 @@ class TowerController : public nv::ComponentOf<TowerController> {
   static constexpr float kPopupSeconds = 1.0f;
   static constexpr float kPopupRise = 5.0f;  // canvas pixels per fade step
   static constexpr int kTutorialUpTo = 5;    // the arrow shows while the stored high score is this or less
+  // Pieces this far below the top of the tower that lie still are held where they are: a tall stack
+  // of loose boxes sways in the solver and falls by itself, however well it was built.
+  static constexpr int kSwayingPieces = 5;
+  static constexpr float kStillSpeed = 0.05f;  // world units per second
 
   nv::Text* coinstxt = nullptr;
   nv::Text* displayfx = nullptr;
@@ -66,6 +71,8 @@ class TowerController : public nv::ComponentOf<TowerController> {
   std::string misseff;  // played once when the round fails
 
   void GetSandwitch();
+  // A piece scored its landing: it joins the tower.
+  void Landed(nv::GameObject* piece);
   void MoveUp();
   void updatedisplaycoins();
   void AnimateScoreDisplay(nv::Vec3 pos);
@@ -86,4 +93,9 @@ class TowerController : public nv::ComponentOf<TowerController> {
  protected:
   void start() override;
   void update() override;
+
+ private:
+  std::vector<nv::Ref<nv::GameObject>> tower_;  // landed pieces, in landing order
+  size_t held_ = 0;                             // how many of them are held still
+  void holdTheBase();
 };

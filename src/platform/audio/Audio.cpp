@@ -29,6 +29,7 @@ auto* soundingSources = new std::vector<AudioSource*>();  // sources with sounds
 float listenerVolume = 1;
 bool devicePaused = false;
 bool deviceWaits = false;  // a window run whose device opens after the first present
+bool voiceHeard = false;   // a voice line is playing: music plays under it
 
 double now() { return Engine::get().time(); }
 
@@ -92,13 +93,14 @@ void AudioSource::begin(const std::string& clipName, bool looping, bool oneShot)
   if (!AudioClips::known(clipName)) return;
 
   double length = std::numeric_limits<double>::infinity();
-  if (!looping) {
-    const AudioClip* c = AudioClips::get(clipName);
-    length = c ? c->seconds() : 0.0;
-  }
-  const float v = clampVolume(volume);
-  sounds_.push_back(
-      {Audio::device().play(clipName, looping, v), now() + length, oneShot, v, clipName, looping});
+  // A loop is music (made when the device first plays it); a one-shot is made here for its length.
+  const AudioClip* c = looping ? nullptr : AudioClips::get(clipName);
+  if (!looping) length = c ? c->seconds() : 0.0;
+  const bool music = looping, spoken = c && c->spoken;
+  if (spoken && length > 0) voiceHeard = true;
+  const float v = clampVolume(volume) * (music && voiceHeard ? kMusicUnderVoice : 1.0f);
+  sounds_.push_back({Audio::device().play(clipName, looping, v), now() + length, oneShot, v, clipName,
+                     looping, music, spoken});
   auto& list = *soundingSources;
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
@@ -112,9 +114,14 @@ void AudioSource::forgetFinished(double t) {
   sounds_.erase(finished, sounds_.end());
 }
 
-void AudioSource::followVolume() {
-  const float v = clampVolume(volume);
+float AudioSource::heardVolume() const {
+  for (const Sound& s : sounds_) return s.volume;
+  return clampVolume(volume);
+}
+
+void AudioSource::followVolume(bool voice) {
   for (Sound& s : sounds_) {
+    const float v = clampVolume(volume) * (s.music && voice ? kMusicUnderVoice : 1.0f);
     if (s.volume == v) continue;
     s.volume = v;
     Audio::device().setVolume(s.voice, v);
@@ -130,10 +137,12 @@ void audioFrameStep() {
   if (deviceWaits && Screen::presentedFrames() > 0) Audio::openWaitingDevice();
   const double t = now();
   auto& list = *soundingSources;
+  voiceHeard = false;
   for (AudioSource* source : list) {
     source->forgetFinished(t);
-    source->followVolume();
+    for (const AudioSource::Sound& s : source->sounds_) voiceHeard = voiceHeard || s.spoken;
   }
+  for (AudioSource* source : list) source->followVolume(voiceHeard);
   list.erase(std::remove_if(list.begin(), list.end(), [](AudioSource* s) { return s->sounds_.empty(); }),
              list.end());
 }

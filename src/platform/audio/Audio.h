@@ -35,6 +35,12 @@ class AudioSource : public ComponentOf<AudioSource> {
   // Plays `clipName` once over whatever is playing, leaving `clip` as it is.
   void playOneShot(const std::string& clipName);
   bool isPlaying() const;
+  // The volume the device plays this source's sounds at now: `volume`, and for music (a loop) less
+  // while a voice line is heard, so the words stand clear of the tune.
+  float heardVolume() const;
+
+  // Music plays at this share of its volume while any voice line plays.
+  static constexpr float kMusicUnderVoice = 0.35f;
 
   void describe(Inspector& out) const override;
 
@@ -52,12 +58,14 @@ class AudioSource : public ComponentOf<AudioSource> {
     float volume = 1;  // the volume the device was last given
     std::string clip;
     bool loop = false;
+    bool music = false;
+    bool spoken = false;
   };
   std::vector<Sound> sounds_;
 
   void begin(const std::string& clipName, bool looping, bool oneShot);
   void forgetFinished(double now);
-  void followVolume();
+  void followVolume(bool voiceHeard);
   void dropVoices();  // the device went away: keep the clock, forget the voices
 };
 

@@ -223,31 +223,32 @@ Recipe burgerDone() {
   return r;
 }
 
+// A soft "uh-oh" sliding down: heard, never louder than the sounds of getting it right.
 Recipe wrong() {
   return {{Tone{.wave = Wave::Triangle,
                 .start = 0,
-                .length = 0.2,
+                .length = 0.18,
                 .frequency = hz("E4"),
                 .endFrequency = 320,
                 .volume = 1,
-                .attack = 0.01,
-                .release = 0.06,
-                .decay = 2},
+                .attack = 0.02,
+                .release = 0.08,
+                .decay = 9},
            Tone{.wave = Wave::Triangle,
-                .start = 0.25,
-                .length = 0.35,
+                .start = 0.22,
+                .length = 0.3,
                 .frequency = hz("C4"),
                 .endFrequency = 240,
-                .volume = 1,
-                .attack = 0.01,
+                .volume = 0.9,
+                .attack = 0.02,
                 .release = 0.12,
-                .decay = 2}},
-          0.6,
-          0.6f};
+                .decay = 8}},
+          0.55,
+          0.42f};
 }
 
 Recipe right() {
-  return {{note(Wave::Bell, 0, 0.6, "E6", 0.8, 5), note(Wave::Bell, 0.05, 0.55, "B6", 0.4, 6)}, 0.65, 0.6f};
+  return {{note(Wave::Bell, 0, 0.6, "E6", 0.8, 4), note(Wave::Bell, 0.05, 0.55, "B6", 0.4, 5)}, 0.65, 0.72f};
 }
 
 Recipe flip() {
@@ -281,6 +282,11 @@ Recipe complete() {
   r.tones.push_back(note(Wave::Triangle, 0.7, 0.6, "C3", 0.6, 2));
   r.tones.push_back(note(Wave::Triangle, 0.7, 0.6, "E5", 0.4, 2));
   return r;
+}
+
+// Two soft rising bells: the round is over and nothing was won, said kindly.
+Recipe gentle() {
+  return {{note(Wave::Bell, 0, 0.5, "E5", 0.7, 5), note(Wave::Bell, 0.22, 0.6, "A5", 0.7, 5)}, 0.85, 0.45f};
 }
 
 Recipe beep(const char* pitch, double length, float peak) {
@@ -334,6 +340,7 @@ std::vector<Entry>& catalogue() {
         {"flip", flip},
         {"match", match},
         {"complete", complete},
+        {"gentle", gentle},
         {"countdown", [] { return beep("A5", 0.18, 0.55f); }},
         {"go", [] { return beep("A6", 0.4, 0.6f); }},
         {"whoosh", whoosh},
@@ -435,6 +442,7 @@ AudioClip AudioClips::render(const std::string& name) {
   Recipe recipe = entry->make();
   clip.name = name;
   if (recipe.spoken) {
+    clip.spoken = true;
     clip.sampleRate = recipe.speechRate > 0 ? recipe.speechRate : synth::kSampleRate;
     clip.spokenText = recipe.text;
     clip.samples = normalised(recipe.speech, recipe.peak);

@@ -14,6 +14,7 @@ struct AudioClip {
   int sampleRate = 0;
   std::vector<std::int16_t> samples;
   bool music = false;      // a tune meant to loop: its end runs into its start without a seam
+  bool spoken = false;     // a voice line
   std::string spokenText;  // a line the platform speaks itself (Speech::speaksItself), no samples
   double seconds() const;
 };

@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Tween.h"
 
 namespace nv {
 
@@ -33,20 +35,36 @@ void Button::beginPress() {
   GameObject* object = gameObject();
   if (pressed_ || !object) return;
   pressed_ = true;
+  // Pressed again while it springs back: from its rest size, not from wherever the spring is.
+  settle();
   restScale_ = object->localScale();
-  pressedScale_ = restScale_ * kPressedScale;
+  pressedScale_ = {restScale_.x * kPressedWidth, restScale_.y * kPressedScale, restScale_.z};
   object->setLocalScale(pressedScale_);
 }
 
-void Button::endPress() {
+void Button::endPress(bool spring) {
   if (!pressed_) return;
   pressed_ = false;
   GameObject* object = gameObject();
   // If something else (a tween) took over the scale meanwhile, it keeps it.
-  if (object && object->localScale() == pressedScale_) object->setLocalScale(restScale_);
+  if (!object || object->localScale() != pressedScale_) return;
+  object->setLocalScale(restScale_);
+  // A hidden button (its panel closed by the click) comes back at rest.
+  if (!spring || !object->activeInHierarchy()) return;
+  tween::scaleFrom(object, pressedScale_, {.time = kSpringSeconds, .ease = Ease::OutBack});
+  springEnds_ = Time::timeExact() + kSpringSeconds;
 }
 
-void Button::onDisable() { endPress(); }
+void Button::settle() {
+  GameObject* object = gameObject();
+  if (object && Time::timeExact() < springEnds_) {
+    tween::stop(object);
+    object->setLocalScale(restScale_);
+  }
+  springEnds_ = -1;
+}
+
+void Button::onDisable() { endPress(false); }
 
 void Button::describe(Inspector& out) const {
   out.field("handler", handler);

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 
 namespace nv {
 
@@ -96,6 +97,9 @@ void Engine::resetWorld() {
   time_ = 0;
   deltaTime_ = 0;
   frameCount_ = 0;
+  loadedAt_ = 0;
+  loadedAtFrame_ = -1;
+  previousSceneFrames_ = 0;
 }
 
 void Engine::addScene(const std::string& name, Scenes::Builder build) { scenes_[name] = std::move(build); }
@@ -209,6 +213,7 @@ void Engine::resumeRoutines(Routine::Wait which) {
 
 void Engine::notifyPause(bool paused) {
   applicationPaused_ = paused;
+  if (paused) Input::endHold();
   DeferScope defer(*this);
   std::vector<std::shared_ptr<Component>> live;
   for (auto& w : components_)
@@ -395,6 +400,9 @@ void Engine::loadNow(const std::string& name) {
 void Engine::build(const std::string& name) {
   activeScene_ = name;
   ++loadCount_;
+  previousSceneFrames_ = loadedAtFrame_ < 0 ? 0 : frameCount_ - loadedAtFrame_;
+  loadedAtFrame_ = frameCount_;
+  loadedAt_ = time_;
   PlatformEvents::record({{"type", "scene"}, {"name", name}});
   size_t firstNew = roots_.size();
   building_ = true;

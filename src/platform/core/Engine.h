@@ -52,6 +52,10 @@ class Engine {
   // How many scene loads have happened; a load asked for while a full-screen ad stands in front
   // of the game waits, so this tells a caller whether its load has happened yet.
   long long loadCount() const { return loadCount_; }
+  // Frame time at which the active scene was loaded, and how many frames the scene before it
+  // lasted (0 for the first scene of the process).
+  double loadedAt() const { return loadedAt_; }
+  long long previousSceneFrames() const { return previousSceneFrames_; }
   // The last frame ended with a scene load: its new scene has woken but not yet started, so the
   // window keeps showing what it showed before rather than draw it unstarted.
   bool loadedThisFrame() const { return loadedThisFrame_; }
@@ -117,6 +121,9 @@ class Engine {
   long long frameCount_ = 0;
   long long serial_ = 0;
   long long loadCount_ = 0;
+  double loadedAt_ = 0;
+  long long loadedAtFrame_ = -1;
+  long long previousSceneFrames_ = 0;
 
   std::map<std::string, Scenes::Builder> scenes_;
   std::string activeScene_;

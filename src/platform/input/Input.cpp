@@ -29,6 +29,9 @@ struct InputState {
   bool up = false;
   bool held = false;
   bool back = false;
+  bool releasePending = false;
+  bool downOnButton = false;  // this frame's press went to a button  // a hold that a pause ended: the scene
+                              // sees it let go next frame
   Vec2 position{};
   Ref<Button> pressed;  // the button a press started on, until the pointer goes up
 };
@@ -83,6 +86,7 @@ void pointerWentDown(InputState& s, Vec2 point) {
     if (button && button->interactable) {
       button->beginPress();
       s.pressed = button;
+      s.downOnButton = true;
     }
     deliverPointerDown(button ? button->gameObject() : hit);
     return;  // the interface covers the world
@@ -106,7 +110,11 @@ void pointerWentUp(InputState& s, Vec2 point) {
 // this frame: the press is routed first, then the release, and a quick click is never lost.
 void applyQueued(bool route) {
   InputState& s = state();
-  s.down = s.up = s.back = false;
+  s.down = s.up = s.back = s.downOnButton = false;
+  if (route && s.releasePending) {
+    s.releasePending = false;
+    s.up = true;
+  }
   std::vector<QueuedEvent> events;
   events.swap(s.queued);  // events queued by handlers below wait for the next frame
   for (const QueuedEvent& e : events) {
@@ -115,8 +123,8 @@ void applyQueued(bool route) {
         s.position = e.position;
         break;
       case Input::EventKind::PointerDown:
+        if (s.held) break;  // already down: a second finger or a repeated event moves nothing
         s.position = e.position;
-        if (s.held) break;  // already down: a second finger or a repeated event
         s.held = true;
         s.down = true;
         if (route) pointerWentDown(s, e.position);
@@ -129,7 +137,7 @@ void applyQueued(bool route) {
         if (route) {
           pointerWentUp(s, e.position);
         } else if (Button* button = s.pressed.get()) {
-          button->endPress();
+          button->endPress(false);
           s.pressed.reset();
         }
         break;
@@ -144,6 +152,7 @@ void applyQueued(bool route) {
 
 bool Input::pointerDown() { return state().down; }
 bool Input::pointerHeld() { return state().held; }
+bool Input::pointerDownOnButton() { return state().downOnButton; }
 bool Input::pointerUp() { return state().up; }
 Vec2 Input::pointerPosition() { return state().position; }
 bool Input::backKeyDown() { return state().back; }
@@ -158,11 +167,20 @@ void Input::queue(EventKind kind, Vec2 windowPosition) {
 
 void Input::clear() {
   InputState& s = state();
-  if (Button* button = s.pressed.get()) button->endPress();
+  if (Button* button = s.pressed.get()) button->endPress(false);
   s = InputState{};
 }
 
 void Input::applyQueuedWithoutRouting() { applyQueued(false); }
+
+void Input::endHold() {
+  InputState& s = state();
+  if (Button* button = s.pressed.get()) button->endPress(false);
+  s.pressed.reset();
+  if (!s.held) return;
+  s.held = false;
+  s.releasePending = true;
+}
 
 namespace detail {
 

@@ -8,11 +8,12 @@ namespace nv {
 class Input {
  public:
   // What the game asks, about the current frame.
-  static bool pointerDown();      // went down in this frame
-  static bool pointerHeld();      // is down
-  static bool pointerUp();        // went up in this frame
-  static Vec2 pointerPosition();  // window pixels, origin top-left, y down
-  static bool backKeyDown();      // went down in this frame
+  static bool pointerDown();          // went down in this frame
+  static bool pointerDownOnButton();  // went down in this frame on a button, which takes it
+  static bool pointerHeld();          // is down
+  static bool pointerUp();            // went up in this frame
+  static Vec2 pointerPosition();      // window pixels, origin top-left, y down
+  static bool backKeyDown();          // went down in this frame
 
   // What backends and the script feed in.
   enum class EventKind { PointerDown, PointerMove, PointerUp, BackKey };
@@ -22,6 +23,9 @@ class Input {
   // full-screen overlay (an ad) that owns the pointer while no engine frame runs. A press held on
   // a button lets go of it without a click.
   static void applyQueuedWithoutRouting();
+  // The application was paused: whatever finger was down is gone. The hold ends where it was (the
+  // next frame sees the pointer go up there) and a button held meanwhile does not click.
+  static void endHold();
 };
 
 }  // namespace nv
