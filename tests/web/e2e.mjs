@@ -149,11 +149,14 @@ try {
   context.on("page", (tab) => opened.push(tab));
   await tap(page, "OnPlayClick");
   await tap(page, "OnTinfallDownload");
-  const question = await waitFor(page, "the grown-up gate", () => find(page, "ParentalGate/question"));
+  const gate = await waitFor(page, "the grown-up gate", () => find(page, "ParentalGate"));
   await shot(page, "02-grown-up-gate");
   check(opened.length === 0, "nothing opens before the grown-up answers");
-  const [, a, b] = question.objects[0].components.Text.text.match(/(\d+) \+ (\d+)/);
-  await tap(page, `ParentalGate/ParentalGateAnswer(${Number(a) + Number(b)})`);
+  // The sum is written in words; a grown-up types its answer on the number pad.
+  for (const digit of String(gate.objects[0].components.ParentalGate.answer)) {
+    await tap(page, `ParentalGateDigit(${digit})`);
+  }
+  await tap(page, "ParentalGateAnswer");
   await waitFor(page, "the store tab", () => opened.length === 1);
   await opened[0].waitForLoadState();
   check(opened[0].url().startsWith("https://"), "the store link opens in a new tab: " + opened[0].url());
