@@ -8,6 +8,7 @@
 namespace nv {
 class GameObject;
 }
+class TowerController;
 
 // Plays Sandwich Tower as a child does, through taps only: it watches the piece whose turn it is
 // and taps when that piece is over the top of the tower, off by a timing error that shrinks with
@@ -35,5 +36,5 @@ class SandwichTowerBot final : public nv::Bot {
 
   void newRound(nv::GameObject* controller, nv::BotStats& stats);
   void drawAim(int piece);
-  void checkPieces(const nlohmann::json& game, int alive);
+  void checkPieces(const TowerController& game, int alive);
 };

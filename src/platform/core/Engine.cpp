@@ -80,6 +80,7 @@ void Scenes::keepAcrossLoads(GameObject* root) { Engine::get().keepAcrossLoads(r
 void Engine::resetWorld() {
   for (auto& r : roots_) tearDown(r.object.get());
   roots_.clear();
+  objectsChanged();
   components_.clear();
   updaters_.clear();
   routineOwners_.clear();
@@ -228,6 +229,7 @@ GameObject* Engine::createObject(const std::string& name, GameObject* parent) {
 }
 
 void Engine::adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
+  objectsChanged();
   object->parent_ = parent;
   if (parent) {
     parent->children_.push_back(std::move(object));
@@ -237,6 +239,7 @@ void Engine::adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
 }
 
 std::shared_ptr<GameObject> Engine::detach(GameObject* object) {
+  objectsChanged();
   std::shared_ptr<GameObject> self;
   if (object->parent_) {
     auto& kids = object->parent_->children_;
@@ -261,9 +264,11 @@ void Engine::keepAcrossLoads(GameObject* object) {
   GameObject* root = object->root();
   for (auto& r : roots_)
     if (r.object.get() == root) r.survivor = true;
+  objectsChanged();  // survivors come after the scene's roots
 }
 
 void Engine::registerComponent(const std::shared_ptr<Component>& c) {
+  objectsChanged();
   c->createdSerial_ = ++serial_;
   components_.push_back(c);
   c->syncUpdater();
@@ -287,37 +292,63 @@ void Engine::forEachObject(const std::function<void(GameObject*)>& visit) const 
   for (GameObject* r : roots()) walk(r);
 }
 
-GameObject* Engine::findActive(const std::string& name) const {
-  GameObject* found = nullptr;
-  std::function<bool(GameObject*)> walk = [&](GameObject* o) {
-    if (o->isDestroyed()) return false;
-    if (o->name() == name && o->activeInHierarchy()) {
-      found = o;
-      return true;
+void Engine::indexNames() const {
+  if (indexedVersion_ == structureVersion_) return;
+  for (auto& [name, list] : byName_) list.clear();
+  std::vector<GameObject*> stack;
+  size_t objects = 0;
+  for (GameObject* r : roots()) {
+    stack.push_back(r);
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      byName_[o->name()].push_back(o);
+      ++objects;
+      for (int i = o->childCount() - 1; i >= 0; --i) stack.push_back(o->child(i));
     }
-    for (int i = 0; i < o->childCount(); ++i)
-      if (walk(o->child(i))) return true;
-    return false;
-  };
-  for (GameObject* r : roots())
-    if (walk(r)) break;
-  return found;
+  }
+  // Names no object carries any more go once they outnumber the living.
+  if (byName_.size() > 2 * objects + 64)
+    for (auto it = byName_.begin(); it != byName_.end();)
+      it = it->second.empty() ? byName_.erase(it) : std::next(it);
+  indexedVersion_ = structureVersion_;
+}
+
+const std::vector<GameObject*>& Engine::objectsNamed(const std::string& name) const {
+  static const std::vector<GameObject*> none;
+  indexNames();
+  auto it = byName_.find(name);
+  return it == byName_.end() ? none : it->second;
+}
+
+GameObject* Engine::findActive(const std::string& name) const {
+  // The first in hierarchy order that is active with no destroyed object above it.
+  for (GameObject* o : objectsNamed(name)) {
+    bool found = true;
+    for (const GameObject* up = o; up && found; up = up->parent())
+      found = up->activeSelf() && !up->isDestroyed();
+    if (found) return o;
+  }
+  return nullptr;
 }
 
 void Engine::markDestroyed(GameObject* object) {
   if (!object || object->destroyed_ || object->pendingDestroy_) return;
   object->pendingDestroy_ = true;
+  objectsChanged();
   destroyQueue_.push_back(object);
   if (deferDepth_ == 0) flushDestroyed();
 }
 
 void Engine::markComponentDestroyed(Component* component) {
   if (!component || component->destroyed_) return;
+  objectsChanged();
   componentDestroyQueue_.push_back(component->weak_from_this());
   if (deferDepth_ == 0) flushDestroyed();
 }
 
 void Engine::tearDown(GameObject* object) {
+  objectsChanged();
   std::vector<GameObject*> all;
   object->collectSubtree(all);
   for (GameObject* o : all)
@@ -339,6 +370,7 @@ void Engine::flushDestroyed() {
     if (GameObject* o = c->owner_) {
       auto& v = o->components_;
       v.erase(std::remove(v.begin(), v.end(), c), v.end());
+      objectsChanged();
     }
   }
   // Destroying can queue more (onDestroy handlers); repeat until quiet.

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -61,6 +62,8 @@ class Engine {
   std::vector<GameObject*> roots() const;
   void forEachObject(const std::function<void(GameObject*)>& visit) const;  // hierarchy order
   GameObject* findActive(const std::string& name) const;
+  // Every object of that name, destroyed ones too, in hierarchy order (what forEachObject visits).
+  const std::vector<GameObject*>& objectsNamed(const std::string& name) const;
   template <class T>
   std::vector<T*> findAll() const {
     std::vector<T*> out;
@@ -89,6 +92,12 @@ class Engine {
   std::shared_ptr<GameObject> detach(GameObject* object);
   void registerComponent(const std::shared_ptr<Component>& c);
   void markDestroyed(GameObject* object);
+  // An object was added, removed, renamed, moved in the hierarchy or marked destroyed, or a
+  // component added or removed: what was gathered from the hierarchy (the index of names, a list
+  // of colliders) is stale.
+  void objectsChanged() { ++structureVersion_; }
+  // Changes whenever objectsChanged() is called: what was gathered at one version still holds.
+  long long structureVersion() const { return structureVersion_; }
   void markComponentDestroyed(Component* component);
   bool building() const { return building_; }
   // Used by Component: the lists of components that may update and that hold routines.
@@ -126,6 +135,11 @@ class Engine {
   std::vector<GameObject*> awakeQueue_;
 
   std::vector<Root> roots_;
+  // Objects by name, rebuilt in one walk when the hierarchy changed since: bots and scripts look
+  // objects up by name every frame while the hierarchy changes only now and then.
+  long long structureVersion_ = 0;
+  mutable long long indexedVersion_ = -1;
+  mutable std::unordered_map<std::string, std::vector<GameObject*>> byName_;
   std::vector<std::weak_ptr<Component>> components_;
   // Components that are awake, enabled and not destroyed, and components with routines, both in
   // creation order, kept as their state changes so a frame walks only what may run. A component
@@ -155,6 +169,7 @@ class Engine {
   template <class Visit>
   void forEachListed(std::vector<Component*>& list, Visit visit);
   void build(const std::string& name);
+  void indexNames() const;
 };
 
 }  // namespace nv

@@ -12,6 +12,12 @@ GameObject* GameObject::create(const std::string& name, GameObject* parent) {
   return Engine::get().createObject(name, parent);
 }
 
+void GameObject::setName(const std::string& name) {
+  if (name == name_) return;
+  name_ = name;
+  Engine::get().objectsChanged();
+}
+
 GameObject* GameObject::instantiate(const GameObject* original, GameObject* parent, bool keepWorldPlacement) {
   if (!original) return nullptr;
   Engine& engine = Engine::get();

@@ -28,7 +28,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   ~GameObject();
 
   const std::string& name() const { return name_; }
-  void setName(const std::string& name) { name_ = name; }
+  void setName(const std::string& name);
 
   void setActive(bool active);
   bool activeSelf() const { return active_; }
