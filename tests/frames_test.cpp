@@ -16,6 +16,7 @@
 #include "platform/render/FrameRegions.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/sdl/NativeWindowSize.h"
 #include "platform/render/sdl/SdlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
 
@@ -426,6 +427,34 @@ TEST_F(FramesDisplayWindow, AFrameDrawnInPartIsTheFrameDrawnWhole) {
     }
   }
   EXPECT_FALSE(window.present(first)) << "an unchanged frame is not presented";
+}
+
+// The window manager may refuse a full screen (bare Xvfb has none to grant it): the real size is
+// followed after the request, and once it agrees a still window stops asking the display server.
+TEST_F(FramesDrawing, ARefusedFullScreenIsFollowedThenAStillWindowStopsAsking) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  sdl::SdlWindow window;
+  if (!window.open("Nomvia", 540, 960, true)) GTEST_SKIP() << "no window on " << display;
+  SDL_Window* sdlWindow = SDL_RenderGetWindow(window.renderer());
+  int nativeWidth = 0, nativeHeight = 0;
+  if (!sdl::nativeWindowSize(sdlWindow, nativeWidth, nativeHeight)) GTEST_SKIP() << "not an X11 window";
+  EXPECT_TRUE(window.watchingNativeSize());
+  for (int frame = 0; frame < 1000 && window.watchingNativeSize(); ++frame) {
+    window.pollEvents();
+    SDL_Delay(2);
+  }
+  EXPECT_FALSE(window.watchingNativeSize());
+  int width = 0, height = 0;
+  ASSERT_TRUE(sdl::nativeWindowSize(sdlWindow, nativeWidth, nativeHeight));
+  SDL_GetWindowSize(sdlWindow, &width, &height);
+  EXPECT_EQ(width, nativeWidth);
+  EXPECT_EQ(height, nativeHeight);
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(window.renderer(), &outputWidth, &outputHeight);
+  EXPECT_EQ(Screen::width(), outputWidth);
+  EXPECT_EQ(Screen::height(), outputHeight);
+  window.close();
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ namespace {
 constexpr const char* kIconSprite = "burger";
 // A window manager takes a few frames to follow a size request; one that never does refused it.
 constexpr int kSettleFrames = 60;
+// After a size event, frames in which the window's real size must agree with SDL's before the
+// watch ends (a window manager may answer a request late).
+constexpr int kWatchFrames = 2 * kSettleFrames;
 
 // With no display SDL falls back to drivers that draw nowhere; a window there would run unseen.
 bool drawsNowhere(const char* driver) {
@@ -81,6 +84,7 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
   quit_ = false;
   redraw_ = true;
   updateSize();
+  watchNativeSize();  // a full screen asked for at start may be refused
   return true;
 }
 
@@ -102,17 +106,28 @@ void SdlWindow::pollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   // Size events can tell of a size the window never got (a full screen the window manager
-  // refused), so the picture follows what the window really has, checked every frame.
-  followNativeSize();
+  // refused), so after each of them the picture follows what the window really has, checked
+  // every frame until the two agree for a while. Asking is a round trip to the display server:
+  // a still window does not ask.
+  if (watchNativeFrames_ > 0) followNativeSize();
   followOutputSize();
+}
+
+void SdlWindow::watchNativeSize() {
+  watchNativeFrames_ = kWatchFrames;
+  unsettledFrames_ = 0;
 }
 
 void SdlWindow::followNativeSize() {
   int nativeWidth = 0, nativeHeight = 0, width = 0, height = 0;
-  if (!nativeWindowSize(window_, nativeWidth, nativeHeight)) return;
+  if (!nativeWindowSize(window_, nativeWidth, nativeHeight)) {
+    watchNativeFrames_ = 0;
+    return;
+  }
   SDL_GetWindowSize(window_, &width, &height);
   if (nativeWidth == width && nativeHeight == height) {
     unsettledFrames_ = 0;
+    --watchNativeFrames_;
     return;
   }
   if (++unsettledFrames_ < kSettleFrames) return;
@@ -140,6 +155,7 @@ void SdlWindow::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           updateSize();
+          watchNativeSize();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           redraw_ = true;
@@ -151,6 +167,7 @@ void SdlWindow::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
           minimised_ = false;
           redraw_ = true;
+          watchNativeSize();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           unfocused_ = true;
@@ -263,6 +280,7 @@ void SdlWindow::setFullscreen(bool on) {
   }
   fullscreen_ = on;
   updateSize();
+  watchNativeSize();
 }
 
 void SdlWindow::dropFrame() {
