@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "platform/components/Canvas.h"
@@ -131,19 +132,29 @@ void GameObject::destroyComponent(Component* component) {
 
 // Transform -----------------------------------------------------------------
 
+Quat GameObject::localQuat() const {
+  // Compared bit for bit: -0 and +0 degrees make quaternions that differ in the sign of a zero.
+  if (!localQuatKnown_ || std::memcmp(&localQuatFor_, &localRotation_, sizeof(Vec3)) != 0) {
+    localQuat_ = Quat::fromEuler(localRotation_);
+    localQuatFor_ = localRotation_;
+    localQuatKnown_ = true;
+  }
+  return localQuat_;
+}
+
 Quat GameObject::worldQuat() const {
-  Quat q = Quat::fromEuler(localRotation_);
+  Quat q = localQuat();
   return parent_ ? parent_->worldQuat() * q : q;
 }
 
 Vec3 GameObject::transformPoint(Vec3 p) const {
-  Vec3 inParent = localPosition_ + Quat::fromEuler(localRotation_).rotate(Vec3::scaled(localScale_, p));
+  Vec3 inParent = localPosition_ + localQuat().rotate(Vec3::scaled(localScale_, p));
   return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
 Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
   Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
-  Vec3 v = Quat::fromEuler(localRotation_).inverse().rotate(inParent - localPosition_);
+  Vec3 v = localQuat().inverse().rotate(inParent - localPosition_);
   auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
 }

@@ -99,6 +99,12 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 localPosition_{};
   Vec3 localScale_{1, 1, 1};
   Vec3 localRotation_{};
+  // The quaternion of localRotation_, kept with the exact angles it was made from: transforms
+  // are read far more often than rotations change.
+  mutable Quat localQuat_{};
+  mutable Vec3 localQuatFor_{};
+  mutable bool localQuatKnown_ = false;
+  Quat localQuat() const;
   Vec2 rectSize_{100, 100};
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
