@@ -78,6 +78,12 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
     return false;
   }
   drawer_ = std::make_unique<SdlRenderer>(renderer_);
+  // SDL's software renderer resamples a stretched picture on every copy, and differently once a
+  // clip cuts it: copies made at their size on screen make a frame cheaper and let a region be
+  // drawn without seams.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0)
+    drawer_->preScaleStretched(true);
   fullscreen_ = fullscreen;
   const SpriteArt& icon = spriteArt(kIconSprite);
   if (icon.levelCount() > 0) SDL_SetWindowIcon(window_, icon.level(0));
@@ -291,18 +297,14 @@ void SdlWindow::dropFrame() {
 }
 
 // A target texture of the output size; false (draw straight to the window) when the renderer
-// has none to give or does not clip exactly.
+// has none to give.
 bool SdlWindow::keepFrame() {
   if (framesUnsupported_) return false;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   if (frame_ && w == frameWidth_ && h == frameHeight_) return true;
   dropFrame();
-  // SDL's software renderer resamples a scaled picture differently once a clip cuts it, so a
-  // region drawn there would show seams; it draws every frame whole.
-  SDL_RendererInfo info;
-  if (!SDL_RenderTargetSupported(renderer_) || SDL_GetRendererInfo(renderer_, &info) != 0 ||
-      std::strcmp(info.name, "software") == 0) {
+  if (!SDL_RenderTargetSupported(renderer_)) {
     framesUnsupported_ = true;
     return false;
   }

@@ -45,7 +45,7 @@ class SdlWindow : public Window {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
   // The last frame, kept so that the next one redraws only what changed. Null when the renderer
-  // cannot draw into textures or clip exactly: then every frame is drawn whole.
+  // cannot draw into textures: then every frame is drawn whole.
   SDL_Texture* frame_ = nullptr;
   int frameWidth_ = 0, frameHeight_ = 0;
   bool frameValid_ = false;  // holds `last_`
