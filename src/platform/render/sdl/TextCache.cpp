@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <tuple>
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/sdl/ArtStore.h"
 #include "platform/render/sdl/Fonts.h"
+#include "platform/render/sdl/Sprites.h"
 
 namespace nv::sdl {
 
@@ -45,6 +48,22 @@ TextKey TextKey::of(const DrawItem& item) {
   k.outlineRgb = item.outline > 0 ? packRgb(item.outlineColor) : 0;
   if (item.fit) k.fitHeight = std::max(1, static_cast<int>(std::lround(item.rect.h)));
   return k;
+}
+
+std::string TextKey::keptName() const {
+  // Every field, then the text, hashed (FNV-1a, 64 bits): a text can be longer than a file name.
+  std::string all = std::to_string(size) + "," + std::to_string(rgb) + "," + (bold ? "b" : "r") + "," +
+                    std::to_string(static_cast<int>(align)) + "," + std::to_string(wrapWidth) + "," +
+                    std::to_string(outline) + "," + std::to_string(outlineRgb) + "," +
+                    std::to_string(fitHeight) + "," + text;
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : all) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return "text-" + std::string(hex) + "-" + std::to_string(all.size());
 }
 
 namespace {
@@ -327,11 +346,20 @@ const TextCache::Entry& TextCache::get(const TextKey& key) {
   }
   while (entries_.size() >= capacity_) dropOldest();
   Entry e;
-  if (SDL_Surface* s = renderText(key)) {
+  // Texts are kept between launches like the pictures: a start renders only what is new.
+  SpriteArt art;
+  const int none[4] = {0, 0, 0, 0};
+  std::string kept = ArtStore::isOpen() ? key.keptName() : std::string();
+  if (!kept.empty() && ArtStore::load(kept, none, art)) {
+    ++keptReads_;
+  } else {
+    art.setFull(renderText(key));
+    if (!kept.empty() && art.levelCount() > 0) ArtStore::save(kept, art);
+  }
+  if (SDL_Surface* s = art.levelCount() > 0 ? art.level(0) : nullptr) {
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.width = s->w;
     e.height = s->h;
-    SDL_FreeSurface(s);
     if (e.texture) {
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
