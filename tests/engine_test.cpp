@@ -451,6 +451,44 @@ TEST_F(EngineTest, FindFollowsEveryChangeOfTheHierarchy) {
   }
 }
 
+TEST_F(EngineTest, ActiveInHierarchyFollowsEveryChangeAboveAnObject) {
+  GameObject* top = GameObject::create("top");
+  GameObject* middle = GameObject::create("middle", top);
+  GameObject* leaf = GameObject::create("leaf", middle);
+  GameObject* other = GameObject::create("other");
+  auto walked = [](const GameObject* o) {
+    for (const GameObject* up = o; up; up = up->parent())
+      if (!up->activeSelf()) return false;
+    return true;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool leafActive;
+  };
+  const std::vector<Step> steps = {
+      {"all active", [] {}, true},
+      {"the top deactivated", [&] { top->setActive(false); }, false},
+      {"the middle moved to an active root", [&] { middle->setParent(other); }, true},
+      {"that root deactivated", [&] { other->setActive(false); }, false},
+      {"moved back under the top, activated again",
+       [&] {
+         top->setActive(true);
+         middle->setParent(top);
+       },
+       true},
+      {"itself deactivated", [&] { leaf->setActive(false); }, false},
+      {"itself activated", [&] { leaf->setActive(true); }, true},
+      {"its parent destroyed", [&] { GameObject::destroy(middle); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    EXPECT_EQ(leaf->activeInHierarchy(), step.leafActive);
+    EXPECT_EQ(leaf->activeInHierarchy(), walked(leaf) && !leaf->isDestroyed());
+  }
+}
+
 TEST_F(EngineTest, FindSeesTheScenesObjectsBeforeTheSurvivors) {
   static GameObject* survivor = nullptr;
   Engine::get().addScene("A", [] {

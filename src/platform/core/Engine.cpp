@@ -230,6 +230,7 @@ GameObject* Engine::createObject(const std::string& name, GameObject* parent) {
 
 void Engine::adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
   objectsChanged();
+  GameObject::activityChanged();
   object->parent_ = parent;
   if (parent) {
     parent->children_.push_back(std::move(object));
@@ -240,6 +241,7 @@ void Engine::adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
 
 std::shared_ptr<GameObject> Engine::detach(GameObject* object) {
   objectsChanged();
+  GameObject::activityChanged();
   std::shared_ptr<GameObject> self;
   if (object->parent_) {
     auto& kids = object->parent_->children_;
@@ -356,6 +358,7 @@ void Engine::tearDown(GameObject* object) {
   for (GameObject* o : all) {
     for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_)) c->runDestroy();
     o->destroyed_ = true;
+    GameObject::activityChanged();
   }
 }
 

@@ -26,6 +26,7 @@ GameObject* GameObject::instantiate(const GameObject* original, GameObject* pare
   GameObject* copy = engine.createObject(original->name_, nullptr);
   bool wantActive = original->active_;
   copy->active_ = false;
+  activityChanged();
   ObjectMap map;
   std::vector<std::pair<const GameObject*, GameObject*>> order;
   copyTree(original, copy, map, order);
@@ -73,21 +74,30 @@ GameObject* GameObject::find(const std::string& name) { return Engine::get().fin
 
 GameObject::~GameObject() = default;
 
+long long GameObject::activityVersion_ = 0;
+
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return !destroyed_;
+  if (activeKnownAt_ == activityVersion_) return activeInHierarchy_;
+  bool active = !destroyed_;
+  for (const GameObject* o = this; o && active; o = o->parent_) active = o->active_;
+  activeInHierarchy_ = active;
+  activeKnownAt_ = activityVersion_;
+  return active;
 }
 
 void GameObject::setActive(bool active) {
   if (active_ == active) return;
   bool was = activeInHierarchy();
   active_ = active;
+  activityChanged();
   bool now = activeInHierarchy();
   if (was != now) propagateActivation(now);
 }
 
-void GameObject::setActiveQuietly(bool active) { active_ = active; }
+void GameObject::setActiveQuietly(bool active) {
+  active_ = active;
+  activityChanged();
+}
 
 void GameObject::propagateActivation(bool becameActive) {
   if (Engine::get().building() || destroyed_) return;

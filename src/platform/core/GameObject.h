@@ -106,6 +106,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   mutable bool localQuatKnown_ = false;
   Quat localQuat() const;
   Vec2 rectSize_{100, 100};
+  // activeInHierarchy() is asked many times a frame (updates, drawing, input) while activity
+  // changes now and then: the answer is kept until any object's activity, parent or teardown
+  // changes.
+  static long long activityVersion_;
+  mutable long long activeKnownAt_ = -1;
+  mutable bool activeInHierarchy_ = false;
+  static void activityChanged() { ++activityVersion_; }
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;
