@@ -451,6 +451,42 @@ TEST_F(EngineTest, FindFollowsEveryChangeOfTheHierarchy) {
   }
 }
 
+TEST_F(EngineTest, AComponentStartsOnTheFirstFrameItCanHoweverLongItWaited) {
+  GameObject* parent = GameObject::create("parent");
+  GameObject* child = GameObject::create("child", parent);
+  auto* waiting = child->addComponent<Recorder>();
+  waiting->tag = "w";
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool started;
+  };
+  const std::vector<Step> steps = {
+      {"started at once", [] {}, true},
+      {"a second one under an inactive parent",
+       [&] {
+         parent->setActive(false);
+         waiting = child->addComponent<Recorder>();
+       },
+       false},
+      {"still waiting", [] {}, false},
+      {"the parent active again", [&] { parent->setActive(true); }, true},
+      {"a third one disabled",
+       [&] {
+         waiting = child->addComponent<Recorder>();
+         waiting->setEnabled(false);
+       },
+       false},
+      {"enabled after frames of standing still", [&] { waiting->setEnabled(true); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    frames(5);
+    EXPECT_EQ(waiting->updates > 0, step.started);
+  }
+}
+
 TEST_F(EngineTest, ActiveInHierarchyFollowsEveryChangeAboveAnObject) {
   GameObject* top = GameObject::create("top");
   GameObject* middle = GameObject::create("middle", top);

@@ -46,6 +46,7 @@ bool bySerial(const Component* c, long long serial) { return c->creationSerial()
 void Engine::relist(std::vector<Component*>& list, Component* c, bool on) {
   auto it = std::lower_bound(list.begin(), list.end(), c->createdSerial_, bySerial);
   bool there = it != list.end() && *it == c;
+  if (on && !there && &list == &updaters_) ++updatersJoined_;
   if (on && !there) list.insert(it, c);
   else if (!on && there) list.erase(it);
 }
@@ -150,9 +151,15 @@ void Engine::runStartsAndUpdates() {
   // Components added during this pass wait for the next frame.
   const long long newest = serial_;
   auto old = [newest](Component* c) { return c->createdSerial_ <= newest; };
-  forEachListed(updaters_, [&](Component* c) {
-    if (old(c) && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) c->runStart();
-  });
+  // A component can only become ready to start by joining the list or by a change of activity;
+  // with neither since the last pass, that pass has started everything it could.
+  if (updatersJoined_ != joinedAtStartPass_ || GameObject::activityVersion_ != activityAtStartPass_) {
+    joinedAtStartPass_ = updatersJoined_;
+    activityAtStartPass_ = GameObject::activityVersion_;
+    forEachListed(updaters_, [&](Component* c) {
+      if (old(c) && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) c->runStart();
+    });
+  }
   forEachListed(updaters_, [&](Component* c) {
     if (old(c) && c->started_ && c->isActiveAndEnabled()) c->runUpdate();
   });

@@ -146,6 +146,11 @@ class Engine {
   // leaves these before it is freed.
   std::vector<Component*> updaters_;
   std::vector<Component*> routineOwners_;
+  // Components that joined updaters_ so far, and what that count and the objects' activity
+  // stood at when the start pass last ran (see runStartsAndUpdates).
+  long long updatersJoined_ = 0;
+  long long joinedAtStartPass_ = -1;
+  long long activityAtStartPass_ = -1;
   std::vector<PendingCall> calls_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
@@ -165,7 +170,7 @@ class Engine {
   void flushDestroyed();
   void tearDown(GameObject* object);
   void pruneComponents();
-  static void relist(std::vector<Component*>& list, Component* c, bool on);
+  void relist(std::vector<Component*>& list, Component* c, bool on);
   template <class Visit>
   void forEachListed(std::vector<Component*>& list, Visit visit);
   void build(const std::string& name);
