@@ -463,10 +463,10 @@ TEST_F(EngineTest, AComponentStartsOnTheFirstFrameItCanHoweverLongItWaited) {
   };
   const std::vector<Step> steps = {
       {"started at once", [] {}, true},
-      {"a second one under an inactive parent",
+      {"a second one, its parent deactivated before a frame",
        [&] {
-         parent->setActive(false);
          waiting = child->addComponent<Recorder>();
+         parent->setActive(false);
        },
        false},
       {"still waiting", [] {}, false},
