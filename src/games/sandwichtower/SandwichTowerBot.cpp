@@ -79,10 +79,18 @@ void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   const SandwitchProp* slide = nullptr;
   nv::GameObject* top = nv::botview::find("Tray");
   int alive = 0;
-  for (nv::GameObject* o : nv::Engine::get().objectsNamed(kPiece)) {
+  nv::Engine& engine = nv::Engine::get();
+  if (piecesAt_ != engine.structureVersion()) {
+    pieces_.clear();
+    for (nv::GameObject* o : engine.objectsNamed(kPiece))
+      pieces_.push_back({o, o->getComponent<SandwitchProp>()});
+    piecesAt_ = engine.structureVersion();
+  }
+  for (const Piece& piece : pieces_) {
+    nv::GameObject* o = piece.object;
     if (o->isDestroyed()) continue;
     ++alive;
-    const SandwitchProp* prop = o->getComponent<SandwitchProp>();
+    const SandwitchProp* prop = piece.prop;
     if (!prop) continue;
     if (prop->isgrounded && (!top || o->position().y > top->position().y)) top = o;
     if (prop->id == turn && prop->startmove) {

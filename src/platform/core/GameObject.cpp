@@ -181,7 +181,15 @@ Vec3 GameObject::lossyScale() const {
   return parent_ ? Vec3::scaled(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-Vec3 GameObject::rotation() const { return worldQuat().toEuler(); }
+Vec3 GameObject::rotation() const {
+  if (parent_) return worldQuat().toEuler();
+  if (!rootEulerKnown_ || std::memcmp(&rootEulerFor_, &localRotation_, sizeof(Vec3)) != 0) {
+    rootEuler_ = localQuat().toEuler();
+    rootEulerFor_ = localRotation_;
+    rootEulerKnown_ = true;
+  }
+  return rootEuler_;
+}
 
 void GameObject::setRotation(Vec3 worldDegrees) {
   Quat target = Quat::fromEuler(worldDegrees);

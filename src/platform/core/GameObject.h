@@ -105,6 +105,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   mutable Vec3 localQuatFor_{};
   mutable bool localQuatKnown_ = false;
   Quat localQuat() const;
+  // For a root, its world rotation in degrees as rotation() gives it, kept the same way.
+  mutable Vec3 rootEuler_{};
+  mutable Vec3 rootEulerFor_{};
+  mutable bool rootEulerKnown_ = false;
   Vec2 rectSize_{100, 100};
   // activeInHierarchy() is asked many times a frame (updates, drawing, input) while activity
   // changes now and then: the answer is kept until any object's activity, parent or teardown
