@@ -491,6 +491,7 @@ TEST_F(EngineTest, ActiveInHierarchyFollowsEveryChangeAboveAnObject) {
   GameObject* top = GameObject::create("top");
   GameObject* middle = GameObject::create("middle", top);
   GameObject* leaf = GameObject::create("leaf", middle);
+  auto keepLeaf = leaf->shared_from_this();  // still there to ask once its parent is destroyed
   GameObject* other = GameObject::create("other");
   auto walked = [](const GameObject* o) {
     for (const GameObject* up = o; up; up = up->parent())
@@ -521,7 +522,9 @@ TEST_F(EngineTest, ActiveInHierarchyFollowsEveryChangeAboveAnObject) {
     SCOPED_TRACE(step.name);
     step.change();
     EXPECT_EQ(leaf->activeInHierarchy(), step.leafActive);
-    EXPECT_EQ(leaf->activeInHierarchy(), walked(leaf) && !leaf->isDestroyed());
+    if (!leaf->isDestroyed()) {
+      EXPECT_EQ(leaf->activeInHierarchy(), walked(leaf));
+    }
   }
 }
 
