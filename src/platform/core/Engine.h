@@ -63,6 +63,7 @@ class Engine {
   void forEachObject(const std::function<void(GameObject*)>& visit) const;  // hierarchy order
   GameObject* findActive(const std::string& name) const;
   // Every object of that name, destroyed ones too, in hierarchy order (what forEachObject visits).
+  // The list holds until the hierarchy next changes: copy it before changing anything.
   const std::vector<GameObject*>& objectsNamed(const std::string& name) const;
   template <class T>
   std::vector<T*> findAll() const {
