@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -36,6 +38,31 @@ bool driverAskedFor() {
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // also reads SDL_VIDEODRIVER
   return asked && *asked;
 }
+
+// The game takes no typed text, so the X input method SDL opens with the video need not read the
+// keyboard's table of compose sequences (about 50 M instructions of a start-up that takes 450 M).
+// The variable that names the table is put back at once: the programs the game starts (a
+// browser, the speech synthesiser) see the user's own.
+class WithoutComposeTable {
+ public:
+  WithoutComposeTable() {
+    const char* set = std::getenv(kVariable);
+    hadOne_ = set != nullptr;
+    if (set) saved_ = set;
+    setenv(kVariable, "/dev/null", 1);
+  }
+  ~WithoutComposeTable() {
+    if (hadOne_) setenv(kVariable, saved_.c_str(), 1);
+    else unsetenv(kVariable);
+  }
+  WithoutComposeTable(const WithoutComposeTable&) = delete;
+  WithoutComposeTable& operator=(const WithoutComposeTable&) = delete;
+
+ private:
+  static constexpr const char* kVariable = "XCOMPOSEFILE";
+  std::string saved_;
+  bool hadOne_ = false;
+};
 }  // namespace
 
 SdlWindow::SdlWindow() = default;
@@ -44,7 +71,12 @@ SdlWindow::~SdlWindow() { close(); }
 bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {
   if (window_) return true;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    int started = 0;
+    {
+      WithoutComposeTable noCompose;
+      started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (started != 0) {
       Log::write(std::string("cannot open a window: ") + SDL_GetError());
       return false;
     }
