@@ -21,6 +21,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/sdl/ArtStore.h"
 #include "platform/render/sdl/Sprites.h"
+#include "platform/render/sdl/TextCache.h"
 #include "platform/storage/Files.h"
 
 namespace nv {
@@ -87,6 +88,60 @@ TEST_F(ArtStoreTest, APictureIsWrittenOnceMadeAndReadBackExactlyByTheNextLaunch)
   const SpriteArt& source = sdl::spriteArt("kept_blue_source");
   ArtStore::save(keyOf("kept_planted"), source);
   EXPECT_EQ(centre(sdl::spriteArt("kept_planted")), 0x2040e0u);
+}
+
+TEST_F(ArtStoreTest, TextsAreKeptLikePicturesAndReadBackByTheNextLaunch) {
+  auto key = [](const std::string& text) {
+    sdl::TextKey k;
+    k.text = text;
+    k.size = 30;
+    k.rgb = 0x2a3a6a;
+    k.wrapWidth = 300;
+    return k;
+  };
+  std::vector<sdl::TextKey> keys = {key("Moves 32"), key("moves 32"), key(std::string(400, 'W'))};
+  for (auto change :
+       {+[](sdl::TextKey& k) { k.bold = true; }, +[](sdl::TextKey& k) { k.size = 31; },
+        +[](sdl::TextKey& k) { k.rgb = 0xff0000; }, +[](sdl::TextKey& k) { k.align = TextAlign::Left; },
+        +[](sdl::TextKey& k) { k.wrapWidth = 200; }, +[](sdl::TextKey& k) { k.outline = 3; },
+        +[](sdl::TextKey& k) { k.fitHeight = 40; }}) {
+    keys.push_back(key("Moves 32"));
+    change(keys.back());
+  }
+  for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t j = i + 1; j < keys.size(); ++j)
+      EXPECT_NE(keys[i].keptName(), keys[j].keptName()) << i << " and " << j << " are kept apart";
+
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_TRUE(renderer);
+  {
+    sdl::TextCache off(renderer);
+    off.get(keys[0]);
+    EXPECT_EQ(off.keptReads(), 0u) << "nothing is kept while the store is closed";
+  }
+  ASSERT_TRUE(ArtStore::open(dir(), "stamp-1"));
+  {
+    sdl::TextCache first(renderer), next(renderer);  // the next launch's, on a store the first filled
+    for (const sdl::TextKey& k : keys) first.get(k);
+    EXPECT_EQ(first.keptReads(), 0u);
+    for (const sdl::TextKey& k : keys) {
+      SCOPED_TRACE(k.keptName());
+      EXPECT_TRUE(fs::exists(file(k.keptName())));
+      const sdl::TextCache::Entry& made = first.get(k);
+      const sdl::TextCache::Entry& back = next.get(k);
+      EXPECT_EQ(back.width, made.width);
+      EXPECT_EQ(back.height, made.height);
+      SpriteArt kept, rendered;
+      const int none[4] = {0, 0, 0, 0};
+      ASSERT_TRUE(ArtStore::load(k.keptName(), none, kept));
+      rendered.setFull(sdl::renderText(k));
+      EXPECT_TRUE(samePixels(kept, rendered)) << "byte for byte what rendering makes";
+    }
+    EXPECT_EQ(next.keptReads(), keys.size());
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
 }
 
 TEST_F(ArtStoreTest, AFileThatIsNotWholeIsPaintedAgainAndRewritten) {

@@ -405,6 +405,145 @@ TEST_F(EngineTest, FindAllAndFindSkipDestroyedAndInactive) {
   EXPECT_EQ(Engine::get().findAll<Recorder>().size(), 1u);
 }
 
+// The first active object of a name, found by walking the whole hierarchy as `find` once did.
+GameObject* walkForActive(const std::string& name) {
+  GameObject* found = nullptr;
+  Engine::get().forEachObject([&](GameObject* o) {
+    if (found || o->name() != name) return;
+    for (GameObject* up = o; up; up = up->parent())
+      if (!up->activeSelf() || up->isDestroyed()) return;
+    found = o;
+  });
+  return found;
+}
+
+TEST_F(EngineTest, FindFollowsEveryChangeOfTheHierarchy) {
+  GameObject* a = GameObject::create("x");
+  GameObject* group = GameObject::create("group");
+  GameObject* b = GameObject::create("x", group);
+  GameObject* c = GameObject::create("y");
+  GameObject* third = nullptr;
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    GameObject* expected;  // null: the third one, once it is made
+  };
+  std::vector<Step> steps = {
+      {"the first in hierarchy order", [] {}, a},
+      {"the first one inactive", [&] { a->setActive(false); }, b},
+      {"its parent inactive too: none", [&] { group->setActive(false); }, nullptr},
+      {"a third one made, last", [&] { third = GameObject::create("x"); }, nullptr},
+      {"renamed into the name", [&] { c->setName("x"); }, c},
+      {"renamed out of it", [&] { c->setName("y"); }, nullptr},
+      {"the parent active again", [&] { group->setActive(true); }, b},
+      {"moved under a later root", [&] { b->setParent(c); }, b},
+      {"the first one active again", [&] { a->setActive(true); }, a},
+      {"the first one destroyed", [&] { GameObject::destroy(a); }, b},
+      {"its new parent destroyed", [&] { GameObject::destroy(c); }, nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    EXPECT_EQ(GameObject::find("x"), step.expected ? step.expected : third);
+    EXPECT_EQ(GameObject::find("x"), walkForActive("x"));
+    frames(1);
+    EXPECT_EQ(GameObject::find("x"), walkForActive("x")) << "after the frame's teardown";
+  }
+}
+
+TEST_F(EngineTest, AComponentStartsOnTheFirstFrameItCanHoweverLongItWaited) {
+  GameObject* parent = GameObject::create("parent");
+  GameObject* child = GameObject::create("child", parent);
+  auto* waiting = child->addComponent<Recorder>();
+  waiting->tag = "w";
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool started;
+  };
+  const std::vector<Step> steps = {
+      {"started at once", [] {}, true},
+      {"a second one, its parent deactivated before a frame",
+       [&] {
+         waiting = child->addComponent<Recorder>();
+         parent->setActive(false);
+       },
+       false},
+      {"still waiting", [] {}, false},
+      {"the parent active again", [&] { parent->setActive(true); }, true},
+      {"a third one disabled",
+       [&] {
+         waiting = child->addComponent<Recorder>();
+         waiting->setEnabled(false);
+       },
+       false},
+      {"enabled after frames of standing still", [&] { waiting->setEnabled(true); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    frames(5);
+    EXPECT_EQ(waiting->updates > 0, step.started);
+  }
+}
+
+TEST_F(EngineTest, ActiveInHierarchyFollowsEveryChangeAboveAnObject) {
+  GameObject* top = GameObject::create("top");
+  GameObject* middle = GameObject::create("middle", top);
+  GameObject* leaf = GameObject::create("leaf", middle);
+  auto keepLeaf = leaf->shared_from_this();  // still there to ask once its parent is destroyed
+  GameObject* other = GameObject::create("other");
+  auto walked = [](const GameObject* o) {
+    for (const GameObject* up = o; up; up = up->parent())
+      if (!up->activeSelf()) return false;
+    return true;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool leafActive;
+  };
+  const std::vector<Step> steps = {
+      {"all active", [] {}, true},
+      {"the top deactivated", [&] { top->setActive(false); }, false},
+      {"the middle moved to an active root", [&] { middle->setParent(other); }, true},
+      {"that root deactivated", [&] { other->setActive(false); }, false},
+      {"moved back under the top, activated again",
+       [&] {
+         top->setActive(true);
+         middle->setParent(top);
+       },
+       true},
+      {"itself deactivated", [&] { leaf->setActive(false); }, false},
+      {"itself activated", [&] { leaf->setActive(true); }, true},
+      {"its parent destroyed", [&] { GameObject::destroy(middle); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    EXPECT_EQ(leaf->activeInHierarchy(), step.leafActive);
+    if (!leaf->isDestroyed()) {
+      EXPECT_EQ(leaf->activeInHierarchy(), walked(leaf));
+    }
+  }
+}
+
+TEST_F(EngineTest, FindSeesTheScenesObjectsBeforeTheSurvivors) {
+  static GameObject* survivor = nullptr;
+  Engine::get().addScene("A", [] {
+    survivor = GameObject::create("x");
+    Scenes::keepAcrossLoads(survivor);
+  });
+  Engine::get().addScene("B", [] { GameObject::create("x"); });
+  Engine::get().loadNow("A");
+  EXPECT_EQ(GameObject::find("x"), survivor);
+  Engine::get().loadNow("B");
+  EXPECT_NE(GameObject::find("x"), survivor) << "the new scene's object comes first";
+  EXPECT_EQ(GameObject::find("x"), walkForActive("x"));
+  GameObject::find("x")->setActive(false);
+  EXPECT_EQ(GameObject::find("x"), survivor);
+}
+
 class PauseListener : public ComponentOf<PauseListener> {
  public:
   static constexpr const char* kType = "PauseListener";

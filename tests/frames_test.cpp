@@ -16,6 +16,7 @@
 #include "platform/render/FrameRegions.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/sdl/NativeWindowSize.h"
 #include "platform/render/sdl/SdlRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
 
@@ -251,6 +252,26 @@ TEST(FrameRegions, ACoverReachingPastTheCanvasHidesWhatLiesAlongTheCanvasEdge) {
 
 // Drawing -----------------------------------------------------------------------------------------
 
+int differingPixels(const Picture& a, const Picture& b) {
+  if (a.width != b.width || a.height != b.height) return -1;
+  int n = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+  return n;
+}
+
+// The largest difference of one colour channel between two pictures of one size.
+int largestChannelDifference(const Picture& a, const Picture& b) {
+  if (a.width != b.width || a.height != b.height) return 256;
+  int most = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i)
+    for (int shift = 0; shift < 32; shift += 8) {
+      int x = static_cast<int>((a.pixels[i] >> shift) & 0xff),
+          y = static_cast<int>((b.pixels[i] >> shift) & 0xff);
+      most = std::max(most, std::abs(x - y));
+    }
+  return most;
+}
+
 class FramesDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -271,13 +292,60 @@ class FramesDrawing : public ::testing::Test {
     }
     return p;
   }
-  static int differingPixels(const Picture& a, const Picture& b) {
-    if (a.width != b.width || a.height != b.height) return -1;
-    int n = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
-    return n;
-  }
 };
+
+TEST_F(FramesDrawing, PreScaledPicturesLookAsSdlStretchesThem) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(surface);
+  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(soft);
+  {
+    sdl::SdlRenderer stretching(soft), preScaling(soft);
+    preScaling.preScaleStretched(true);
+    struct Case {
+      const char* what;
+      DrawItem item;
+    };
+    auto tinted = [](DrawItem item) {
+      item.color = Color::rgb(0x80c0ff).withAlpha(0.6f);
+      return item;
+    };
+    auto whole = [](DrawItem item) {
+      item.sliceScale = 0;
+      return item;
+    };
+    const Case cases[] = {
+        {"a sliced card at whole pixels", spriteItem("panel", {300, 500, 120, 160})},
+        {"a sliced card at fractions", spriteItem("panel", {300.4f, 500.7f, 33.3f, 160.2f})},
+        {"a picture shrunk", whole(spriteItem("apple", {20, 40, 70, 70}))},
+        {"a picture grown past its size", whole(spriteItem("apple", {10.5f, 20.25f, 517.5f, 517.5f}))},
+        {"tinted and see-through", tinted(whole(spriteItem("cherries", {100, 700, 150, 90})))},
+        {"reaching past the window", whole(spriteItem("bg_sky", {-10, -10, 560, 980}))},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      DrawList list = cardFrame();
+      list.items.push_back(c.item);
+      long long made = preScaling.preScaledMade();
+      stretching.draw(list);
+      Picture want, got;
+      ASSERT_TRUE(sdl::readRendererPixels(soft, want));
+      preScaling.draw(list);
+      ASSERT_TRUE(sdl::readRendererPixels(soft, got));
+      EXPECT_GT(preScaling.preScaledMade(), made) << "the item is drawn from a copy";
+      EXPECT_LE(largestChannelDifference(got, want), 1);
+      made = preScaling.preScaledMade();
+      preScaling.draw(list);
+      EXPECT_EQ(preScaling.preScaledMade(), made) << "the copies are kept for the next frame";
+    }
+    DrawList empty = cardFrame();
+    empty.items.clear();
+    for (int i = 0; i < 200; ++i) preScaling.draw(empty);
+    EXPECT_EQ(preScaling.preScaledKept(), 0u) << "copies no frame uses go";
+  }
+  SDL_DestroyRenderer(soft);
+  SDL_FreeSurface(surface);
+}
 
 TEST_F(FramesDrawing, HiddenItemsAreLeftOutAndThePictureStaysTheSame) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -324,51 +392,8 @@ TEST_F(FramesDrawing, HiddenItemsAreLeftOutAndThePictureStaysTheSame) {
   SDL_FreeSurface(surface);
 }
 
-// The window on a video driver that draws nowhere, in software (as the other window tests).
-class FramesSoftwareWindow : public FramesDrawing {
- protected:
-  void SetUp() override {
-    FramesDrawing::SetUp();
-    nv::testing::askForOffscreenSoftwareWindow();
-  }
-  void TearDown() override {
-    window.close();
-    nv::testing::forgetOffscreenSoftwareWindow();
-    FramesDrawing::TearDown();
-  }
-  sdl::SdlWindow window;
-};
-
-TEST_F(FramesSoftwareWindow, DrawsEveryChangedFrameWhole) {
-  // Its scaler samples a clipped picture differently, so a region would leave seams.
-  ASSERT_TRUE(window.open("Nomvia", 540, 960, false)) << SDL_GetError();
-  window.pollEvents();
-  DrawList next = cardFrame();
-  next.items[1].rect = {345, 500, 30, 160};
-  for (const DrawList& list : {cardFrame(), next, cardFrame()}) EXPECT_TRUE(window.present(list));
-  EXPECT_EQ(window.partialFrames(), 0);
-}
-
-// The real window on the display, drawn as SDL chooses (Xvfb: OpenGL on Mesa's llvmpipe).
-class FramesDisplayWindow : public FramesDrawing {
- protected:
-  void SetUp() override {
-    FramesDrawing::SetUp();
-    nv::testing::leaveOutOfLeakCheck();
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no display";
-    if (!window.open("Nomvia", 540, 960, false)) GTEST_SKIP() << "no window on " << display;
-    window.pollEvents();
-  }
-  void TearDown() override {
-    window.close();
-    nv::testing::bringBackIntoLeakCheck();
-    FramesDrawing::TearDown();
-  }
-  sdl::SdlWindow window;
-};
-
-TEST_F(FramesDisplayWindow, AFrameDrawnInPartIsTheFrameDrawnWhole) {
+// Each change drawn in part, there and back, gives the frame drawn whole, pixel for pixel.
+void expectFramesDrawnInPartAreDrawnWhole(sdl::SdlWindow& window) {
   struct Case {
     const char* what;
     std::function<void(DrawList&)> change;
@@ -428,6 +453,85 @@ TEST_F(FramesDisplayWindow, AFrameDrawnInPartIsTheFrameDrawnWhole) {
     }
   }
   EXPECT_FALSE(window.present(first)) << "an unchanged frame is not presented";
+}
+
+// The window on a video driver that draws nowhere, in software (as the other window tests).
+class FramesSoftwareWindow : public FramesDrawing {
+ protected:
+  void SetUp() override {
+    FramesDrawing::SetUp();
+    nv::testing::askForOffscreenSoftwareWindow();
+  }
+  void TearDown() override {
+    window.close();
+    nv::testing::forgetOffscreenSoftwareWindow();
+    FramesDrawing::TearDown();
+  }
+  sdl::SdlWindow window;
+};
+
+TEST_F(FramesSoftwareWindow, AFrameDrawnInPartIsTheFrameDrawnWhole) {
+  // Stretched pictures come from copies at their size on screen, so a clip cuts them exactly.
+  ASSERT_TRUE(window.open("Nomvia", 540, 960, false)) << SDL_GetError();
+  window.pollEvents();
+  expectFramesDrawnInPartAreDrawnWhole(window);
+  EXPECT_GT(window.partialFrames(), 0);
+}
+
+// The real window on the display, drawn as SDL chooses (Xvfb: OpenGL on Mesa's llvmpipe).
+class FramesDisplayWindow : public FramesDrawing {
+ protected:
+  void SetUp() override {
+    FramesDrawing::SetUp();
+    nv::testing::leaveOutOfLeakCheck();
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    if (!window.open("Nomvia", 540, 960, false)) GTEST_SKIP() << "no window on " << display;
+    window.pollEvents();
+  }
+  void TearDown() override {
+    window.close();
+    nv::testing::bringBackIntoLeakCheck();
+    FramesDrawing::TearDown();
+  }
+  sdl::SdlWindow window;
+};
+
+TEST_F(FramesDisplayWindow, AFrameDrawnInPartIsTheFrameDrawnWhole) {
+  expectFramesDrawnInPartAreDrawnWhole(window);
+}
+
+// The window manager may refuse a full screen (bare Xvfb has none to grant it): the real size is
+// followed after the request, and once it agrees a still window stops asking the display server.
+TEST_F(FramesDrawing, ARefusedFullScreenIsFollowedThenAStillWindowStopsAsking) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  // What the display's GL driver keeps is not ours to check (as for FramesDisplayWindow).
+  nv::testing::leaveOutOfLeakCheck();
+  struct BackIntoLeakCheck {
+    ~BackIntoLeakCheck() { nv::testing::bringBackIntoLeakCheck(); }
+  } backIntoLeakCheck;
+  sdl::SdlWindow window;
+  if (!window.open("Nomvia", 540, 960, true)) GTEST_SKIP() << "no window on " << display;
+  SDL_Window* sdlWindow = SDL_RenderGetWindow(window.renderer());
+  int nativeWidth = 0, nativeHeight = 0;
+  if (!sdl::nativeWindowSize(sdlWindow, nativeWidth, nativeHeight)) GTEST_SKIP() << "not an X11 window";
+  EXPECT_TRUE(window.watchingNativeSize());
+  for (int frame = 0; frame < 1000 && window.watchingNativeSize(); ++frame) {
+    window.pollEvents();
+    SDL_Delay(2);
+  }
+  EXPECT_FALSE(window.watchingNativeSize());
+  int width = 0, height = 0;
+  ASSERT_TRUE(sdl::nativeWindowSize(sdlWindow, nativeWidth, nativeHeight));
+  SDL_GetWindowSize(sdlWindow, &width, &height);
+  EXPECT_EQ(width, nativeWidth);
+  EXPECT_EQ(height, nativeHeight);
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(window.renderer(), &outputWidth, &outputHeight);
+  EXPECT_EQ(Screen::width(), outputWidth);
+  EXPECT_EQ(Screen::height(), outputHeight);
+  window.close();
 }
 
 }  // namespace

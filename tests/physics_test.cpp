@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -101,6 +102,40 @@ TEST_F(ColliderTest, RayHitsABoxOnlyWithinItsPlacedBounds) {
     EXPECT_NEAR(hit.distance, c.distance, 1e-4);
     EXPECT_NEAR(hit.point.z, -10 + c.distance, 1e-4);
     EXPECT_NEAR(hit.point.x, c.rayX, 1e-6);
+  }
+}
+
+TEST_F(ColliderTest, RaycastFollowsCollidersAddedRemovedAndMoved) {
+  GameObject* near = GameObject::create("near");
+  near->setPosition({0, 0, -2});
+  GameObject* far = GameObject::create("far");
+  GameObject* canvas = GameObject::create("Canvas");
+  canvas->addComponent<Canvas>();
+  BoxCollider* nearBox = nullptr;
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    GameObject* hit;
+  };
+  std::vector<Step> steps = {
+      {"nothing to hit", [] {}, nullptr},
+      {"a box added", [&] { far->addComponent<BoxCollider>(); }, far},
+      {"a nearer box added", [&] { nearBox = near->addComponent<BoxCollider>(); }, near},
+      {"the nearer one disabled", [&] { nearBox->setEnabled(false); }, far},
+      {"enabled again", [&] { nearBox->setEnabled(true); }, near},
+      {"moved under a canvas", [&] { near->setParent(canvas); }, far},
+      {"back in the world", [&] { near->setParent(nullptr); }, near},
+      {"its box removed", [&] { near->destroyComponent(nearBox); }, far},
+      {"the other object destroyed", [&] { GameObject::destroy(far); }, nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    Engine::get().frame(1.0 / 60);
+    RaycastHit hit;
+    bool hits = Physics::raycast({{0, 0, -10}, {0, 0, 1}}, hit, 100);
+    EXPECT_EQ(hits, step.hit != nullptr);
+    EXPECT_EQ(hit.object, step.hit);
   }
 }
 

@@ -948,6 +948,26 @@ class RenderOffscreenWindow : public RenderFixture {
   sdl::SdlWindow window;
 };
 
+TEST_F(RenderOffscreenWindow, OpeningLeavesTheComposeTableVariableAsTheUserHadIt) {
+  // SDL's video starts without the table of compose sequences; the programs the game starts
+  // must still see the user's own setting.
+  for (const char* users : {static_cast<const char*>(nullptr), "/home/someone/.XCompose"}) {
+    SCOPED_TRACE(users ? users : "unset");
+    if (users) setenv("XCOMPOSEFILE", users, 1);
+    else unsetenv("XCOMPOSEFILE");
+    ASSERT_TRUE(window.open("Nomvia", 540, 960, false)) << SDL_GetError();
+    const char* after = std::getenv("XCOMPOSEFILE");
+    if (users) {
+      ASSERT_NE(after, nullptr);
+      EXPECT_STREQ(after, users);
+    } else {
+      EXPECT_EQ(after, nullptr);
+    }
+    window.close();
+  }
+  unsetenv("XCOMPOSEFILE");
+}
+
 TEST_F(RenderOffscreenWindow, ThePictureFollowsTheRealOutputSizeWhateverTheSizeEventsSaid) {
   ASSERT_TRUE(window.open("Nomvia", 540, 960, false)) << SDL_GetError();
   window.pollEvents();

@@ -99,6 +99,9 @@ class BurgerMaker : public nv::ComponentOf<BurgerMaker> {
   // The level stored once a burger of `stored` is complete: one up, held at kTopLevel.
   static int NextLevel(int stored);
 
+  // The recipe layer wanted next, named by its ingredient number; null once the burger is done.
+  nv::GameObject* layerWanted() const;
+
   void describe(nv::Inspector& out) const override;
 
   // Puts the process-wide fields back to their launch values (tests only).
@@ -107,7 +110,4 @@ class BurgerMaker : public nv::ComponentOf<BurgerMaker> {
  protected:
   void start() override;
   void update() override;
-
- private:
-  nv::GameObject* layerWanted() const;
 };

@@ -36,10 +36,10 @@ void BurgerMakerBot::pick(int wanted, nv::BotHands& hands) {
   if (nv::GameObject* row = nv::botview::find("ingredients"))
     for (int k = 0; k < row->childCount(); ++k) {
       nv::GameObject* button = row->child(k);
-      auto state = nv::botview::fields(button, BClick2::kType);
-      if (!state.is_object() || !nv::botview::visible(button)) continue;
+      const BClick2* click = button->getComponent<BClick2>();
+      if (!click || !nv::botview::visible(button)) continue;
       buttons.push_back(button);
-      if (state.value("mitem", -1) == wanted) right = button;
+      if (static_cast<int>(click->mitem) == wanted) right = button;
     }
   if (buttons.empty()) {
     hands.wait(frames(kLookSeconds));
@@ -57,8 +57,8 @@ void BurgerMakerBot::pick(int wanted, nv::BotHands& hands) {
 
 void BurgerMakerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   nv::GameObject* controller = nv::botview::find(BurgerMaker::kType);
-  auto game = nv::botview::fields(controller, BurgerMaker::kType);
-  if (!game.is_object()) {
+  const BurgerMaker* game = controller ? controller->getComponent<BurgerMaker>() : nullptr;
+  if (!game) {
     hands.wait(frames(kLookSeconds));
     return;
   }
@@ -68,7 +68,7 @@ void BurgerMakerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     ++stats.rounds;
   }
   int& reached = stats.levels[kGame];
-  reached = std::max(reached, game.value("Level", 0));
+  reached = std::max(reached, BurgerMaker::Level());
 
   nv::GameObject* complete = nv::botview::find("complete");
   nv::GameObject* fail = nv::botview::find("fail");
@@ -81,9 +81,9 @@ void BurgerMakerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   }
 
   // A layer dropping, or the tray carrying a burger away: presses would be ignored.
-  std::string wanted = game.value("wanted", std::string());
-  if (!game.value("isrunning", false) || !game.value("actnxtitem", false) ||
-      game.value("itemcount", -1) < 0 || wanted.empty()) {
+  const nv::GameObject* layer = game->layerWanted();
+  const std::string wanted = layer ? layer->name() : std::string();
+  if (!game->isrunning || !game->actnxtitem || game->itemcount < 0 || wanted.empty()) {
     hands.wait(frames(kLookSeconds));
     return;
   }

@@ -21,10 +21,10 @@ constexpr double kLookSeconds = 0.1;  // when there is nothing to do yet
 constexpr int kVideoTries = 3;        // a video that will not show, then "No thanks"
 constexpr const char* kBasket = "OnItemClick(-1)";
 
-// The kind a dumped item name stands for; -1 for anything else.
-int kindOf(const nlohmann::json& name) {
-  if (!name.is_string()) return -1;
-  const std::string& text = name.get_ref<const std::string&>();
+// The kind a queued item's name stands for; -1 for anything else.
+int kindOf(const nv::GameObject* item) {
+  if (!item || item->isDestroyed()) return -1;
+  const std::string& text = item->name();
   int kind = -1;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kind);
   return error == std::errc() && end == text.data() + text.size() ? kind : -1;
@@ -62,11 +62,11 @@ void FeedTheFoodBot::serve(int front, int kinds, nv::BotHands& hands) {
   if (nv::GameObject* buttons = nv::botview::find("clickerbtns"))
     for (int c = 0; c < buttons->childCount(); ++c) {
       nv::GameObject* button = buttons->child(c);
-      auto click = nv::botview::fields(button, ButtonClick::kType);
+      const ButtonClick* click = button->getComponent<ButtonClick>();
       // Hidden buttons are shrunk to nothing; one mid-press is at half its size.
-      if (!click.is_object() || button->localScale().x <= 0 || !nv::botview::screen(button)) continue;
+      if (!click || button->localScale().x <= 0 || !nv::botview::screen(button)) continue;
       targets.push_back(button);
-      if (click.value("id", -2) == front) right = button;
+      if (click->id == front) right = button;
     }
   if (targets.empty()) {
     hands.wait(frames(kLookSeconds));
@@ -85,19 +85,19 @@ void FeedTheFoodBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     return;
   }
   if (round_.lock().get() != controller) newRound(controller, stats);
-  auto game = nv::botview::fields(controller, TapFoodControl::kType);
-  if (!game.is_object()) {
+  const TapFoodControl* game = controller->getComponent<TapFoodControl>();
+  if (!game) {
     hands.wait(frames(kLookSeconds));
     return;
   }
-  int kinds = game.value("maxitemindex", TapFoodControl::kMinKinds);
+  int kinds = game->maxitemindex;
   int& reached = stats.levels[kGame];
   reached = std::max(reached, kinds);
 
   nv::GameObject* timeup = nv::botview::find("timeup");
   if (sawTimeup_ && !timeup) {
     // The panel went away: the video brought time, or the result panel took its place.
-    if (videoAsked_ && game.value("gamerunning", false)) {
+    if (videoAsked_ && game->gamerunning) {
       ++stats.videos;
       videoTaken_ = true;
     }
@@ -129,10 +129,8 @@ void FeedTheFoodBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     return;
   }
   // The countdown, a serve under way or the wrong-tap hold: nothing to tap yet.
-  int front = -1;
-  if (const auto& queue = game["holditems"]; queue.is_array() && queue.size() > 1) front = kindOf(queue[1]);
-  if (!game.value("gamerunning", false) || !game.value("actclick", false) ||
-      game.value("gameholdwithouttimer", false) || front < 0) {
+  int front = kindOf(game->frontItem());
+  if (!game->gamerunning || !game->actclick || game->gameholdwithouttimer || front < 0) {
     hands.wait(frames(kLookSeconds));
     return;
   }

@@ -42,14 +42,14 @@ void FoodPackerBot::newRound(nv::GameObject* controller, nv::BotStats& stats) {
 // Drags the item in view, once it has grown, to a box: its own kind's, or by mistake another.
 bool FoodPackerBot::pack(nv::GameObject* controller, nv::BotHands& hands) {
   nv::GameObject* offered = nullptr;
-  std::string kind;
+  item kind = item::burger;
   for (int c = 0; c < controller->childCount() && !offered; ++c) {
     nv::GameObject* food = controller->child(c);
-    auto state = nv::botview::fields(food, ObjectDragger::kType);
-    if (!state.is_object() || !nv::botview::visible(food) || nv::tween::count(food) > 0) continue;
+    const ObjectDragger* dragger = food->getComponent<ObjectDragger>();
+    if (!dragger || !nv::botview::visible(food) || nv::tween::count(food) > 0) continue;
     if (food->localScale().x <= 0) continue;
     offered = food;
-    kind = state.value("currentitem", "");
+    kind = dragger->currentitem;
   }
   if (!offered) return false;
 
@@ -57,9 +57,9 @@ bool FoodPackerBot::pack(nv::GameObject* controller, nv::BotHands& hands) {
   nv::GameObject* packs = nv::botview::find("packs");
   for (int c = 0; packs && c < packs->childCount(); ++c) {
     nv::GameObject* box = packs->child(c);
-    auto state = nv::botview::fields(box, CoverPack::kType);
-    if (!state.is_object() || !nv::botview::screen(box)) continue;
-    (state.value("packitem", "") == kind ? right : wrong).push_back(box);
+    const CoverPack* pack = box->getComponent<CoverPack>();
+    if (!pack || !nv::botview::screen(box)) continue;
+    (pack->packitem == kind ? right : wrong).push_back(box);
   }
   bool err = chance(1 - skill_) && !wrong.empty();
   const auto& from = err || right.empty() ? wrong : right;
@@ -79,7 +79,6 @@ void FoodPackerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     return;
   }
   if (round_.lock().get() != controller) newRound(controller, stats);
-  auto game = nv::botview::fields(controller, FoodPackController::kType);
 
   if (nv::GameObject* help = nv::botview::find("helpref")) {
     hands.tap(help);
@@ -87,7 +86,7 @@ void FoodPackerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     return;
   }
   nv::GameObject* timeup = nv::botview::find("timeup");
-  if (sawTimeup_ && !timeup && game.value("_gamestart", false)) {
+  if (sawTimeup_ && !timeup && FoodPackController::_gamestart) {
     // The panel went away with the clock running again: the video paid out.
     if (videoAsked_) ++stats.videos;
     sawTimeup_ = false;
@@ -110,7 +109,7 @@ void FoodPackerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     hands.wait(frames(tapped ? kThinkSeconds : kLookSeconds));
     return;
   }
-  if (game.value("_gamestart", false) && pack(controller, hands)) {
+  if (FoodPackController::_gamestart && pack(controller, hands)) {
     hands.wait(frames(kThinkSeconds));
     return;
   }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "games/matchingcards/GetCardClick.h"
+#include "games/matchingcards/MatchCardController.h"
+#include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -44,8 +46,11 @@ void MatchingCardsBot::newRound(nv::GameObject* controller, nv::BotStats& stats)
 
 std::vector<MatchingCardsBot::Card> MatchingCardsBot::look(int level) {
   std::vector<Card> cards;
-  nv::GameObject* root = nv::botview::find("mlevel/#" + std::to_string(level - 1));
-  if (!root) return cards;
+  // The level's cards: "mlevel/#<level - 1>" as a script names them.
+  nv::GameObject* levels = nv::botview::find("mlevel");
+  if (!levels || level < 1 || level > levels->childCount()) return cards;
+  nv::GameObject* root = levels->child(level - 1);
+  if (root->isDestroyed() || !root->activeInHierarchy()) return cards;
   for (int k = 0; k < root->childCount(); ++k) {
     nv::GameObject* object = root->child(k);
     if (!object->activeInHierarchy()) continue;
@@ -54,16 +59,16 @@ std::vector<MatchingCardsBot::Card> MatchingCardsBot::look(int level) {
     card.object = object;
     float angle = std::fmod(std::fabs(object->localRotation().y), 360.0f);
     card.faceUp = angle > kFaceShowsPast && angle < 360 - kFaceShowsPast;
-    auto state = nv::botview::fields(object, GetCardClick::kType);
-    card.open = state.is_object() && state.value("isopen", false);
-    card.openedAs = state.is_object() ? state.value("opencount", 0) : 0;
-    bool pending = state.is_object() && !state["partner"].is_null();
+    const GetCardClick* state = object->getComponent<GetCardClick>();
+    card.open = state && state->isopen;
+    card.openedAs = state ? state->opencount : 0;
+    bool pending = state && state->partner.get();
     nv::GameObject* tick = object->childCount() > kTickChild ? object->child(kTickChild) : nullptr;
     card.matched = pending || (tick && tick->activeSelf());
     // The face picture shows from the back, which faces the camera once the card is turned.
     if (card.faceUp && object->childCount() > kFaceChild) {
-      auto art = nv::botview::fields(object->child(kFaceChild), "SpriteRenderer");
-      if (art.is_object()) card.face = art.value("backSprite", "");
+      if (auto* art = object->child(kFaceChild)->getComponent<nv::SpriteRenderer>())
+        card.face = art->backSprite;
     }
     cards.push_back(card);
   }
@@ -138,8 +143,12 @@ void MatchingCardsBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     return;
   }
   if (round_.lock().get() != controller) newRound(controller, stats);
-  auto game = nv::botview::fields(controller, "MatchCardController");
-  int level = game.value("level", 1);
+  const MatchCardController* game = controller->getComponent<MatchCardController>();
+  if (!game) {
+    hands.wait(frames(kLookSeconds));
+    return;
+  }
+  int level = game->level;
   int& reached = stats.levels[kGame];
   reached = std::max(reached, level);
 
@@ -147,7 +156,7 @@ void MatchingCardsBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   nv::GameObject* fail = nv::botview::find("fail");
   if (sawFail_ && !fail) {
     // The panel went away: the video brought moves (or a late match won the level).
-    if (videoAsked_ && game.value("stepsremain", 0) > 0) ++stats.videos;
+    if (videoAsked_ && game->stepsremain > 0) ++stats.videos;
     sawFail_ = videoAsked_ = false;
     videoTries_ = 0;
   }
@@ -172,7 +181,7 @@ void MatchingCardsBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   }
   std::vector<Card> cards = look(level);
   // The preview, or a level being marked complete: nothing to tap yet.
-  if (!game.value("isrunning", false)) {
+  if (!MatchCardController::isrunning) {
     hands.wait(frames(kLookSeconds));
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "games/sandwichtower/SandwitchProp.h"
 #include "games/sandwichtower/TowerController.h"
+#include "platform/automation/Dump.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -41,9 +42,9 @@ void SandwichTowerBot::drawAim(int piece) {
   aimError_ = std::normal_distribution<float>(0, spread)(random_);
 }
 
-void SandwichTowerBot::checkPieces(const nlohmann::json& game, int alive) {
+void SandwichTowerBot::checkPieces(const TowerController& game, int alive) {
   if (reported_) return;
-  int made = game.value("id", 0);
+  int made = game.id;
   double elapsed = nv::Engine::get().time() - roundStart_;
   // One at the start and one per spawn delay since; one more for the frame the clock rounds over.
   long long canMake = 2 + static_cast<long long>(elapsed / kSpawnSeconds);
@@ -64,32 +65,40 @@ void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     return;
   }
   if (round_.lock().get() != controller) newRound(controller, stats);
-  auto game = nv::botview::fields(controller, TowerController::kType);
-  if (!game.is_object()) {
+  const TowerController* game = controller->getComponent<TowerController>();
+  if (!game) {
     hands.wait(kLookFrames);
     return;
   }
   int& tallest = stats.levels[kGame];
-  tallest = std::max(tallest, game.value("score", 0) / TowerController::kPointsPerLanding);
+  tallest = std::max(tallest, game->score / TowerController::kPointsPerLanding);
 
   // What a child sees: the piece whose turn it is, and the top of the tower.
-  int turn = game.value("controlpizzaid", 0);
+  int turn = TowerController::controlpizzaid;
   nv::GameObject* sliding = nullptr;
-  nlohmann::json slide;
+  const SandwitchProp* slide = nullptr;
   nv::GameObject* top = nv::botview::find("Tray");
   int alive = 0;
-  nv::Engine::get().forEachObject([&](nv::GameObject* o) {
-    if (o->isDestroyed() || o->name() != kPiece) return;
+  nv::Engine& engine = nv::Engine::get();
+  if (piecesAt_ != engine.structureVersion()) {
+    pieces_.clear();
+    for (nv::GameObject* o : engine.objectsNamed(kPiece))
+      pieces_.push_back({o, o->getComponent<SandwitchProp>()});
+    piecesAt_ = engine.structureVersion();
+  }
+  for (const Piece& piece : pieces_) {
+    nv::GameObject* o = piece.object;
+    if (o->isDestroyed()) continue;
     ++alive;
-    auto prop = nv::botview::fields(o, SandwitchProp::kType);
-    if (!prop.is_object()) return;
-    if (prop.value("isgrounded", false) && (!top || o->position().y > top->position().y)) top = o;
-    if (prop.value("id", -1) == turn && prop.value("startmove", false)) {
+    const SandwitchProp* prop = piece.prop;
+    if (!prop) continue;
+    if (prop->isgrounded && (!top || o->position().y > top->position().y)) top = o;
+    if (prop->id == turn && prop->startmove) {
       sliding = o;
       slide = prop;
     }
-  });
-  checkPieces(game, alive);
+  }
+  checkPieces(*game, alive);
 
   if (nv::botview::find("complete")) {
     if (!sawComplete_) ++stats.results["complete"];
@@ -97,12 +106,13 @@ void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     if (!hands.tapWhenSettled(nv::botview::find("PlayAgainCLick"))) hands.wait(kLookFrames);
     return;
   }
-  if (game.value("failed", false) || !sliding || !top || tappedFor_ == turn) {
+  if (TowerController::failed || !sliding || !top || tappedFor_ == turn) {
     hands.wait(kLookFrames);
     return;
   }
 
-  float speed = slide.value("speed", 0.0f);
+  // The speed as a script's dump shows it, so a seed plays as it always has.
+  float speed = static_cast<float>(nv::roundedAsDumped(slide->speed));
   if (aimedAt_ != turn) drawAim(turn);
   float aim = std::clamp(top->position().x + aimError_, -kReach, kReach);
   // The tap reaches the game on the next frame, after the piece has slid once more.

@@ -2,12 +2,15 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "platform/automation/Bot.h"
 
 namespace nv {
 class GameObject;
 }
+class TowerController;
+class SandwitchProp;
 
 // Plays Sandwich Tower as a child does, through taps only: it watches the piece whose turn it is
 // and taps when that piece is over the top of the tower, off by a timing error that shrinks with
@@ -32,8 +35,16 @@ class SandwichTowerBot final : public nv::Bot {
   int tappedFor_ = -1;                   // the last piece tapped for: one tap a piece
   bool sawComplete_ = false;
   bool reported_ = false;  // one log line a round is enough to end the run
+  // The pieces in hierarchy order with their props, gathered again when the hierarchy changes
+  // (a piece spawns every few seconds; the bot looks every frame).
+  struct Piece {
+    nv::GameObject* object;
+    const SandwitchProp* prop;
+  };
+  std::vector<Piece> pieces_;
+  long long piecesAt_ = -1;
 
   void newRound(nv::GameObject* controller, nv::BotStats& stats);
   void drawAim(int piece);
-  void checkPieces(const nlohmann::json& game, int alive);
+  void checkPieces(const TowerController& game, int alive);
 };

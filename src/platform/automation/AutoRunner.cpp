@@ -27,10 +27,16 @@ void printLine(const nlohmann::ordered_json& value) {
 }
 
 long long liveObjects() {
-  long long n = 0;
-  Engine::get().forEachObject([&](GameObject* o) {
+  // Counted again only when the hierarchy changed: most frames create and destroy nothing.
+  static long long countedAt = -1;
+  static long long n = 0;
+  Engine& engine = Engine::get();
+  if (countedAt == engine.structureVersion()) return n;
+  n = 0;
+  engine.forEachObject([&](GameObject* o) {
     if (!o->isDestroyed()) ++n;
   });
+  countedAt = engine.structureVersion();
   return n;
 }
 

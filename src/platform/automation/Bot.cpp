@@ -67,6 +67,8 @@ void BotHands::beforeFrame() {
 namespace botview {
 
 GameObject* find(const std::string& path) {
+  // A bare name needs no path walk and no error message.
+  if (path.find('/') == std::string::npos) return path.empty() ? nullptr : Engine::get().findActive(path);
   std::string error;
   return resolveObjectPath(path, error);
 }

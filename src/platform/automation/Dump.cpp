@@ -55,6 +55,8 @@ bool isVisible(const GameObject& object) {
   return !hasPicture;
 }
 
+double roundedAsDumped(double value) { return rounded(value); }
+
 void roundNumbers(nlohmann::json& value) {
   if (value.is_number_float()) {
     double d = value.get<double>();

@@ -26,5 +26,7 @@ bool isVisible(const GameObject& object);
 
 // Rounds every floating-point number in `value` to 4 decimals (and -0 to 0), in place.
 void roundNumbers(nlohmann::json& value);
+// One number as `dump` prints it: a bot that reads a field directly sees what a script would.
+double roundedAsDumped(double value);
 
 }  // namespace nv

@@ -32,11 +32,9 @@ bool parseIndex(const std::string& segment, int& index) {
 
 // True when some object of that name exists but none is active, so the error can say which.
 bool existsInactive(const std::string& name) {
-  bool found = false;
-  Engine::get().forEachObject([&](GameObject* o) {
-    if (!o->isDestroyed() && o->name() == name) found = true;
-  });
-  return found;
+  for (GameObject* o : Engine::get().objectsNamed(name))
+    if (!o->isDestroyed()) return true;
+  return false;
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ bool bySerial(const Component* c, long long serial) { return c->creationSerial()
 void Engine::relist(std::vector<Component*>& list, Component* c, bool on) {
   auto it = std::lower_bound(list.begin(), list.end(), c->createdSerial_, bySerial);
   bool there = it != list.end() && *it == c;
+  if (on && !there && &list == &updaters_) ++updatersJoined_;
   if (on && !there) list.insert(it, c);
   else if (!on && there) list.erase(it);
 }
@@ -81,6 +82,7 @@ void Scenes::keepAcrossLoads(GameObject* root) { Engine::get().keepAcrossLoads(r
 void Engine::resetWorld() {
   for (auto& r : roots_) tearDown(r.object.get());
   roots_.clear();
+  objectsChanged();
   components_.clear();
   updaters_.clear();
   routineOwners_.clear();
@@ -153,9 +155,15 @@ void Engine::runStartsAndUpdates() {
   // Components added during this pass wait for the next frame.
   const long long newest = serial_;
   auto old = [newest](Component* c) { return c->createdSerial_ <= newest; };
-  forEachListed(updaters_, [&](Component* c) {
-    if (old(c) && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) c->runStart();
-  });
+  // A component can only become ready to start by joining the list or by a change of activity;
+  // with neither since the last pass, that pass has started everything it could.
+  if (updatersJoined_ != joinedAtStartPass_ || GameObject::activityVersion_ != activityAtStartPass_) {
+    joinedAtStartPass_ = updatersJoined_;
+    activityAtStartPass_ = GameObject::activityVersion_;
+    forEachListed(updaters_, [&](Component* c) {
+      if (old(c) && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) c->runStart();
+    });
+  }
   forEachListed(updaters_, [&](Component* c) {
     if (old(c) && c->started_ && c->isActiveAndEnabled()) c->runUpdate();
   });
@@ -233,6 +241,8 @@ GameObject* Engine::createObject(const std::string& name, GameObject* parent) {
 }
 
 void Engine::adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
+  objectsChanged();
+  GameObject::activityChanged();
   object->parent_ = parent;
   if (parent) {
     parent->children_.push_back(std::move(object));
@@ -242,6 +252,8 @@ void Engine::adopt(std::shared_ptr<GameObject> object, GameObject* parent) {
 }
 
 std::shared_ptr<GameObject> Engine::detach(GameObject* object) {
+  objectsChanged();
+  GameObject::activityChanged();
   std::shared_ptr<GameObject> self;
   if (object->parent_) {
     auto& kids = object->parent_->children_;
@@ -266,9 +278,11 @@ void Engine::keepAcrossLoads(GameObject* object) {
   GameObject* root = object->root();
   for (auto& r : roots_)
     if (r.object.get() == root) r.survivor = true;
+  objectsChanged();  // survivors come after the scene's roots
 }
 
 void Engine::registerComponent(const std::shared_ptr<Component>& c) {
+  objectsChanged();
   c->createdSerial_ = ++serial_;
   components_.push_back(c);
   c->syncUpdater();
@@ -292,37 +306,63 @@ void Engine::forEachObject(const std::function<void(GameObject*)>& visit) const 
   for (GameObject* r : roots()) walk(r);
 }
 
-GameObject* Engine::findActive(const std::string& name) const {
-  GameObject* found = nullptr;
-  std::function<bool(GameObject*)> walk = [&](GameObject* o) {
-    if (o->isDestroyed()) return false;
-    if (o->name() == name && o->activeInHierarchy()) {
-      found = o;
-      return true;
+void Engine::indexNames() const {
+  if (indexedVersion_ == structureVersion_) return;
+  for (auto& [name, list] : byName_) list.clear();
+  std::vector<GameObject*> stack;
+  size_t objects = 0;
+  for (GameObject* r : roots()) {
+    stack.push_back(r);
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      byName_[o->name()].push_back(o);
+      ++objects;
+      for (int i = o->childCount() - 1; i >= 0; --i) stack.push_back(o->child(i));
     }
-    for (int i = 0; i < o->childCount(); ++i)
-      if (walk(o->child(i))) return true;
-    return false;
-  };
-  for (GameObject* r : roots())
-    if (walk(r)) break;
-  return found;
+  }
+  // Names no object carries any more go once they outnumber the living.
+  if (byName_.size() > 2 * objects + 64)
+    for (auto it = byName_.begin(); it != byName_.end();)
+      it = it->second.empty() ? byName_.erase(it) : std::next(it);
+  indexedVersion_ = structureVersion_;
+}
+
+const std::vector<GameObject*>& Engine::objectsNamed(const std::string& name) const {
+  static const std::vector<GameObject*> none;
+  indexNames();
+  auto it = byName_.find(name);
+  return it == byName_.end() ? none : it->second;
+}
+
+GameObject* Engine::findActive(const std::string& name) const {
+  // The first in hierarchy order that is active with no destroyed object above it.
+  for (GameObject* o : objectsNamed(name)) {
+    bool found = true;
+    for (const GameObject* up = o; up && found; up = up->parent())
+      found = up->activeSelf() && !up->isDestroyed();
+    if (found) return o;
+  }
+  return nullptr;
 }
 
 void Engine::markDestroyed(GameObject* object) {
   if (!object || object->destroyed_ || object->pendingDestroy_) return;
   object->pendingDestroy_ = true;
+  objectsChanged();
   destroyQueue_.push_back(object);
   if (deferDepth_ == 0) flushDestroyed();
 }
 
 void Engine::markComponentDestroyed(Component* component) {
   if (!component || component->destroyed_) return;
+  objectsChanged();
   componentDestroyQueue_.push_back(component->weak_from_this());
   if (deferDepth_ == 0) flushDestroyed();
 }
 
 void Engine::tearDown(GameObject* object) {
+  objectsChanged();
   std::vector<GameObject*> all;
   object->collectSubtree(all);
   for (GameObject* o : all)
@@ -330,6 +370,7 @@ void Engine::tearDown(GameObject* object) {
   for (GameObject* o : all) {
     for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_)) c->runDestroy();
     o->destroyed_ = true;
+    GameObject::activityChanged();
   }
 }
 
@@ -344,6 +385,7 @@ void Engine::flushDestroyed() {
     if (GameObject* o = c->owner_) {
       auto& v = o->components_;
       v.erase(std::remove(v.begin(), v.end(), c), v.end());
+      objectsChanged();
     }
   }
   // Destroying can queue more (onDestroy handlers); repeat until quiet.

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -65,6 +66,9 @@ class Engine {
   std::vector<GameObject*> roots() const;
   void forEachObject(const std::function<void(GameObject*)>& visit) const;  // hierarchy order
   GameObject* findActive(const std::string& name) const;
+  // Every object of that name, destroyed ones too, in hierarchy order (what forEachObject visits).
+  // The list holds until the hierarchy next changes: copy it before changing anything.
+  const std::vector<GameObject*>& objectsNamed(const std::string& name) const;
   template <class T>
   std::vector<T*> findAll() const {
     std::vector<T*> out;
@@ -93,6 +97,12 @@ class Engine {
   std::shared_ptr<GameObject> detach(GameObject* object);
   void registerComponent(const std::shared_ptr<Component>& c);
   void markDestroyed(GameObject* object);
+  // An object was added, removed, renamed, moved in the hierarchy or marked destroyed, or a
+  // component added or removed: what was gathered from the hierarchy (the index of names, a list
+  // of colliders) is stale.
+  void objectsChanged() { ++structureVersion_; }
+  // Changes whenever objectsChanged() is called: what was gathered at one version still holds.
+  long long structureVersion() const { return structureVersion_; }
   void markComponentDestroyed(Component* component);
   bool building() const { return building_; }
   // Used by Component: the lists of components that may update and that hold routines.
@@ -133,12 +143,22 @@ class Engine {
   std::vector<GameObject*> awakeQueue_;
 
   std::vector<Root> roots_;
+  // Objects by name, rebuilt in one walk when the hierarchy changed since: bots and scripts look
+  // objects up by name every frame while the hierarchy changes only now and then.
+  long long structureVersion_ = 0;
+  mutable long long indexedVersion_ = -1;
+  mutable std::unordered_map<std::string, std::vector<GameObject*>> byName_;
   std::vector<std::weak_ptr<Component>> components_;
   // Components that are awake, enabled and not destroyed, and components with routines, both in
   // creation order, kept as their state changes so a frame walks only what may run. A component
   // leaves these before it is freed.
   std::vector<Component*> updaters_;
   std::vector<Component*> routineOwners_;
+  // Components that joined updaters_ so far, and what that count and the objects' activity
+  // stood at when the start pass last ran (see runStartsAndUpdates).
+  long long updatersJoined_ = 0;
+  long long joinedAtStartPass_ = -1;
+  long long activityAtStartPass_ = -1;
   std::vector<PendingCall> calls_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
@@ -158,10 +178,11 @@ class Engine {
   void flushDestroyed();
   void tearDown(GameObject* object);
   void pruneComponents();
-  static void relist(std::vector<Component*>& list, Component* c, bool on);
+  void relist(std::vector<Component*>& list, Component* c, bool on);
   template <class Visit>
   void forEachListed(std::vector<Component*>& list, Visit visit);
   void build(const std::string& name);
+  void indexNames() const;
 };
 
 }  // namespace nv

@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "platform/components/Canvas.h"
@@ -12,6 +13,12 @@ GameObject* GameObject::create(const std::string& name, GameObject* parent) {
   return Engine::get().createObject(name, parent);
 }
 
+void GameObject::setName(const std::string& name) {
+  if (name == name_) return;
+  name_ = name;
+  Engine::get().objectsChanged();
+}
+
 GameObject* GameObject::instantiate(const GameObject* original, GameObject* parent, bool keepWorldPlacement) {
   if (!original) return nullptr;
   Engine& engine = Engine::get();
@@ -19,6 +26,7 @@ GameObject* GameObject::instantiate(const GameObject* original, GameObject* pare
   GameObject* copy = engine.createObject(original->name_, nullptr);
   bool wantActive = original->active_;
   copy->active_ = false;
+  activityChanged();
   ObjectMap map;
   std::vector<std::pair<const GameObject*, GameObject*>> order;
   copyTree(original, copy, map, order);
@@ -66,21 +74,30 @@ GameObject* GameObject::find(const std::string& name) { return Engine::get().fin
 
 GameObject::~GameObject() = default;
 
+long long GameObject::activityVersion_ = 0;
+
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return !destroyed_;
+  if (activeKnownAt_ == activityVersion_) return activeInHierarchy_;
+  bool active = !destroyed_;
+  for (const GameObject* o = this; o && active; o = o->parent_) active = o->active_;
+  activeInHierarchy_ = active;
+  activeKnownAt_ = activityVersion_;
+  return active;
 }
 
 void GameObject::setActive(bool active) {
   if (active_ == active) return;
   bool was = activeInHierarchy();
   active_ = active;
+  activityChanged();
   bool now = activeInHierarchy();
   if (was != now) propagateActivation(now);
 }
 
-void GameObject::setActiveQuietly(bool active) { active_ = active; }
+void GameObject::setActiveQuietly(bool active) {
+  active_ = active;
+  activityChanged();
+}
 
 void GameObject::propagateActivation(bool becameActive) {
   if (Engine::get().building() || destroyed_) return;
@@ -125,19 +142,29 @@ void GameObject::destroyComponent(Component* component) {
 
 // Transform -----------------------------------------------------------------
 
+Quat GameObject::localQuat() const {
+  // Compared bit for bit: -0 and +0 degrees make quaternions that differ in the sign of a zero.
+  if (!localQuatKnown_ || std::memcmp(&localQuatFor_, &localRotation_, sizeof(Vec3)) != 0) {
+    localQuat_ = Quat::fromEuler(localRotation_);
+    localQuatFor_ = localRotation_;
+    localQuatKnown_ = true;
+  }
+  return localQuat_;
+}
+
 Quat GameObject::worldQuat() const {
-  Quat q = Quat::fromEuler(localRotation_);
+  Quat q = localQuat();
   return parent_ ? parent_->worldQuat() * q : q;
 }
 
 Vec3 GameObject::transformPoint(Vec3 p) const {
-  Vec3 inParent = localPosition_ + Quat::fromEuler(localRotation_).rotate(Vec3::scaled(localScale_, p));
+  Vec3 inParent = localPosition_ + localQuat().rotate(Vec3::scaled(localScale_, p));
   return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
 Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
   Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
-  Vec3 v = Quat::fromEuler(localRotation_).inverse().rotate(inParent - localPosition_);
+  Vec3 v = localQuat().inverse().rotate(inParent - localPosition_);
   auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
 }
@@ -154,7 +181,15 @@ Vec3 GameObject::lossyScale() const {
   return parent_ ? Vec3::scaled(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-Vec3 GameObject::rotation() const { return worldQuat().toEuler(); }
+Vec3 GameObject::rotation() const {
+  if (parent_) return worldQuat().toEuler();
+  if (!rootEulerKnown_ || std::memcmp(&rootEulerFor_, &localRotation_, sizeof(Vec3)) != 0) {
+    rootEuler_ = localQuat().toEuler();
+    rootEulerFor_ = localRotation_;
+    rootEulerKnown_ = true;
+  }
+  return rootEuler_;
+}
 
 void GameObject::setRotation(Vec3 worldDegrees) {
   Quat target = Quat::fromEuler(worldDegrees);

@@ -28,7 +28,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   ~GameObject();
 
   const std::string& name() const { return name_; }
-  void setName(const std::string& name) { name_ = name; }
+  void setName(const std::string& name);
 
   void setActive(bool active);
   bool activeSelf() const { return active_; }
@@ -99,7 +99,24 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 localPosition_{};
   Vec3 localScale_{1, 1, 1};
   Vec3 localRotation_{};
+  // The quaternion of localRotation_, kept with the exact angles it was made from: transforms
+  // are read far more often than rotations change.
+  mutable Quat localQuat_{};
+  mutable Vec3 localQuatFor_{};
+  mutable bool localQuatKnown_ = false;
+  Quat localQuat() const;
+  // For a root, its world rotation in degrees as rotation() gives it, kept the same way.
+  mutable Vec3 rootEuler_{};
+  mutable Vec3 rootEulerFor_{};
+  mutable bool rootEulerKnown_ = false;
   Vec2 rectSize_{100, 100};
+  // activeInHierarchy() is asked many times a frame (updates, drawing, input) while activity
+  // changes now and then: the answer is kept until any object's activity, parent or teardown
+  // changes.
+  static long long activityVersion_;
+  mutable long long activeKnownAt_ = -1;
+  mutable bool activeInHierarchy_ = false;
+  static void activityChanged() { ++activityVersion_; }
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;

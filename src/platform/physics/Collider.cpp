@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -60,23 +61,45 @@ float BoxCollider::entryDistance(const Ray& ray) const {
 
 void BoxCollider::describe(Inspector& out) const { out.field("enabled", enabled()); }
 
+namespace {
+
+struct ListedBox {
+  GameObject* object;
+  BoxCollider* box;
+};
+
+// Every box collider of a world object, in hierarchy order, gathered again only when the hierarchy
+// or its components changed: a held pointer casts a ray every frame.
+const std::vector<ListedBox>& worldBoxes() {
+  static std::vector<ListedBox> boxes;
+  static long long gatheredAt = -1;
+  Engine& engine = Engine::get();
+  if (gatheredAt == engine.structureVersion()) return boxes;
+  boxes.clear();
+  engine.forEachObject([&](GameObject* object) {
+    for (auto& component : object->components())
+      if (auto* box = dynamic_cast<BoxCollider*>(component.get()); box && !object->isUi())
+        boxes.push_back({object, box});
+  });
+  gatheredAt = engine.structureVersion();
+  return boxes;
+}
+
+}  // namespace
+
 bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
   hit = RaycastHit{};
   bool found = false;
-  Engine::get().forEachObject([&](GameObject* object) {
-    if (object->isDestroyed()) return;
-    for (auto& component : object->components()) {
-      auto* box = dynamic_cast<BoxCollider*>(component.get());
-      if (!box || !box->isActiveAndEnabled() || object->isUi()) continue;
-      float distance = box->entryDistance(ray);
-      // Only a farther box is passed over: on a tie the later object in hierarchy order wins.
-      if (distance < 0 || distance > maxDistance || (found && distance > hit.distance)) continue;
-      found = true;
-      hit.object = object;
-      hit.collider = box;
-      hit.distance = distance;
-    }
-  });
+  for (const ListedBox& listed : worldBoxes()) {
+    if (listed.object->isDestroyed() || !listed.box->isActiveAndEnabled()) continue;
+    float distance = listed.box->entryDistance(ray);
+    // Only a farther box is passed over: on a tie the later object in hierarchy order wins.
+    if (distance < 0 || distance > maxDistance || (found && distance > hit.distance)) continue;
+    found = true;
+    hit.object = listed.object;
+    hit.collider = listed.box;
+    hit.distance = distance;
+  }
   if (found) {
     float length = ray.direction.length();
     hit.point = ray.origin + ray.direction * (hit.distance / length);

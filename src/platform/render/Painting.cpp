@@ -135,6 +135,17 @@ void ShapeCanvas::paint(const Distance& d, float softness, const std::function<C
       bool solid = centre < -margin;
       for (int y = by; y < ey; ++y) {
         Color c = colorAt(y + 0.5f);
+        if (solid && c.a == 1) {
+          // An opaque colour over a solid block replaces what was there: the blend gives exactly it.
+          for (int x = bx; x < ex; ++x) {
+            float* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = 1;
+          }
+          continue;
+        }
         for (int x = bx; x < ex; ++x) {
           float cover = solid ? 1.0f : std::clamp(0.5f - d(x + 0.5f, y + 0.5f) / softness, 0.0f, 1.0f);
           if (cover <= 0) continue;

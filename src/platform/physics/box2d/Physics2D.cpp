@@ -55,6 +55,9 @@ struct Shape {
   Collider2D* collider;
   b2Fixture* fixture = nullptr;
   ShapeSource source;
+  // The collider's kind, looked up once: its shape is compared with the fixture's every frame.
+  const BoxCollider2D* box = nullptr;
+  const CircleCollider2D* circle = nullptr;
 };
 
 // One object's body: its rigid body (if any), its colliders and the Box2D body made of them.
@@ -68,14 +71,15 @@ struct BodyRecord {
   float appliedMass = -1;
 };
 
-ShapeSource sourceOf(const Collider2D& collider) {
+ShapeSource sourceOf(const Shape& shape) {
+  const Collider2D& collider = *shape.collider;
   ShapeSource s;
   s.offset = collider.offset;
   s.friction = collider.friction;
   s.bounciness = collider.bounciness;
   s.scale = collider.gameObject()->lossyScale();
-  if (auto* box = dynamic_cast<const BoxCollider2D*>(&collider)) s.size = box->size;
-  if (auto* circle = dynamic_cast<const CircleCollider2D*>(&collider)) s.radius = circle->radius;
+  if (shape.box) s.size = shape.box->size;
+  if (shape.circle) s.radius = shape.circle->radius;
   return s;
 }
 
@@ -116,7 +120,11 @@ class World2D final : public b2ContactListener {
 
   void addCollider(Collider2D& collider) {
     BodyRecord& record = recordFor(*collider.gameObject());
-    record.shapes.push_back({&collider, nullptr, {}});
+    record.shapes.push_back({&collider,
+                             nullptr,
+                             {},
+                             dynamic_cast<const BoxCollider2D*>(&collider),
+                             dynamic_cast<const CircleCollider2D*>(&collider)});
     build(record, record.shapes.back());
     applyMass(record);
   }
@@ -250,14 +258,14 @@ class World2D final : public b2ContactListener {
       record.body->DestroyFixture(shape.fixture);
       shape.fixture = nullptr;
     }
-    shape.source = sourceOf(*shape.collider);
+    shape.source = sourceOf(shape);
     const ShapeSource& s = shape.source;
     b2Vec2 center(s.offset.x * s.scale.x, s.offset.y * s.scale.y);
     float scaleX = std::fabs(s.scale.x), scaleY = std::fabs(s.scale.y);
     b2PolygonShape box;
     b2CircleShape circle;
     b2FixtureDef def;
-    if (dynamic_cast<const BoxCollider2D*>(shape.collider)) {
+    if (shape.box) {
       float halfWidth = std::fabs(s.size.x) * scaleX / 2, halfHeight = std::fabs(s.size.y) * scaleY / 2;
       if (!(halfWidth >= kMinExtent && halfHeight >= kMinExtent)) return;
       box.SetAsBox(halfWidth, halfHeight, center, 0);
@@ -280,7 +288,7 @@ class World2D final : public b2ContactListener {
   void takeFromObject(BodyRecord& record) {
     bool rebuilt = false;
     for (Shape& shape : record.shapes)
-      if (!(sourceOf(*shape.collider) == shape.source)) {
+      if (!(sourceOf(shape) == shape.source)) {
         build(record, shape);
         rebuilt = true;
       }

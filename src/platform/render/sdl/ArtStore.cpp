@@ -247,18 +247,21 @@ void ArtStore::save(const std::string& key, const SpriteArt& art) {
     Log::once("art-store-write", "pictures are not kept between launches: cannot write in " + state().dir);
 }
 
-std::string ArtStore::currentStamp(const std::string& emojiFontPath) {
+std::string ArtStore::currentStamp(const std::string& emojiFontPath,
+                                   const std::vector<std::string>& textFontPaths) {
   // Without knowing which program this is, a kept picture could be another build's.
   std::string program = programIdentity();
   if (program.empty()) program = fileIdentity("/proc/self/exe");
   if (program == "none") return "";
+  std::string texts;
+  for (const std::string& path : textFontPaths) texts += "text " + path + " " + fileIdentity(path) + "\n";
   const SDL_version* ttf = TTF_Linked_Version();
   SDL_version sdl;
   SDL_GetVersion(&sdl);
   return "program " + program + "\nemoji " + emojiFontPath + " " + fileIdentity(emojiFontPath) + "\nsdl " +
          std::to_string(sdl.major) + "." + std::to_string(sdl.minor) + "." + std::to_string(sdl.patch) +
          " ttf " + std::to_string(ttf->major) + "." + std::to_string(ttf->minor) + "." +
-         std::to_string(ttf->patch) + "\n";
+         std::to_string(ttf->patch) + "\n" + texts;
 }
 
 }  // namespace nv::sdl

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace nv::sdl {
 
@@ -23,8 +24,10 @@ class ArtStore {
   // Writes the file of `key` (through a temporary file, so a crash leaves no half picture).
   static void save(const std::string& key, const SpriteArt& art);
 
-  // What made this program's pictures: its executable and the emoji font, by size and time.
-  static std::string currentStamp(const std::string& emojiFontPath);
+  // What made this program's pictures: its executable, the emoji font and the text fonts (kept
+  // texts), by size and time.
+  static std::string currentStamp(const std::string& emojiFontPath,
+                                  const std::vector<std::string>& textFontPaths = {});
 };
 
 }  // namespace nv::sdl

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/render/DrawList.h"
 #include "platform/render/sdl/Sprites.h"
@@ -129,6 +130,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(r
 SdlRenderer::~SdlRenderer() { dropTextures(); }
 
 void SdlRenderer::dropTextures() {
+  for (auto& [key, scaled] : preScaled_)
+    if (scaled.texture) SDL_DestroyTexture(scaled.texture);
+  preScaled_.clear();
+  preScaledPixels_ = 0;
   for (auto& [name, s] : sprites_)
     for (SDL_Texture* t : s.levels)
       if (t) SDL_DestroyTexture(t);
@@ -217,6 +222,7 @@ PixelBox SdlRenderer::covered(const DrawItem& item) {
 }
 
 void SdlRenderer::drawItems(const DrawList& list, const PixelBox* region) {
+  ++draws_;
   viewport_ = list.viewport;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   if (!region) {
@@ -259,6 +265,7 @@ void SdlRenderer::drawItems(const DrawList& list, const PixelBox* region) {
     drawItem(list.items[i]);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (preScale_) forgetUnusedPreScaled();
 }
 
 void SdlRenderer::setClip(const DrawItem& item, const PixelBox* region) {
@@ -288,7 +295,7 @@ void SdlRenderer::drawItem(const DrawItem& item) {
       drawRadial(item, t, {0, 0, item.rect.w, item.rect.h});
       return;
     }
-    drawSprite(item, t, 1, 1, {{0, 0, 1, 1, 0, 0, item.rect.w, item.rect.h}});
+    drawSprite(item, t, nullptr, 1, 1, {{0, 0, 1, 1, 0, 0, item.rect.w, item.rect.h}});
     return;
   }
 
@@ -340,11 +347,11 @@ void SdlRenderer::drawItem(const DrawItem& item) {
         if (p.dw > 0 && p.dh > 0 && p.sw > 0 && p.sh > 0) patches.push_back(p);
       }
   }
-  drawSprite(item, t, tw, th, std::move(patches));
+  drawSprite(item, t, picture, tw, th, std::move(patches));
 }
 
-void SdlRenderer::drawSprite(const DrawItem& item, SDL_Texture* texture, int texWidth, int texHeight,
-                             std::vector<Patch> patches) {
+void SdlRenderer::drawSprite(const DrawItem& item, SDL_Texture* texture, SDL_Surface* picture, int texWidth,
+                             int texHeight, std::vector<Patch> patches) {
   float W = item.rect.w, H = item.rect.h;
   // Fill: horizontal from the left, vertical from the bottom, in the picture's own orientation.
   float fill = std::clamp(item.fill, 0.0f, 1.0f);
@@ -380,12 +387,79 @@ void SdlRenderer::drawSprite(const DrawItem& item, SDL_Texture* texture, int tex
       if (dst.w <= 0 || dst.h <= 0) continue;
     }
     if (item.angle == 0 && flip == 0) {
-      SDL_RenderCopyF(renderer_, texture, &src, &dst);
+      // The whole pixels SDL's software renderer would cover (it cuts the fractions off).
+      SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                  static_cast<int>(dst.h)};
+      bool stretched = at.w != src.w || at.h != src.h;
+      SDL_Texture* copy = preScale_ && picture && stretched && at.w > 0 && at.h > 0
+                              ? preScaled(texture, picture, src, at.w, at.h)
+                              : nullptr;
+      if (copy) {
+        tint(copy, item.color);
+        SDL_RenderCopy(renderer_, copy, nullptr, &at);
+      } else {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+      }
     } else {
       SDL_FPoint centre{W / 2 - p.dx, H / 2 - p.dy};
       SDL_RenderCopyExF(renderer_, texture, &src, &dst, item.angle, &centre,
                         static_cast<SDL_RendererFlip>(flip));
     }
+  }
+}
+
+bool SdlRenderer::ScaledKey::operator<(const ScaledKey& o) const {
+  auto tie = [](const ScaledKey& k) { return std::tie(k.texture, k.x, k.y, k.w, k.h, k.width, k.height); };
+  return tie(*this) < tie(o);
+}
+
+void SdlRenderer::preScaleStretched(bool on) {
+  preScale_ = on;
+  if (!on) dropTextures();
+}
+
+SDL_Texture* SdlRenderer::preScaled(SDL_Texture* texture, SDL_Surface* picture, const SDL_Rect& source,
+                                    int width, int height) {
+  ScaledKey key{texture, source.x, source.y, source.w, source.h, width, height};
+  auto it = preScaled_.find(key);
+  if (it == preScaled_.end()) {
+    // As SDL stretches a picture before blending it: linearly, with no blending or tint, into a
+    // picture of the size on screen; the tint and blending come with the copy.
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, picture->format->format);
+    SDL_Texture* made = nullptr;
+    if (scaled && SDL_SoftStretchLinear(picture, &source, scaled, nullptr) == 0) {
+      made = SDL_CreateTextureFromSurface(renderer_, scaled);
+      if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    }
+    if (scaled) SDL_FreeSurface(scaled);
+    ++preScaledMade_;
+    preScaledPixels_ += static_cast<size_t>(width) * static_cast<size_t>(height);
+    it = preScaled_.emplace(key, Scaled{made, draws_ - 1, 0}).first;
+  }
+  if (it->second.lastDraw != draws_) ++it->second.draws;
+  it->second.lastDraw = draws_;
+  return it->second.texture;
+}
+
+// Copies not used for a while go, those of one draw only (a card turning makes a new one every
+// frame) at once, and the oldest go first once the copies hold more pixels than a few screens.
+void SdlRenderer::forgetUnusedPreScaled() {
+  constexpr long long kKeepDraws = 120;
+  constexpr long long kKeepOnceUsed = 2;
+  constexpr size_t kMaxPixels = 16u << 20;
+  auto forget = [this](std::map<ScaledKey, Scaled>::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    preScaledPixels_ -= static_cast<size_t>(it->first.width) * static_cast<size_t>(it->first.height);
+    return preScaled_.erase(it);
+  };
+  for (auto it = preScaled_.begin(); it != preScaled_.end();)
+    it = draws_ - it->second.lastDraw > (it->second.draws > 1 ? kKeepDraws : kKeepOnceUsed) ? forget(it)
+                                                                                            : std::next(it);
+  while (preScaledPixels_ > kMaxPixels && !preScaled_.empty()) {
+    auto oldest = preScaled_.begin();
+    for (auto it = preScaled_.begin(); it != preScaled_.end(); ++it)
+      if (it->second.lastDraw < oldest->second.lastDraw) oldest = it;
+    forget(oldest);
   }
 }
 

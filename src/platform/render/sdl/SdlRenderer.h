@@ -9,6 +9,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace nv {
 class DrawList;
@@ -43,6 +45,14 @@ class SdlRenderer {
   // Forgets every texture (after the device lost them).
   void dropTextures();
 
+  // Stretched pictures drawn from copies made at their size on screen, kept while in use: SDL's
+  // software renderer otherwise resamples each one on every draw, and resamples a clipped one
+  // differently (a region drawn that way would show seams). Off by default.
+  void preScaleStretched(bool on);
+  // Copies made since the renderer was created, and those kept now.
+  long long preScaledMade() const { return preScaledMade_; }
+  size_t preScaledKept() const { return preScaled_.size(); }
+
   SDL_Renderer* handle() const { return renderer_; }
   // Items the last draw left out because later opaque ones hid them.
   size_t hiddenLastDraw() const { return hiddenCount_; }
@@ -61,8 +71,26 @@ class SdlRenderer {
     float dx, dy, dw, dh;
   };
 
+  // A stretched copy: which texture, which part of it, at which size.
+  struct ScaledKey {
+    const SDL_Texture* texture;
+    int x, y, w, h;
+    int width, height;
+    bool operator<(const ScaledKey& o) const;
+  };
+  struct Scaled {
+    SDL_Texture* texture = nullptr;
+    long long lastDraw = 0;  // the draw that last used it
+    long long draws = 0;     // draws that used it
+  };
+
   SDL_Renderer* renderer_;
   std::map<std::string, SpriteTextures> sprites_;
+  bool preScale_ = false;
+  std::map<ScaledKey, Scaled> preScaled_;
+  long long draws_ = 0;
+  long long preScaledMade_ = 0;
+  size_t preScaledPixels_ = 0;
   SDL_Texture* solid_ = nullptr;  // one white pixel for plain rectangles
   TextCache texts_;
   Rect viewport_;
@@ -79,8 +107,12 @@ class SdlRenderer {
   PixelBox covered(const DrawItem& item);
   SDL_Texture* solid();
   void drawItem(const DrawItem& item);
-  void drawSprite(const DrawItem& item, SDL_Texture* texture, int texWidth, int texHeight,
-                  std::vector<Patch> patches);
+  void drawSprite(const DrawItem& item, SDL_Texture* texture, SDL_Surface* picture, int texWidth,
+                  int texHeight, std::vector<Patch> patches);
+  // The picture's part `source` at width × height, made on first use; null when it cannot be.
+  SDL_Texture* preScaled(SDL_Texture* texture, SDL_Surface* picture, const SDL_Rect& source, int width,
+                         int height);
+  void forgetUnusedPreScaled();
   void drawRadial(const DrawItem& item, SDL_Texture* texture, Rect content);
   void drawText(const DrawItem& item);
   void setClip(const DrawItem& item, const PixelBox* region);

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -23,6 +25,9 @@ namespace {
 constexpr const char* kIconSprite = "burger";
 // A window manager takes a few frames to follow a size request; one that never does refused it.
 constexpr int kSettleFrames = 60;
+// After a size event, frames in which the window's real size must agree with SDL's before the
+// watch ends (a window manager may answer a request late).
+constexpr int kWatchFrames = 2 * kSettleFrames;
 
 // With no display SDL falls back to drivers that draw nowhere; a window there would run unseen.
 bool drawsNowhere(const char* driver) {
@@ -33,6 +38,31 @@ bool driverAskedFor() {
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // also reads SDL_VIDEODRIVER
   return asked && *asked;
 }
+
+// The game takes no typed text, so the X input method SDL opens with the video need not read the
+// keyboard's table of compose sequences (about 50 M instructions of a start-up that takes 450 M).
+// The variable that names the table is put back at once: the programs the game starts (a
+// browser, the speech synthesiser) see the user's own.
+class WithoutComposeTable {
+ public:
+  WithoutComposeTable() {
+    const char* set = std::getenv(kVariable);
+    hadOne_ = set != nullptr;
+    if (set) saved_ = set;
+    setenv(kVariable, "/dev/null", 1);
+  }
+  ~WithoutComposeTable() {
+    if (hadOne_) setenv(kVariable, saved_.c_str(), 1);
+    else unsetenv(kVariable);
+  }
+  WithoutComposeTable(const WithoutComposeTable&) = delete;
+  WithoutComposeTable& operator=(const WithoutComposeTable&) = delete;
+
+ private:
+  static constexpr const char* kVariable = "XCOMPOSEFILE";
+  std::string saved_;
+  bool hadOne_ = false;
+};
 }  // namespace
 
 SdlWindow::SdlWindow() = default;
@@ -41,7 +71,12 @@ SdlWindow::~SdlWindow() { close(); }
 bool SdlWindow::open(const std::string& title, int width, int height, bool fullscreen) {
   if (window_) return true;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    int started = 0;
+    {
+      WithoutComposeTable noCompose;
+      started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (started != 0) {
       Log::write(std::string("cannot open a window: ") + SDL_GetError());
       return false;
     }
@@ -75,12 +110,19 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
     return false;
   }
   drawer_ = std::make_unique<SdlRenderer>(renderer_);
+  // SDL's software renderer resamples a stretched picture on every copy, and differently once a
+  // clip cuts it: copies made at their size on screen make a frame cheaper and let a region be
+  // drawn without seams.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0)
+    drawer_->preScaleStretched(true);
   fullscreen_ = fullscreen;
   const SpriteArt& icon = spriteArt(kIconSprite);
   if (icon.levelCount() > 0) SDL_SetWindowIcon(window_, icon.level(0));
   quit_ = false;
   redraw_ = true;
   updateSize();
+  watchNativeSize();  // a full screen asked for at start may be refused
   return true;
 }
 
@@ -102,17 +144,28 @@ void SdlWindow::pollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e);
   // Size events can tell of a size the window never got (a full screen the window manager
-  // refused), so the picture follows what the window really has, checked every frame.
-  followNativeSize();
+  // refused), so after each of them the picture follows what the window really has, checked
+  // every frame until the two agree for a while. Asking is a round trip to the display server:
+  // a still window does not ask.
+  if (watchNativeFrames_ > 0) followNativeSize();
   followOutputSize();
+}
+
+void SdlWindow::watchNativeSize() {
+  watchNativeFrames_ = kWatchFrames;
+  unsettledFrames_ = 0;
 }
 
 void SdlWindow::followNativeSize() {
   int nativeWidth = 0, nativeHeight = 0, width = 0, height = 0;
-  if (!nativeWindowSize(window_, nativeWidth, nativeHeight)) return;
+  if (!nativeWindowSize(window_, nativeWidth, nativeHeight)) {
+    watchNativeFrames_ = 0;
+    return;
+  }
   SDL_GetWindowSize(window_, &width, &height);
   if (nativeWidth == width && nativeHeight == height) {
     unsettledFrames_ = 0;
+    --watchNativeFrames_;
     return;
   }
   if (++unsettledFrames_ < kSettleFrames) return;
@@ -140,6 +193,7 @@ void SdlWindow::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           updateSize();
+          watchNativeSize();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           redraw_ = true;
@@ -151,6 +205,7 @@ void SdlWindow::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
           minimised_ = false;
           redraw_ = true;
+          watchNativeSize();
           break;
 #if defined(__EMSCRIPTEN__)
         // In the browser, as on a phone, the page going hidden is the pause; a tab that only
@@ -275,6 +330,7 @@ void SdlWindow::setFullscreen(bool on) {
   }
   fullscreen_ = on;
   updateSize();
+  watchNativeSize();
 }
 
 void SdlWindow::dropFrame() {
@@ -285,18 +341,14 @@ void SdlWindow::dropFrame() {
 }
 
 // A target texture of the output size; false (draw straight to the window) when the renderer
-// has none to give or does not clip exactly.
+// has none to give.
 bool SdlWindow::keepFrame() {
   if (framesUnsupported_) return false;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
   if (frame_ && w == frameWidth_ && h == frameHeight_) return true;
   dropFrame();
-  // SDL's software renderer resamples a scaled picture differently once a clip cuts it, so a
-  // region drawn there would show seams; it draws every frame whole.
-  SDL_RendererInfo info;
-  if (!SDL_RenderTargetSupported(renderer_) || SDL_GetRendererInfo(renderer_, &info) != 0 ||
-      std::strcmp(info.name, "software") == 0) {
+  if (!SDL_RenderTargetSupported(renderer_)) {
     framesUnsupported_ = true;
     return false;
   }

@@ -37,13 +37,15 @@ class SdlWindow : public Window {
   bool readFrame(Picture& out);
   // Frames drawn in part (only what changed) since the window opened.
   long long partialFrames() const { return partialFrames_; }
+  // Still comparing the window's real size with SDL's, after a size event or a full-screen request.
+  bool watchingNativeSize() const { return watchNativeFrames_ > 0; }
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
   // The last frame, kept so that the next one redraws only what changed. Null when the renderer
-  // cannot draw into textures or clip exactly: then every frame is drawn whole.
+  // cannot draw into textures: then every frame is drawn whole.
   SDL_Texture* frame_ = nullptr;
   int frameWidth_ = 0, frameHeight_ = 0;
   bool frameValid_ = false;  // holds `last_`
@@ -60,9 +62,11 @@ class SdlWindow : public Window {
   long long primaryFinger_ = -1;
   bool fingerDown_ = false;
   int unsettledFrames_ = 0;
+  int watchNativeFrames_ = 0;  // frames left to compare the window's real size with SDL's
 
   void updateSize();
   void followOutputSize();
+  void watchNativeSize();
   void followNativeSize();
   void updatePause();
   bool keepFrame();

@@ -405,7 +405,8 @@ namespace nv {
 
 bool keepPicturesBetweenLaunches(const std::string& dir) {
   sdl::keptUpToRevision() = Pictures::latestRevision();
-  return sdl::ArtStore::open(dir, sdl::ArtStore::currentStamp(fontFiles().emoji));
+  FontFiles fonts = fontFiles();
+  return sdl::ArtStore::open(dir, sdl::ArtStore::currentStamp(fonts.emoji, {fonts.regular, fonts.bold}));
 }
 
 bool hasSprite(const std::string& name) { return sdl::emojiCodePoint(name) != 0 || Pictures::has(name); }

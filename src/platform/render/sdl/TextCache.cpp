@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <tuple>
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/sdl/ArtStore.h"
 #include "platform/render/sdl/Fonts.h"
+#include "platform/render/sdl/Sprites.h"
 
 namespace nv::sdl {
 
@@ -45,6 +48,22 @@ TextKey TextKey::of(const DrawItem& item) {
   k.outlineRgb = item.outline > 0 ? packRgb(item.outlineColor) : 0;
   if (item.fit) k.fitHeight = std::max(1, static_cast<int>(std::lround(item.rect.h)));
   return k;
+}
+
+std::string TextKey::keptName() const {
+  // Every field, then the text, hashed (FNV-1a, 64 bits): a text can be longer than a file name.
+  std::string all = std::to_string(size) + "," + std::to_string(rgb) + "," + (bold ? "b" : "r") + "," +
+                    std::to_string(static_cast<int>(align)) + "," + std::to_string(wrapWidth) + "," +
+                    std::to_string(outline) + "," + std::to_string(outlineRgb) + "," +
+                    std::to_string(fitHeight) + "," + text;
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : all) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return "text-" + std::string(hex) + "-" + std::to_string(all.size());
 }
 
 namespace {
@@ -87,23 +106,34 @@ void appendUtf8(std::string& out, unsigned cp) {
 
 // A text picture, rendered and optionally outlined, as one run of the text font. With `sizeOnly`
 // an outlined text gets only its rim, which has the whole picture's size: enough to measure it.
-SDL_Surface* renderRun(TTF_Font* font, const std::string& text, const TextKey& key, int wrap,
-                       bool sizeOnly = false) {
-  if (sizeOnly && key.outline > 0) {
-    TTF_SetFontOutline(font, key.outline);
-    SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), unpackRgb(key.outlineRgb),
-                                                      wrap > 0 ? wrap + 2 * key.outline : 0);
-    TTF_SetFontOutline(font, 0);
-    if (rim) return rim;
-  }
-  TTF_SetFontOutline(font, 0);
-  // Width 0 breaks only at newlines.
-  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), unpackRgb(key.rgb), wrap);
-  if (!fill || key.outline <= 0) return fill;
+// The text's outline alone (the size an outlined text takes), or null.
+SDL_Surface* renderRim(TTF_Font* font, const std::string& text, const TextKey& key, int wrap) {
   TTF_SetFontOutline(font, key.outline);
   SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), unpackRgb(key.outlineRgb),
                                                     wrap > 0 ? wrap + 2 * key.outline : 0);
   TTF_SetFontOutline(font, 0);
+  return rim;
+}
+
+// With `sizeOnly` an outlined text gives its rim alone (`rimOnly` then says so). `rim` is that
+// rim already rendered for this key: it is taken and the fill is drawn into it.
+SDL_Surface* renderRun(TTF_Font* font, const std::string& text, const TextKey& key, int wrap,
+                       bool sizeOnly = false, SDL_Surface* rim = nullptr, bool* rimOnly = nullptr) {
+  if (rimOnly) *rimOnly = false;
+  if (sizeOnly && key.outline > 0 && !rim) {
+    if ((rim = renderRim(font, text, key, wrap))) {
+      if (rimOnly) *rimOnly = true;
+      return rim;
+    }
+  }
+  TTF_SetFontOutline(font, 0);
+  // Width 0 breaks only at newlines.
+  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), unpackRgb(key.rgb), wrap);
+  if (!fill || key.outline <= 0) {
+    if (rim) SDL_FreeSurface(rim);
+    return fill;
+  }
+  if (!rim) rim = renderRim(font, text, key, wrap);
   if (!rim) return fill;
   SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);
   SDL_Rect at{key.outline, key.outline, fill->w, fill->h};
@@ -244,10 +274,22 @@ bool TextKey::operator<(const TextKey& o) const {
 }
 
 namespace {
-SDL_Surface* renderAtSize(const TextKey& key, bool sizeOnly = false) {
-  if (key.text.empty() || key.size <= 0) return nullptr;
+SDL_Surface* renderAtSize(const TextKey& key, bool sizeOnly = false, SDL_Surface* rim = nullptr,
+                          bool* rimOnly = nullptr) {
+  if (rimOnly) *rimOnly = false;
+  auto dropRim = [&rim] {
+    if (rim) SDL_FreeSurface(rim);
+    rim = nullptr;
+  };
+  if (key.text.empty() || key.size <= 0) {
+    dropRim();
+    return nullptr;
+  }
   TTF_Font* font = textFont(key.bold, key.size);
-  if (!font) return nullptr;
+  if (!font) {
+    dropRim();
+    return nullptr;
+  }
   // Wrapping narrower than a few letters only scatters the words.
   int wrap = key.wrapWidth >= key.size * 2 ? key.wrapWidth : 0;
   std::vector<unsigned> cps = decodeUtf8(key.text);
@@ -256,10 +298,13 @@ SDL_Surface* renderAtSize(const TextKey& key, bool sizeOnly = false) {
   if (anyEmoji) {
     TTF_Font* emoji = emojiFont();
     font = textFont(key.bold, key.size);  // the emoji font may have been opened just now
-    if (needsEmoji(font, emoji, cps)) return renderMixed(font, emoji, cps, key, wrap);
+    if (needsEmoji(font, emoji, cps)) {
+      dropRim();
+      return renderMixed(font, emoji, cps, key, wrap);
+    }
   }
   TTF_SetFontWrappedAlign(font, wrappedAlign(key.align));
-  return renderRun(font, key.text, key, wrap, sizeOnly);
+  return renderRun(font, key.text, key, wrap, sizeOnly, rim, rimOnly);
 }
 
 // Below this the letters are unreadable anyway; such a text is left to overflow.
@@ -269,8 +314,10 @@ constexpr int kMaxFitTries = 12;
 
 SDL_Surface* renderText(const TextKey& key) {
   if (key.fitHeight <= 0 || key.wrapWidth <= 0) return renderAtSize(key);
-  // The tries only measure; the size they settle on is rendered in full once.
-  SDL_Surface* s = renderAtSize(key, true);
+  // The tries only measure (an outlined text by its rim alone); the size they settle on is
+  // finished from the last try's picture.
+  bool rimOnly = false;
+  SDL_Surface* s = renderAtSize(key, true, nullptr, &rimOnly);
   TextKey fitted = key;
   for (int i = 0; s && i < kMaxFitTries && fitted.size > kMinFitSize; ++i) {
     // One line never shrinks for height: the font's line gap is air, not ink. Wrapped lines that
@@ -288,15 +335,17 @@ SDL_Surface* renderText(const TextKey& key) {
     int next = std::min(fitted.size - 1, static_cast<int>(fitted.size * std::max(ratio, 0.5f)));
     smaller.size = std::max(kMinFitSize, next);
     smaller.outline = key.outline > 0 ? std::max(1, key.outline * smaller.size / key.size) : 0;
-    SDL_Surface* again = renderAtSize(smaller, true);
+    bool againRimOnly = false;
+    SDL_Surface* again = renderAtSize(smaller, true, nullptr, &againRimOnly);
     if (!again) break;
+    rimOnly = againRimOnly;
     SDL_FreeSurface(s);
     s = again;
     fitted = smaller;
   }
   if (!s) return nullptr;
-  SDL_FreeSurface(s);
-  return renderAtSize(fitted);
+  // A try that drew the whole text is the picture; one that drew only the rim gets its fill.
+  return rimOnly ? renderAtSize(fitted, false, s) : s;
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, size_t capacity, size_t byteBudget)
@@ -327,11 +376,20 @@ const TextCache::Entry& TextCache::get(const TextKey& key) {
   }
   while (entries_.size() >= capacity_) dropOldest();
   Entry e;
-  if (SDL_Surface* s = renderText(key)) {
+  // Texts are kept between launches like the pictures: a start renders only what is new.
+  SpriteArt art;
+  const int none[4] = {0, 0, 0, 0};
+  std::string kept = ArtStore::isOpen() ? key.keptName() : std::string();
+  if (!kept.empty() && ArtStore::load(kept, none, art)) {
+    ++keptReads_;
+  } else {
+    art.setFull(renderText(key));
+    if (!kept.empty() && art.levelCount() > 0) ArtStore::save(kept, art);
+  }
+  if (SDL_Surface* s = art.levelCount() > 0 ? art.level(0) : nullptr) {
     e.texture = SDL_CreateTextureFromSurface(renderer_, s);
     e.width = s->w;
     e.height = s->h;
-    SDL_FreeSurface(s);
     if (e.texture) {
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);

@@ -30,6 +30,8 @@ struct TextKey {
   int fitHeight = 0;
 
   static TextKey of(const DrawItem& item);
+  // The name its picture is kept under between launches: every field goes into it.
+  std::string keptName() const;
   bool operator==(const TextKey&) const = default;
   bool operator<(const TextKey& o) const;
 };
@@ -54,7 +56,8 @@ class TextCache {
 
   const Entry& get(const TextKey& key);
   size_t size() const { return entries_.size(); }
-  size_t renders() const { return renders_; }  // textures made so far
+  size_t renders() const { return renders_; }      // textures made so far
+  size_t keptReads() const { return keptReads_; }  // of those, read back from the kept pictures
   void clear();
 
  private:
@@ -68,6 +71,7 @@ class TextCache {
   size_t byteBudget_;
   size_t bytes_ = 0;
   size_t renders_ = 0;
+  size_t keptReads_ = 0;
   std::map<TextKey, Slot> entries_;
   std::list<TextKey> ages_;  // most recently used first
 };
