@@ -39,6 +39,7 @@
 #include "shell/GameSwitches.h"
 #include "shell/GameTable.h"
 #include "shell/HomeButton.h"
+#include "shell/IdleMotion.h"
 #include "shell/Loader.h"
 #include "shell/MiniGamer.h"
 #include "shell/Navigation.h"
@@ -175,6 +176,35 @@ TEST_F(ShellTest, TheTitleMenuAndTheListMoveGentlyWhileTheirButtonsStayPut) {
     std::vector<float> once = watch(list);
     EXPECT_EQ(watch(list), once);
   }
+}
+
+TEST_F(ShellTest, AMenuLeftAloneSettlesAndStandsStillUntilTheNextTouch) {
+  // A still screen draws nothing: the idle motion rests once nobody has touched the menu a while.
+  boot();
+  GameObject* apple = GameObject::find("apple");
+  ASSERT_NE(apple, nullptr);
+  const nv::Vec3 built{-370, 230, 0};  // where the title menu puts it
+  auto atRest = [&] {
+    return std::fabs(apple->localPosition().x - built.x) + std::fabs(apple->localPosition().y - built.y) <
+           1e-3f;
+  };
+  seconds(IdleMotion::kRestAfterSeconds - 1);
+  EXPECT_FALSE(atRest()) << "it moves while a child may be looking";
+  seconds(1 + IdleMotion::kSettleSeconds + 0.1);
+  EXPECT_TRUE(atRest()) << "it settles where it was built";
+  nv::DrawList still = nv::DrawList::build();
+  seconds(5);
+  EXPECT_TRUE(nv::DrawList::build() == still) << "nothing left to draw";
+  // Any touch, even on no button, wakes it; and it rests again after the same while.
+  nv::Vec2 sky = nv::Screen::canvasToWindow({0, 880});
+  nv::Input::queue(nv::Input::EventKind::PointerDown, sky);
+  frames(1);
+  nv::Input::queue(nv::Input::EventKind::PointerUp, sky);
+  seconds(1);
+  EXPECT_FALSE(atRest());
+  EXPECT_FALSE(nv::DrawList::build() == still);
+  seconds(IdleMotion::kRestAfterSeconds + IdleMotion::kSettleSeconds + 0.1);
+  EXPECT_TRUE(atRest());
 }
 
 TEST_F(ShellTest, PanelsAndTheirButtonsGrowIntoPlaceWhenShown) {

@@ -10,6 +10,7 @@
 #include "shell/EaseIn.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameTable.h"
+#include "shell/IdleMotion.h"
 #include "shell/Loader.h"
 #include "shell/Menu.h"
 #include "shell/MiniGamer.h"
@@ -27,18 +28,21 @@ using kit::kTitle;
 const Color kWhite = Color::white();
 constexpr int kStarsPerRow = 5;
 
-// Idle motion: tweens on transforms only, looping for as long as the scene lives.
-void bob(GameObject* o, float height, float seconds, float delay) {
-  nv::tween::moveTo(o, nv::tween::Axes{.y = o->localPosition().y + height},
-                    {.time = seconds,
-                     .delay = delay,
-                     .ease = nv::Ease::InOutSine,
-                     .loop = nv::tween::Loop::PingPong,
-                     .isLocal = true});
+// Idle motion: tweens on transforms only, looping until the menu rests (IdleMotion).
+void bob(IdleMotion* motion, GameObject* o, float height, float seconds, float delay) {
+  const float top = o->localPosition().y + height;
+  motion->add(o, [top, seconds, delay](GameObject* g) {
+    nv::tween::moveTo(g, nv::tween::Axes{.y = top},
+                      {.time = seconds,
+                       .delay = delay,
+                       .ease = nv::Ease::InOutSine,
+                       .loop = nv::tween::Loop::PingPong,
+                       .isLocal = true});
+  });
 }
 
 // Clouds that drift slowly across the sky behind both panels, children of the background.
-void buildClouds(GameObject* background) {
+void buildClouds(GameObject* background, IdleMotion* motion) {
   struct Cloud {
     Vec2 pos;
     float size, drift, seconds;
@@ -50,13 +54,16 @@ void buildClouds(GameObject* background) {
     for (auto& p : puffs)
       kit::image(cloud, "puff", "circle", {p[0] * c.size, p[1] * c.size}, {p[2] * c.size, p[2] * c.size},
                  Color(1, 1, 1, 0.7f));
-    nv::tween::moveTo(
-        cloud, nv::tween::Axes{.x = c.pos.x + c.drift},
-        {.time = c.seconds, .ease = nv::Ease::InOutSine, .loop = nv::tween::Loop::PingPong, .isLocal = true});
+    const float far = c.pos.x + c.drift, seconds = c.seconds;
+    motion->add(cloud, [far, seconds](GameObject* g) {
+      nv::tween::moveTo(
+          g, nv::tween::Axes{.x = far},
+          {.time = seconds, .ease = nv::Ease::InOutSine, .loop = nv::tween::Loop::PingPong, .isLocal = true});
+    });
   }
 }
 
-GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
+GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu, IdleMotion* motion) {
   GameObject* panel = kit::node(canvas, "menu", {0, 0}, {1080, 1920});
   auto* title = kit::text(panel, "title", "Nomvia", {0, 600}, {1000, 240}, 190, kTitle);
   title->outlineWidth = 10;
@@ -72,7 +79,7 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
   for (auto& f : foods) {
     // Each bobs on its own beat, so the screen is alive without moving as one.
     GameObject* food = kit::icon(panel, f.sprite, f.sprite, f.pos, {170, 170})->gameObject();
-    bob(food, 22, 1.3f + delay, delay);
+    bob(motion, food, 22, 1.3f + delay, delay);
     delay += 0.17f;
   }
 
@@ -83,8 +90,10 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
   GameObject* arrow = kit::icon(play->gameObject(), "icon", "arrow", {25, 0}, {220, 220})->gameObject();
   arrow->setLocalRotation({0, 0, -90});
   // The play button breathes: its arrow, so a press still squashes the button itself.
-  nv::tween::scaleTo(arrow, nv::Vec3{1.12f, 1.12f, 1},
-                     {.time = 0.9f, .ease = nv::Ease::InOutSine, .loop = nv::tween::Loop::PingPong});
+  motion->add(arrow, [](GameObject* g) {
+    nv::tween::scaleTo(g, nv::Vec3{1.12f, 1.12f, 1},
+                       {.time = 0.9f, .ease = nv::Ease::InOutSine, .loop = nv::tween::Loop::PingPong});
+  });
 
   GameObject* on = kit::node(panel, "sound_on", {0, -400}, {220, 220});
   auto* off_btn = kit::button(
@@ -103,9 +112,11 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu) {
   return panel;
 }
 
-nv::Button* tile(GameObject* parent, const GameTile& g, std::function<void()> onClick, float beat) {
+nv::Button* tile(GameObject* parent, const GameTile& g, std::function<void()> onClick, float beat,
+                 IdleMotion* motion) {
   auto* b = kit::button(parent, g.handler, std::move(onClick), g.sprite, g.pos, {460, 380}, false);
-  bob(kit::icon(b->gameObject(), "icon", g.picture, {0, 40}, {210, 210})->gameObject(), 10, 1.1f, beat);
+  bob(motion, kit::icon(b->gameObject(), "icon", g.picture, {0, 40}, {210, 210})->gameObject(), 10, 1.1f,
+      beat);
   kit::text(b->gameObject(), "label", g.label, {0, -125}, {450, 90}, 54, kWhite);
   return b;
 }
@@ -118,7 +129,7 @@ GameObject* starRow(GameObject* parent, const std::string& name, Vec2 pos, std::
   return holder;
 }
 
-GameObject* buildList(GameObject* canvas, MiniGamer*& list) {
+GameObject* buildList(GameObject* canvas, MiniGamer*& list, IdleMotion* motion) {
   GameObject* panel = kit::node(canvas, "minilist", {0, 0}, {1080, 1920});
   list = panel->addComponent<MiniGamer>();
   MiniGamer* l = list;
@@ -131,7 +142,7 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list) {
   for (const GameRow& game : GameTable::Games()) {
     std::string scene = game.scene;
     nv::Button* b = tile(
-        panel, game.tile, [l, scene] { l->OnGameClick(scene); }, beat);
+        panel, game.tile, [l, scene] { l->OnGameClick(scene); }, beat, motion);
     b->gameObject()->addComponent<EaseIn>()->delay = beat * 0.2f;
     beat += 0.23f;
   }
@@ -191,12 +202,13 @@ void buildExitPopup(GameObject* canvas) {
 void buildMenuScene() {
   kit::camera(Color::rgb(0x87ceeb));
   GameObject* canvas = kit::canvas();
-  buildClouds(kit::backdrop(canvas, "background", "bg_sky", Color::white(), false)->gameObject());
+  auto* motion = canvas->addComponent<IdleMotion>();
+  buildClouds(kit::backdrop(canvas, "background", "bg_sky", Color::white(), false)->gameObject(), motion);
 
   Menu* menu = nullptr;
   MiniGamer* list = nullptr;
-  GameObject* titlePanel = buildTitleMenu(canvas, menu);
-  GameObject* listPanel = buildList(canvas, list);
+  GameObject* titlePanel = buildTitleMenu(canvas, menu, motion);
+  GameObject* listPanel = buildList(canvas, list, motion);
   buildExitPopup(canvas);
 
   nv::AudioSource* click = kit::sound(nullptr, "bsound", "click");
