@@ -56,6 +56,10 @@ namespace {
 
 // A long stall (a debugger, a slow disk) must not make the game jump ahead.
 constexpr double kMaxWindowStep = 0.1;
+// After a second of frames that presented nothing, a window runs at 10 frames a second until
+// something changes on screen or input comes.
+constexpr int kStillFramesBeforeRest = 60;
+constexpr std::chrono::duration<double> kRestingPeriod(1.0 / 10);
 
 struct State {
   ProgramOptions options;
@@ -70,6 +74,7 @@ struct State {
   // NOMVIA_BENCH_MARKERS=1: start-up time and frame counts on stderr for bench/window_bench.sh.
   bool markers = false;
   long long frames = 0, presented = 0;
+  int stillFrames = 0;  // frames in a row that presented nothing
   std::chrono::steady_clock::time_point started;
 };
 
@@ -522,7 +527,9 @@ bool Program::frame() {
   }
   // A scene loaded at the end of this frame has not started yet: keep the last picture a frame longer.
   bool drawable = !Engine::get().loadedThisFrame();
-  if (s.window && drawable && s.window->present(DrawList::build()) && s.markers && s.presented++ == 0) {
+  const bool presentedNow = s.window && drawable && s.window->present(DrawList::build());
+  s.stillFrames = presentedNow ? 0 : s.stillFrames + 1;
+  if (presentedNow && s.markers && s.presented++ == 0) {
     std::fprintf(stderr, "first-frame %.1f%s\n", msSinceProcessStart(s), cpuSoFar().c_str());
     std::fflush(stderr);
   }
@@ -588,10 +595,17 @@ int Program::main(int argc, char** argv) {
       next = std::chrono::steady_clock::now();
       continue;
     }
-    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+    // A screen that has stood still a while is looked at less often, and any input wakes it at
+    // once: the frame time is the real time, so what runs on time runs as before (a phone's
+    // battery, a laptop's fan).
+    const State& st = state();
+    const bool resting = st.window && !st.script && !st.runner && st.stillFrames >= kStillFramesBeforeRest;
+    next +=
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(resting ? kRestingPeriod : period);
     auto now = std::chrono::steady_clock::now();
-    if (next > now) std::this_thread::sleep_for(next - now);
-    else next = now;
+    if (next <= now) next = now;
+    else if (resting) st.window->waitForEvents(std::chrono::duration<double>(next - now).count());
+    else std::this_thread::sleep_for(next - now);
   }
   return finish();
 }

@@ -19,6 +19,8 @@ class Window {
   // A resizable portrait window; F11 toggles full screen. False (and a log line) on failure.
   virtual bool open(const std::string& title, int width = 540, int height = 960, bool fullscreen = false) = 0;
   virtual void pollEvents() = 0;
+  // Sleeps up to `seconds`, waking at once when input or another window event arrives.
+  virtual void waitForEvents(double seconds) = 0;
   // Draws and presents the list; returns false without drawing when it equals the last one
   // presented and nothing (resize, exposure) asks for a redraw.
   virtual bool present(const DrawList& list) = 0;

@@ -139,6 +139,11 @@ void SdlWindow::close() {
   presentedOnce_ = false;
 }
 
+void SdlWindow::waitForEvents(double seconds) {
+  // Only looks: pollEvents() takes what came on the next frame.
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000));
+}
+
 void SdlWindow::pollEvents() {
   if (!window_) return;
   SDL_Event e;

@@ -22,6 +22,7 @@ class SdlWindow : public Window {
 
   bool open(const std::string& title, int width, int height, bool fullscreen) override;
   void pollEvents() override;
+  void waitForEvents(double seconds) override;
   bool present(const DrawList& list) override;
   bool quitRequested() const override { return quit_; }
   bool isPaused() const override { return paused_; }
