@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Nomvia needs to build, run and test. Skips what is already there.
+# Installs the Debian 12 packages Nomvia needs to build, run and test, and any named as arguments
+# (the browser build's). Skips what is already there.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db
   xvfb xauth libgl1-mesa-dri xdg-utils
+  "$@"
 )
 
 missing=()

@@ -7,29 +7,14 @@ root=$PWD
 jobs=${NOMVIA_JOBS:-4}
 out=build-web
 
-bash scripts/setup.sh
 # emscripten and Debian's source packages for the libraries, the font subsetter, and Chromium with
 # node for the end-to-end test.
 web_packages=(emscripten dpkg-dev fonttools python3-pil chromium python3 gzip)
-missing=()
-for p in "${web_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
 # A node that brings its own npm (not Debian's) conflicts with Debian's npm package: ask only for
 # what is missing.
-command -v node >/dev/null || missing+=(nodejs)
-command -v npm >/dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "The browser build needs these Debian packages: ${missing[*]}" >&2
-    echo "Run as root:  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y "${missing[@]}"
-fi
+command -v node >/dev/null || web_packages+=(nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
+bash scripts/setup.sh "${web_packages[@]}"
 
 prefix=$(NOMVIA_JOBS=$jobs bash scripts/web/libraries.sh | tail -1)
 
