@@ -45,6 +45,7 @@
 #include "progress/StoredKeyRules.h"
 #include "shell/Bots.h"
 #include "shell/GameSwitches.h"
+#include "shell/ParentSettings.h"
 #include "shell/SceneList.h"
 #include "widgets/WidgetsDemoScene.h"
 
@@ -439,6 +440,7 @@ int Program::start(const ProgramOptions& options) {
   AdSdk::setInteractive(!options.headless && !s.script);
   applyAdSettings();
   GameSwitches::Validate();
+  ParentSettings::ApplyAtLaunch();
 
   if (options.headless) {
     HeadlessBackend::open(options.width, options.height);

@@ -396,12 +396,12 @@ ClipRecipe AudioClips::music(const synth::Song& song) {
   return {synth::arrange(song), synth::songSeconds(song), kMusicPeak, true};
 }
 
-ClipRecipe AudioClips::spoken(const std::string& text) {
+ClipRecipe AudioClips::spoken(const std::string& text, const std::string& voice) {
   ClipRecipe recipe;
   recipe.spoken = true;
   recipe.peak = kVoicePeak;
   if (!Speech::enabled()) return recipe;
-  Speech::Result said = Speech::say(text);
+  Speech::Result said = Speech::say(text, voice);
   if (said.samples.empty()) {
     Log::once("speech", "no spoken prompts (" + said.whyNot + "); the game goes on without them");
     return recipe;
@@ -420,13 +420,21 @@ bool AudioClips::known(const std::string& name) {
   return false;
 }
 
+void AudioClips::forgetSpoken() {
+  auto& cache = clipCache();
+  for (auto it = cache.begin(); it != cache.end();) it = it->second->spoken ? cache.erase(it) : std::next(it);
+}
+
 AudioClip AudioClips::render(const std::string& name) {
+  static std::uint64_t made = 0;
   AudioClip clip;
   const Entry* entry = findEntry(name);
   if (!entry) return clip;
   Recipe recipe = entry->make();
   clip.name = name;
+  clip.serial = ++made;
   if (recipe.spoken) {
+    clip.spoken = true;
     clip.sampleRate = recipe.speechRate > 0 ? recipe.speechRate : synth::kSampleRate;
     clip.samples = normalised(recipe.speech, recipe.peak);
     return clip;

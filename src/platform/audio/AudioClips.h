@@ -14,6 +14,9 @@ struct AudioClip {
   int sampleRate = 0;
   std::vector<std::int16_t> samples;
   bool music = false;  // a tune meant to loop: its end runs into its start without a seam
+  bool spoken = false;
+  std::uint64_t serial =
+      0;  // differs each time a clip is made, so a device's copy of an older one is not used
   double seconds() const;
 };
 
@@ -54,7 +57,9 @@ class AudioClips {
   static ClipRecipe music(const synth::Song& song);
   // The recipe of `text` spoken (see Speech.h), at the effects' loudness. Where it cannot be spoken
   // the clip is silent and one log line says why.
-  static ClipRecipe spoken(const std::string& text);
+  static ClipRecipe spoken(const std::string& text, const std::string& voice = "");
+  // Spoken clips are made again when next played (the language changed).
+  static void forgetSpoken();
 
   static const std::vector<std::string>& names();
   static bool exists(const std::string& name);
