@@ -1,6 +1,7 @@
 #include "shell/ParentSettings.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Config.h"
 #include "platform/storage/Prefs.h"
@@ -51,7 +52,10 @@ bool SetLanguage(const std::string& code) {
   std::string found = nv::Translation::match(code);
   if (found.empty()) return false;
   nv::Prefs::setString(kLanguage, found);
-  if (!FromConfig(kLanguage)) nv::Translation::choose(found);
+  if (!FromConfig(kLanguage) && found != nv::Translation::current()) {
+    nv::Translation::choose(found);
+    nv::AudioClips::forgetSpoken();  // the prompts are spoken again in the new language
+  }
   return true;
 }
 
