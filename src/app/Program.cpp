@@ -55,6 +55,8 @@ namespace {
 
 // A long stall (a debugger, a slow disk) must not make the game jump ahead.
 constexpr double kMaxWindowStep = 0.1;
+// The calendar of a scripted or headless run: 2026-01-01 08:00, then the frame time.
+constexpr double kScriptDayStart = 1767225600.0 + 8 * 3600;
 
 struct State {
   ProgramOptions options;
@@ -429,6 +431,9 @@ int Program::start(const ProgramOptions& options) {
 
   if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
   else Time::setRealClock(nullptr);
+  // A scripted day starts at 08:00 on 2026-01-01 and runs with the frames, so it repeats.
+  if (options.headless || s.script) Time::setCalendarClock([] { return kScriptDayStart + state().steppedSeconds; });
+  else Time::setCalendarClock(nullptr);
 
   // A headless run repeats exactly without --seed; a window game differs each launch.
   if (options.hasSeed) Random::seed(options.seed);

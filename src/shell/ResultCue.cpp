@@ -3,6 +3,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "shell/PlayClock.h"
 #include "shell/VoiceLines.h"
 
 namespace {
@@ -20,6 +21,7 @@ void ResultCue::start() {
 }
 
 void ResultCue::cue() {
+  PlayClock::RoundEnded();  // a round is over: a used-up day's rest may come now
   auto* source = gameObject()->getComponent<nv::AudioSource>();
   if (!source) return;
   if (!effect.empty()) source->playOneShot(effect);
