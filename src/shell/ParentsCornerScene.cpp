@@ -102,10 +102,10 @@ void buildTimeToRestScene() {
   auto* rest = GameObject::create("TimeToRest", canvas)->addComponent<TimeToRest>();
   kit::icon(canvas, "moon", "moon", {0, 520}, {380, 380});
   kit::icon(canvas, "sleepy", "sleepy", {0, 140}, {300, 300});
-  kit::text(canvas, "title", "Time to rest!", {0, -140}, {1000, 170}, 110, Color::rgb(0xffe9a8));
-  kit::text(canvas, "note", "Let's play again tomorrow!", {0, -300}, {1000, 120}, 68, Color::white());
+  kit::text(canvas, "title", "Time to rest!", {0, -170}, {1000, 300}, 110, Color::rgb(0xffe9a8));
+  kit::text(canvas, "note", "Let's play again tomorrow!", {0, -390}, {1000, 150}, 68, Color::white());
   auto* lift = kit::button(canvas, "OnGrownUpClick", [rest] { rest->OnGrownUpClick(); }, "button_blue",
-                           {0, -640}, {640, 170});
-  kit::icon(lift->gameObject(), "icon", "lock", {-230, 0}, {110, 110});
-  kit::text(lift->gameObject(), "label", "More time today", {60, 0}, {460, 120}, 56, Color::white());
+                           {0, -660}, {800, 190});
+  kit::icon(lift->gameObject(), "icon", "lock", {-300, 0}, {120, 120});
+  kit::text(lift->gameObject(), "label", "More time today", {60, 0}, {580, 150}, 62, Color::white());
 }
