@@ -30,7 +30,10 @@ using nv::Translation;
 // Catalogues made up for a test; the game's own are put back afterwards.
 class TranslationTest : public ::testing::Test {
  protected:
-  void SetUp() override { nv::testing::freshProcess(); }
+  void SetUp() override {
+    nv::testing::freshProcess();
+    Translation::install(languages::Catalogues());
+  }
   void TearDown() override {
     Translation::install(languages::Catalogues());
     Translation::resetForTests();
