@@ -1,5 +1,7 @@
 #include "shell/ParentSettings.h"
 
+#include <cmath>
+
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/core/Log.h"
@@ -28,7 +30,7 @@ bool Voice() { return storedSwitch(kVoice, true); }
 int DailyMinutes() {
   if (nv::Config::has(kDailyMinutes)) {
     double v = nv::Config::getNumber(kDailyMinutes, 0);
-    return v >= 0 && v <= kMaxDailyMinutes ? static_cast<int>(v) : 0;
+    return v >= 0 && v <= kMaxDailyMinutes && v == std::floor(v) ? static_cast<int>(v) : 0;
   }
   int v = nv::Prefs::getInt(kDailyMinutes, 0);
   return v >= 0 && v <= kMaxDailyMinutes ? v : 0;
@@ -69,6 +71,12 @@ void ApplyAtLaunch() {
     int v = nv::Prefs::getInt(key, 1);
     if (v != 0 && v != 1)
       nv::Log::write("stored setting \"" + std::string(key) + "\" is not 0 or 1; it is played as on");
+  }
+  if (nv::Config::has(kDailyMinutes)) {
+    double v = nv::Config::getNumber(kDailyMinutes, -1);
+    if (!(v >= 0 && v <= kMaxDailyMinutes) || v != std::floor(v))
+      nv::Log::write("setting \"daily_minutes\" must be whole minutes from 0 to " +
+                     std::to_string(kMaxDailyMinutes) + "; using no limit");
   }
   nv::Translation::choose(Language());
   if (!StartSound()) nv::AudioListener::setVolume(0);
