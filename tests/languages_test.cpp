@@ -2,6 +2,7 @@
 // complete, the choice from the system, the store and the config file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -9,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "binary_runner.h"
 #include "fresh_process.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/Speech.h"
 #include "platform/components/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -305,6 +309,56 @@ TEST_F(TranslationTest, TheLanguageComesFromTheConfigThenTheStoreThenTheSystem) 
       EXPECT_EQ(nv::Prefs::getString(ParentSettings::kLanguage, ""), c.stored) << "never lost";
     }
   }
+}
+
+TEST(SpokenLanguages, EachVoiceKeepsItsOwnLineAndOnlyPlainVoiceNamesReachTheProgram) {
+  struct Case {
+    const char *asked, *used;
+  } cases[] = {{"de+f3", "de+f3"},    {"pt-br+f3", "pt-br+f3"}, {"", "en-us+f3"},     {"-w", "en-us+f3"},
+               {"de f3", "en-us+f3"}, {"../de", "en-us+f3"},    {"de;rm", "en-us+f3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(nv::Speech::voiceOrDefault(c.asked), c.used);
+  }
+
+  nv::testing::TempDir dir;
+  const char* saved = std::getenv("XDG_CACHE_HOME");
+  std::string before = saved ? saved : "";
+  ::setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
+  nv::Speech::Result english = nv::Speech::say("Hallo");
+  nv::Speech::Result german = nv::Speech::say("Hallo", "de+f3");
+  size_t kept = 0;
+  if (std::filesystem::exists(nv::Speech::cacheDir()))
+    for (auto& entry : std::filesystem::directory_iterator(nv::Speech::cacheDir()))
+      kept += entry.is_regular_file();
+  if (saved) ::setenv("XDG_CACHE_HOME", before.c_str(), 1);
+  else ::unsetenv("XDG_CACHE_HOME");
+  if (english.samples.empty()) GTEST_SKIP() << "no espeak-ng: " << english.whyNot;
+  ASSERT_FALSE(german.samples.empty()) << german.whyNot;
+  EXPECT_EQ(kept, 2u) << "one kept line per voice";
+  EXPECT_NE(english.samples, german.samples);
+}
+
+TEST_F(TranslationTest, APromptIsSpokenInTheLanguageChosenAndAgainAfterAChange) {
+  nv::testing::TempDir dir;
+  const char* saved = std::getenv("XDG_CACHE_HOME");
+  std::string before = saved ? saved : "";
+  ::setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
+  nv::Speech::setEnabled(true);
+  nv::Prefs::install(nullptr);
+  const nv::AudioClip* english = nv::AudioClips::get(voice::kFindThePairs);
+  const std::uint64_t englishSerial = english ? english->serial : 0;
+  ASSERT_TRUE(ParentSettings::SetLanguage("de"));
+  const nv::AudioClip* german = nv::AudioClips::get(voice::kFindThePairs);
+  nv::Speech::Result expected = nv::Speech::say("Finde die Paare!", "de+f3");
+  nv::Speech::setEnabled(false);
+  if (saved) ::setenv("XDG_CACHE_HOME", before.c_str(), 1);
+  else ::unsetenv("XDG_CACHE_HOME");
+  if (expected.samples.empty()) GTEST_SKIP() << "no espeak-ng: " << expected.whyNot;
+  ASSERT_TRUE(german);
+  EXPECT_NE(german->serial, englishSerial) << "made again for the new language";
+  EXPECT_EQ(german->samples.size(), expected.samples.size());
+  EXPECT_EQ(nv::Prefs::getString(ParentSettings::kLanguage, ""), "de");
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ bool readSpoken(const std::string& path, Speech::Result& out, std::string& whyNo
 #endif
 
 std::string Speech::voiceOrDefault(const std::string& voice) {
-  if (voice.empty() || voice.size() > 40) return kVoice;
+  if (voice.empty() || voice.size() > 40 || voice[0] == '-') return kVoice;
   for (char c : voice)
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '+' && c != '_') return kVoice;
   return voice;
