@@ -8,6 +8,7 @@
 #include "shell/ParentsCorner.h"
 #include "shell/SceneKit.h"
 #include "shell/TimeToRest.h"
+#include "shell/VoiceLines.h"
 
 using nv::Color;
 using nv::GameObject;
@@ -100,6 +101,7 @@ void buildTimeToRestScene() {
   GameObject* canvas = kit::canvas();
   kit::backdrop(canvas, "background", "", Color::rgb(0x1d2b53), false);
   auto* rest = GameObject::create("TimeToRest", canvas)->addComponent<TimeToRest>();
+  kit::prompt(canvas, voice::kTimeToRest);
   kit::icon(canvas, "moon", "moon", {0, 520}, {380, 380});
   kit::icon(canvas, "sleepy", "sleepy", {0, 140}, {300, 300});
   kit::text(canvas, "title", "Time to rest!", {0, -170}, {1000, 300}, 110, Color::rgb(0xffe9a8));

@@ -14,10 +14,15 @@ const struct {
   const char* clip;
   const char* words;
 } kLines[] = {
-    {kFindThePairs, "Find the pairs!"},   {kFeedYourFriend, "Feed your hungry friend!"},
-    {kPackTheFood, "Pack the food!"},     {kStackTheSandwiches, "Stack the sandwiches!"},
-    {kMakeTheBurger, "Make the burger!"}, {kWellDone, "Well done!"},
-    {kTimesUp, "Time's up! Good try!"},   {kGoodTry, "Oops! Good try!"},
+    {kFindThePairs, "Find the pairs!"},
+    {kFeedYourFriend, "Feed your hungry friend!"},
+    {kPackTheFood, "Pack the food!"},
+    {kStackTheSandwiches, "Stack the sandwiches!"},
+    {kMakeTheBurger, "Make the burger!"},
+    {kWellDone, "Well done!"},
+    {kTimesUp, "Time's up! Good try!"},
+    {kGoodTry, "Oops! Good try!"},
+    {kTimeToRest, "Time to rest! Let's play again tomorrow!"},
 };
 }  // namespace
 

@@ -14,6 +14,7 @@ constexpr const char* kMakeTheBurger = "say_make_the_burger";
 constexpr const char* kWellDone = "say_well_done";
 constexpr const char* kTimesUp = "say_times_up";
 constexpr const char* kGoodTry = "say_good_try";
+constexpr const char* kTimeToRest = "say_time_to_rest";
 
 // The English words of every line, as the language catalogues know them.
 std::vector<std::string> Words();
