@@ -80,6 +80,14 @@ TEST(PoFile, ReadsEntriesContinuedStringsEscapesAndTheHeader) {
   EXPECT_EQ(po.ids, (std::vector<std::string>{"Leave the game?", "Say \"hi\"\n", "Untranslated", "Guessed"}));
 }
 
+TEST(PoFile, ReadsWindowsLineEndsAndAByteOrderMark) {
+  PoFile po = PoFile::parse(
+      "\xEF\xBB\xBFmsgid \"Yes\"\r\nmsgstr \"Ja\"\r\n\r\nmsgid \"No\"\r\nmsgstr \"Nein\"\r\n", "de.po");
+  EXPECT_TRUE(po.problems.empty()) << po.problems[0];
+  EXPECT_EQ(po.entries["Yes"], "Ja");
+  EXPECT_EQ(po.entries["No"], "Nein");
+}
+
 TEST(PoFile, NamesEachBrokenLineAndKeepsTheEntriesAroundIt) {
   struct Case {
     const char* broken;

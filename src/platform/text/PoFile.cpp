@@ -91,7 +91,7 @@ PoFile PoFile::parse(std::string_view text, const std::string& name) {
   };
 
   int lineNo = 0;
-  size_t at = 0;
+  size_t at = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;  // an editor's byte-order mark
   while (at <= text.size()) {
     size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
