@@ -20,6 +20,13 @@ bool storedSwitch(const char* key, bool fallback) {
   return v == 0 || v == 1 ? v == 1 : fallback;
 }
 
+// "Deutsch (de)", for a message a parent or developer reads.
+std::string nameOf(const std::string& code) {
+  for (const nv::Translation::Language& l : nv::Translation::languages())
+    if (l.code == code) return l.name + " (" + code + ")";
+  return code;
+}
+
 }  // namespace
 
 bool FromConfig(const char* key) { return nv::Config::has(key); }
@@ -65,7 +72,7 @@ void ApplyAtLaunch() {
   languages::Install();
   for (const std::string& wanted : {nv::Config::getString(kLanguage), nv::Prefs::getString(kLanguage, "")})
     if (!wanted.empty() && nv::Translation::match(wanted).empty())
-      nv::Log::write("language \"" + wanted + "\" has no texts here; showing " + Language());
+      nv::Log::write("language \"" + wanted + "\" has no texts here; showing " + nameOf(Language()));
   for (const char* key : {kSound, kVoice}) {
     if (nv::Config::has(key)) continue;  // the config's own check names a bad one
     int v = nv::Prefs::getInt(key, 1);
