@@ -47,6 +47,7 @@
 #include "progress/StoredKeyRules.h"
 #include "shell/Bots.h"
 #include "shell/GameSwitches.h"
+#include "shell/ParentSettings.h"
 #include "shell/SceneList.h"
 #include "widgets/WidgetsDemoScene.h"
 
@@ -56,6 +57,8 @@ namespace {
 
 // A long stall (a debugger, a slow disk) must not make the game jump ahead.
 constexpr double kMaxWindowStep = 0.1;
+// The calendar of a scripted or headless run: 2026-01-01 08:00, then the frame time.
+constexpr double kScriptDayStart = 1767225600.0 + 8 * 3600;
 
 struct State {
   ProgramOptions options;
@@ -447,6 +450,9 @@ int Program::start(const ProgramOptions& options) {
 
   if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
   else Time::setRealClock(nullptr);
+  // A scripted day starts at 08:00 on 2026-01-01 and runs with the frames, so it repeats.
+  if (options.headless || s.script) Time::setCalendarClock([] { return kScriptDayStart + state().steppedSeconds; });
+  else Time::setCalendarClock(nullptr);
 
   // A headless run repeats exactly without --seed; a window game differs each launch.
   if (options.hasSeed) Random::seed(options.seed);
@@ -458,6 +464,7 @@ int Program::start(const ProgramOptions& options) {
   AdSdk::setInteractive(!options.headless && !s.script && !s.runner);
   applyAdSettings();
   GameSwitches::Validate();
+  ParentSettings::ApplyAtLaunch();
 
   if (options.headless) {
     HeadlessBackend::open(options.width, options.height);

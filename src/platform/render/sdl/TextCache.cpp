@@ -267,35 +267,53 @@ constexpr int kMinFitSize = 6;
 constexpr int kMaxFitTries = 12;
 }  // namespace
 
-SDL_Surface* renderText(const TextKey& key) {
-  if (key.fitHeight <= 0 || key.wrapWidth <= 0) return renderAtSize(key);
-  // The tries only measure; the size they settle on is rendered in full once.
-  SDL_Surface* s = renderAtSize(key, true);
-  TextKey fitted = key;
-  for (int i = 0; s && i < kMaxFitTries && fitted.size > kMinFitSize; ++i) {
-    // One line never shrinks for height: the font's line gap is air, not ink. Wrapped lines that
-    // stack past the box do.
-    TTF_Font* font = textFont(fitted.bold, fitted.size);
-    int oneLine = (font ? std::max(TTF_FontLineSkip(font), fitted.size * 11 / 10) : 0) + 2 * fitted.outline;
-    // The rim is wrapped at the wrap width plus the outline on both sides, and the picture can be
-    // that wide even for one short word, so that is the width it has to fit.
-    int widest = key.wrapWidth + 2 * fitted.outline;
-    float ratio = std::min(static_cast<float>(widest) / s->w,
-                           static_cast<float>(std::max(key.fitHeight, oneLine)) / s->h);
-    if (ratio >= 1) break;
-    // Wrapping moves words between lines, so the size is stepped down and measured again.
-    TextKey smaller = fitted;
-    int next = std::min(fitted.size - 1, static_cast<int>(fitted.size * std::max(ratio, 0.5f)));
-    smaller.size = std::max(kMinFitSize, next);
-    smaller.outline = key.outline > 0 ? std::max(1, key.outline * smaller.size / key.size) : 0;
-    SDL_Surface* again = renderAtSize(smaller, true);
-    if (!again) break;
+int fittedSize(const TextKey& key) {
+  if (key.fitHeight <= 0 || key.wrapWidth <= 0) return key.size;
+  // One line never shrinks for height: the font's line gap is air, not ink. Wrapped lines that
+  // stack past the box do. The rim is wrapped at the wrap width plus the outline on both sides,
+  // and the picture can be that wide even for one short word, so that is the width it has to fit.
+  auto measure = [&key](int size, float& ratio) {
+    TextKey at = key;
+    at.size = size;
+    at.outline = key.outline > 0 ? std::max(1, key.outline * size / key.size) : 0;
+    SDL_Surface* s = renderAtSize(at, true);
+    if (!s) return false;
+    TTF_Font* font = textFont(at.bold, at.size);
+    int oneLine = (font ? std::max(TTF_FontLineSkip(font), at.size * 11 / 10) : 0) + 2 * at.outline;
+    int widest = key.wrapWidth + 2 * at.outline;
+    ratio = std::min(static_cast<float>(widest) / s->w,
+                     static_cast<float>(std::max(key.fitHeight, oneLine)) / s->h);
     SDL_FreeSurface(s);
-    s = again;
-    fitted = smaller;
+    return true;
+  };
+  float ratio = 1;
+  if (!measure(key.size, ratio) || ratio >= 1) return key.size;
+  // Stepped down by the measured overflow until it fits (wrapping moves words between lines, so
+  // each size is measured again) ...
+  int tooBig = key.size, size = key.size;
+  for (int i = 0; i < kMaxFitTries && size > kMinFitSize; ++i) {
+    int next = std::max(kMinFitSize, std::min(size - 1, static_cast<int>(size * std::max(ratio, 0.5f))));
+    if (!measure(next, ratio)) return size;
+    size = next;
+    if (ratio >= 1) break;
+    tooBig = size;
   }
-  if (!s) return nullptr;
-  SDL_FreeSurface(s);
+  if (ratio < 1) return size;
+  // ... then back up to the largest size that still fits: a line that wraps in two halves the
+  // first step, though a size a little smaller fits on one line.
+  while (tooBig - size > 1) {
+    int mid = (size + tooBig) / 2;
+    if (measure(mid, ratio) && ratio >= 1) size = mid;
+    else tooBig = mid;
+  }
+  return size;
+}
+
+SDL_Surface* renderText(const TextKey& key) {
+  TextKey fitted = key;
+  fitted.size = fittedSize(key);
+  if (fitted.size != key.size)
+    fitted.outline = key.outline > 0 ? std::max(1, key.outline * fitted.size / key.size) : 0;
   return renderAtSize(fitted);
 }
 
