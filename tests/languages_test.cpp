@@ -23,8 +23,10 @@
 #include "shell/GameTable.h"
 #include "shell/Languages.h"
 #include "shell/ParentSettings.h"
+#include "shell/ParentalGate.h"
 #include "shell/SceneNames.h"
 #include "shell/VoiceLines.h"
+#include "shell/Words.h"
 
 namespace {
 
@@ -123,6 +125,12 @@ TEST_F(TranslationTest, LooksUpTextsAndFallsBackToTheEnglish) {
                          "msgid \"What is %d + %d?\"\nmsgstr \"Was ist %d + %d?\"\n\n"
                          "msgid \"+%d sec\"\nmsgstr \"+%d Sek.\"\n\n"
                          "msgid \"%d min\"\nmsgstr \"min\"\n\n"  // a place lost: not used
+                         "msgid \"What is %s plus %s?\"\nmsgstr \"Wie viel ist %s plus %s?\"\n\n"
+                         "msgid \"Not quite: %s\"\nmsgstr \"Nicht ganz: %s\"\n\n"
+                         "msgid \"four\"\nmsgstr \"vier\"\n\n"
+                         "msgid \"seven\"\nmsgstr \"sieben\"\n\n"
+                         "msgid \"Only %s\"\nmsgstr \"Nur %d\"\n\n"  // a number for a text: not used
+                         "msgid \"%s\"\nmsgstr \"[%s]\"\n\n"         // no text of its own: not used
                          "msgid \"Empty\"\nmsgstr \"\"\n"}});
   ASSERT_TRUE(Translation::choose("de_DE.UTF-8"));
   struct Case {
@@ -139,6 +147,12 @@ TEST_F(TranslationTest, LooksUpTextsAndFallsBackToTheEnglish) {
       {"Not in the catalogue", "Not in the catalogue"},
       {"12.50", "12.50"},
       {"", ""},
+      {"What is four plus seven?", "Wie viel ist vier plus sieben?"},
+      {"What is four plus eight?", "Wie viel ist vier plus eight?"},  // a word with no entry stays
+      {"What is four plus seven plus seven?", "Wie viel ist vier plus seven plus seven?"},
+      {"Not quite: What is seven plus four?", "Nicht ganz: Wie viel ist sieben plus vier?"},
+      {"What is  plus four?", "What is  plus four?"},  // no text where one belongs
+      {"Only four", "Only four"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.english);
@@ -233,6 +247,42 @@ TEST(Catalogues, EveryLanguageTranslatesEveryTextWithTheSamePlaces) {
   EXPECT_EQ(found, wanted);
 }
 
+TEST(Catalogues, TheGatesQuestionReadsWholeInEveryLanguage) {
+  Translation::install(languages::Catalogues());
+  struct Case {
+    const char* code;
+    int first, second;
+    const char* shown;
+  } cases[] = {
+      {"de", 70, 14, "Wie viel ist siebzig plus vierzehn?"},
+      {"fr", 90, 17, "Combien font quatre-vingt-dix plus dix-sept\u00a0?"},
+      {"pl", 20, 11, "Ile to jest dwadzieścia plus jedenaście?"},
+      {"tr", 40, 16, "Soru: kırk artı on altı kaç eder?"},
+      {"en", 30, 12, "What is thirty plus twelve?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(Translation::shownIn(c.code, "What is " + words::sum(c.first, c.second) + "?"), c.shown);
+  }
+  // Every sum the gate may ask, fresh or after a wrong answer: no English number left in it.
+  for (const Translation::Language& lang : Translation::languages()) {
+    if (lang.code == Translation::kEnglish) continue;
+    for (int first = ParentalGate::kMinFirst; first <= ParentalGate::kMaxFirst; first += 10)
+      for (int second = ParentalGate::kMinSecond; second <= ParentalGate::kMaxSecond; ++second) {
+        const std::string question = "What is " + words::sum(first, second) + "?";
+        for (const std::string& english :
+             {question, std::string(words::text(words::Id::WrongTryAgain)) + " " + question}) {
+          SCOPED_TRACE(lang.code + ": " + english);
+          const std::string shown = Translation::shownIn(lang.code, english);
+          EXPECT_EQ(shown.find(words::number(first)), std::string::npos) << shown;
+          EXPECT_EQ(shown.find(words::number(second)), std::string::npos) << shown;
+          EXPECT_EQ(shown.find("What is"), std::string::npos) << shown;
+          EXPECT_EQ(shown.find("Not quite"), std::string::npos) << shown;
+        }
+      }
+  }
+}
+
 void collectTexts(const nv::GameObject* o, std::set<std::string>& out) {
   for (const auto& c : o->components())
     if (auto* t = dynamic_cast<const nv::Text*>(c.get())) out.insert(t->text);
@@ -255,8 +305,20 @@ TEST(Catalogues, EveryTextTheScenesShowAndEveryLineSpokenIsInTheTemplate) {
     for (int i = 0; i < 3; ++i) nv::Engine::get().frame(1.0 / 60);
     for (nv::GameObject* root : nv::Engine::get().roots()) collectTexts(root, texts);
   }
+  // The grown-up gate's question, after a wrong answer and locked; a result that gained nothing.
+  nv::Engine::get().loadNow(SceneNames::Menu);
+  ParentalGate::Ask([] {});
+  ParentalGate* gate = nv::GameObject::find("ParentalGate")->getComponent<ParentalGate>();
+  for (int wrong = 0; wrong <= ParentalGate::kTriesBeforeLock; ++wrong) {
+    collectTexts(gate->gameObject(), texts);
+    if (wrong == ParentalGate::kTriesBeforeLock) break;
+    gate->typed = std::to_string(gate->answer + 1);
+    gate->ParentalGateAnswer();
+  }
+  texts.insert(words::text(words::Id::GoodTry));
   for (const std::string& words : voice::Words()) texts.insert(words);
   nv::Engine::get().resetWorld();
+  ParentalGate::resetForTests();
   ASSERT_GT(texts.size(), 30u) << "the scenes were not built";
 
   Translation::install(languages::Catalogues());

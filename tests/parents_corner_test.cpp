@@ -59,6 +59,13 @@ int gateAnswer(const TempDir& dir, const std::string& opening) {
   return gate ? (*gate)["components"]["ParentalGate"]["answer"].get<int>() : -1;
 }
 
+// The script lines that type `number` on the gate's pad and tap its tick.
+std::string typeAnswer(int number) {
+  std::string out;
+  for (char d : std::to_string(number)) out += "tap ParentalGateDigit(" + std::string(1, d) + ")\n";
+  return out + "tap ParentalGateAnswer\n";
+}
+
 TEST(ParentsCorner, SettingsChosenThroughTheGateAreStoredAndLastAcrossARestart) {
   TempDir dir;
   const std::string open = "frames 3\ntap OnParentsClick\n";
@@ -66,13 +73,12 @@ TEST(ParentsCorner, SettingsChosenThroughTheGateAreStoredAndLastAcrossARestart) 
   const int answer = gateAnswer(probe, open);
   ASSERT_GT(answer, 0);
 
-  Outcome wrong =
-      run(dir, open + "tap ParentalGateAnswer(" + std::to_string(answer + 1) + ")\nframes 2\nevents\n");
+  Outcome wrong = run(dir, open + typeAnswer(answer + 1) + "frames 2\nevents\n");
   ASSERT_EQ(wrong.exitCode, 0) << wrong.err;
   EXPECT_EQ(scenesOf(wrong.lines[0]).back(), "Menu") << "a wrong answer keeps the corner shut";
 
-  Outcome set = run(dir, open + "tap ParentalGateAnswer(" + std::to_string(answer) +
-                             ")\nframes 2\n"
+  Outcome set = run(dir, open + typeAnswer(answer) +
+                             "frames 2\n"
                              "tap SetStartSound(false)\ntap SetVoice(false)\n"
                              "tap OnLanguageClick(1)\ntap OnLanguageClick(1)\ntap OnLanguageClick(-1)\n"
                              "tap OnPlayTimeClick(1)\ntap OnPlayTimeClick(1)\ntap OnPlayTimeClick(-1)\n"
@@ -166,8 +172,8 @@ TEST(PlayClock, AUsedUpDayEndsTheRoundThenRestsUntilTheNextDayOrAGrownUp) {
                        "tap OnGrownUpClick\ndump ParentalGate\nquit\n");
   ASSERT_EQ(lifted.exitCode, 0) << lifted.err;
   const int answer = (*find(lifted.lines[0], "ParentalGate", 0))["components"]["ParentalGate"]["answer"];
-  Outcome lift = run(dir, "frames 3\ntap OnGrownUpClick\ntap ParentalGateAnswer(" + std::to_string(answer) +
-                              ")\nframes 3\nevents\nprefs\n");
+  Outcome lift =
+      run(dir, "frames 3\ntap OnGrownUpClick\n" + typeAnswer(answer) + "frames 3\nevents\nprefs\n");
   ASSERT_EQ(lift.exitCode, 0) << lift.err;
   EXPECT_EQ(scenesOf(lift.lines[0]).back(), "Menu");
   EXPECT_EQ(lift.lines[1]["prefs"]["rest_lifted_day"], "2026-01-01");

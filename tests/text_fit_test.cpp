@@ -22,6 +22,7 @@
 #include "shell/Languages.h"
 #include "shell/ParentalGate.h"
 #include "shell/SceneNames.h"
+#include "shell/Words.h"
 
 namespace {
 
@@ -84,10 +85,34 @@ std::string misfit(const nv::sdl::TextKey& key) {
 // A translation may shrink its text to fit, down to this share of its size (or the English one's).
 constexpr float kLegible = 0.6f;
 
-nv::sdl::TextKey englishKey(const Placed& p) {
+nv::sdl::TextKey englishKey(const Placed& p, const std::string& english) {
   nv::sdl::TextKey key = p.key;
-  key.text = p.english;
+  key.text = english;
   return key;
+}
+
+// Letters, not bytes: what makes a line long.
+size_t letters(const std::string& s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// `english` as `code` shows it; a text with the gate's sum in it shows the sum that is longest in
+// that language, so every question the gate may ask fits.
+std::string longestShown(const std::string& code, const std::string& english,
+                         const std::vector<std::string>& sums) {
+  std::string asked;
+  size_t at = std::string::npos;
+  for (size_t i = 0; i < sums.size() && at == std::string::npos; ++i) at = english.find(asked = sums[i]);
+  if (at == std::string::npos) return Translation::shownIn(code, english);
+  std::string longest;
+  for (int first = ParentalGate::kMinFirst; first <= ParentalGate::kMaxFirst; first += 10)
+    for (int second = ParentalGate::kMinSecond; second <= ParentalGate::kMaxSecond; ++second) {
+      std::string text = english;
+      text.replace(at, asked.size(), words::sum(first, second));
+      std::string shown = Translation::shownIn(code, text);
+      if (letters(shown) > letters(longest)) longest = shown;
+    }
+  return longest;
 }
 
 std::vector<std::string> scenes() {
@@ -105,17 +130,30 @@ TEST(TextFit, EverySceneFitsItsTextsInEveryLanguageAtEveryWindowSize) {
       nv::Screen::setSize(size.width, size.height);
       nv::Engine::get().loadNow(scene);
       nv::Engine::get().frame(1.0 / 60);
-      if (scene == SceneNames::Menu) ParentalGate::Ask([] {});  // its question and title too
       std::vector<Placed> texts;
       for (nv::GameObject* root : nv::Engine::get().roots()) collect(root, texts);
+      std::vector<std::string> asked;  // the sums the gate asked
+      if (scene == SceneNames::Menu) {
+        // The gate's title and question, then after a wrong answer, then locked.
+        ParentalGate::Ask([] {});
+        ParentalGate* gate = nv::GameObject::find("ParentalGate")->getComponent<ParentalGate>();
+        asked.push_back(words::sum(gate->first, gate->second));
+        for (int wrong = 0; wrong <= ParentalGate::kTriesBeforeLock; ++wrong) {
+          collect(gate->gameObject(), texts);
+          if (wrong == ParentalGate::kTriesBeforeLock) break;
+          gate->typed = std::to_string(gate->answer + 1);
+          gate->ParentalGateAnswer();
+          asked.push_back(words::sum(gate->first, gate->second));
+        }
+      }
       ASSERT_FALSE(texts.empty()) << scene;
       for (const Translation::Language& lang : Translation::languages()) {
         for (Placed p : texts) {
-          p.key.text = Translation::shownIn(lang.code, p.english);
+          p.key.text = longestShown(lang.code, p.english, asked);
           std::string why = misfit(p.key);
           // Shrunk to fit, but still read at a glance: as large as the English, or most of its size.
           const int drawn = nv::sdl::fittedSize(p.key);
-          const int english = nv::sdl::fittedSize(englishKey(p));
+          const int english = nv::sdl::fittedSize(englishKey(p, longestShown("en", p.english, asked)));
           if (why.empty() && drawn < std::min(english, static_cast<int>(kLegible * p.key.size)))
             why = "shrinks to " + std::to_string(drawn) + " px of its " + std::to_string(p.key.size) +
                   " (English " + std::to_string(english) + ")";

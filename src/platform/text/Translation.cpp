@@ -14,7 +14,8 @@ namespace nv {
 namespace {
 
 struct Pattern {
-  std::vector<std::string> pieces;  // the English text around its "%d" places
+  std::vector<std::string> pieces;  // the English text around its places
+  std::string kinds;                // 'd' or 's' for each place, in order
   std::string translation;
 };
 
@@ -37,10 +38,14 @@ State& state() {
   return s;
 }
 
+bool isPlace(std::string_view text, size_t i) {
+  return text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 'd' || text[i + 1] == 's');
+}
+
 std::vector<std::string> splitPlaces(const std::string& text) {
   std::vector<std::string> pieces(1);
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'd') {
+    if (isPlace(text, i)) {
       pieces.emplace_back();
       ++i;
     } else {
@@ -50,30 +55,48 @@ std::vector<std::string> splitPlaces(const std::string& text) {
   return pieces;
 }
 
-// The numbers that stand in `text` where the pattern has its places; false when it does not match.
-bool matchPattern(const std::vector<std::string>& pieces, const std::string& text,
-                  std::vector<std::string>& numbers) {
-  if (text.compare(0, pieces[0].size(), pieces[0]) != 0) return false;
-  size_t at = pieces[0].size();
-  for (size_t k = 1; k < pieces.size(); ++k) {
-    size_t start = at;
-    if (at < text.size() && text[at] == '-') ++at;
-    size_t digits = at;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
-    if (at == digits) return false;
-    numbers.push_back(text.substr(start, at - start));
-    if (text.compare(at, pieces[k].size(), pieces[k]) != 0) return false;
-    at += pieces[k].size();
+// What stands in `text` from `at` on where the pattern has its places k, k+1, ...; false when it
+// does not match. A "%s" takes the shortest text that lets the rest match.
+bool matchFrom(const Pattern& p, size_t k, const std::string& text, size_t at,
+               std::vector<std::string>& found) {
+  if (k == p.kinds.size()) return at == text.size();
+  const std::string& after = p.pieces[k + 1];
+  if (p.kinds[k] == 'd') {
+    size_t end = at;
+    if (end < text.size() && text[end] == '-') ++end;
+    size_t digits = end;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (end == digits || text.compare(end, after.size(), after) != 0) return false;
+    found.push_back(text.substr(at, end - at));
+    if (matchFrom(p, k + 1, text, end + after.size(), found)) return true;
+    found.pop_back();
+    return false;
   }
-  return at == text.size();
+  for (size_t end = at + 1; end + after.size() <= text.size(); ++end) {
+    if (text.compare(end, after.size(), after) != 0) continue;
+    found.push_back(text.substr(at, end - at));
+    if (matchFrom(p, k + 1, text, end + after.size(), found)) return true;
+    found.pop_back();
+  }
+  return false;
 }
 
-std::string fill(const std::string& translation, const std::vector<std::string>& numbers) {
+bool matchPattern(const Pattern& p, const std::string& text, std::vector<std::string>& found) {
+  return text.compare(0, p.pieces[0].size(), p.pieces[0]) == 0 &&
+         matchFrom(p, 0, text, p.pieces[0].size(), found);
+}
+
+std::string lookup(const State& s, const std::string& code, const std::string& english);
+
+// The translation with the numbers carried over and each "%s" text looked up in turn.
+std::string fill(const State& s, const std::string& code, const std::string& translation,
+                 const std::vector<std::string>& found) {
   std::string out;
   size_t next = 0;
   for (size_t i = 0; i < translation.size(); ++i) {
-    if (translation[i] == '%' && i + 1 < translation.size() && translation[i + 1] == 'd') {
-      out += next < numbers.size() ? numbers[next] : std::string();
+    if (isPlace(translation, i)) {
+      std::string part = next < found.size() ? found[next] : std::string();
+      out += translation[i + 1] == 's' ? lookup(s, code, part) : part;
       ++next;
       ++i;
     } else {
@@ -98,8 +121,8 @@ std::string lookup(const State& s, const std::string& code, const std::string& e
   if (cat == s.catalogues.end()) return english;
   if (auto it = cat->second.entries.find(english); it != cat->second.entries.end()) return it->second;
   for (const Pattern& p : cat->second.patterns) {
-    std::vector<std::string> numbers;
-    if (matchPattern(p.pieces, english, numbers)) return fill(p.translation, numbers);
+    std::vector<std::string> found;
+    if (matchPattern(p, english, found)) return fill(s, code, p.translation, found);
   }
   return english;
 }
@@ -116,13 +139,24 @@ void Translation::install(const std::vector<Source>& sources) {
     for (const std::string& problem : po.problems) Log::write("language catalogue " + problem);
     Catalogue cat;
     for (auto& [id, str] : po.entries) {
-      if (placeholders(id) != placeholders(str)) {
+      const std::string kinds = placeholders(id);
+      if (kinds != placeholders(str)) {
         Log::write("language catalogue " + source.code + ".po: \"" + id +
-                   "\" is not translated with the same number places; it shows in English");
+                   "\" is not translated with the same places; it shows in English");
         continue;
       }
-      if (placeholders(id) > 0) cat.patterns.push_back({splitPlaces(id), str});
-      else cat.entries.emplace(id, str);
+      std::vector<std::string> pieces = splitPlaces(id);
+      size_t fixed = 0;
+      for (const std::string& piece : pieces) fixed += piece.size();
+      if (kinds.empty()) {
+        cat.entries.emplace(id, str);
+      } else if (fixed == 0) {
+        // Nothing but places would match every text (and look itself up for ever).
+        Log::write("language catalogue " + source.code + ".po: \"" + id +
+                   "\" has no text of its own; not used");
+      } else {
+        cat.patterns.push_back({std::move(pieces), kinds, str});
+      }
     }
     Language lang;
     lang.code = source.code;
@@ -211,11 +245,11 @@ std::string Translation::shownIn(const std::string& code, const std::string& eng
 
 bool Translation::isEnglish() { return state().current == kEnglish; }
 
-int Translation::placeholders(std::string_view text) {
-  int n = 0;
-  for (size_t i = 0; i + 1 < text.size(); ++i)
-    if (text[i] == '%' && text[i + 1] == 'd') ++n, ++i;
-  return n;
+std::string Translation::placeholders(std::string_view text) {
+  std::string kinds;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (isPlace(text, i)) kinds += text[++i];
+  return kinds;
 }
 
 void Translation::resetForTests() {

@@ -8,8 +8,10 @@ namespace nv {
 // The language texts are shown and spoken in. Code keeps its English texts (gettext's model: the
 // English text is the key); a text is looked up in the current language's catalogue when it is
 // drawn or spoken, and shows in English when the catalogue has no entry for it, never as an empty
-// box. Texts built with numbers are entries with "%d" in place of each number ("What is %d + %d?"),
-// matched when the English text is put together, the numbers carried over in order.
+// box. Texts built with numbers are entries with "%d" in place of each number ("+%d sec"), matched
+// when the English text is put together, the numbers carried over in order. A "%s" stands for a
+// text of its own ("What is %s plus %s?" with "forty" and "twelve"), looked up in turn, so a
+// sentence and the words put into it are translated separately.
 class Translation {
  public:
   // One language's .po file, embedded in the program at build time.
@@ -53,8 +55,9 @@ class Translation {
   // True when the current language is English, so a text need not be looked up.
   static bool isEnglish();
 
-  // The "%d" places of a text, for checking that a translation keeps them.
-  static int placeholders(std::string_view text);
+  // The kinds of a text's places in order ("ds" for "%d ... %s"), for checking that a translation
+  // keeps them.
+  static std::string placeholders(std::string_view text);
   static void resetForTests();
 };
 
