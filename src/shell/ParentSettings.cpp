@@ -56,7 +56,7 @@ void SetDailyMinutes(int minutes) {
   nv::Prefs::setInt(kDailyMinutes, minutes < 0 ? 0 : minutes > kMaxDailyMinutes ? kMaxDailyMinutes : minutes);
 }
 
-bool SetLanguage(const std::string& code) {
+bool SetLanguage(std::string code) {
   languages::Install();
   std::string found = nv::Translation::match(code);
   if (found.empty()) return false;

@@ -24,8 +24,9 @@ bool FromConfig(const char* key);
 void SetStartSound(bool on);
 void SetVoice(bool on);
 void SetDailyMinutes(int minutes);
-// Stores and shows `code`; false when there is no such catalogue.
-bool SetLanguage(const std::string& code);
+// Stores and shows `code`; false when there is no such catalogue. Taken by value: it may be a name
+// from Translation::languages(), which installing the catalogues rebuilds.
+bool SetLanguage(std::string code);
 
 // At launch, once the store is open: the language, and the sound as the corner set it. Bad
 // values are named in one log line each and played as the default; the stored value is kept.
