@@ -451,7 +451,8 @@ int Program::start(const ProgramOptions& options) {
   if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
   else Time::setRealClock(nullptr);
   // A scripted day starts at 08:00 on 2026-01-01 and runs with the frames, so it repeats.
-  if (options.headless || s.script) Time::setCalendarClock([] { return kScriptDayStart + state().steppedSeconds; });
+  if (options.headless || s.script)
+    Time::setCalendarClock([] { return kScriptDayStart + state().steppedSeconds; });
   else Time::setCalendarClock(nullptr);
 
   // A headless run repeats exactly without --seed; a window game differs each launch.
@@ -464,6 +465,9 @@ int Program::start(const ProgramOptions& options) {
   AdSdk::setInteractive(!options.headless && !s.script && !s.runner);
   applyAdSettings();
   GameSwitches::Validate();
+#if defined(__EMSCRIPTEN__)
+  useBrowserLanguages();
+#endif
   ParentSettings::ApplyAtLaunch();
 
   if (options.headless) {

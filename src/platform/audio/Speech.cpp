@@ -39,9 +39,10 @@ std::uint16_t le16(const std::vector<std::uint8_t>& b, size_t at) {
   return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-#if !defined(__EMSCRIPTEN__)
 // A friendly, slightly slow and high voice; part of the cache key, so changing it speaks anew.
 const char* const kVoice = "en-us+f3";
+
+#if !defined(__EMSCRIPTEN__)
 const char* const kSpeed = "140";
 const char* const kPitch = "60";
 

@@ -96,7 +96,7 @@ Mix_Chunk* loadLoopChunk(const AudioClip& clip) {
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string& whyNot) {
-  QuietErrorOutput quiet;
+  [[maybe_unused]] QuietErrorOutput quiet;  // does nothing where there is no ALSA
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     whyNot = SDL_GetError();
     return nullptr;
