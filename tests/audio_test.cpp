@@ -185,7 +185,7 @@ TEST(SynthClips, EveryClipIsAudibleUnclippedAndOfItsLength) {
     }
   }
   EXPECT_LT(loudestMusic, quietestEffect) << "the music must not drown the effects";
-  EXPECT_EQ(AudioClips::names().size(), 34u);
+  EXPECT_EQ(AudioClips::names().size(), 35u);
   EXPECT_EQ(AudioClips::get("click"), AudioClips::get("click")) << "clips are made once and kept";
 }
 

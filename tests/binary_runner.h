@@ -63,7 +63,7 @@ class TempDir {
 };
 
 // Runs NOMVIA_BINARY with `args`, standard input from `input`, in `dir`, without the environment
-// variables named in `unset`.
+// variables named in `unset`, and without the system's language, so the game shows English.
 inline RunResult runBinary(const TempDir& dir, const std::vector<std::string>& args,
                            const std::string& input = "", const std::vector<std::string>& unset = {}) {
   auto inPath = dir / ".stdin", outPath = dir / ".stdout", errPath = dir / ".stderr";
@@ -73,6 +73,8 @@ inline RunResult runBinary(const TempDir& dir, const std::vector<std::string>& a
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
     bool dropped = entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0;
+    for (const char* language : {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="})
+      dropped = dropped || entry.rfind(language, 0) == 0;
     for (const std::string& name : unset) dropped = dropped || entry.rfind(name + "=", 0) == 0;
     if (!dropped) env.push_back(entry);
   }

@@ -24,6 +24,7 @@
 #include "platform/storage/Config.h"
 #include "shell/GameTable.h"
 #include "shell/ParentalGate.h"
+#include "shell/SceneNames.h"
 #include "shell/VoiceLines.h"
 
 namespace {
@@ -290,7 +291,7 @@ TEST_F(Feedback, AResultThatGainedNothingIsTitledGoodTryNotPraise) {
 }
 
 TEST_F(Feedback, EveryButtonOfEveryScreenIsHeardWhenPressed) {
-  std::vector<std::string> scenes = {"Menu"};
+  std::vector<std::string> scenes = {"Menu", SceneNames::ParentsCorner, SceneNames::TimeToRest};
   for (const GameRow& row : GameTable::Games()) scenes.push_back(row.scene);
   int pressed = 0;
   for (const std::string& scene : scenes) {

@@ -13,6 +13,7 @@
 #include "platform/render/Screen.h"
 #include "platform/storage/Config.h"
 #include "platform/storage/Prefs.h"
+#include "platform/text/Translation.h"
 #include "progress/Controller.h"
 #include "shell/AdsManager.h"
 #include "shell/GameScenes.h"
@@ -31,6 +32,7 @@ inline void freshProcess() {
   DesktopBridge::get().reset();
   Prefs::install(nullptr);
   Config::clear();
+  Translation::resetForTests();
   AudioListener::setVolume(1);
   Log::setQuiet(true);
   Screen::setSize(540, 960);

@@ -47,6 +47,7 @@
 #include "progress/StoredKeyRules.h"
 #include "shell/Bots.h"
 #include "shell/GameSwitches.h"
+#include "shell/ParentSettings.h"
 #include "shell/SceneList.h"
 #include "widgets/WidgetsDemoScene.h"
 
@@ -60,6 +61,8 @@ constexpr double kMaxWindowStep = 0.1;
 // something changes on screen or input comes.
 constexpr int kStillFramesBeforeRest = 60;
 constexpr std::chrono::duration<double> kRestingPeriod(1.0 / 10);
+// The calendar of a scripted or headless run: 2026-01-01 08:00, then the frame time.
+constexpr double kScriptDayStart = 1767225600.0 + 8 * 3600;
 
 struct State {
   ProgramOptions options;
@@ -452,6 +455,10 @@ int Program::start(const ProgramOptions& options) {
 
   if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
   else Time::setRealClock(nullptr);
+  // A scripted day starts at 08:00 on 2026-01-01 and runs with the frames, so it repeats.
+  if (options.headless || s.script)
+    Time::setCalendarClock([] { return kScriptDayStart + state().steppedSeconds; });
+  else Time::setCalendarClock(nullptr);
 
   // A headless run repeats exactly without --seed; a window game differs each launch.
   if (options.hasSeed) Random::seed(options.seed);
@@ -463,6 +470,10 @@ int Program::start(const ProgramOptions& options) {
   AdSdk::setInteractive(!options.headless && !s.script && !s.runner);
   applyAdSettings();
   GameSwitches::Validate();
+#if defined(__EMSCRIPTEN__)
+  useBrowserLanguages();
+#endif
+  ParentSettings::ApplyAtLaunch();
 
   if (options.headless) {
     HeadlessBackend::open(options.width, options.height);

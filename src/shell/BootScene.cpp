@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "shell/AdsManager.h"
+#include "shell/PlayClock.h"
 #include "shell/SceneNames.h"
 
 void buildBootScene() {
@@ -17,4 +18,5 @@ void buildBootScene() {
   nv::GameObject* services = nv::GameObject::create("AdsManager");
   services->addComponent<RMediationManager>();
   services->addComponent<AdsManager>();
+  services->addComponent<PlayClock>();
 }

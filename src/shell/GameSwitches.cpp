@@ -10,7 +10,7 @@ namespace GameSwitches {
 const std::vector<Switch>& All() {
   static const std::vector<Switch> all = {
       {kParentalGate, true},  {kChildDirected, true}, {kNonPersonalised, true}, {kAdsDebug, false},
-      {kInterstitials, true}, {kBanners, true},       {kVoice, true},
+      {kInterstitials, true}, {kBanners, true},       {kVoice, true},           {kSound, true},
   };
   return all;
 }

@@ -3,7 +3,10 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/Scene.h"
 #include "shell/Loader.h"
+#include "shell/ParentalGate.h"
+#include "shell/SceneNames.h"
 
 void Menu::start() {
   if (Loader::directmini) {
@@ -35,6 +38,11 @@ void Menu::OnSoundClick(bool ison) {
     if (sound_on) sound_on->setActive(false);
     nv::AudioListener::setVolume(0);
   }
+}
+
+void Menu::OnParentsClick() {
+  playClick();
+  ParentalGate::Ask([] { nv::Scenes::load(SceneNames::ParentsCorner); });
 }
 
 void Menu::playClick() {

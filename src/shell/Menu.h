@@ -18,6 +18,8 @@ class Menu : public nv::ComponentOf<Menu> {
 
   void OnPlayClick();
   void OnSoundClick(bool ison);
+  // The parents' corner, once a grown-up has answered the gate.
+  void OnParentsClick();
 
   void describe(nv::Inspector& out) const override;
 

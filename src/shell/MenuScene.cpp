@@ -107,6 +107,11 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu, IdleMotion* motion) 
   kit::icon(on_btn->gameObject(), "icon", "sound_off", {0, 0}, {130, 130});
   off->setActive(false);
 
+  // The grown-ups' settings, behind the gate, in the corner away from the child's buttons.
+  auto* parents = kit::button(panel, "OnParentsClick", [menu] { menu->OnParentsClick(); }, "round_orange",
+                              {400, 830}, {150, 150});
+  kit::icon(parents->gameObject(), "icon", "gear", {0, 0}, {95, 95});
+
   menu->sound_on = on;
   menu->sound_off = off;
   return panel;

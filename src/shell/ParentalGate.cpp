@@ -97,7 +97,7 @@ void ParentalGate::Ask(std::function<void()> leave) {
 bool ParentalGate::OwnsBackKey() { return Instance || backKeyFrame == nv::Time::frameCount(); }
 
 void ParentalGate::newQuestion() {
-  first = nv::Random::range(kMinFirst, kMaxFirst + 1);
+  first = 10 * nv::Random::range(kMinFirst / 10, kMaxFirst / 10 + 1);
   second = nv::Random::range(kMinSecond, kMaxSecond + 1);
   answer = first + second;
   typed.clear();
@@ -157,6 +157,7 @@ void ParentalGate::ParentalGateAnswer() {
     return;
   }
   newQuestion();
+  // Looked up whole as "Not quite. Try this one: %s", the new sum translated in its place.
   if (question) question->text = std::string(words::text(words::Id::WrongTryAgain)) + " " + question->text;
 }
 

@@ -11,7 +11,9 @@ class Text;
 }  // namespace nv
 
 // A grown-up's question before anything leaves the game (a store page, a share): a sum written in
-// words ("forty-one plus twenty-six"), answered on a number pad. A child who cannot read has
+// words ("seventy plus fourteen"), answered on a number pad. The first number is a ten from twenty
+// to ninety and the second one from eleven to nineteen: each is a word of its own in every language
+// the game speaks, so the catalogues translate it whole. A child who cannot read has
 // nothing to go on, and a two-digit answer typed at random passes far less than once in a hundred
 // tries. A wrong answer asks a new sum; the third in a row locks the gate for a minute. The close
 // button or the back key closes it and nothing leaves. Setting "parental_gate" (default on) turns
@@ -20,8 +22,8 @@ class ParentalGate : public nv::ComponentOf<ParentalGate> {
  public:
   static constexpr const char* kType = "ParentalGate";
 
-  static constexpr int kMinFirst = 21, kMaxFirst = 69;
-  static constexpr int kMinSecond = 12, kMaxSecond = 29;
+  static constexpr int kMinFirst = 20, kMaxFirst = 90;  // in tens
+  static constexpr int kMinSecond = 11, kMaxSecond = 19;
   static constexpr int kMaxDigits = 3;
   static constexpr int kTriesBeforeLock = 3;
   static constexpr float kLockSeconds = 60;

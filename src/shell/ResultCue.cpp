@@ -4,6 +4,7 @@
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "shell/PlayClock.h"
 #include "shell/VoiceLines.h"
 
 namespace {
@@ -22,6 +23,7 @@ void ResultCue::start() {
 }
 
 void ResultCue::cue() {
+  PlayClock::RoundEnded();  // a round is over: a used-up day's rest may come now
   // The panel is built shown so it starts; that showing is not a result.
   gentle = started_ && gameObject()->activeInHierarchy() && gained && !gained();
   if (nv::Text* t = title.get(); t && !gentletitle.empty()) t->text = gentle ? gentletitle : praisetitle_;

@@ -9,4 +9,6 @@ constexpr const char* FoodPacker = "FoodPacker";
 constexpr const char* SandwitchTower = "SandwitchTower";
 constexpr const char* MatchingCards = "MatchingCards";
 constexpr const char* BurgerMake = "BurgerMake";
+constexpr const char* ParentsCorner = "ParentsCorner";
+constexpr const char* TimeToRest = "TimeToRest";
 }  // namespace SceneNames

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 
 // What the games say aloud for children who cannot read yet: each line is a sound clip, spoken by
 // the speech program the first time it is played (see platform/audio/Speech.h).
@@ -13,7 +15,10 @@ constexpr const char* kWellDone = "say_well_done";
 constexpr const char* kTimesUp = "say_times_up";
 constexpr const char* kGoodTry = "say_good_try";
 constexpr const char* kNiceTry = "say_nice_try";  // a round that gained nothing
+constexpr const char* kTimeToRest = "say_time_to_rest";
 
+// The English words of every line, as the language catalogues know them.
+std::vector<std::string> Words();
 // Adds every line to the sound catalogue.
 void registerLines();
 // A line is spoken when the `voice` setting is on (the default) and the sound switch is on.

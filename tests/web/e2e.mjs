@@ -164,6 +164,32 @@ try {
   await tap(page, "OnHomeClick");
   await waitFor(page, "the play button", () => find(page, "OnPlayClick"));
 
+  // A German browser: the game shows German, and speaks it with a German voice.
+  {
+    const german = await browser.newContext({
+      viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, locale: "de-DE",
+    });
+    await german.addInitScript(() => {
+      window.spokenLines = [];
+      window.SpeechSynthesisUtterance = function (text) { this.text = text; };
+      Object.defineProperty(window, "speechSynthesis", {
+        value: {
+          getVoices: () => [{ lang: "en-US" }, { lang: "de-DE" }], cancel() {},
+          speak: (line) => window.spokenLines.push(line.voice.lang + " " + line.text),
+        },
+      });
+    });
+    const dePage = await open(german, url);
+    const subtitle = await waitFor(dePage, "the menu", () => find(dePage, "subtitle"));
+    const shown = subtitle.objects[0].components.Text.shown;
+    check(shown === "Leckere Minispiele!", `navigator.languages chooses German: "${shown}"`);
+    await tap(dePage, "OnPlayClick");
+    await tap(dePage, "OnBurgerMakeClick");
+    const said = await waitFor(dePage, "a spoken prompt", () => dePage.evaluate(() => window.spokenLines.pop()), 5000).catch(() => null);
+    check(!!said && said.startsWith("de-DE "), `the prompt is spoken with the German voice: "${said}"`);
+    await german.close();
+  }
+
   // The phone's back gesture and Escape are the back key: a game goes back to the menu, and the
   // page stays.
   for (const [how, press] of [["back gesture", () => page.goBack()], ["Escape", () => page.keyboard.press("Escape")]]) {

@@ -26,7 +26,6 @@ namespace {
 
 using kit::kInk;
 using kit::kTitle;
-const Color kWhite = Color::white();
 
 // Pictures a small child tells apart at a glance: one colour and shape each.
 const std::vector<std::string> kFaces = {"apple",  "banana",  "grapes", "watermelon",

@@ -406,7 +406,7 @@ ClipRecipe AudioClips::music(const synth::Song& song) {
 // The game's clock for a line the platform speaks itself: about a child-paced talker's speed.
 constexpr double kSpokenSecondsPerLetter = 0.07;
 
-ClipRecipe AudioClips::spoken(const std::string& text) {
+ClipRecipe AudioClips::spoken(const std::string& text, const std::string& voice) {
   ClipRecipe recipe;
   recipe.spoken = true;
   recipe.peak = kVoicePeak;
@@ -416,7 +416,7 @@ ClipRecipe AudioClips::spoken(const std::string& text) {
     recipe.seconds = kSpokenSecondsPerLetter * static_cast<double>(text.size());
     return recipe;
   }
-  Speech::Result said = Speech::say(text);
+  Speech::Result said = Speech::say(text, voice);
   if (said.samples.empty()) {
     Log::once("speech", "no spoken prompts (" + said.whyNot + "); the game goes on without them");
     return recipe;
@@ -435,12 +435,19 @@ bool AudioClips::known(const std::string& name) {
   return false;
 }
 
+void AudioClips::forgetSpoken() {
+  auto& cache = clipCache();
+  for (auto it = cache.begin(); it != cache.end();) it = it->second->spoken ? cache.erase(it) : std::next(it);
+}
+
 AudioClip AudioClips::render(const std::string& name) {
+  static std::uint64_t made = 0;
   AudioClip clip;
   const Entry* entry = findEntry(name);
   if (!entry) return clip;
   Recipe recipe = entry->make();
   clip.name = name;
+  clip.serial = ++made;
   if (recipe.spoken) {
     clip.spoken = true;
     clip.sampleRate = recipe.speechRate > 0 ? recipe.speechRate : synth::kSampleRate;

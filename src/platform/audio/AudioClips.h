@@ -16,6 +16,8 @@ struct AudioClip {
   bool music = false;      // a tune meant to loop: its end runs into its start without a seam
   bool spoken = false;     // a voice line
   std::string spokenText;  // a line the platform speaks itself (Speech::speaksItself), no samples
+  // Differs each time a clip is made, so a device's copy of an older one is not used.
+  std::uint64_t serial = 0;
   double seconds() const;
 };
 
@@ -57,7 +59,9 @@ class AudioClips {
   static ClipRecipe music(const synth::Song& song);
   // The recipe of `text` spoken (see Speech.h), at the effects' loudness. Where it cannot be spoken
   // the clip is silent and one log line says why.
-  static ClipRecipe spoken(const std::string& text);
+  static ClipRecipe spoken(const std::string& text, const std::string& voice = "");
+  // Spoken clips are made again when next played (the language changed).
+  static void forgetSpoken();
 
   static const std::vector<std::string>& names();
   static bool exists(const std::string& name);

@@ -1,6 +1,7 @@
 #include "platform/audio/Speech.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +39,10 @@ std::uint16_t le16(const std::vector<std::uint8_t>& b, size_t at) {
   return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-#if !defined(__EMSCRIPTEN__)
 // A friendly, slightly slow and high voice; part of the cache key, so changing it speaks anew.
 const char* const kVoice = "en-us+f3";
+
+#if !defined(__EMSCRIPTEN__)
 const char* const kSpeed = "140";
 const char* const kPitch = "60";
 
@@ -57,9 +59,9 @@ void makeDirs(const std::string& path) {
 }
 
 // Runs espeak-ng on fixed text, its own output sent to /dev/null.
-bool runEspeak(const std::string& text, const std::string& wavPath, std::string& whyNot) {
-  std::vector<std::string> args = {"espeak-ng", "-v",   kVoice, "-s",    kSpeed,
-                                   "-p",        kPitch, "-w",   wavPath, text};
+bool runEspeak(const std::string& text, const std::string& voice, const std::string& wavPath,
+               std::string& whyNot) {
+  std::vector<std::string> args = {"espeak-ng", "-v", voice, "-s", kSpeed, "-p", kPitch, "-w", wavPath, text};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -167,17 +169,25 @@ bool Speech::speaksItself() { return false; }
 bool Speech::speakAloud(const std::string&, float) { return false; }
 #endif
 
-Speech::Result Speech::say(const std::string& text) {
+std::string Speech::voiceOrDefault(const std::string& voice) {
+  if (voice.empty() || voice.size() > 40 || voice[0] == '-') return kVoice;
+  for (char c : voice)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '+' && c != '_') return kVoice;
+  return voice;
+}
+
+Speech::Result Speech::say(const std::string& text, const std::string& voice) {
   Result result;
+  const std::string spokenBy = voiceOrDefault(voice);
   if (text.empty() || text[0] == '-') {
     result.whyNot = "a line must be words, not an option";  // the program would read it as one
     return result;
   }
 #if defined(__EMSCRIPTEN__)
-  (void)text;
+  (void)spokenBy;
   result.whyNot = "no speech program in the browser";
 #else
-  const std::string key = std::string(kVoice) + "|" + kSpeed + "|" + kPitch + "|" + text;
+  const std::string key = spokenBy + "|" + kSpeed + "|" + kPitch + "|" + text;
   char name[32];
   std::snprintf(name, sizeof name, "%016llx.wav", static_cast<unsigned long long>(fingerprint(key)));
   const std::string dir = cacheDir();
@@ -191,7 +201,7 @@ Speech::Result Speech::say(const std::string& text) {
   // Written aside and renamed, so a second game running at the same time never reads half a file.
   const std::string part = path + "." + std::to_string(::getpid()) + ".part";
   ::unlink(part.c_str());  // a pipe left in its place would stop espeak-ng for ever
-  if (!runEspeak(text, part, result.whyNot)) {
+  if (!runEspeak(text, spokenBy, part, result.whyNot)) {
     ::unlink(part.c_str());
     return result;
   }

@@ -16,8 +16,11 @@ class Speech {
     std::string whyNot;  // set when nothing could be spoken
   };
 
-  // Speaks `text` into samples, from the cache when it is there.
-  static Result say(const std::string& text);
+  // Speaks `text` into samples in espeak-ng's `voice` ("de+f3"; empty: the English one), from the
+  // cache when it is there. The voice is part of the kept file's name.
+  static Result say(const std::string& text, const std::string& voice = "");
+  // `voice` when it is a plain voice name, else the English one.
+  static std::string voiceOrDefault(const std::string& voice);
 
   // Off where nothing can be heard (headless, no device): lines are then silent and no program runs.
   static void setEnabled(bool enabled);

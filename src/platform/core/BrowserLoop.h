@@ -10,4 +10,8 @@ namespace nv {
 void runBrowserLoop(std::function<bool()> frame, std::function<void()> ended,
                     std::function<void()> pageShownOrHidden);
 
+// Hands the page's navigator.languages to nv::Translation as the system's languages; called
+// before the language is chosen at launch (only in web/).
+void useBrowserLanguages();
+
 }  // namespace nv

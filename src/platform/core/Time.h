@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 namespace nv {
 
@@ -16,6 +17,15 @@ class Time {
   static double realTime();
   // Where realTime() comes from; nullptr is the steady clock. Fixed-step runs and tests set their own.
   static void setRealClock(std::function<double()> clock);
+
+  // Local wall-clock seconds since 1970-01-01 00:00 (the time zone's offset added), for what
+  // follows the calendar (a day's play time). Automation sets its own, so a script's day repeats.
+  static double calendarTime();
+  // Days since 1970-01-01 of calendarTime(), and that day as "YYYY-MM-DD".
+  static long long calendarDay();
+  static std::string dayName(long long day);
+  // nullptr is the system clock in the local time zone.
+  static void setCalendarClock(std::function<double()> clock);
 };
 
 }  // namespace nv

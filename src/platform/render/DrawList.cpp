@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
+#include "platform/text/Translation.h"
 
 namespace nv {
 
@@ -201,7 +202,7 @@ void addTextItem(const Text& text, std::vector<DrawItem>& out) {
   Vec3 scale = o->lossyScale();
   DrawItem item;
   item.kind = DrawItem::Kind::Text;
-  item.text = text.text;
+  item.text = Translation::shown(text.text);
   item.rect = p.rect;
   item.angle = p.angle;
   item.flipX = p.mirrored;
@@ -320,7 +321,7 @@ void DrawList::addText(const std::string& text, Vec2 center, Vec2 boxSize, float
   float k = Screen::canvasScale();
   DrawItem item;
   item.kind = DrawItem::Kind::Text;
-  item.text = text;
+  item.text = Translation::shown(text);
   item.rect = canvasBox(center, boxSize);
   item.color = color;
   item.textSize = std::max(1, static_cast<int>(std::lround(fontSize * k)));

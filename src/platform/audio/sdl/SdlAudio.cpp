@@ -96,7 +96,7 @@ Mix_Chunk* loadLoopChunk(const AudioClip& clip) {
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open(std::string& whyNot) {
-  QuietErrorOutput quiet;
+  [[maybe_unused]] QuietErrorOutput quiet;  // does nothing where there is no ALSA
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     whyNot = SDL_GetError();
     return nullptr;
@@ -123,21 +123,27 @@ std::unique_ptr<SdlAudio> SdlAudio::open(std::string& whyNot) {
 
 SdlAudio::~SdlAudio() {
   mix().HaltChannel(-1);
-  for (auto& [name, chunk] : chunks_)
-    if (chunk) mix().FreeChunk(chunk);
+  for (auto& [name, made] : chunks_)
+    if (made.chunk) mix().FreeChunk(made.chunk);
+  for (Mix_Chunk* old : retired_) mix().FreeChunk(old);
   mix().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
-  if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+  const AudioClip* source = AudioClips::get(clip);
+  const std::uint64_t serial = source ? source->serial : 0;
+  auto it = chunks_.find(clip);
+  if (it != chunks_.end() && it->second.serial == serial) return it->second.chunk;
+  // A clip made again (a spoken line in a new language): a channel may still play the old copy.
+  if (it != chunks_.end() && it->second.chunk) retired_.push_back(it->second.chunk);
   Mix_Chunk* loaded = nullptr;
-  if (const AudioClip* source = AudioClips::get(clip); source && !source->samples.empty()) {
+  if (source && !source->samples.empty()) {
     loaded = source->music ? loadLoopChunk(*source) : loadChunk(source->samples, source->sampleRate);
     if (!loaded)
       Log::once("sound chunk " + clip, "cannot prepare the sound \"" + clip + "\": " + Mix_GetError());
   }
-  chunks_[clip] = loaded;
+  chunks_[clip] = {serial, loaded};
   return loaded;
 }
 

@@ -37,7 +37,12 @@ class SdlAudio : public AudioDevice {
     float volume = 1;
   };
   std::vector<Channel> channels_;
-  std::map<std::string, Mix_Chunk*> chunks_;  // null for a clip that failed to load
+  struct Chunk {
+    std::uint64_t serial = 0;    // of the clip it was made from
+    Mix_Chunk* chunk = nullptr;  // null for a clip that failed to load
+  };
+  std::map<std::string, Chunk> chunks_;
+  std::vector<Mix_Chunk*> retired_;  // copies of clips made again, freed with the device
   float masterVolume_ = 1;
   bool paused_ = false;
   Voice lastVoice_ = 0;

@@ -1,9 +1,10 @@
 #include <string>
 
 #include "platform/audio/Speech.h"
+#include "platform/text/Translation.h"
 
 // In BrowserSpeech.js.
-extern "C" int nomvia_speak(const char* text, float volume);
+extern "C" int nomvia_speak(const char* text, const char* language, float volume);
 
 namespace nv {
 
@@ -11,7 +12,8 @@ namespace nv {
 bool Speech::speaksItself() { return true; }
 
 bool Speech::speakAloud(const std::string& text, float volume) {
-  return nomvia_speak(text.c_str(), volume) == 1;
+  // The line is already in the language shown; a voice of another would read it wrongly.
+  return nomvia_speak(text.c_str(), Translation::current().c_str(), volume) == 1;
 }
 
 }  // namespace nv

@@ -2,14 +2,18 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/text/Translation.h"
 
 // In BrowserLoop.js.
 extern "C" {
 void nomvia_watch_visibility();
 void nomvia_game_ended();
+char* nomvia_languages();
 }
 
 namespace nv {
@@ -60,6 +64,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nomvia_frame_times() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void nomvia_page_shown_or_hidden() {
   if (loop().pageShownOrHidden) loop().pageShownOrHidden();
+}
+
+void useBrowserLanguages() {
+  // One language a line, best first; the page hands over memory the program frees.
+  char* text = nomvia_languages();
+  std::vector<std::string> list;
+  std::string all = text ? text : "";
+  std::free(text);
+  size_t at = 0;
+  while (at < all.size()) {
+    size_t end = all.find('\n', at);
+    if (end == std::string::npos) end = all.size();
+    if (end > at) list.push_back(all.substr(at, end - at));
+    at = end + 1;
+  }
+  Translation::setSystemLanguages(std::move(list));
 }
 
 void runBrowserLoop(std::function<bool()> frame, std::function<void()> ended,

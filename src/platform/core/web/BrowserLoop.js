@@ -7,6 +7,14 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // navigator.languages (or navigator.language), one a line, in memory the program frees.
+  nomvia_languages__deps: ["$stringToNewUTF8"],
+  nomvia_languages: function () {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                    : [navigator.language || ""];
+    return stringToNewUTF8(Array.prototype.join.call(list, "\n"));
+  },
+
   // The page shows what comes after the game (index.html).
   nomvia_game_ended: function () {
     if (Module.onGameEnded) Module.onGameEnded();

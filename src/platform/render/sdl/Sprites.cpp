@@ -115,6 +115,10 @@ const EmojiName kEmoji[] = {
     {"wow", 0x1F62E},
     {"wink", 0x1F609},
     {"sleepy", 0x1F634},
+    {"moon", 0x1F319},
+    {"globe", 0x1F30D},
+    {"gear", 0x2699},
+    {"speaking_head", 0x1F5E3},
     {"thinking", 0x1F914},
     {"cool", 0x1F60E},
     // stars

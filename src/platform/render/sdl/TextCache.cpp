@@ -312,40 +312,87 @@ constexpr int kMinFitSize = 6;
 constexpr int kMaxFitTries = 12;
 }  // namespace
 
+namespace {
+// A text's key at another size, its outline scaled with it.
+TextKey atSize(const TextKey& key, int size) {
+  TextKey at = key;
+  at.size = size;
+  if (size != key.size) at.outline = key.outline > 0 ? std::max(1, key.outline * size / key.size) : 0;
+  return at;
+}
+
+// The size `key` fits its box at. The tries only measure (an outlined text by its rim alone); with
+// `last`, the picture of the last try is handed back when it was at the size returned (only its
+// rim when `*lastRimOnly`), so the text is finished from it rather than drawn again.
+int fitSize(const TextKey& key, SDL_Surface** last, bool* lastRimOnly) {
+  int measuredAt = 0;
+  SDL_Surface* kept = nullptr;
+  bool keptRimOnly = false;
+  // One line never shrinks for height: the font's line gap is air, not ink. Wrapped lines that
+  // stack past the box do. The rim is wrapped at the wrap width plus the outline on both sides,
+  // and the picture can be that wide even for one short word, so that is the width it has to fit.
+  auto measure = [&](int size, float& ratio) {
+    TextKey at = atSize(key, size);
+    bool rimOnly = false;
+    SDL_Surface* s = renderAtSize(at, true, nullptr, &rimOnly);
+    if (!s) return false;
+    TTF_Font* font = textFont(at.bold, at.size);
+    int oneLine = (font ? std::max(TTF_FontLineSkip(font), at.size * 11 / 10) : 0) + 2 * at.outline;
+    int widest = key.wrapWidth + 2 * at.outline;
+    ratio = std::min(static_cast<float>(widest) / s->w,
+                     static_cast<float>(std::max(key.fitHeight, oneLine)) / s->h);
+    if (kept) SDL_FreeSurface(kept);
+    kept = s;
+    keptRimOnly = rimOnly;
+    measuredAt = size;
+    return true;
+  };
+  auto done = [&](int size) {
+    if (last && kept && measuredAt == size) {
+      *last = kept;
+      *lastRimOnly = keptRimOnly;
+    } else if (kept) {
+      SDL_FreeSurface(kept);
+    }
+    return size;
+  };
+  float ratio = 1;
+  if (!measure(key.size, ratio) || ratio >= 1) return done(key.size);
+  // Stepped down by the measured overflow until it fits (wrapping moves words between lines, so
+  // each size is measured again) ...
+  int tooBig = key.size, size = key.size;
+  for (int i = 0; i < kMaxFitTries && size > kMinFitSize; ++i) {
+    int next = std::max(kMinFitSize, std::min(size - 1, static_cast<int>(size * std::max(ratio, 0.5f))));
+    if (!measure(next, ratio)) return done(size);
+    size = next;
+    if (ratio >= 1) break;
+    tooBig = size;
+  }
+  if (ratio < 1) return done(size);
+  // ... then back up to the largest size that still fits: a line that wraps in two halves the
+  // first step, though a size a little smaller fits on one line.
+  while (tooBig - size > 1) {
+    int mid = (size + tooBig) / 2;
+    if (measure(mid, ratio) && ratio >= 1) size = mid;
+    else tooBig = mid;
+  }
+  return done(size);
+}
+}  // namespace
+
+int fittedSize(const TextKey& key) {
+  if (key.fitHeight <= 0 || key.wrapWidth <= 0) return key.size;
+  return fitSize(key, nullptr, nullptr);
+}
+
 SDL_Surface* renderText(const TextKey& key) {
   if (key.fitHeight <= 0 || key.wrapWidth <= 0) return renderAtSize(key);
-  // The tries only measure (an outlined text by its rim alone); the size they settle on is
-  // finished from the last try's picture.
+  SDL_Surface* last = nullptr;
   bool rimOnly = false;
-  SDL_Surface* s = renderAtSize(key, true, nullptr, &rimOnly);
-  TextKey fitted = key;
-  for (int i = 0; s && i < kMaxFitTries && fitted.size > kMinFitSize; ++i) {
-    // One line never shrinks for height: the font's line gap is air, not ink. Wrapped lines that
-    // stack past the box do.
-    TTF_Font* font = textFont(fitted.bold, fitted.size);
-    int oneLine = (font ? std::max(TTF_FontLineSkip(font), fitted.size * 11 / 10) : 0) + 2 * fitted.outline;
-    // The rim is wrapped at the wrap width plus the outline on both sides, and the picture can be
-    // that wide even for one short word, so that is the width it has to fit.
-    int widest = key.wrapWidth + 2 * fitted.outline;
-    float ratio = std::min(static_cast<float>(widest) / s->w,
-                           static_cast<float>(std::max(key.fitHeight, oneLine)) / s->h);
-    if (ratio >= 1) break;
-    // Wrapping moves words between lines, so the size is stepped down and measured again.
-    TextKey smaller = fitted;
-    int next = std::min(fitted.size - 1, static_cast<int>(fitted.size * std::max(ratio, 0.5f)));
-    smaller.size = std::max(kMinFitSize, next);
-    smaller.outline = key.outline > 0 ? std::max(1, key.outline * smaller.size / key.size) : 0;
-    bool againRimOnly = false;
-    SDL_Surface* again = renderAtSize(smaller, true, nullptr, &againRimOnly);
-    if (!again) break;
-    rimOnly = againRimOnly;
-    SDL_FreeSurface(s);
-    s = again;
-    fitted = smaller;
-  }
-  if (!s) return nullptr;
+  TextKey fitted = atSize(key, fitSize(key, &last, &rimOnly));
+  if (!last) return renderAtSize(fitted);
   // A try that drew the whole text is the picture; one that drew only the rim gets its fill.
-  return rimOnly ? renderAtSize(fitted, false, s) : s;
+  return rimOnly ? renderAtSize(fitted, false, last) : last;
 }
 
 TextCache::TextCache(SDL_Renderer* renderer, size_t capacity, size_t byteBudget)

@@ -39,6 +39,8 @@ struct TextKey {
 // Renders a text picture (null when there is no font or nothing to show); caller frees it. A key
 // that fits renders at the largest size, from its own down, whose picture fits its box.
 SDL_Surface* renderText(const TextKey& key);
+// The pixel size renderText() draws `key` at: its own, or the largest smaller one that fits.
+int fittedSize(const TextKey& key);
 
 // Text textures of one renderer; the least recently used go past `capacity` entries or
 // `byteBudget` bytes of pixels.

@@ -1,0 +1,263 @@
+#include "platform/text/Translation.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/text/PoFile.h"
+
+namespace nv {
+
+namespace {
+
+struct Pattern {
+  std::vector<std::string> pieces;  // the English text around its places
+  std::string kinds;                // 'd' or 's' for each place, in order
+  std::string translation;
+};
+
+struct Catalogue {
+  std::unordered_map<std::string, std::string> entries;
+  std::vector<Pattern> patterns;
+};
+
+struct State {
+  std::vector<Translation::Language> languages{{Translation::kEnglish, "English", ""}};
+  std::map<std::string, Catalogue> catalogues;
+  std::string current = Translation::kEnglish;
+  size_t currentIndex = 0;
+  bool systemGiven = false;
+  std::vector<std::string> system;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+bool isPlace(std::string_view text, size_t i) {
+  return text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 'd' || text[i + 1] == 's');
+}
+
+std::vector<std::string> splitPlaces(const std::string& text) {
+  std::vector<std::string> pieces(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (isPlace(text, i)) {
+      pieces.emplace_back();
+      ++i;
+    } else {
+      pieces.back() += text[i];
+    }
+  }
+  return pieces;
+}
+
+// What stands in `text` from `at` on where the pattern has its places k, k+1, ...; false when it
+// does not match. A "%s" takes the shortest text that lets the rest match.
+bool matchFrom(const Pattern& p, size_t k, const std::string& text, size_t at,
+               std::vector<std::string>& found) {
+  if (k == p.kinds.size()) return at == text.size();
+  const std::string& after = p.pieces[k + 1];
+  if (p.kinds[k] == 'd') {
+    size_t end = at;
+    if (end < text.size() && text[end] == '-') ++end;
+    size_t digits = end;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (end == digits || text.compare(end, after.size(), after) != 0) return false;
+    found.push_back(text.substr(at, end - at));
+    if (matchFrom(p, k + 1, text, end + after.size(), found)) return true;
+    found.pop_back();
+    return false;
+  }
+  for (size_t end = at + 1; end + after.size() <= text.size(); ++end) {
+    if (text.compare(end, after.size(), after) != 0) continue;
+    found.push_back(text.substr(at, end - at));
+    if (matchFrom(p, k + 1, text, end + after.size(), found)) return true;
+    found.pop_back();
+  }
+  return false;
+}
+
+bool matchPattern(const Pattern& p, const std::string& text, std::vector<std::string>& found) {
+  return text.compare(0, p.pieces[0].size(), p.pieces[0]) == 0 &&
+         matchFrom(p, 0, text, p.pieces[0].size(), found);
+}
+
+std::string lookup(const State& s, const std::string& code, const std::string& english);
+
+// The translation with the numbers carried over and each "%s" text looked up in turn.
+std::string fill(const State& s, const std::string& code, const std::string& translation,
+                 const std::vector<std::string>& found) {
+  std::string out;
+  size_t next = 0;
+  for (size_t i = 0; i < translation.size(); ++i) {
+    if (isPlace(translation, i)) {
+      std::string part = next < found.size() ? found[next] : std::string();
+      out += translation[i + 1] == 's' ? lookup(s, code, part) : part;
+      ++next;
+      ++i;
+    } else {
+      out += translation[i];
+    }
+  }
+  return out;
+}
+
+// "pt-BR.UTF-8@euro" -> "pt_br": the parts that name a language, in one spelling.
+std::string normalised(const std::string& wanted) {
+  std::string out;
+  for (char c : wanted) {
+    if (c == '.' || c == '@') break;
+    out += c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+std::string lookup(const State& s, const std::string& code, const std::string& english) {
+  auto cat = s.catalogues.find(code);
+  if (cat == s.catalogues.end()) return english;
+  if (auto it = cat->second.entries.find(english); it != cat->second.entries.end()) return it->second;
+  for (const Pattern& p : cat->second.patterns) {
+    std::vector<std::string> found;
+    if (matchPattern(p, english, found)) return fill(s, code, p.translation, found);
+  }
+  return english;
+}
+
+}  // namespace
+
+void Translation::install(const std::vector<Source>& sources) {
+  State& s = state();
+  s.languages.resize(1);
+  s.catalogues.clear();
+  for (const Source& source : sources) {
+    if (normalised(source.code) == kEnglish) continue;
+    PoFile po = PoFile::parse(source.po, source.code + ".po");
+    for (const std::string& problem : po.problems) Log::write("language catalogue " + problem);
+    Catalogue cat;
+    for (auto& [id, str] : po.entries) {
+      const std::string kinds = placeholders(id);
+      if (kinds != placeholders(str)) {
+        Log::write("language catalogue " + source.code + ".po: \"" + id +
+                   "\" is not translated with the same places; it shows in English");
+        continue;
+      }
+      std::vector<std::string> pieces = splitPlaces(id);
+      size_t fixed = 0;
+      for (const std::string& piece : pieces) fixed += piece.size();
+      if (kinds.empty()) {
+        cat.entries.emplace(id, str);
+      } else if (fixed == 0) {
+        // Nothing but places would match every text (and look itself up for ever).
+        Log::write("language catalogue " + source.code + ".po: \"" + id +
+                   "\" has no text of its own; not used");
+      } else {
+        cat.patterns.push_back({std::move(pieces), kinds, str});
+      }
+    }
+    Language lang;
+    lang.code = source.code;
+    lang.name = po.header.count("X-Language-Name") ? po.header["X-Language-Name"] : source.code;
+    lang.voice = po.header.count("X-Voice") ? po.header["X-Voice"] : normalised(source.code);
+    s.languages.push_back(lang);
+    s.catalogues[source.code] = std::move(cat);
+  }
+  if (!match(s.current).empty()) choose(s.current);
+  else choose(kEnglish);
+}
+
+const std::vector<Translation::Language>& Translation::languages() { return state().languages; }
+
+std::string Translation::match(const std::string& wanted) {
+  const std::string want = normalised(wanted);
+  if (want.empty()) return "";
+  if (want == "c" || want == "posix") return kEnglish;
+  const std::string base = want.substr(0, want.find('_'));
+  const auto& langs = languages();
+  for (const Language& l : langs)
+    if (normalised(l.code) == want) return l.code;
+  for (const Language& l : langs)
+    if (normalised(l.code) == base) return l.code;
+  // "pt" alone, or "pt_PT" with only the Brazilian catalogue: the nearest there is.
+  for (const Language& l : langs)
+    if (normalised(l.code).substr(0, normalised(l.code).find('_')) == base) return l.code;
+  return "";
+}
+
+bool Translation::choose(const std::string& code) {
+  std::string found = match(code);
+  if (found.empty()) return false;
+  State& s = state();
+  s.current = found;
+  for (size_t i = 0; i < s.languages.size(); ++i)
+    if (s.languages[i].code == found) s.currentIndex = i;
+  return true;
+}
+
+const std::string& Translation::current() { return state().current; }
+
+const Translation::Language& Translation::currentLanguage() {
+  const State& s = state();
+  return s.languages[s.currentIndex < s.languages.size() ? s.currentIndex : 0];
+}
+
+void Translation::setSystemLanguages(std::vector<std::string> list) {
+  state().system = std::move(list);
+  state().systemGiven = true;
+}
+
+std::vector<std::string> Translation::systemLanguages() {
+  if (state().systemGiven) return state().system;
+  std::vector<std::string> out;
+  if (const char* list = std::getenv("LANGUAGE"); list && *list) {
+    std::string all = list;
+    size_t at = 0;
+    while (at <= all.size()) {
+      size_t end = all.find(':', at);
+      if (end == std::string::npos) end = all.size();
+      if (end > at) out.push_back(all.substr(at, end - at));
+      at = end + 1;
+    }
+  }
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) out.push_back(v);
+  return out;
+}
+
+std::string Translation::systemChoice() {
+  for (const std::string& wanted : systemLanguages())
+    if (std::string code = match(wanted); !code.empty()) return code;
+  return kEnglish;
+}
+
+std::string Translation::shown(const std::string& english) {
+  const State& s = state();
+  if (s.current == kEnglish) return english;
+  return lookup(s, s.current, english);
+}
+
+std::string Translation::shownIn(const std::string& code, const std::string& english) {
+  return lookup(state(), match(code), english);
+}
+
+bool Translation::isEnglish() { return state().current == kEnglish; }
+
+std::string Translation::placeholders(std::string_view text) {
+  std::string kinds;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (isPlace(text, i)) kinds += text[++i];
+  return kinds;
+}
+
+void Translation::resetForTests() {
+  State& s = state();
+  s.current = kEnglish;
+  s.currentIndex = 0;
+  s.systemGiven = false;
+  s.system.clear();
+}
+
+}  // namespace nv

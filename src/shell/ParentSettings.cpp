@@ -1,0 +1,92 @@
+#include "shell/ParentSettings.h"
+
+#include <cmath>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Config.h"
+#include "platform/storage/Prefs.h"
+#include "platform/text/Translation.h"
+#include "shell/Languages.h"
+
+namespace ParentSettings {
+
+namespace {
+
+bool storedSwitch(const char* key, bool fallback) {
+  if (nv::Config::has(key)) return nv::Config::getSwitch(key, fallback);
+  int v = nv::Prefs::getInt(key, fallback ? 1 : 0);
+  return v == 0 || v == 1 ? v == 1 : fallback;
+}
+
+// "Deutsch (de)", for a message a parent or developer reads.
+std::string nameOf(const std::string& code) {
+  for (const nv::Translation::Language& l : nv::Translation::languages())
+    if (l.code == code) return l.name + " (" + code + ")";
+  return code;
+}
+
+}  // namespace
+
+bool FromConfig(const char* key) { return nv::Config::has(key); }
+
+bool StartSound() { return storedSwitch(kSound, true); }
+bool Voice() { return storedSwitch(kVoice, true); }
+
+int DailyMinutes() {
+  if (nv::Config::has(kDailyMinutes)) {
+    double v = nv::Config::getNumber(kDailyMinutes, 0);
+    return v >= 0 && v <= kMaxDailyMinutes && v == std::floor(v) ? static_cast<int>(v) : 0;
+  }
+  int v = nv::Prefs::getInt(kDailyMinutes, 0);
+  return v >= 0 && v <= kMaxDailyMinutes ? v : 0;
+}
+
+std::string Language() {
+  languages::Install();
+  for (const std::string& wanted : {nv::Config::getString(kLanguage), nv::Prefs::getString(kLanguage, "")})
+    if (std::string code = nv::Translation::match(wanted); !code.empty()) return code;
+  return nv::Translation::systemChoice();
+}
+
+void SetStartSound(bool on) { nv::Prefs::setInt(kSound, on ? 1 : 0); }
+void SetVoice(bool on) { nv::Prefs::setInt(kVoice, on ? 1 : 0); }
+void SetDailyMinutes(int minutes) {
+  nv::Prefs::setInt(kDailyMinutes, minutes < 0 ? 0 : minutes > kMaxDailyMinutes ? kMaxDailyMinutes : minutes);
+}
+
+bool SetLanguage(std::string code) {
+  languages::Install();
+  std::string found = nv::Translation::match(code);
+  if (found.empty()) return false;
+  nv::Prefs::setString(kLanguage, found);
+  if (!FromConfig(kLanguage) && found != nv::Translation::current()) {
+    nv::Translation::choose(found);
+    nv::AudioClips::forgetSpoken();  // the prompts are spoken again in the new language
+  }
+  return true;
+}
+
+void ApplyAtLaunch() {
+  languages::Install();
+  for (const std::string& wanted : {nv::Config::getString(kLanguage), nv::Prefs::getString(kLanguage, "")})
+    if (!wanted.empty() && nv::Translation::match(wanted).empty())
+      nv::Log::write("language \"" + wanted + "\" has no texts here; showing " + nameOf(Language()));
+  for (const char* key : {kSound, kVoice}) {
+    if (nv::Config::has(key)) continue;  // the config's own check names a bad one
+    int v = nv::Prefs::getInt(key, 1);
+    if (v != 0 && v != 1)
+      nv::Log::write("stored setting \"" + std::string(key) + "\" is not 0 or 1; it is played as on");
+  }
+  if (nv::Config::has(kDailyMinutes)) {
+    double v = nv::Config::getNumber(kDailyMinutes, -1);
+    if (!(v >= 0 && v <= kMaxDailyMinutes) || v != std::floor(v))
+      nv::Log::write("setting \"daily_minutes\" must be whole minutes from 0 to " +
+                     std::to_string(kMaxDailyMinutes) + "; using no limit");
+  }
+  nv::Translation::choose(Language());
+  if (!StartSound()) nv::AudioListener::setVolume(0);
+}
+
+}  // namespace ParentSettings

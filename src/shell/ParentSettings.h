@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+// What a grown-up sets in the parents' corner, kept in the settings store. A value in the config
+// file (`--config`) wins over the stored one for as long as it is there; the corner then shows it
+// and cannot change it.
+namespace ParentSettings {
+
+constexpr const char* kSound = "sound";                 // the game starts with sound on (1) or off (0)
+constexpr const char* kVoice = "voice";                 // spoken prompts on (1) or off (0)
+constexpr const char* kLanguage = "language";           // "de", "pt_BR", ...; absent: the system's
+constexpr const char* kDailyMinutes = "daily_minutes";  // play a day, 0: no limit
+constexpr int kMaxDailyMinutes = 24 * 60;
+
+bool StartSound();
+bool Voice();
+int DailyMinutes();
+// The language chosen in the corner or the config file, else the system's.
+std::string Language();
+
+// True when the config file fixes the setting.
+bool FromConfig(const char* key);
+
+void SetStartSound(bool on);
+void SetVoice(bool on);
+void SetDailyMinutes(int minutes);
+// Stores and shows `code`; false when there is no such catalogue. Taken by value: it may be a name
+// from Translation::languages(), which installing the catalogues rebuilds.
+bool SetLanguage(std::string code);
+
+// At launch, once the store is open: the language, and the sound as the corner set it. Bad
+// values are named in one log line each and played as the default; the stored value is kept.
+void ApplyAtLaunch();
+
+}  // namespace ParentSettings

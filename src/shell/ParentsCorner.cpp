@@ -1,0 +1,87 @@
+#include "shell/ParentsCorner.h"
+
+#include <string>
+
+#include "platform/components/Image.h"
+#include "platform/components/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/text/Translation.h"
+#include "shell/ParentSettings.h"
+#include "shell/ParentalGate.h"
+#include "shell/SceneNames.h"
+
+namespace {
+constexpr const char* kChosen = "round_green";
+constexpr const char* kNotChosen = "round_blue";
+
+void mark(nv::Image* button, bool chosen) {
+  if (button) button->sprite = chosen ? kChosen : kNotChosen;
+}
+}  // namespace
+
+void ParentsCorner::start() { Refresh(); }
+
+void ParentsCorner::update() {
+  if (nv::Input::backKeyDown() && !ParentalGate::OwnsBackKey()) OnHomeClick();
+}
+
+void ParentsCorner::OnHomeClick() { nv::Scenes::load(SceneNames::Menu); }
+
+void ParentsCorner::SetStartSound(bool on) {
+  ParentSettings::SetStartSound(on);
+  Refresh();
+}
+
+void ParentsCorner::SetVoice(bool on) {
+  ParentSettings::SetVoice(on);
+  Refresh();
+}
+
+void ParentsCorner::OnLanguageClick(int step) {
+  const auto& all = nv::Translation::languages();
+  const int count = static_cast<int>(all.size());
+  int at = 0;
+  for (int i = 0; i < count; ++i)
+    if (all[i].code == nv::Translation::current()) at = i;
+  at = ((at + step) % count + count) % count;
+  ParentSettings::SetLanguage(all[at].code);
+  Refresh();
+}
+
+void ParentsCorner::OnPlayTimeClick(int step) {
+  const int count = static_cast<int>(kPlayTimes.size());
+  int at = 0;
+  for (int i = 0; i < count; ++i)
+    if (kPlayTimes[i] <= ParentSettings::DailyMinutes()) at = i;
+  at = ((at + step) % count + count) % count;
+  ParentSettings::SetDailyMinutes(kPlayTimes[at]);
+  Refresh();
+}
+
+void ParentsCorner::Refresh() {
+  mark(soundon, ParentSettings::StartSound());
+  mark(soundoff, !ParentSettings::StartSound());
+  mark(voiceon, ParentSettings::Voice());
+  mark(voiceoff, !ParentSettings::Voice());
+  if (languagename) languagename->text = nv::Translation::currentLanguage().name;
+  // Put together in English; the catalogue's "%d min" shows it in the language chosen.
+  const int minutes = ParentSettings::DailyMinutes();
+  if (playtime) playtime->text = minutes > 0 ? std::to_string(minutes) + " min" : "No limit";
+  const char* keys[] = {ParentSettings::kSound, ParentSettings::kVoice, ParentSettings::kLanguage,
+                        ParentSettings::kDailyMinutes};
+  for (size_t row = 0; row < rowbuttons.size(); ++row) {
+    const bool fixed = ParentSettings::FromConfig(keys[row]);
+    if (rowbuttons[row]) rowbuttons[row]->setActive(!fixed);
+    if (rowlocks[row]) rowlocks[row]->setActive(fixed);
+  }
+}
+
+void ParentsCorner::describe(nv::Inspector& out) const {
+  out.field("startsound", ParentSettings::StartSound());
+  out.field("voice", ParentSettings::Voice());
+  out.field("language", nv::Translation::current());
+  out.field("dailyminutes", ParentSettings::DailyMinutes());
+}

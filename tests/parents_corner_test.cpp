@@ -1,0 +1,190 @@
+// The parents' corner through the real input path (the gate answered, its buttons tapped), its
+// settings across a restart and under the config file, and the daily play-time limit on the
+// automation's clock.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+
+namespace {
+
+using json = nlohmann::json;
+using nv::testing::TempDir;
+
+struct Outcome {
+  int exitCode;
+  std::vector<json> lines;
+  std::string err;
+};
+
+Outcome run(const TempDir& dir, const std::string& script, std::vector<std::string> extra = {}) {
+  nv::testing::writeFile(dir / "s.script", script);
+  std::vector<std::string> args = {"--headless", "--seed",  "1", "--data-dir", (dir / "data").string(),
+                                   "--script",   "s.script"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  auto r = nv::testing::runBinary(dir, args);
+  Outcome out{r.exitCode, {}, r.err};
+  for (const std::string& line : r.outLines()) out.lines.push_back(json::parse(line));
+  return out;
+}
+
+// The first object named `name` in a dumped tree, or null.
+const json* find(const json& object, const std::string& name) {
+  if (object["name"] == name) return &object;
+  for (const json& child : object["children"])
+    if (const json* found = find(child, name)) return found;
+  return nullptr;
+}
+const json* find(const json& dump, const std::string& name, int) {
+  for (const json& root : dump["objects"])
+    if (const json* found = find(root, name)) return found;
+  return nullptr;
+}
+
+std::vector<std::string> scenesOf(const json& events) {
+  std::vector<std::string> out;
+  for (const json& e : events["events"])
+    if (e["type"] == "scene") out.push_back(e["name"]);
+  return out;
+}
+
+// The gate's answer in this seed's first question, read from a run that only opens it.
+int gateAnswer(const TempDir& dir, const std::string& opening) {
+  Outcome r = run(dir, opening + "dump ParentalGate\nquit\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const json* gate = r.lines.empty() ? nullptr : find(r.lines.back(), "ParentalGate", 0);
+  return gate ? (*gate)["components"]["ParentalGate"]["answer"].get<int>() : -1;
+}
+
+// The script lines that type `number` on the gate's pad and tap its tick.
+std::string typeAnswer(int number) {
+  std::string out;
+  for (char d : std::to_string(number)) out += "tap ParentalGateDigit(" + std::string(1, d) + ")\n";
+  return out + "tap ParentalGateAnswer\n";
+}
+
+TEST(ParentsCorner, SettingsChosenThroughTheGateAreStoredAndLastAcrossARestart) {
+  TempDir dir;
+  const std::string open = "frames 3\ntap OnParentsClick\n";
+  TempDir probe;
+  const int answer = gateAnswer(probe, open);
+  ASSERT_GT(answer, 0);
+
+  Outcome wrong = run(dir, open + typeAnswer(answer + 1) + "frames 2\nevents\n");
+  ASSERT_EQ(wrong.exitCode, 0) << wrong.err;
+  EXPECT_EQ(scenesOf(wrong.lines[0]).back(), "Menu") << "a wrong answer keeps the corner shut";
+
+  Outcome set = run(dir, open + typeAnswer(answer) +
+                             "frames 2\n"
+                             "tap SetStartSound(false)\ntap SetVoice(false)\n"
+                             "tap OnLanguageClick(1)\ntap OnLanguageClick(1)\ntap OnLanguageClick(-1)\n"
+                             "tap OnPlayTimeClick(1)\ntap OnPlayTimeClick(1)\ntap OnPlayTimeClick(-1)\n"
+                             "dump ParentsCorner\ndump value\nprefs\n");
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  ASSERT_EQ(set.lines.size(), 3u);
+  const json corner = set.lines[0]["objects"][0]["components"]["ParentsCorner"];
+  EXPECT_EQ(corner["language"], "de");  // English, then the catalogues in order: de, es; back to de
+  EXPECT_EQ(corner["dailyminutes"], 15);
+  EXPECT_EQ(set.lines[1]["objects"][0]["components"]["Text"]["shown"], "Deutsch");
+  const json prefs = set.lines[2]["prefs"];
+  EXPECT_EQ(prefs["sound"], 0);
+  EXPECT_EQ(prefs["voice"], 0);
+  EXPECT_EQ(prefs["language"], "de");
+  EXPECT_EQ(prefs["daily_minutes"], 15);
+
+  // The next launch starts silent, in German, and no prompt is spoken even with sound switched on.
+  Outcome again =
+      run(dir,
+          "frames 3\ndump menu\ntap OnSoundClick(true)\ntap OnPlayClick\ntap OnBurgerMakeClick\nwait "
+          "1\nevents\n");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  const json& menu = again.lines[0]["objects"][0];
+  EXPECT_EQ(menu["components"]["Menu"]["volume"], 0.0);
+  EXPECT_EQ((*find(menu, "subtitle"))["components"]["Text"]["shown"], "Leckere Minispiele!");
+  EXPECT_EQ((*find(menu, "subtitle"))["components"]["Text"]["text"], "Yummy mini games!")
+      << "scripts keep the key";
+  for (const json& e : again.lines[1]["events"]) EXPECT_NE(e.value("source", ""), "prompt");
+}
+
+TEST(ParentsCorner, TheConfigFileStillWinsAndItsRowsShowALock) {
+  TempDir dir;
+  nv::testing::writeFile(dir / "c.json", R"({"parental_gate": false, "language": "fr", "sound": true})");
+  Outcome r = run(dir,
+                  "set-pref language string de\nset-pref sound int 0\nframes 3\ndump menu\n"
+                  "tap OnParentsClick\nframes 2\ndump panel\ntap OnPlayTimeClick(1)\nprefs\n",
+                  {"--config", (dir / "c.json").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 3u);
+  const json& menu = r.lines[0]["objects"][0];
+  EXPECT_EQ(menu["components"]["Menu"]["volume"], 1.0);
+  EXPECT_EQ((*find(menu, "subtitle"))["components"]["Text"]["shown"], "Des mini-jeux gourmands\u00a0!");
+  const json& panel = r.lines[1]["objects"][0];
+  struct Row {
+    int index;
+    bool fixed;
+  } rows[] = {{0, true}, {1, false}, {2, true}, {3, false}};  // sound, voice, language, play time
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.index);
+    EXPECT_EQ((*find(panel, "lock" + std::to_string(row.index)))["active"], row.fixed);
+    EXPECT_EQ((*find(panel, "row" + std::to_string(row.index)))["active"], !row.fixed);
+  }
+  EXPECT_EQ(r.lines[2]["prefs"]["language"], "de") << "the stored choice waits under the config's";
+  EXPECT_EQ(r.lines[2]["prefs"]["daily_minutes"], 15);
+}
+
+TEST(PlayClock, AUsedUpDayEndsTheRoundThenRestsUntilTheNextDayOrAGrownUp) {
+  TempDir dir;
+  // Burger Maker's round ends by itself on its clock, so a minute's limit runs out mid-round.
+  const std::string play = "frames 3\ntap OnPlayClick\ntap OnBurgerMakeClick\n";
+  Outcome first = run(
+      dir, "set-pref daily_minutes int 1\n" + play + "wait 55\ndump BurgerMaker\nwait 60\nevents\nprefs\n");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(first.lines.size(), 3u);
+  EXPECT_EQ(first.lines[0]["scene"], "BurgerMake") << "still playing before the minute is up";
+  std::vector<std::string> scenes = scenesOf(first.lines[1]);
+  ASSERT_GE(scenes.size(), 2u);
+  EXPECT_EQ(scenes[scenes.size() - 2], "BurgerMake");
+  EXPECT_EQ(scenes.back(), "TimeToRest");
+  bool roundEnded = false;
+  for (const json& e : first.lines[1]["events"])
+    roundEnded =
+        roundEnded || (e["type"] == "sound" && (e["source"] == "complete" || e["source"] == "timeup"));
+  EXPECT_TRUE(roundEnded) << "the round's result panel showed before the rest";
+  EXPECT_EQ(first.lines[2]["prefs"]["play_day"], "2026-01-01");
+  EXPECT_GE(first.lines[2]["prefs"]["play_seconds"].get<int>(), 60);
+
+  // The same day after a restart: the rest screen at once, whatever is tapped.
+  Outcome later = run(dir, "frames 3\nload Menu\nframes 3\nevents\n");
+  ASSERT_EQ(later.exitCode, 0) << later.err;
+  EXPECT_EQ(scenesOf(later.lines[0]).back(), "TimeToRest");
+
+  // The next day (16 h on, one frame a second) it goes back to the menu by itself.
+  Outcome nextDay = run(dir, "frames 3\nwait 57600\nevents\nprefs\n", {"--fps", "1"});
+  ASSERT_EQ(nextDay.exitCode, 0) << nextDay.err;
+  EXPECT_EQ(scenesOf(nextDay.lines[0]).back(), "Menu");
+
+  // A grown-up lifts it for the rest of the day through the gate.
+  Outcome lifted = run(dir,
+                       "set-pref play_day string 2026-01-01\nset-pref play_seconds int 600\nframes 3\n"
+                       "tap OnGrownUpClick\ndump ParentalGate\nquit\n");
+  ASSERT_EQ(lifted.exitCode, 0) << lifted.err;
+  const int answer = (*find(lifted.lines[0], "ParentalGate", 0))["components"]["ParentalGate"]["answer"];
+  Outcome lift =
+      run(dir, "frames 3\ntap OnGrownUpClick\n" + typeAnswer(answer) + "frames 3\nevents\nprefs\n");
+  ASSERT_EQ(lift.exitCode, 0) << lift.err;
+  EXPECT_EQ(scenesOf(lift.lines[0]).back(), "Menu");
+  EXPECT_EQ(lift.lines[1]["prefs"]["rest_lifted_day"], "2026-01-01");
+}
+
+TEST(PlayClock, WithNoLimitNothingIsCountedOrStored) {
+  TempDir dir;
+  Outcome r = run(dir, "frames 3\ntap OnPlayClick\ntap OnBurgerMakeClick\nwait 90\nevents\nprefs\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const std::string& scene : scenesOf(r.lines[0])) EXPECT_NE(scene, "TimeToRest");
+  EXPECT_FALSE(r.lines[1]["prefs"].contains("play_seconds"));
+}
+
+}  // namespace
