@@ -58,6 +58,14 @@ class Use {
   sqlite3_stmt* statement_;
 };
 
+// PRAGMA data_version: it moves whenever another connection commits to the file.
+int readDataVersion(sqlite3_stmt* statement, long long& version) {
+  Use use(statement);
+  int rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) version = sqlite3_column_int64(statement, 0);
+  return rc;
+}
+
 int stepOnce(sqlite3_stmt* statement) {
   Use use(statement);
   return sqlite3_step(statement);
@@ -336,13 +344,8 @@ MaybeSetting SqliteStore::valueOf(const std::string& key) const {
 }
 
 int SqliteStore::readAll(Known& out) {
-  int rc = SQLITE_OK;
-  {
-    Use use(dataVersion_);
-    rc = sqlite3_step(dataVersion_);
-    if (rc != SQLITE_ROW) return rc;
-    version_ = sqlite3_column_int64(dataVersion_, 0);
-  }
+  int rc = readDataVersion(dataVersion_, version_);
+  if (rc != SQLITE_ROW) return rc;
   Use use(selectAll_);
   while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW)
     out[columnText(selectAll_, 0)] = decode(selectAll_, 1, 2);
@@ -351,15 +354,11 @@ int SqliteStore::readAll(Known& out) {
 
 int SqliteStore::takeInOthers() {
   long long version = 0;
-  {
-    Use use(dataVersion_);
-    int rc = sqlite3_step(dataVersion_);
-    if (rc != SQLITE_ROW) return rc;
-    version = sqlite3_column_int64(dataVersion_, 0);
-  }
+  int rc = readDataVersion(dataVersion_, version);
+  if (rc != SQLITE_ROW) return rc;
   if (version == version_) return SQLITE_OK;
   Known fresh;
-  int rc = readAll(fresh);
+  rc = readAll(fresh);
   if (rc != SQLITE_OK) return rc;
   for (auto& [key, seen] : unsaved_) {
     auto mine = known_.find(key);
