@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kAppFolder = "nomvia";
 constexpr int kMaxAsideNames = 1000;
-const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 constexpr const char* kInMemory = "progress is kept in memory for this session";
 constexpr const char* kWaiting =
     "progress is kept in memory and saved as soon as the file can be used (tried again every second)";
@@ -73,7 +72,7 @@ std::optional<std::string> moveAside(const std::string& path, std::string& error
       if (!error.empty()) return std::nullopt;
       continue;
     }
-    for (const char* suffix : kCompanionSuffixes) {
+    for (const char* suffix : SqliteStore::kCompanionSuffixes) {
       std::string companion = path + suffix;
       std::string ignored;
       std::error_code ec;

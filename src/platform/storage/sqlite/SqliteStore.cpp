@@ -225,7 +225,7 @@ SqliteStore::Opening SqliteStore::open(const std::string& path, Timeouts timeout
     result.reason = "it is not a regular file";
     return result;
   }
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+  for (const char* suffix : kCompanionSuffixes) {
     const std::string companion = path + suffix;
     if (::stat(companion.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) continue;
     bool removed = ::unlink(companion.c_str()) == 0;

@@ -17,15 +17,18 @@ namespace nv {
 // a frame; what is in memory is read again whenever another process has committed (SQLite's
 // data_version), checked once a frame (at most once a millisecond) and before every write. Every
 // write goes through at once as its own BEGIN IMMEDIATE transaction, on the default rollback
-// journal with synchronous=FULL, waiting for a lock no longer than a small part of a frame. Inside it the row is read again: when
-// another process stored something else since this one read it, mergeChange() joins the two, so
-// two games on one data directory add their coins and keep the higher score.
+// journal with synchronous=FULL, waiting for a lock no longer than a small part of a frame. Inside it the row
+// is read again: when another process stored something else since this one read it, mergeChange() joins the
+// two, so two games on one data directory add their coins and keep the higher score.
 //
 // A write that cannot reach the file is kept in memory (it reads back for the rest of the
 // session) and written again with the next write, on every flush() (once a frame) and, waiting a
 // little longer, when the store closes. The first hold-back says so in one log line.
 class SqliteStore final : public SettingsStore {
  public:
+  // The files SQLite keeps beside a database while it works on it.
+  static constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
   struct Timeouts {
     int openMs = 5000;   // start-up may wait for another writer to finish
     int writeMs = 4;     // a frame must not
