@@ -29,9 +29,8 @@ struct InputState {
   bool up = false;
   bool held = false;
   bool back = false;
-  bool releasePending = false;
-  bool downOnButton = false;  // this frame's press went to a button  // a hold that a pause ended: the scene
-                              // sees it let go next frame
+  bool releasePending = false;  // a hold that a pause ended: the scene sees it let go next frame
+  bool downOnButton = false;    // this frame's press went to a button
   Vec2 position{};
   Ref<Button> pressed;  // the button a press started on, until the pointer goes up
 };

@@ -104,8 +104,6 @@ void appendUtf8(std::string& out, unsigned cp) {
   }
 }
 
-// A text picture, rendered and optionally outlined, as one run of the text font. With `sizeOnly`
-// an outlined text gets only its rim, which has the whole picture's size: enough to measure it.
 // The text's outline alone (the size an outlined text takes), or null.
 SDL_Surface* renderRim(TTF_Font* font, const std::string& text, const TextKey& key, int wrap) {
   TTF_SetFontOutline(font, key.outline);
@@ -115,8 +113,10 @@ SDL_Surface* renderRim(TTF_Font* font, const std::string& text, const TextKey& k
   return rim;
 }
 
-// With `sizeOnly` an outlined text gives its rim alone (`rimOnly` then says so). `rim` is that
-// rim already rendered for this key: it is taken and the fill is drawn into it.
+// A text picture, rendered and optionally outlined, as one run of the text font. With `sizeOnly`
+// an outlined text gives only its rim, which has the whole picture's size: enough to measure it
+// (`rimOnly` then says so). `rim` is that rim already rendered for this key: it is taken and the
+// fill is drawn into it.
 SDL_Surface* renderRun(TTF_Font* font, const std::string& text, const TextKey& key, int wrap,
                        bool sizeOnly = false, SDL_Surface* rim = nullptr, bool* rimOnly = nullptr) {
   if (rimOnly) *rimOnly = false;
