@@ -74,6 +74,15 @@ class FeedTheFood : public ::testing::Test {
     seconds(3.05);
     ASSERT_TRUE(game()->gamerunning);
   }
+  // As a child comes to it: the boot scene first, then the game, its countdown waited out.
+  static void playFromBoot() {
+    nv::Prefs::setInt(Controller::kItemHelpCount, 6);
+    Engine::get().loadNow("Boot");
+    frames(2);
+    nv::Scenes::load(kScene);
+    frames(2);
+    seconds(3.05);
+  }
   static TapFoodControl* game() { return TapFoodControl::main.get(); }
   static int frontKind() { return std::stoi(game()->frontItem()->name()); }
 
@@ -300,12 +309,7 @@ TEST_F(FeedTheFood, ServedItemsAreRecycledAndTheSceneStopsGrowing) {
 // The round ----------------------------------------------------------------------------------
 
 TEST_F(FeedTheFood, TimeUpShieldsTheButtonsAndAVideoSetsTheClockTo1504) {
-  nv::Prefs::setInt(Controller::kItemHelpCount, 6);
-  Engine::get().loadNow("Boot");
-  frames(2);
-  nv::Scenes::load(kScene);
-  frames(2);
-  seconds(3.05);
+  playFromBoot();
   game()->timercount = 0.5f;
   seconds(0.6);
   ASSERT_TRUE(game()->timeup->activeSelf());
@@ -363,12 +367,7 @@ TEST_F(FeedTheFood, TheTutorialsPointingHandsStandWellApart) {
 }
 
 TEST_F(FeedTheFood, AHoldsCountdownHidesUnderTheTimeUpPanelAndComesBackWithTheVideo) {
-  nv::Prefs::setInt(Controller::kItemHelpCount, 6);
-  Engine::get().loadNow("Boot");
-  frames(2);
-  nv::Scenes::load(kScene);
-  frames(2);
-  seconds(3.05);
+  playFromBoot();
   game()->timercount = 1.0f;
   wrongTap();
   ASSERT_TRUE(game()->WrongItemStrip->activeSelf());
@@ -446,12 +445,7 @@ TEST_F(FeedTheFood, TheInterstitialComesAfterNoThanksUnlessAResultButtonLeavesFi
   for (const char* leave : {"", "OnPlayAgainClick", "OnMiniGamesClick"}) {
     SCOPED_TRACE(std::string("leave by ") + leave);
     reset();
-    nv::Prefs::setInt(Controller::kItemHelpCount, 6);
-    Engine::get().loadNow("Boot");
-    frames(2);
-    nv::Scenes::load(kScene);
-    frames(2);
-    seconds(3.05);
+    playFromBoot();
     game()->timercount = 0.1f;
     seconds(3);
     nv::PlatformEvents::clear();

@@ -262,14 +262,14 @@ TEST(Catalogues, TheGatesQuestionReadsWholeInEveryLanguage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_EQ(Translation::shownIn(c.code, "What is " + words::sum(c.first, c.second) + "?"), c.shown);
+    EXPECT_EQ(Translation::shownIn(c.code, words::question(c.first, c.second)), c.shown);
   }
   // Every sum the gate may ask, fresh or after a wrong answer: no English number left in it.
   for (const Translation::Language& lang : Translation::languages()) {
     if (lang.code == Translation::kEnglish) continue;
     for (int first = ParentalGate::kMinFirst; first <= ParentalGate::kMaxFirst; first += 10)
       for (int second = ParentalGate::kMinSecond; second <= ParentalGate::kMaxSecond; ++second) {
-        const std::string question = "What is " + words::sum(first, second) + "?";
+        const std::string question = words::question(first, second);
         for (const std::string& english :
              {question, std::string(words::text(words::Id::WrongTryAgain)) + " " + question}) {
           SCOPED_TRACE(lang.code + ": " + english);

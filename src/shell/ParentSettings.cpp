@@ -69,10 +69,10 @@ bool SetLanguage(std::string code) {
 }
 
 void ApplyAtLaunch() {
-  languages::Install();
+  const std::string shown = Language();  // installs the catalogues
   for (const std::string& wanted : {nv::Config::getString(kLanguage), nv::Prefs::getString(kLanguage, "")})
     if (!wanted.empty() && nv::Translation::match(wanted).empty())
-      nv::Log::write("language \"" + wanted + "\" has no texts here; showing " + nameOf(Language()));
+      nv::Log::write("language \"" + wanted + "\" has no texts here; showing " + nameOf(shown));
   for (const char* key : {kSound, kVoice}) {
     if (nv::Config::has(key)) continue;  // the config's own check names a bad one
     int v = nv::Prefs::getInt(key, 1);
@@ -85,7 +85,7 @@ void ApplyAtLaunch() {
       nv::Log::write("setting \"daily_minutes\" must be whole minutes from 0 to " +
                      std::to_string(kMaxDailyMinutes) + "; using no limit");
   }
-  nv::Translation::choose(Language());
+  nv::Translation::choose(shown);
   if (!StartSound()) nv::AudioListener::setVolume(0);
 }
 

@@ -101,7 +101,7 @@ void ParentalGate::newQuestion() {
   second = nv::Random::range(kMinSecond, kMaxSecond + 1);
   answer = first + second;
   typed.clear();
-  if (question) question->text = "What is " + words::sum(first, second) + "?";
+  if (question) question->text = words::question(first, second);
   if (display) display->text = typed;
 }
 

@@ -33,4 +33,6 @@ std::string number(int n) {
 
 std::string sum(int first, int second) { return number(first) + " " + text(Id::Plus) + " " + number(second); }
 
+std::string question(int first, int second) { return "What is " + sum(first, second) + "?"; }
+
 }  // namespace words

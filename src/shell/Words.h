@@ -18,5 +18,7 @@ const char* text(Id id);
 std::string number(int n);
 // "forty-one plus twenty-six"
 std::string sum(int first, int second);
+// The gate's question, "What is forty plus twelve?", looked up whole by its "%s plus %s" entry.
+std::string question(int first, int second);
 
 }  // namespace words
