@@ -7,9 +7,9 @@ root=$PWD
 jobs=${NOMVIA_JOBS:-4}
 out=build-web
 
-# emscripten and Debian's source packages for the libraries, the font subsetter, and Chromium with
-# node for the end-to-end test.
-web_packages=(emscripten dpkg-dev fonttools python3-pil chromium python3 gzip)
+# emscripten, the font subsetter, and Chromium with node for the end-to-end test (setup.sh's own
+# list has dpkg-dev, for Debian's source packages of the libraries).
+web_packages=(emscripten fonttools python3-pil chromium python3 gzip)
 # A node that brings its own npm (not Debian's) conflicts with Debian's npm package: ask only for
 # what is missing.
 command -v node >/dev/null || web_packages+=(nodejs)

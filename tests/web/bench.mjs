@@ -1,20 +1,14 @@
 // Speed of the browser build in headless Chromium: how soon the menu takes input after
 // navigation (median of 5 loads), and the main-thread time of each frame over 10 s of the bot
 // playing Matching Cards level 8. Usage: node tests/web/bench.mjs [BUILD_DIR]
-import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
 import { resolve } from "node:path";
+import { launchChromium } from "./chromium.mjs";
 import { serve } from "./server.mjs";
 
 const buildDir = resolve(process.argv[2] || new URL("../../build-web", import.meta.url).pathname);
 const server = await serve(buildDir);
 const base = `http://127.0.0.1:${server.address().port}/index.html`;
-const browser = await chromium.launch({
-  executablePath: execFileSync("sh", ["-c", "command -v chromium"]).toString().trim(),
-  args: ["--enable-unsafe-swiftshader", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--autoplay-policy=no-user-gesture-required"],
-});
+const browser = await launchChromium();
 const device = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

@@ -2,10 +2,9 @@
 // game and back, one round to its result, progress kept over a reload, offline play from the
 // service worker, and two tabs writing different keys. Screenshots go to SHOTS (default
 // build-web/e2e-shots). Usage: node e2e.mjs [BUILD_DIR]
-import { chromium } from "playwright-core";
-import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { resolve } from "node:path";
+import { launchChromium } from "./chromium.mjs";
 import { serve } from "./server.mjs";
 
 const buildDir = resolve(process.argv[2] || new URL("../../build-web", import.meta.url).pathname);
@@ -19,10 +18,6 @@ const games = [
   ["OnBurgerMakeClick", "BurgerMake"],
 ];
 const kStepTimeout = 20000;
-
-function chromiumPath() {
-  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
-}
 
 let failures = 0;
 function check(ok, what) {
@@ -86,12 +81,7 @@ async function open(context, url) {
 const replaced = new Map();
 const server = await serve(buildDir, replaced);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
-const browser = await chromium.launch({
-  executablePath: chromiumPath(),
-  args: ["--enable-unsafe-swiftshader", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--autoplay-policy=no-user-gesture-required"],
-});
+const browser = await launchChromium();
 try {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,

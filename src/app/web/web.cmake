@@ -20,13 +20,13 @@ set(exported_runtime ${CMAKE_BINARY_DIR}/exported-runtime.json)
 file(WRITE ${exported_runtime} "[\"ccall\", \"UTF8ToString\"]")
 
 # The fonts go where the desktop build finds them, so the code reads the same paths.
-set(fonts_in_page
-  "${NOMVIA_WEB_ASSETS}/Andika-Regular.ttf@/usr/share/fonts/truetype/andika/Andika-Regular.ttf"
-  "${NOMVIA_WEB_ASSETS}/Andika-Bold.ttf@/usr/share/fonts/truetype/andika/Andika-Bold.ttf"
-  "${NOMVIA_WEB_ASSETS}/NotoColorEmoji.ttf@/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")
+set(fonts_in_page andika/Andika-Regular.ttf andika/Andika-Bold.ttf noto/NotoColorEmoji.ttf)
 set(preload)  # and the JavaScript libraries
+set(font_files)
 foreach(font ${fonts_in_page})
-  list(APPEND preload "SHELL:--preload-file ${font}")
+  get_filename_component(name ${font} NAME)
+  list(APPEND preload "SHELL:--preload-file ${NOMVIA_WEB_ASSETS}/${name}@/usr/share/fonts/truetype/${font}")
+  list(APPEND font_files ${NOMVIA_WEB_ASSETS}/${name})
 endforeach()
 
 # The page's side of the platform's browser backends.
@@ -40,5 +40,4 @@ target_link_options(nomvia PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}" "-sEXPORTED_FUNCTIONS=@${exported_funcs}"
   "-sEXPORTED_RUNTIME_METHODS=@${exported_runtime}"
   ${preload})
-set_property(TARGET nomvia APPEND PROPERTY LINK_DEPENDS ${js_libraries}
-  "${NOMVIA_WEB_ASSETS}/Andika-Regular.ttf;${NOMVIA_WEB_ASSETS}/Andika-Bold.ttf;${NOMVIA_WEB_ASSETS}/NotoColorEmoji.ttf")
+set_property(TARGET nomvia APPEND PROPERTY LINK_DEPENDS ${js_libraries} ${font_files})
