@@ -14,9 +14,10 @@ enum class Id {
 };
 
 const char* text(Id id);
-// A number from 0 to 99 in words ("seven", "forty-one"); others as digits.
+// A number from 0 to 99 in words ("seven", "forty-one"); others as digits. The catalogues translate
+// single words only, so the gate asks sums whose numbers are one word each.
 std::string number(int n);
-// "forty-one plus twenty-six"
+// "forty plus twelve"
 std::string sum(int first, int second);
 // The gate's question, "What is forty plus twelve?", looked up whole by its "%s plus %s" entry.
 std::string question(int first, int second);
