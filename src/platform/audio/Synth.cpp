@@ -288,6 +288,116 @@ double songSeconds(const Song& song) {
   return static_cast<double>(words(song.chords).size()) * song.beatsPerBar * 60.0 / song.beatsPerMinute;
 }
 
+namespace {
+
+// The melody's tones, from beat 0; false when a note does not parse. `beats` is how long it lasts.
+bool melodyTones(const Song& song, double beat, std::vector<Tone>& tones, double& beats) {
+  double at = 0;
+  const double leadVolume = song.lead == Wave::SoftSquare ? 0.4 : 0.55;
+  for (const std::string& w : words(song.melody)) {
+    size_t slash = w.find('/');
+    double length = 0;
+    if (slash == std::string::npos || !parseBeats(w.substr(slash + 1), length)) return false;
+    std::string pitch = w.substr(0, slash);
+    if (pitch != "-") {
+      int note = noteNumber(pitch);
+      if (note < 0) return false;
+      Tone t;
+      t.wave = song.lead;
+      t.start = at * beat;
+      t.length = length * beat * 0.92;  // a breath between notes keeps repeated notes distinct
+      t.frequency = noteFrequency(note);
+      t.volume = leadVolume;
+      t.attack = 0.012;
+      t.release = std::min(0.08, t.length * 0.4);
+      t.decay = 1.2;
+      t.vibrato = length >= 2 ? 0.12 : 0.0;
+      tones.push_back(t);
+    }
+    at += length;
+  }
+  beats = at;
+  return true;
+}
+
+// One bar of the accompaniment under `chord`, from beat `b0`.
+void accompanimentTones(const Song& song, const Chord& chord, double b0, double beat,
+                        std::vector<Tone>& tones) {
+  const int perBar = song.beatsPerBar;
+  const std::vector<int> voicing = chordVoicing(chord);
+  auto add = [&](Wave wave, double startBeat, double lengthBeats, int note, double volume, double decay) {
+    Tone t;
+    t.wave = wave;
+    t.start = startBeat * beat;
+    t.length = lengthBeats * beat;
+    t.frequency = noteFrequency(note);
+    t.volume = volume;
+    t.attack = 0.01;
+    t.release = std::min(0.12, t.length * 0.4);
+    t.decay = decay;
+    tones.push_back(t);
+  };
+  switch (song.accompaniment) {
+    case Accompaniment::Bounce:
+      add(Wave::Triangle, b0, 0.9, bassNote(chord, 0), 0.5, 2.0);
+      if (perBar >= 4) add(Wave::Triangle, b0 + 2, 0.9, bassNote(chord, 7), 0.45, 2.0);
+      for (int offbeat = 1; offbeat < perBar; offbeat += 2)
+        for (int n : voicing) add(Wave::Triangle, b0 + offbeat, 0.5, n, 0.11, 3.0);
+      break;
+    case Accompaniment::Waltz:
+      add(Wave::Triangle, b0, 0.95, bassNote(chord, 0), 0.5, 2.0);
+      for (int step = 1; step < perBar; ++step)
+        for (int n : voicing) add(Wave::Triangle, b0 + step, 0.6, n, 0.1, 3.0);
+      break;
+    case Accompaniment::Arpeggio: {
+      add(Wave::Triangle, b0, perBar * 0.97, bassNote(chord, 0), 0.45, 0.6);
+      std::vector<int> ripple = {voicing[0], voicing[1], voicing[2], voicing[0] + 12, voicing[2], voicing[1]};
+      for (int eighth = 0; eighth < perBar * 2; ++eighth)
+        add(Wave::Sine, b0 + eighth * 0.5, 0.7, ripple[static_cast<size_t>(eighth) % ripple.size()], 0.14,
+            4.0);
+      break;
+    }
+    case Accompaniment::Walking: {
+      const int walk[] = {0, chord.intervals[1], 7, 9};
+      for (int step = 0; step < perBar; ++step)
+        add(Wave::Triangle, b0 + step, 0.85, bassNote(chord, walk[step % 4]), 0.45, 2.0);
+      for (int n : voicing) add(Wave::Sine, b0, perBar * 0.98, n, 0.07, 0.3);
+      break;
+    }
+  }
+}
+
+// One bar of the soft kick on the strong beats and the shaker on the off-beats, from beat `b0`.
+void percussionTones(int perBar, double b0, double beat, std::vector<Tone>& tones) {
+  for (int strong = 0; strong < perBar; strong += (perBar == 3 ? 3 : 2)) {
+    Tone kick;
+    kick.wave = Wave::Sine;
+    kick.start = (b0 + strong) * beat;
+    kick.length = 0.18;
+    kick.frequency = 130;
+    kick.endFrequency = 45;
+    kick.volume = 0.5;
+    kick.attack = 0.002;
+    kick.release = 0.05;
+    kick.decay = 18;
+    tones.push_back(kick);
+  }
+  for (int step = 0; step < perBar; ++step) {
+    Tone shaker;
+    shaker.wave = Wave::Noise;
+    shaker.start = (b0 + step + 0.5) * beat;
+    shaker.length = 0.06;
+    shaker.frequency = 6000;
+    shaker.volume = 0.07;
+    shaker.attack = 0.004;
+    shaker.release = 0.03;
+    shaker.decay = 30;
+    tones.push_back(shaker);
+  }
+}
+
+}  // namespace
+
 std::vector<Tone> arrange(const Song& song) {
   std::vector<Tone> tones;
   if (song.beatsPerMinute <= 0 || song.beatsPerBar < 2) return tones;
@@ -302,106 +412,14 @@ std::vector<Tone> arrange(const Song& song) {
   }
   if (chords.empty()) return {};
 
-  // Melody.
-  double at = 0;
-  const double leadVolume = song.lead == Wave::SoftSquare ? 0.4 : 0.55;
-  for (const std::string& w : words(song.melody)) {
-    size_t slash = w.find('/');
-    double beats = 0;
-    if (slash == std::string::npos || !parseBeats(w.substr(slash + 1), beats)) return {};
-    std::string pitch = w.substr(0, slash);
-    if (pitch != "-") {
-      int note = noteNumber(pitch);
-      if (note < 0) return {};
-      Tone t;
-      t.wave = song.lead;
-      t.start = at * beat;
-      t.length = beats * beat * 0.92;  // a breath between notes keeps repeated notes distinct
-      t.frequency = noteFrequency(note);
-      t.volume = leadVolume;
-      t.attack = 0.012;
-      t.release = std::min(0.08, t.length * 0.4);
-      t.decay = 1.2;
-      t.vibrato = beats >= 2 ? 0.12 : 0.0;
-      tones.push_back(t);
-    }
-    at += beats;
-  }
-  if (std::abs(at - static_cast<double>(chords.size()) * perBar) > 1e-6) return {};
-
-  auto add = [&](Wave wave, double startBeat, double lengthBeats, int note, double volume, double decay) {
-    Tone t;
-    t.wave = wave;
-    t.start = startBeat * beat;
-    t.length = lengthBeats * beat;
-    t.frequency = noteFrequency(note);
-    t.volume = volume;
-    t.attack = 0.01;
-    t.release = std::min(0.12, t.length * 0.4);
-    t.decay = decay;
-    tones.push_back(t);
-  };
+  double melodyBeats = 0;
+  if (!melodyTones(song, beat, tones, melodyBeats)) return {};
+  if (std::abs(melodyBeats - static_cast<double>(chords.size()) * perBar) > 1e-6) return {};
 
   for (size_t bar = 0; bar < chords.size(); ++bar) {
-    const Chord& chord = chords[bar];
     const double b0 = static_cast<double>(bar * perBar);
-    const std::vector<int> voicing = chordVoicing(chord);
-    switch (song.accompaniment) {
-      case Accompaniment::Bounce:
-        add(Wave::Triangle, b0, 0.9, bassNote(chord, 0), 0.5, 2.0);
-        if (perBar >= 4) add(Wave::Triangle, b0 + 2, 0.9, bassNote(chord, 7), 0.45, 2.0);
-        for (int offbeat = 1; offbeat < perBar; offbeat += 2)
-          for (int n : voicing) add(Wave::Triangle, b0 + offbeat, 0.5, n, 0.11, 3.0);
-        break;
-      case Accompaniment::Waltz:
-        add(Wave::Triangle, b0, 0.95, bassNote(chord, 0), 0.5, 2.0);
-        for (int step = 1; step < perBar; ++step)
-          for (int n : voicing) add(Wave::Triangle, b0 + step, 0.6, n, 0.1, 3.0);
-        break;
-      case Accompaniment::Arpeggio: {
-        add(Wave::Triangle, b0, perBar * 0.97, bassNote(chord, 0), 0.45, 0.6);
-        std::vector<int> ripple = {voicing[0],      voicing[1], voicing[2],
-                                   voicing[0] + 12, voicing[2], voicing[1]};
-        for (int eighth = 0; eighth < perBar * 2; ++eighth)
-          add(Wave::Sine, b0 + eighth * 0.5, 0.7, ripple[static_cast<size_t>(eighth) % ripple.size()], 0.14,
-              4.0);
-        break;
-      }
-      case Accompaniment::Walking: {
-        const int walk[] = {0, chord.intervals[1], 7, 9};
-        for (int step = 0; step < perBar; ++step)
-          add(Wave::Triangle, b0 + step, 0.85, bassNote(chord, walk[step % 4]), 0.45, 2.0);
-        for (int n : voicing) add(Wave::Sine, b0, perBar * 0.98, n, 0.07, 0.3);
-        break;
-      }
-    }
-    if (song.percussion) {
-      for (int strong = 0; strong < perBar; strong += (perBar == 3 ? 3 : 2)) {
-        Tone kick;
-        kick.wave = Wave::Sine;
-        kick.start = (b0 + strong) * beat;
-        kick.length = 0.18;
-        kick.frequency = 130;
-        kick.endFrequency = 45;
-        kick.volume = 0.5;
-        kick.attack = 0.002;
-        kick.release = 0.05;
-        kick.decay = 18;
-        tones.push_back(kick);
-      }
-      for (int step = 0; step < perBar; ++step) {
-        Tone shaker;
-        shaker.wave = Wave::Noise;
-        shaker.start = (b0 + step + 0.5) * beat;
-        shaker.length = 0.06;
-        shaker.frequency = 6000;
-        shaker.volume = 0.07;
-        shaker.attack = 0.004;
-        shaker.release = 0.03;
-        shaker.decay = 30;
-        tones.push_back(shaker);
-      }
-    }
+    accompanimentTones(song, chords[bar], b0, beat, tones);
+    if (song.percussion) percussionTones(perBar, b0, beat, tones);
   }
   return tones;
 }

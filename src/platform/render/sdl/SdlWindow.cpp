@@ -191,48 +191,7 @@ void SdlWindow::handle(const SDL_Event& e) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          quit_ = true;
-          break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-          updateSize();
-          watchNativeSize();
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-          redraw_ = true;
-          break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-          minimised_ = true;
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-          minimised_ = false;
-          redraw_ = true;
-          watchNativeSize();
-          break;
-#if defined(__EMSCRIPTEN__)
-        // In the browser, as on a phone, the page going hidden is the pause; a tab that only
-        // lost the keyboard's focus is still in view and plays on.
-        case SDL_WINDOWEVENT_HIDDEN:
-          background_ = true;
-          break;
-        case SDL_WINDOWEVENT_SHOWN:
-          background_ = false;
-          redraw_ = true;
-          break;
-#else
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          unfocused_ = true;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          unfocused_ = false;
-          break;
-#endif
-        default:
-          break;
-      }
+      handleWindowEvent(e.window.event);
       updatePause();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
@@ -251,39 +210,15 @@ void SdlWindow::handle(const SDL_Event& e) {
       else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
         Input::queue(Input::EventKind::BackKey);
       break;
-    // Mouse events that SDL makes up from touches are skipped: the finger events carry them.
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        Input::queue(Input::EventKind::PointerDown, mouseToPixels(e.button.x, e.button.y));
-      break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        Input::queue(Input::EventKind::PointerUp, mouseToPixels(e.button.x, e.button.y));
-      break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
-        Input::queue(Input::EventKind::PointerMove, mouseToPixels(e.motion.x, e.motion.y));
+      handleMouse(e);
       break;
-    // Only the first finger down is the pointer; touch positions come as 0..1 of the window.
     case SDL_FINGERDOWN:
-      if (!fingerDown_) {
-        fingerDown_ = true;
-        primaryFinger_ = e.tfinger.fingerId;
-        Input::queue(Input::EventKind::PointerDown,
-                     {e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()});
-      }
-      break;
     case SDL_FINGERMOTION:
-      if (fingerDown_ && e.tfinger.fingerId == primaryFinger_)
-        Input::queue(Input::EventKind::PointerMove,
-                     {e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()});
-      break;
     case SDL_FINGERUP:
-      if (fingerDown_ && e.tfinger.fingerId == primaryFinger_) {
-        fingerDown_ = false;
-        Input::queue(Input::EventKind::PointerUp,
-                     {e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()});
-      }
+      handleFinger(e.type, e.tfinger);
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -293,6 +228,92 @@ void SdlWindow::handle(const SDL_Event& e) {
       redraw_ = true;
       break;
     default:
+      break;
+  }
+}
+
+void SdlWindow::handleWindowEvent(std::uint8_t event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      updateSize();
+      watchNativeSize();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      redraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimised_ = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimised_ = false;
+      redraw_ = true;
+      watchNativeSize();
+      break;
+#if defined(__EMSCRIPTEN__)
+    // In the browser, as on a phone, the page going hidden is the pause; a tab that only
+    // lost the keyboard's focus is still in view and plays on.
+    case SDL_WINDOWEVENT_HIDDEN:
+      background_ = true;
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      background_ = false;
+      redraw_ = true;
+      break;
+#else
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      unfocused_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      unfocused_ = false;
+      break;
+#endif
+    default:
+      break;
+  }
+}
+
+// Mouse events that SDL makes up from touches are skipped: the finger events carry them.
+void SdlWindow::handleMouse(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Input::queue(Input::EventKind::PointerDown, mouseToPixels(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Input::queue(Input::EventKind::PointerUp, mouseToPixels(e.button.x, e.button.y));
+      break;
+    default:  // SDL_MOUSEMOTION
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        Input::queue(Input::EventKind::PointerMove, mouseToPixels(e.motion.x, e.motion.y));
+      break;
+  }
+}
+
+// Only the first finger down is the pointer; touch positions come as 0..1 of the window.
+void SdlWindow::handleFinger(std::uint32_t type, const SDL_TouchFingerEvent& finger) {
+  const Vec2 at{finger.x * Screen::width(), finger.y * Screen::height()};
+  switch (type) {
+    case SDL_FINGERDOWN:
+      if (!fingerDown_) {
+        fingerDown_ = true;
+        primaryFinger_ = finger.fingerId;
+        Input::queue(Input::EventKind::PointerDown, at);
+      }
+      break;
+    case SDL_FINGERMOTION:
+      if (fingerDown_ && finger.fingerId == primaryFinger_) Input::queue(Input::EventKind::PointerMove, at);
+      break;
+    default:  // SDL_FINGERUP
+      if (fingerDown_ && finger.fingerId == primaryFinger_) {
+        fingerDown_ = false;
+        Input::queue(Input::EventKind::PointerUp, at);
+      }
       break;
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 union SDL_Event;
+struct SDL_TouchFingerEvent;
 
 namespace nv::sdl {
 
@@ -42,6 +44,10 @@ class SdlWindow : public Window {
   bool watchingNativeSize() const { return watchNativeFrames_ > 0; }
 
  private:
+  void handleWindowEvent(std::uint8_t event);
+  void handleMouse(const SDL_Event& e);
+  void handleFinger(std::uint32_t type, const SDL_TouchFingerEvent& finger);
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
