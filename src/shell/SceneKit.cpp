@@ -7,6 +7,7 @@
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
 #include "platform/components/Image.h"
+#include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -121,6 +122,19 @@ nv::AudioSource* prompt(nv::GameObject* parent, const std::string& line) {
   nv::AudioSource* s = sound(parent, "prompt", "");
   s->gameObject()->addComponent<SayOnStart>()->line = line;
   return s;
+}
+
+nv::ParticleEmitter* burst(nv::GameObject* holder, const BurstLook& look) {
+  auto* p = holder->addComponent<nv::ParticleEmitter>();
+  p->sprite = "star_solid";
+  p->randomHue = true;
+  p->minSize = look.minSize;
+  p->maxSize = look.maxSize;
+  p->minSpeed = look.minSpeed;
+  p->maxSpeed = look.maxSpeed;
+  p->gravity = look.gravity;
+  p->spreadDegrees = look.spreadDegrees;
+  return p;
 }
 
 }  // namespace kit

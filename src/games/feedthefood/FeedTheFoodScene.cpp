@@ -219,13 +219,7 @@ void buildHud(GameObject* canvas, TapFoodControl* game) {
   game->stars.animstar = star;
   game->stars.starcoll = "star";
 
-  auto* efx = kit::node(canvas, "efx_timeadd", {20, 850})->addComponent<nv::ParticleEmitter>();
-  efx->sprite = "star_solid";
-  efx->randomHue = true;
-  efx->minSize = 0.25f;
-  efx->maxSize = 0.5f;
-  efx->gravity = 4;
-  game->efx_timeadd = efx;
+  game->efx_timeadd = kit::burst(kit::node(canvas, "efx_timeadd", {20, 850}), {.gravity = 4});
 
   game->startcounter = kit::text(canvas, "startcounter", "", {0, 120}, {900, 360}, 300, kTitle);
   game->startcounter->outlineWidth = 12;
@@ -363,10 +357,7 @@ void buildFeedTheFoodScene() {
   kit::scoreBoardOf(canvas, "bear", game);
   kit::praiseOnlyWhen(game->complete, [game] { return game->coinscollected > 0; });
 
-  game->source1 = kit::sound(holder, "source1", "", true, false, 0.6f);
-  game->source2 = kit::sound(holder, "source2", "");
-  game->source3 = kit::sound(holder, "source3", "");
-  kit::prompt(holder, voice::kFeedYourFriend);
+  kit::gameSounds(game, holder, voice::kFeedYourFriend);
   game->playbg = "music_feedthefood";
   game->timeout = "timeup";
   game->clicksnd = "click";

@@ -102,11 +102,7 @@ void buildPlate(FoodPackController* game) {
   plate->setLocalScale({0, 0, 0});
   game->animatable = plate;
 
-  auto* fx = GameObject::create("fx1")->addComponent<nv::ParticleEmitter>();
-  fx->sprite = "star_solid";
-  fx->randomHue = true;
-  fx->gravity = 6;
-  game->fx1 = fx;
+  game->fx1 = kit::burst(GameObject::create("fx1"));
 }
 
 nv::Text* badge(GameObject* canvas, const std::string& name, const std::string& picture, Vec2 pos,
@@ -212,10 +208,7 @@ void buildFoodPackerScene() {
   kit::scoreBoardOf(canvas, "package", game);
   kit::praiseOnlyWhen(game->complete, [game] { return game->gainedcoins > 0; });
 
-  game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
-  game->source2 = kit::sound(nullptr, "source2", "");
-  game->source3 = kit::sound(nullptr, "source3", "");
-  kit::prompt(nullptr, voice::kPackTheFood);
+  kit::gameSounds(game, nullptr, voice::kPackTheFood);
   game->bg = "music_foodpacker";
   game->timeupsnd = "timeup";
   game->tickmark = "tick";
