@@ -3,12 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "fresh_process.h"
 #include "platform/components/Text.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
-#include "platform/core/Subsystems.h"
-#include "platform/core/Tween.h"
 #include "shell/ResultPanel.h"
 #include "shell/RoundEnd.h"
 #include "shell/SceneKit.h"
@@ -22,17 +19,8 @@ constexpr double kStep = 1.0 / 60;
 
 class RoundEndTest : public testing::Test {
  protected:
-  void SetUp() override {
-    nv::installSubsystems();
-    nv::Log::setQuiet(true);
-    nv::Engine::get().resetWorld();
-    tween::detail::clearAll();
-  }
-  void TearDown() override {
-    tween::detail::clearAll();
-    nv::Engine::get().resetWorld();
-    nv::Log::setQuiet(false);
-  }
+  void SetUp() override { nv::testing::freshProcess(); }
+  void TearDown() override { nv::Engine::get().resetWorld(); }
   static void seconds(double s) {
     for (double t = 0; t < s - 1e-9; t += kStep) nv::Engine::get().frame(kStep);
   }
