@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "shell/SayOnStart.h"
+#include "widgets/StarProgress.h"
 
 namespace kit {
 
@@ -135,6 +136,23 @@ nv::ParticleEmitter* burst(nv::GameObject* holder, const BurstLook& look) {
   p->gravity = look.gravity;
   p->spreadDegrees = look.spreadDegrees;
   return p;
+}
+
+void starBar(nv::GameObject* canvas, StarProgress& stars, nv::Vec2 flightStart, nv::Vec2 starPos) {
+  nv::GameObject* bar = image(canvas, "starbar", "bar_frame", {0, 590}, {860, 66})->gameObject();
+  auto* fill = image(bar, "starprogressbar", "bar_fill", {0, 0}, {860, 66});
+  fill->fillAmount = 0;
+  for (int k = 1; k <= StarProgress::kStars; ++k) {
+    float x = -430 + 860 * StarProgress::starprogressvalue[k - 1];
+    icon(bar, "star" + std::to_string(k), "star_slot", {x, 0}, {110, 110});
+  }
+  stars.starprogressbar = fill;
+  stars.litsprite = "star_gold";
+  stars.starinitpos = node(canvas, "starinitpos", flightStart, {10, 10});
+  nv::GameObject* star = icon(canvas, "animstar", "star_gold", starPos, {110, 110})->gameObject();
+  star->setActive(false);
+  stars.animstar = star;
+  stars.starcoll = "star";
 }
 
 }  // namespace kit

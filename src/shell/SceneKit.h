@@ -14,6 +14,7 @@ class AudioSource;
 class ParticleEmitter;
 class SpriteRenderer;
 }  // namespace nv
+class StarProgress;
 
 // Small helpers the scene builders share: interface objects in canvas pixels (origin at the
 // canvas centre, y up; the canvas is 1080×1920).
@@ -86,6 +87,10 @@ struct BurstLook {
   float spreadDegrees = 360;
 };
 nv::ParticleEmitter* burst(nv::GameObject* holder, const BurstLook& look = {});
+
+// A timed game's star bar across the top of `canvas`, its five slots, and the gold star that flies
+// from `flightStart` to the slot it lights (resting hidden at `starPos`), all handed to `stars`.
+void starBar(nv::GameObject* canvas, StarProgress& stars, nv::Vec2 flightStart, nv::Vec2 starPos);
 
 }  // namespace kit
 

@@ -9,7 +9,6 @@
 #include "games/burgermaker/BurgerRecipes.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Image.h"
-#include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"

@@ -11,7 +11,6 @@
 #include "platform/components/Animator.h"
 #include "platform/components/Button.h"
 #include "platform/components/Image.h"
-#include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
@@ -203,21 +202,7 @@ void buildHud(GameObject* canvas, TapFoodControl* game) {
   game->barprogress->fillAmount = 0;
   kit::icon(bonus, "bonusicon", "hourglass", {370, 0}, {90, 90});
 
-  GameObject* bar = kit::image(canvas, "starbar", "bar_frame", {0, 590}, {860, 66})->gameObject();
-  auto* fill = kit::image(bar, "starprogressbar", "bar_fill", {0, 0}, {860, 66});
-  fill->fillAmount = 0;
-  for (int k = 1; k <= StarProgress::kStars; ++k) {
-    float x = -430 + 860 * StarProgress::starprogressvalue[k - 1];
-    kit::icon(bar, "star" + std::to_string(k), "star_slot", {x, 0}, {110, 110});
-  }
-  game->stars.starprogressbar = fill;
-  game->stars.litsprite = "star_gold";
-  game->stars.starinitpos =
-      kit::node(canvas, "starinitpos", canvasOf(kCharacterPos) + Vec2{0, 260}, {10, 10});
-  GameObject* star = kit::icon(canvas, "animstar", "star_gold", {-420, 420}, {110, 110})->gameObject();
-  star->setActive(false);
-  game->stars.animstar = star;
-  game->stars.starcoll = "star";
+  kit::starBar(canvas, game->stars, canvasOf(kCharacterPos) + Vec2{0, 260}, {-420, 420});
 
   game->efx_timeadd = kit::burst(kit::node(canvas, "efx_timeadd", {20, 850}), {.gravity = 4});
 

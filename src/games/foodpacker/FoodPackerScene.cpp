@@ -10,7 +10,6 @@
 #include "games/foodpacker/ObjectDragger.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Image.h"
-#include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
@@ -121,20 +120,7 @@ void buildHud(GameObject* canvas, FoodPackController* game) {
   game->inctimecount->fillAmount = 0;
   kit::icon(game->inctimecount->gameObject(), "bonusicon", "hourglass", {420, 0}, {100, 100});
 
-  GameObject* bar = kit::image(canvas, "starbar", "bar_frame", {0, 590}, {860, 66})->gameObject();
-  auto* fill = kit::image(bar, "starprogressbar", "bar_fill", {0, 0}, {860, 66});
-  fill->fillAmount = 0;
-  for (int k = 1; k <= StarProgress::kStars; ++k) {
-    float x = -430 + 860 * StarProgress::starprogressvalue[k - 1];
-    kit::icon(bar, "star" + std::to_string(k), "star_slot", {x, 0}, {110, 110});
-  }
-  game->stars.starprogressbar = fill;
-  game->stars.litsprite = "star_gold";
-  game->stars.starinitpos = kit::node(canvas, "starinitpos", canvasOf(kSupply) + Vec2{0, 80}, {10, 10});
-  GameObject* star = kit::icon(canvas, "animstar", "star_gold", {-380, 200}, {110, 110})->gameObject();
-  star->setActive(false);
-  game->stars.animstar = star;
-  game->stars.starcoll = "star";
+  kit::starBar(canvas, game->stars, canvasOf(kSupply) + Vec2{0, 80}, {-380, 200});
 
   // Between the lower boxes and the supply plate.
   game->appr = kit::text(canvas, "appr", "", {0, -225}, {1000, 150}, 110, kTitle);

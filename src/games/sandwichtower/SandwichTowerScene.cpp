@@ -7,7 +7,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Image.h"
-#include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
