@@ -104,16 +104,17 @@ GameObject* buildHelp(GameObject* canvas) {
 }
 
 // A result row: a picture, a small label and the number, named after the field it fills.
+const kit::ResultRowLook kRow{.size = {640, 150},
+                              .pictureX = -230,
+                              .pictureSize = 120,
+                              .numberPos = {190, 0},
+                              .numberSize = {240, 130},
+                              .numberColor = kTitle,
+                              .numberAlign = nv::TextAlign::Right};
+
 nv::Text* resultRow(GameObject* panel, const std::string& field, const std::string& label,
                     const std::string& picture, Vec2 pos) {
-  static const kit::ResultRowLook look{.size = {640, 150},
-                                       .pictureX = -230,
-                                       .pictureSize = 120,
-                                       .numberPos = {190, 0},
-                                       .numberSize = {240, 130},
-                                       .numberColor = kTitle,
-                                       .numberAlign = nv::TextAlign::Right};
-  return kit::resultRow(panel, {field + "_row", field, picture, pos, label}, look);
+  return kit::resultRow(panel, {field + "_row", field, picture, pos, label}, kRow);
 }
 
 void buildComplete(GameObject* canvas, TowerController* game) {
