@@ -13,7 +13,8 @@ namespace kit {
 
 namespace {
 const nv::Color kDim = nv::Color(0, 0, 0, 0.55f);
-}
+const nv::Color kRowBand = nv::Color::rgb(0xfff1c9);
+}  // namespace
 
 nv::GameObject* resultPanel(nv::GameObject* canvas, const ResultPanelLook& look) {
   nv::GameObject* panel = node(canvas, look.name, {0, 0}, {1080, 1920});
@@ -49,12 +50,31 @@ nv::Button* panelButton(nv::GameObject* panel, const std::string& handler, std::
   return b;
 }
 
+nv::Text* resultRow(nv::GameObject* panel, const ResultRow& row, const ResultRowLook& look) {
+  nv::GameObject* band = image(panel, row.band, "rounded", row.pos, look.size, kRowBand)->gameObject();
+  auto number = [&] {
+    return text(band, row.number, "0", look.numberPos, look.numberSize, look.numberFont, look.numberColor,
+                true, look.numberAlign);
+  };
+  nv::Text* shown = look.numberFirst ? number() : nullptr;
+  icon(band, "icon", row.picture, {look.pictureX, 0}, {look.pictureSize, look.pictureSize});
+  if (!row.label.empty())
+    text(band, "label", row.label, look.labelPos, look.labelSize, look.labelFont, kInk, true,
+         nv::TextAlign::Left);
+  return shown ? shown : number();
+}
+
 nv::Text* resultRow(nv::GameObject* panel, const std::string& name, const std::string& picture,
                     nv::Vec2 pos) {
-  nv::GameObject* row =
-      image(panel, name + "row", "rounded", pos, {600, 140}, nv::Color::rgb(0xfff1c9))->gameObject();
-  icon(row, "icon", picture, {-200, 0}, {110, 110});
-  return text(row, name, "0", {70, 0}, {320, 130}, 96, kInk);
+  return resultRow(panel, {name + "row", name, picture, pos});
+}
+
+void waysOn(nv::GameObject* panel, const WaysOn& look, std::function<void()> onAgain,
+            std::function<void()> onGames) {
+  panelButton(panel, look.againHandler, std::move(onAgain), "button_green", {0, look.againY},
+              {620, look.height}, look.againPicture, look.againLabel);
+  panelButton(panel, look.gamesHandler, std::move(onGames), "button_orange", {0, look.gamesY},
+              {620, look.height}, "gamepad", "Games");
 }
 
 TimeUpBoard timeUpBoard(nv::GameObject* canvas, const std::string& videoHandler,
@@ -95,10 +115,8 @@ ScoreBoard scoreBoard(nv::GameObject* canvas, const std::string& picture, std::f
   ScoreBoard board{panel, resultRow(panel, "score", "star_gold", {0, 160}),
                    resultRow(panel, "highscore", "trophy", {0, 5}),
                    resultRow(panel, "coins", "coin", {0, -150})};
-  panelButton(panel, "OnPlayAgainClick", std::move(onPlayAgain), "button_green", {0, -320}, {620, 170},
-              "replay", "Play");
-  panelButton(panel, "OnMiniGamesClick", std::move(onMiniGames), "button_orange", {0, -505}, {620, 170},
-              "gamepad", "Games");
+  waysOn(panel, {.againY = -320, .gamesY = -505, .againLabel = "Play"}, std::move(onPlayAgain),
+         std::move(onMiniGames));
   panel->setActive(false);
   return board;
 }

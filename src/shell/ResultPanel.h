@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/math/Math.h"
+#include "shell/SceneKit.h"
 #include "shell/VoiceLines.h"
 
 namespace nv {
@@ -43,9 +44,47 @@ nv::Button* panelButton(nv::GameObject* panel, const std::string& handler, std::
                         const std::string& sprite, nv::Vec2 pos, nv::Vec2 size, const std::string& picture,
                         const std::string& label);
 
-// A number row of a result board: a pale band named `name`row holding the picture and the number,
-// a text named `name` showing "0" until the game fills it in.
+// A number row of a result board: a pale band holding the picture, a label where given, and the
+// number, a text showing "0" until the game fills it in.
+struct ResultRow {
+  std::string band;    // the band's object
+  std::string number;  // the number's object, often the field it fills
+  std::string picture;
+  nv::Vec2 pos;
+  std::string label = "";
+};
+// How a game's rows look; the defaults are the timed games' score board.
+struct ResultRowLook {
+  nv::Vec2 size = {600, 140};
+  float pictureX = -200;
+  float pictureSize = 110;
+  nv::Vec2 numberPos = {70, 0};
+  nv::Vec2 numberSize = {320, 130};
+  float numberFont = 96;
+  nv::Color numberColor = kInk;
+  nv::TextAlign numberAlign = nv::TextAlign::Center;
+  bool numberFirst = false;  // the number is the band's child 0, where its game looks for it
+  nv::Vec2 labelPos = {-50, 0};
+  nv::Vec2 labelSize = {220, 100};
+  float labelFont = 56;
+};
+nv::Text* resultRow(nv::GameObject* panel, const ResultRow& row, const ResultRowLook& look = {});
+// The score board's row: the band `name`row, the number `name`.
 nv::Text* resultRow(nv::GameObject* panel, const std::string& name, const std::string& picture, nv::Vec2 pos);
+
+// A result panel's two ways on: play again (green) and back to the games list (orange), buttons
+// named after the game's handlers.
+struct WaysOn {
+  std::string againHandler = "OnPlayAgainClick";
+  std::string gamesHandler = "OnMiniGamesClick";
+  float againY = 0;
+  float gamesY = 0;
+  float height = 170;
+  std::string againPicture = "replay";
+  std::string againLabel = "Again";
+};
+void waysOn(nv::GameObject* panel, const WaysOn& look, std::function<void()> onAgain,
+            std::function<void()> onGames);
 
 // The timed games' two boards. Time's up: the video offer (+15 sec) and no thanks, buttons named
 // after the given handlers. The result: score, high score and coins rows with Play and Games.

@@ -7,10 +7,12 @@
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
 #include "platform/components/Image.h"
+#include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "shell/SayOnStart.h"
+#include "widgets/StarProgress.h"
 
 namespace kit {
 
@@ -121,6 +123,36 @@ nv::AudioSource* prompt(nv::GameObject* parent, const std::string& line) {
   nv::AudioSource* s = sound(parent, "prompt", "");
   s->gameObject()->addComponent<SayOnStart>()->line = line;
   return s;
+}
+
+nv::ParticleEmitter* burst(nv::GameObject* holder, const BurstLook& look) {
+  auto* p = holder->addComponent<nv::ParticleEmitter>();
+  p->sprite = "star_solid";
+  p->randomHue = true;
+  p->minSize = look.minSize;
+  p->maxSize = look.maxSize;
+  p->minSpeed = look.minSpeed;
+  p->maxSpeed = look.maxSpeed;
+  p->gravity = look.gravity;
+  p->spreadDegrees = look.spreadDegrees;
+  return p;
+}
+
+void starBar(nv::GameObject* canvas, StarProgress& stars, nv::Vec2 flightStart, nv::Vec2 starPos) {
+  nv::GameObject* bar = image(canvas, "starbar", "bar_frame", {0, 590}, {860, 66})->gameObject();
+  auto* fill = image(bar, "starprogressbar", "bar_fill", {0, 0}, {860, 66});
+  fill->fillAmount = 0;
+  for (int k = 1; k <= StarProgress::kStars; ++k) {
+    float x = -430 + 860 * StarProgress::starprogressvalue[k - 1];
+    icon(bar, "star" + std::to_string(k), "star_slot", {x, 0}, {110, 110});
+  }
+  stars.starprogressbar = fill;
+  stars.litsprite = "star_gold";
+  stars.starinitpos = node(canvas, "starinitpos", flightStart, {10, 10});
+  nv::GameObject* star = icon(canvas, "animstar", "star_gold", starPos, {110, 110})->gameObject();
+  star->setActive(false);
+  stars.animstar = star;
+  stars.starcoll = "star";
 }
 
 }  // namespace kit

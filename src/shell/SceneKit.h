@@ -11,8 +11,10 @@ class GameObject;
 class Image;
 class Button;
 class AudioSource;
+class ParticleEmitter;
 class SpriteRenderer;
 }  // namespace nv
+class StarProgress;
 
 // Small helpers the scene builders share: interface objects in canvas pixels (origin at the
 // canvas centre, y up; the canvas is 1080×1920).
@@ -64,6 +66,31 @@ nv::AudioSource* sound(nv::GameObject* parent, const std::string& name, const st
 
 // An object "prompt" that says `line` (shell/VoiceLines.h) when the scene starts.
 nv::AudioSource* prompt(nv::GameObject* parent, const std::string& line);
+
+// A game's sounds, under `parent` (null: roots): its music on source1 (looped, under the voice),
+// its effects on source2 and, where the game has one, source3; then the prompt that says `line`.
+constexpr float kMusicVolume = 0.6f;
+template <class Game>
+void gameSounds(Game* game, nv::GameObject* parent, const std::string& line) {
+  game->source1 = sound(parent, "source1", "", true, false, kMusicVolume);
+  game->source2 = sound(parent, "source2", "");
+  if constexpr (requires(Game & g) { g.source3; }) game->source3 = sound(parent, "source3", "");
+  prompt(parent, line);
+}
+
+// A game's burst of stars, each its own cheerful colour, set off at a good moment. Sizes and
+// speeds not given are the emitter's own; the stars fall more gently than its default.
+struct BurstLook {
+  float minSize = 0.25f, maxSize = 0.5f;
+  float minSpeed = 2, maxSpeed = 5;
+  float gravity = 6;
+  float spreadDegrees = 360;
+};
+nv::ParticleEmitter* burst(nv::GameObject* holder, const BurstLook& look = {});
+
+// A timed game's star bar across the top of `canvas`, its five slots, and the gold star that flies
+// from `flightStart` to the slot it lights (resting hidden at `starPos`), all handed to `stars`.
+void starBar(nv::GameObject* canvas, StarProgress& stars, nv::Vec2 flightStart, nv::Vec2 starPos);
 
 }  // namespace kit
 

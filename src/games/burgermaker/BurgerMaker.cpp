@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "ads/RMediationManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
@@ -17,6 +16,7 @@
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
 #include "shell/Navigation.h"
+#include "shell/RoundEnd.h"
 
 nv::Ref<BurgerMaker> BurgerMaker::instance;
 
@@ -226,13 +226,8 @@ void BurgerMaker::ShowComplete() {
   show(hiscoredisp, Controller::G4HighScore());
   Controller::Coins(addSaturated(Controller::Coins(), coins));
 
-  if (complete)
-    for (int i = 1; i < complete->childCount(); ++i)
-      nv::tween::scaleFrom(complete->child(i), nv::tween::Axes{.x = 0, .y = 0},
-                           {.time = kPopInSeconds,
-                            .delay = kPopInStagger * static_cast<float>(i - 1),
-                            .ease = nv::Ease::OutBack});
-  invoke("ShowDelayAd", kAdDelay, [this] { ShowDelayAd(); });
+  RoundEnd::popIn(complete, {.time = kPopInSeconds, .stagger = kPopInStagger});
+  RoundEnd::adAfter(this, kAdDelay);
 }
 
 void BurgerMaker::ShowFail() {
@@ -243,9 +238,7 @@ void BurgerMaker::ShowFail() {
   if (fail) fail->setActive(true);
 }
 
-void BurgerMaker::ShowDelayAd() {
-  if (RMediationManager* ads = RMediationManager::Instance.get()) ads->ShowInterstiatialAd();
-}
+void BurgerMaker::ShowDelayAd() { RoundEnd::ShowInterstitial(); }
 
 void BurgerMaker::OnPlayAgainClick() { Navigation::Replay(); }
 void BurgerMaker::OnMiniGamesClick() { Navigation::BackToList(); }

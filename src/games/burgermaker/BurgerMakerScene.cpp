@@ -9,7 +9,6 @@
 #include "games/burgermaker/BurgerRecipes.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Image.h"
-#include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
@@ -86,13 +85,15 @@ void buildIngredientButton(GameObject* parent, Items item, Vec3 pos) {
       ->sortingOrder = 1;
 }
 
-// A result row: a picture and, named after its field, the number.
-nv::Text* resultRow(GameObject* panel, const std::string& row, const std::string& field,
-                    const std::string& picture, float y) {
-  GameObject* holder =
-      kit::image(panel, row, "rounded", {0, y}, {560, 130}, Color::rgb(0xfff1c9))->gameObject();
-  kit::icon(holder, "icon", picture, {-190, 0}, {105, 105});
-  return kit::text(holder, field, "0", {70, 0}, {300, 120}, 92, kInk);
+// The complete panel's rows: a picture and, named after its field, the number.
+const kit::ResultRowLook kRow{
+    .size = {560, 130}, .pictureX = -190, .pictureSize = 105, .numberSize = {300, 120}, .numberFont = 92};
+
+// Both end panels offer the same two ways on.
+void waysOn(GameObject* panel, BurgerMaker* game, float againY, float gamesY, float height) {
+  kit::waysOn(
+      panel, {.againY = againY, .gamesY = gamesY, .height = height}, [game] { game->OnPlayAgainClick(); },
+      [game] { game->OnMiniGamesClick(); });
 }
 
 GameObject* buildComplete(GameObject* canvas, BurgerMaker* game) {
@@ -106,16 +107,11 @@ GameObject* buildComplete(GameObject* canvas, BurgerMaker* game) {
                                                 .pictureY = 445,
                                                 .pictureSize = 190});
   kit::praiseOnlyWhen(panel, [game] { return game->itemserve > 0; });
-  game->itemservedisp = resultRow(panel, "served", "itemservedisp", "burger", 285);
-  game->scoredisp = resultRow(panel, "score", "scoredisp", "star_gold", 140);
-  game->hiscoredisp = resultRow(panel, "hiscore", "hiscoredisp", "trophy", -5);
-  game->coinsdisp = resultRow(panel, "reward", "coinsdisp", "coin", -150);
-  kit::panelButton(
-      panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -355}, {620, 170},
-      "replay", "Again");
-  kit::panelButton(
-      panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -545}, {620, 170},
-      "gamepad", "Games");
+  game->itemservedisp = kit::resultRow(panel, {"served", "itemservedisp", "burger", {0, 285}}, kRow);
+  game->scoredisp = kit::resultRow(panel, {"score", "scoredisp", "star_gold", {0, 140}}, kRow);
+  game->hiscoredisp = kit::resultRow(panel, {"hiscore", "hiscoredisp", "trophy", {0, -5}}, kRow);
+  game->coinsdisp = kit::resultRow(panel, {"reward", "coinsdisp", "coin", {0, -150}}, kRow);
+  waysOn(panel, game, -355, -545, 170);
   panel->setActive(false);
   return panel;
 }
@@ -132,12 +128,7 @@ GameObject* buildFail(GameObject* canvas, BurgerMaker* game) {
                                                 .pictureSize = 230,
                                                 .effect = "",
                                                 .line = voice::kGoodTry});
-  kit::panelButton(
-      panel, "OnPlayAgainClick", [game] { game->OnPlayAgainClick(); }, "button_green", {0, -110}, {620, 180},
-      "replay", "Again");
-  kit::panelButton(
-      panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -320}, {620, 180},
-      "gamepad", "Games");
+  waysOn(panel, game, -110, -320, 180);
   panel->setActive(false);
   return panel;
 }
@@ -164,15 +155,7 @@ void buildBurgerMakerScene() {
       kit::worldPicture(nullptr, "wrongmark", "cross", kWrongMarkPos, {2.6f, 2.6f}, 40)->gameObject();
   game->wrongmark->setActive(false);
 
-  auto* eff = GameObject::create("eff")->addComponent<nv::ParticleEmitter>();
-  eff->sprite = "star_solid";
-  eff->randomHue = true;
-  eff->minSize = 0.2f;
-  eff->maxSize = 0.45f;
-  eff->minSpeed = 2;
-  eff->maxSpeed = 4.5f;
-  eff->gravity = 6;
-  game->eff = eff;
+  game->eff = kit::burst(GameObject::create("eff"), {.minSize = 0.2f, .maxSize = 0.45f, .maxSpeed = 4.5f});
 
   GameObject* buttons = GameObject::create("ingredients");
   for (int k = 0; k < kItemKinds; ++k)
@@ -187,9 +170,7 @@ void buildBurgerMakerScene() {
   game->complete = buildComplete(canvas, game);
   game->fail = buildFail(canvas, game);
 
-  game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
-  game->source2 = kit::sound(nullptr, "source2", "");
-  kit::prompt(nullptr, voice::kMakeTheBurger);
+  kit::gameSounds(game, nullptr, voice::kMakeTheBurger);
   game->playbg = "music_burgermaker";
   game->dropsound = "land";
   game->burgerfinish = "burger_done";

@@ -11,7 +11,6 @@
 #include "platform/components/Animator.h"
 #include "platform/components/Button.h"
 #include "platform/components/Image.h"
-#include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
@@ -203,29 +202,9 @@ void buildHud(GameObject* canvas, TapFoodControl* game) {
   game->barprogress->fillAmount = 0;
   kit::icon(bonus, "bonusicon", "hourglass", {370, 0}, {90, 90});
 
-  GameObject* bar = kit::image(canvas, "starbar", "bar_frame", {0, 590}, {860, 66})->gameObject();
-  auto* fill = kit::image(bar, "starprogressbar", "bar_fill", {0, 0}, {860, 66});
-  fill->fillAmount = 0;
-  for (int k = 1; k <= StarProgress::kStars; ++k) {
-    float x = -430 + 860 * StarProgress::starprogressvalue[k - 1];
-    kit::icon(bar, "star" + std::to_string(k), "star_slot", {x, 0}, {110, 110});
-  }
-  game->stars.starprogressbar = fill;
-  game->stars.litsprite = "star_gold";
-  game->stars.starinitpos =
-      kit::node(canvas, "starinitpos", canvasOf(kCharacterPos) + Vec2{0, 260}, {10, 10});
-  GameObject* star = kit::icon(canvas, "animstar", "star_gold", {-420, 420}, {110, 110})->gameObject();
-  star->setActive(false);
-  game->stars.animstar = star;
-  game->stars.starcoll = "star";
+  kit::starBar(canvas, game->stars, canvasOf(kCharacterPos) + Vec2{0, 260}, {-420, 420});
 
-  auto* efx = kit::node(canvas, "efx_timeadd", {20, 850})->addComponent<nv::ParticleEmitter>();
-  efx->sprite = "star_solid";
-  efx->randomHue = true;
-  efx->minSize = 0.25f;
-  efx->maxSize = 0.5f;
-  efx->gravity = 4;
-  game->efx_timeadd = efx;
+  game->efx_timeadd = kit::burst(kit::node(canvas, "efx_timeadd", {20, 850}), {.gravity = 4});
 
   game->startcounter = kit::text(canvas, "startcounter", "", {0, 120}, {900, 360}, 300, kTitle);
   game->startcounter->outlineWidth = 12;
@@ -363,10 +342,7 @@ void buildFeedTheFoodScene() {
   kit::scoreBoardOf(canvas, "bear", game);
   kit::praiseOnlyWhen(game->complete, [game] { return game->coinscollected > 0; });
 
-  game->source1 = kit::sound(holder, "source1", "", true, false, 0.6f);
-  game->source2 = kit::sound(holder, "source2", "");
-  game->source3 = kit::sound(holder, "source3", "");
-  kit::prompt(holder, voice::kFeedYourFriend);
+  kit::gameSounds(game, holder, voice::kFeedYourFriend);
   game->playbg = "music_feedthefood";
   game->timeout = "timeup";
   game->clicksnd = "click";

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <climits>
 
-#include "ads/RMediationManager.h"
 #include "games/feedthefood/ButtonClick.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Animator.h"
@@ -19,8 +18,8 @@
 #include "platform/math/Format.h"
 #include "platform/math/Random.h"
 #include "progress/Controller.h"
-#include "shell/AdsManager.h"
 #include "shell/Navigation.h"
+#include "shell/RoundEnd.h"
 #include "widgets/AnimProp.h"
 
 namespace tween = nv::tween;
@@ -359,10 +358,7 @@ void TapFoodControl::fadetimeupbg(float v) {
   if (timeupbg) timeupbg->color = timeupbg->color.withAlpha(v);
 }
 
-void TapFoodControl::GetExtra10secs() {
-  AdsManager::rewardtype = kRewardCode;
-  if (RMediationManager* ads = RMediationManager::Instance.get()) ads->ShowRewardVideo();
-}
+void TapFoodControl::GetExtra10secs() { RoundEnd::ShowRewardVideo(kRewardCode); }
 
 void TapFoodControl::GetExtra10SecsSuccess() {
   if (timeup) timeup->setActive(false);
@@ -376,7 +372,7 @@ void TapFoodControl::GetExtra10SecsSuccess() {
 
 void TapFoodControl::Continue() {
   ShowComplete();
-  invoke("ShowDelayAd", kAdDelay, [this] { ShowDelayAd(); });
+  RoundEnd::adAfter(this, kAdDelay);
 }
 
 void TapFoodControl::ShowComplete() {
@@ -395,20 +391,10 @@ void TapFoodControl::ShowComplete() {
   if (stored >= kMinKinds && stored < kMaxKinds && coinscollected >= kCoinsToLevelUp)
     Controller::ItemHelpCount(stored + 1);
 
-  if (!complete) return;
-  float delay = 0;
-  for (int i = 1; i < complete->childCount(); ++i) {
-    GameObject* child = complete->child(i);
-    if (!child->activeSelf()) continue;
-    tween::scaleFrom(child, tween::Axes{.x = 0, .y = 0},
-                     {.time = 1, .delay = delay, .ease = nv::Ease::OutBack});
-    delay += kPopInStagger;
-  }
+  RoundEnd::popIn(complete, {.stagger = kPopInStagger, .skipHidden = true});
 }
 
-void TapFoodControl::ShowDelayAd() {
-  if (RMediationManager* ads = RMediationManager::Instance.get()) ads->ShowInterstiatialAd();
-}
+void TapFoodControl::ShowDelayAd() { RoundEnd::ShowInterstitial(); }
 
 void TapFoodControl::OnPlayAgainClick() { Navigation::Replay(); }
 void TapFoodControl::OnMiniGamesClick() { Navigation::BackToList(); }

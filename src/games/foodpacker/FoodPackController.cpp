@@ -21,8 +21,8 @@
 #include "platform/math/Random.h"
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
-#include "shell/AdsManager.h"
 #include "shell/Navigation.h"
+#include "shell/RoundEnd.h"
 
 namespace tween = nv::tween;
 using nv::GameObject;
@@ -243,8 +243,7 @@ void FoodPackController::ShowTimeup() {
 
 void FoodPackController::AddExtraTimeClick() {
   nv::Log::write(kExtraTimeLog);
-  AdsManager::rewardtype = kRewardCode;
-  if (RMediationManager* ads = RMediationManager::Instance.get()) ads->ShowRewardVideo();
+  RoundEnd::ShowRewardVideo(kRewardCode);
 }
 
 void FoodPackController::GetExtra15Secs() {
@@ -272,12 +271,10 @@ void FoodPackController::OnContinueClick() {
   Controller::staritemcount = 0;
   if (complete)
     for (int i = 0; i < 6; ++i) popIn(complete, i + 1, kCompleteDelays[i]);
-  invoke("ShowDelayAd", kAdDelay, [this] { ShowDelayAd(); });
+  RoundEnd::adAfter(this, kAdDelay);
 }
 
-void FoodPackController::ShowDelayAd() {
-  if (RMediationManager* ads = RMediationManager::Instance.get()) ads->ShowInterstiatialAd();
-}
+void FoodPackController::ShowDelayAd() { RoundEnd::ShowInterstitial(); }
 
 void FoodPackController::OnPlayAgainClick() { Navigation::Replay(); }
 void FoodPackController::OnMiniGamesClick() { Navigation::BackToList(); }

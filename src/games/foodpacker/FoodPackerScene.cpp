@@ -10,7 +10,6 @@
 #include "games/foodpacker/ObjectDragger.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Image.h"
-#include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
@@ -102,11 +101,7 @@ void buildPlate(FoodPackController* game) {
   plate->setLocalScale({0, 0, 0});
   game->animatable = plate;
 
-  auto* fx = GameObject::create("fx1")->addComponent<nv::ParticleEmitter>();
-  fx->sprite = "star_solid";
-  fx->randomHue = true;
-  fx->gravity = 6;
-  game->fx1 = fx;
+  game->fx1 = kit::burst(GameObject::create("fx1"));
 }
 
 nv::Text* badge(GameObject* canvas, const std::string& name, const std::string& picture, Vec2 pos,
@@ -125,20 +120,7 @@ void buildHud(GameObject* canvas, FoodPackController* game) {
   game->inctimecount->fillAmount = 0;
   kit::icon(game->inctimecount->gameObject(), "bonusicon", "hourglass", {420, 0}, {100, 100});
 
-  GameObject* bar = kit::image(canvas, "starbar", "bar_frame", {0, 590}, {860, 66})->gameObject();
-  auto* fill = kit::image(bar, "starprogressbar", "bar_fill", {0, 0}, {860, 66});
-  fill->fillAmount = 0;
-  for (int k = 1; k <= StarProgress::kStars; ++k) {
-    float x = -430 + 860 * StarProgress::starprogressvalue[k - 1];
-    kit::icon(bar, "star" + std::to_string(k), "star_slot", {x, 0}, {110, 110});
-  }
-  game->stars.starprogressbar = fill;
-  game->stars.litsprite = "star_gold";
-  game->stars.starinitpos = kit::node(canvas, "starinitpos", canvasOf(kSupply) + Vec2{0, 80}, {10, 10});
-  GameObject* star = kit::icon(canvas, "animstar", "star_gold", {-380, 200}, {110, 110})->gameObject();
-  star->setActive(false);
-  game->stars.animstar = star;
-  game->stars.starcoll = "star";
+  kit::starBar(canvas, game->stars, canvasOf(kSupply) + Vec2{0, 80}, {-380, 200});
 
   // Between the lower boxes and the supply plate.
   game->appr = kit::text(canvas, "appr", "", {0, -225}, {1000, 150}, 110, kTitle);
@@ -212,10 +194,7 @@ void buildFoodPackerScene() {
   kit::scoreBoardOf(canvas, "package", game);
   kit::praiseOnlyWhen(game->complete, [game] { return game->gainedcoins > 0; });
 
-  game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
-  game->source2 = kit::sound(nullptr, "source2", "");
-  game->source3 = kit::sound(nullptr, "source3", "");
-  kit::prompt(nullptr, voice::kPackTheFood);
+  kit::gameSounds(game, nullptr, voice::kPackTheFood);
   game->bg = "music_foodpacker";
   game->timeupsnd = "timeup";
   game->tickmark = "tick";

@@ -16,8 +16,8 @@
 #include "platform/math/Random.h"
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
-#include "shell/AdsManager.h"
 #include "shell/Navigation.h"
+#include "shell/RoundEnd.h"
 
 nv::Ref<MatchCardController> MatchCardController::instance;
 bool MatchCardController::isrunning = false;
@@ -161,26 +161,19 @@ void MatchCardController::LevelComplete() {
     complete->setActive(true);
     setNumber(complete, kScoreChild, count * kScorePerCard);
     setNumber(complete, kBonusChild, count * kBonusPerCard);
-    for (int i = 1; i < complete->childCount(); ++i)
-      nv::tween::scaleFrom(complete->child(i), nv::tween::Axes{.x = 0, .y = 0},
-                           {.delay = kPopInStagger * static_cast<float>(i - 1)});
+    RoundEnd::popIn(complete, {.stagger = kPopInStagger, .ease = nv::Ease::OutExpo});
   }
   nv::Prefs::setInt(Controller::kMatchingCardLevel, std::min(level + 1, kLastLevel));
-  invoke("ShowDelayAd", kAdDelay, [this] { ShowDelayAd(); });
+  RoundEnd::adAfter(this, kAdDelay);
 }
 
-void MatchCardController::ShowDelayAd() {
-  if (RMediationManager* ads = RMediationManager::Instance.get()) ads->ShowInterstiatialAd();
-}
+void MatchCardController::ShowDelayAd() { RoundEnd::ShowInterstitial(); }
 
 void MatchCardController::OnPlayAgainCLick() { Navigation::Replay(); }
 void MatchCardController::OnMiniGamesClick() { Navigation::BackToList(); }
 void MatchCardController::OnNoThanksClick() { Navigation::BackToList(); }
 
-void MatchCardController::OnWatchVidToGetStepsClick() {
-  AdsManager::rewardtype = kRewardCode;
-  if (RMediationManager* ads = RMediationManager::Instance.get()) ads->ShowRewardVideo();
-}
+void MatchCardController::OnWatchVidToGetStepsClick() { RoundEnd::ShowRewardVideo(kRewardCode); }
 
 void MatchCardController::OnVideoSuccess() {
   stepsremain += kVideoMoves;

@@ -106,12 +106,13 @@ nv::Text* counter(GameObject* canvas, const std::string& name, const std::string
   return kit::text(badge->gameObject(), name, "0", {65, -22}, {240, 100}, 88, kTitle);
 }
 
-// A result row of the complete panel: child 0 the number, child 1 its picture.
-void resultRow(GameObject* panel, const std::string& name, const std::string& picture, Vec2 pos) {
-  GameObject* row = kit::image(panel, name, "rounded", pos, {560, 150}, Color::rgb(0xfff1c9))->gameObject();
-  kit::text(row, "value", "0", {70, 0}, {300, 140}, 100, kInk);
-  kit::icon(row, "icon", picture, {-190, 0}, {120, 120});
-}
+// The complete panel's rows carry the number on child 0, where the controller looks for it.
+const kit::ResultRowLook kRow{.size = {560, 150},
+                              .pictureX = -190,
+                              .pictureSize = 120,
+                              .numberSize = {300, 140},
+                              .numberFont = 100,
+                              .numberFirst = true};
 
 GameObject* buildComplete(GameObject* canvas, MatchCardController* game) {
   GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
@@ -123,15 +124,18 @@ GameObject* buildComplete(GameObject* canvas, MatchCardController* game) {
                                                 .picture = "trophy",
                                                 .pictureY = 270,
                                                 .pictureSize = 230});
-  resultRow(panel, "score", "star_gold", {0, 110});
+  kit::resultRow(panel, {"score", "value", "star_gold", {0, 110}}, kRow);
   // No coins are added for a round, so its points carry a star, not a coin.
-  resultRow(panel, "reward", "glowstar", {0, -50});
-  kit::panelButton(
-      panel, "OnPlayAgainCLick", [game] { game->OnPlayAgainCLick(); }, "button_green", {0, -260}, {620, 190},
-      "play", "Play");
-  kit::panelButton(
-      panel, "OnMiniGamesClick", [game] { game->OnMiniGamesClick(); }, "button_orange", {0, -470}, {620, 190},
-      "gamepad", "Games");
+  kit::resultRow(panel, {"reward", "value", "glowstar", {0, -50}}, kRow);
+  kit::waysOn(
+      panel,
+      {.againHandler = "OnPlayAgainCLick",
+       .againY = -260,
+       .gamesY = -470,
+       .height = 190,
+       .againPicture = "play",
+       .againLabel = "Play"},
+      [game] { game->OnPlayAgainCLick(); }, [game] { game->OnMiniGamesClick(); });
   panel->setActive(false);
   return panel;
 }
@@ -161,15 +165,8 @@ GameObject* buildFail(GameObject* canvas, MatchCardController* game) {
 }
 
 nv::ParticleEmitter* sparkle(const std::string& name) {
-  auto* p = GameObject::create(name)->addComponent<nv::ParticleEmitter>();
-  p->sprite = "star_solid";
-  p->randomHue = true;
-  p->minSize = 0.3f;
-  p->maxSize = 0.6f;
-  p->minSpeed = 3;
-  p->maxSpeed = 6;
-  p->gravity = 6;
-  return p;
+  return kit::burst(GameObject::create(name),
+                    {.minSize = 0.3f, .maxSize = 0.6f, .minSpeed = 3, .maxSpeed = 6});
 }
 
 }  // namespace
@@ -197,9 +194,7 @@ void buildMatchingCardsScene() {
   game->complete = buildComplete(canvas, game);
   game->fail = buildFail(canvas, game);
 
-  game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
-  game->source2 = kit::sound(nullptr, "source2", "");
-  kit::prompt(nullptr, voice::kFindThePairs);
+  kit::gameSounds(game, nullptr, voice::kFindThePairs);
   game->playbg = "music_matchingcards";
   game->clicksnd = "click";
   game->coinsnd = "match";

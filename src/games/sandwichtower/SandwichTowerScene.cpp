@@ -7,7 +7,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Image.h"
-#include "platform/components/ParticleEmitter.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
@@ -87,16 +86,9 @@ void buildWorld(TowerController* game, GameObject* camera) {
   game->content = GameObject::create("content");
   game->content->setLocalPosition({0, kSpawnHeight, 0});
 
-  auto* burst = GameObject::create("colleffect")->addComponent<nv::ParticleEmitter>();
-  burst->sprite = "star_solid";
-  burst->randomHue = true;
-  burst->minSize = 0.2f;
-  burst->maxSize = 0.45f;
-  burst->minSpeed = 2;
-  burst->maxSpeed = 4.5f;
-  burst->spreadDegrees = 160;
-  burst->gravity = 7;
-  game->colleffect = burst;
+  game->colleffect =
+      kit::burst(GameObject::create("colleffect"),
+                 {.minSize = 0.2f, .maxSize = 0.45f, .maxSpeed = 4.5f, .gravity = 7, .spreadDegrees = 160});
 }
 
 GameObject* buildHelp(GameObject* canvas) {
@@ -111,14 +103,18 @@ GameObject* buildHelp(GameObject* canvas) {
   return help;
 }
 
-// A result row: a picture, a small label and the number.
+// A result row: a picture, a small label and the number, named after the field it fills.
+const kit::ResultRowLook kRow{.size = {640, 150},
+                              .pictureX = -230,
+                              .pictureSize = 120,
+                              .numberPos = {190, 0},
+                              .numberSize = {240, 130},
+                              .numberColor = kTitle,
+                              .numberAlign = nv::TextAlign::Right};
+
 nv::Text* resultRow(GameObject* panel, const std::string& field, const std::string& label,
                     const std::string& picture, Vec2 pos) {
-  GameObject* row =
-      kit::image(panel, field + "_row", "rounded", pos, {640, 150}, Color::rgb(0xfff1c9))->gameObject();
-  kit::icon(row, "icon", picture, {-230, 0}, {120, 120});
-  kit::text(row, "label", label, {-50, 0}, {220, 100}, 56, kInk, true, nv::TextAlign::Left);
-  return kit::text(row, field, "0", {190, 0}, {240, 130}, 96, kTitle, true, nv::TextAlign::Right);
+  return kit::resultRow(panel, {field + "_row", field, picture, pos, label}, kRow);
 }
 
 void buildComplete(GameObject* canvas, TowerController* game) {
@@ -136,12 +132,14 @@ void buildComplete(GameObject* canvas, TowerController* game) {
   game->scoretxt = resultRow(panel, "scoretxt", "Score", "star_gold", {0, 180});
   game->highscoretxt = resultRow(panel, "highscoretxt", "Best", "trophy", {0, 15});
   game->allcoinstxt = resultRow(panel, "allcoinstxt", "Coins", "coin", {0, -150});
-  kit::panelButton(
-      panel, "PlayAgainCLick", [game] { game->PlayAgainCLick(); }, "button_green", {0, -350}, {620, 180},
-      "replay", "Again");
-  kit::panelButton(
-      panel, "MiniGamesCLick", [game] { game->MiniGamesCLick(); }, "button_orange", {0, -550}, {620, 180},
-      "gamepad", "Games");
+  kit::waysOn(
+      panel,
+      {.againHandler = "PlayAgainCLick",
+       .gamesHandler = "MiniGamesCLick",
+       .againY = -350,
+       .gamesY = -550,
+       .height = 180},
+      [game] { game->PlayAgainCLick(); }, [game] { game->MiniGamesCLick(); });
   panel->setActive(false);
   game->complete = panel;
 }
@@ -175,9 +173,7 @@ void buildSandwichTowerScene() {
   buildWorld(game, camera);
   buildInterface(game);
 
-  game->source1 = kit::sound(nullptr, "source1", "", true, false, 0.6f);
-  game->source2 = kit::sound(nullptr, "source2", "");
-  kit::prompt(nullptr, voice::kStackTheSandwiches);
+  kit::gameSounds(game, nullptr, voice::kStackTheSandwiches);
   game->playbg = "music_sandwichtower";
   game->dropeff = "land";
   game->misseff = "wrong";

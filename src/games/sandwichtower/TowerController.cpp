@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "ads/RMediationManager.h"
 #include "games/sandwichtower/SandwitchProp.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Camera.h"
@@ -18,6 +17,7 @@
 #include "platform/physics/RigidBody2D.h"
 #include "progress/Controller.h"
 #include "shell/Navigation.h"
+#include "shell/RoundEnd.h"
 
 bool TowerController::failed = false;
 nv::Ref<TowerController> TowerController::instance;
@@ -174,24 +174,16 @@ void TowerController::FadeOut(float v) {
 void TowerController::ShowComplete() {
   if (source1) source1->stop();
   if (complete) complete->setActive(true);
-  delaytime = 0;
-  if (complete)
-    for (int i = 1; i < complete->childCount(); ++i) {
-      nv::tween::scaleFrom(complete->child(i), nv::tween::Axes{.x = 0, .y = 0},
-                           {.time = kPopInSeconds, .delay = delaytime, .ease = nv::Ease::OutBack});
-      delaytime += kPopInStagger;
-    }
+  delaytime = RoundEnd::popIn(complete, {.time = kPopInSeconds, .stagger = kPopInStagger});
   if (score > Controller::G3HighScore()) Controller::G3HighScore(score);
   if (scoretxt) scoretxt->text = nv::formatInt(score);
   if (highscoretxt) highscoretxt->text = nv::formatInt(Controller::G3HighScore());
   if (allcoinstxt) allcoinstxt->text = nv::formatInt(gaincoins);
   Controller::Coins(nv::addSaturated(Controller::Coins(), gaincoins));
-  invoke("ShowDelayAd", kAdDelay, [this] { ShowDelayAd(); });
+  RoundEnd::adAfter(this, kAdDelay);
 }
 
-void TowerController::ShowDelayAd() {
-  if (RMediationManager* ads = RMediationManager::Instance.get()) ads->ShowInterstiatialAd();
-}
+void TowerController::ShowDelayAd() { RoundEnd::ShowInterstitial(); }
 
 void TowerController::PlayAgainCLick() { Navigation::Replay(); }
 void TowerController::MiniGamesCLick() { Navigation::BackToList(); }
