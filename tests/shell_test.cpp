@@ -12,6 +12,7 @@
 #include "ads/RMediationManager.h"
 #include "fresh_process.h"
 #include "games/matchingcards/MatchCardController.h"
+#include "games/matchingcards/MatchingCardsGame.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/android/desktop/DesktopBridge.h"
 #include "platform/audio/Audio.h"
@@ -910,7 +911,7 @@ TEST_F(ShellTest, TheMatchingCardsHomeButtonOverlapsNothingOnAnyLevel) {
   for (int level = 1; level <= MatchCardController::kLastLevel; ++level) {
     SCOPED_TRACE(level);
     nv::Prefs::setInt(Controller::kMatchingCardLevel, level);
-    Engine::get().loadNow(SceneNames::MatchingCards);
+    Engine::get().loadNow(MatchingCardsGame::kScene);
     frames(1);
     Box home = canvasBox(GameObject::find("OnHomeClick"));
     for (const char* badge : {"stepsdisp_badge", "coins_badge"})

@@ -14,6 +14,7 @@
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/math/Format.h"
@@ -53,6 +54,7 @@ void TapFoodControl::resetForTests() {
   main = nullptr;
   starsgained = 0;
 }
+const nv::TestReset resetTapFoodControl(TapFoodControl::resetForTests);
 
 int TapFoodControl::PlayableKinds(int stored) { return std::clamp(stored, kMinKinds, kMaxKinds); }
 
