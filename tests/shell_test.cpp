@@ -34,6 +34,7 @@
 #include "platform/storage/Config.h"
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
+#include "progress/StoredKeyRules.h"
 #include "shell/AdsManager.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameScenes.h"
@@ -830,6 +831,24 @@ TEST_F(ShellTest, RewardCodesComeFromTheTableAndAnUnknownOneDeliversNothing) {
     EXPECT_EQ(GameTable::ForReward(static_cast<std::uint8_t>(code)), nullptr);
     EXPECT_FALSE(RewardDispatch::Deliver(static_cast<std::uint8_t>(code)));
   }
+}
+
+// The rules come from progress and from each game's row: a key ruled twice, or a row that lost its
+// keys, would let a bot run pass a bad write or a second game's progress be lost at a merge.
+TEST(GameTableRules, EveryStoredKeyHasOneRuleWhoseAbsentValueIsInRangeAndJoinsByIt) {
+  StoredKeyRules::InstallMergeRules(GameTable::KeyRules());
+  std::set<std::string> keys;
+  for (const StoredKeyRules::Rule& rule : GameTable::KeyRules()) {
+    SCOPED_TRACE(rule.key);
+    EXPECT_TRUE(keys.insert(rule.key).second) << "two rules for one key";
+    if (rule.isString) continue;
+    EXPECT_TRUE(rule.fallback >= rule.min && rule.fallback <= rule.max) << "an absent key reads out of range";
+    EXPECT_NE(nv::Prefs::mergeRule(rule.key), nv::MergeRule::Replace);
+  }
+  for (const char* key :
+       {Controller::kCoins, Controller::kG2Stars, Controller::kItemHelpCount, Controller::kMatchingCardLevel,
+        Controller::kBurgerLevel, Controller::kFoodPackerHelp})
+    EXPECT_EQ(keys.count(key), 1u) << key;
 }
 
 // In every game screen the home button and the back key lead to the same place, from either

@@ -46,8 +46,8 @@
 #include "platform/storage/Prefs.h"
 #include "progress/StoredKeyRules.h"
 #include "shell/Bots.h"
-#include "shell/GameTable.h"
 #include "shell/GameSwitches.h"
+#include "shell/GameTable.h"
 #include "shell/ParentSettings.h"
 #include "shell/SceneList.h"
 #include "widgets/WidgetsDemoScene.h"
@@ -452,7 +452,8 @@ int Program::start(const ProgramOptions& options) {
   // A bot run checks every write the game makes.
   if (s.runner) store = s.runner->watch(std::move(store));
   Prefs::install(std::move(store));
-  if (std::string odd = StoredKeyRules::OutOfRange(GameTable::KeyRules(), Prefs::entries()); !odd.empty()) Log::write(odd);
+  if (std::string odd = StoredKeyRules::OutOfRange(GameTable::KeyRules(), Prefs::entries()); !odd.empty())
+    Log::write(odd);
 
   if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
   else Time::setRealClock(nullptr);

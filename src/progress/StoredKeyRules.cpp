@@ -21,7 +21,8 @@ const std::vector<Rule>& ProgressRules() {
 }
 
 std::string CheckWrite(const std::vector<Rule>& rules, const std::string& key,
-                       const std::optional<nv::SettingValue>& before, const std::optional<nv::SettingValue>& after) {
+                       const std::optional<nv::SettingValue>& before,
+                       const std::optional<nv::SettingValue>& after) {
   const Rule* rule = nullptr;
   for (const Rule& r : rules)
     if (key == r.key) rule = &r;

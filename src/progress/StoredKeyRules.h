@@ -25,7 +25,8 @@ const std::vector<Rule>& ProgressRules();
 // What is wrong with the game writing `after` over `before` (empty: absent) to `key`; empty when
 // the write keeps the rules. Keys without a rule (a newer game's) are let through.
 std::string CheckWrite(const std::vector<Rule>& rules, const std::string& key,
-                       const std::optional<nv::SettingValue>& before, const std::optional<nv::SettingValue>& after);
+                       const std::optional<nv::SettingValue>& before,
+                       const std::optional<nv::SettingValue>& after);
 
 // How each progress key joins a value another game on the same data stored meanwhile: coins are
 // a total that adds, high scores, stars, levels and the help counter keep the higher value.

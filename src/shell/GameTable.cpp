@@ -14,11 +14,8 @@ namespace GameTable {
 const std::vector<GameRow>& Games() {
   // A new game is one more line here, where the list should show it.
   static const std::vector<GameRow> rows = {
-      FeedTheFoodGame::Row(),
-      FoodPackerGame::Row(),
-      SandwichTowerGame::Row(),
-      MatchingCardsGame::Row(),
-      BurgerMakerGame::Row(),
+      FeedTheFoodGame::Row(),   FoodPackerGame::Row(),  SandwichTowerGame::Row(),
+      MatchingCardsGame::Row(), BurgerMakerGame::Row(),
   };
   return rows;
 }

@@ -24,10 +24,10 @@ GameRow FeedTheFoodGame::Row() {
           .rewardCode = TapFoodControl::kRewardCode,
           .deliverReward = deliverReward,
           .keys = {{.key = Controller::kItemHelpCount,
-             .min = TapFoodControl::kMinKinds,
-             .max = TapFoodControl::kMaxKinds,
-             .fallback = Controller::kDefaultItemHelpCount,
-             .onlyUp = true}},
+                    .min = TapFoodControl::kMinKinds,
+                    .max = TapFoodControl::kMaxKinds,
+                    .fallback = Controller::kDefaultItemHelpCount,
+                    .onlyUp = true}},
           .registerContent = registerFeedTheFoodContent,
           .makeBot = makeBotOf<FeedTheFoodBot>};
 }

@@ -23,7 +23,10 @@ GameRow MatchingCardsGame::Row() {
           .tile = {"OnMatchingCardsClick", "Matching Cards", "button_purple", "cherries", {260, -20}},
           .rewardCode = MatchCardController::kRewardCode,
           .deliverReward = deliverReward,
-          .keys = {{.key = Controller::kMatchingCardLevel, .min = 1, .max = MatchCardController::kLastLevel, .fallback = 1}},
+          .keys = {{.key = Controller::kMatchingCardLevel,
+                    .min = 1,
+                    .max = MatchCardController::kLastLevel,
+                    .fallback = 1}},
           .registerContent = registerMatchingCardsContent,
           .makeBot = makeBotOf<MatchingCardsBot>};
 }
