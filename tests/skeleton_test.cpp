@@ -11,7 +11,6 @@
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Prefs.h"
 #include "shell/Bots.h"
@@ -39,15 +38,11 @@ class NewGameSkeleton : public ::testing::Test {
   static void frames(int n) {
     for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
   }
-  // Pointer down on one frame and up on the next at a button's centre, as the script's `tap` does.
+  // Through the real input path, as a child's finger: down on one frame, up on the next.
   static void press(const char* button) {
-    GameObject* b = GameObject::find(button);
-    ASSERT_NE(b, nullptr) << button;
-    nv::Vec2 at = nv::Screen::canvasToWindow({b->position().x, b->position().y});
-    nv::Input::queue(nv::Input::EventKind::PointerDown, at);
-    frames(1);
-    nv::Input::queue(nv::Input::EventKind::PointerUp, at);
-    frames(1);
+    nv::BotHands finger;
+    ASSERT_TRUE(finger.tap(GameObject::find(button))) << button;
+    for (; finger.busy(); frames(1)) finger.beforeFrame();
   }
   static ExampleControl* game() {
     GameObject* o = GameObject::find(ExampleControl::kType);

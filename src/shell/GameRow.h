@@ -35,6 +35,16 @@ struct GameRow {
   std::unique_ptr<nv::Bot> (*makeBot)(double skill, std::uint32_t seed) = nullptr;
 };
 
+// The reward handler of a row: calls `give`, a member function, on the live game that `live` (its
+// controller's static Ref) points at; false when no game is loaded.
+template <auto& live, auto give>
+bool deliverRewardTo() {
+  auto* game = live.get();
+  if (!game) return false;
+  (game->*give)();
+  return true;
+}
+
 // The bot factory of a row: `.makeBot = makeBotOf<FeedTheFoodBot>`.
 template <class GameBot>
 std::unique_ptr<nv::Bot> makeBotOf(double skill, std::uint32_t seed) {

@@ -6,23 +6,12 @@
 #include "games/feedthefood/TapFoodControl.h"
 #include "progress/Controller.h"
 
-namespace {
-
-bool deliverReward() {
-  TapFoodControl* food = TapFoodControl::main.get();
-  if (!food) return false;
-  food->GetExtra10SecsSuccess();
-  return true;
-}
-
-}  // namespace
-
 GameRow FeedTheFoodGame::Row() {
   return {.scene = kScene,
           .build = buildFeedTheFoodScene,
           .tile = {"OnFoodFeedClick", "Feed the Food", "button_green", "yum", {-260, 480}},
           .rewardCode = TapFoodControl::kRewardCode,
-          .deliverReward = deliverReward,
+          .deliverReward = deliverRewardTo<TapFoodControl::main, &TapFoodControl::GetExtra10SecsSuccess>,
           .keys = {{.key = Controller::kItemHelpCount,
                     .min = TapFoodControl::kMinKinds,
                     .max = TapFoodControl::kMaxKinds,

@@ -6,23 +6,12 @@
 #include "games/foodpacker/FoodPackerScene.h"
 #include "progress/Controller.h"
 
-namespace {
-
-bool deliverReward() {
-  FoodPackController* packer = FoodPackController::instance.get();
-  if (!packer) return false;
-  packer->GetExtra15Secs();
-  return true;
-}
-
-}  // namespace
-
 GameRow FoodPackerGame::Row() {
   return {.scene = kScene,
           .build = buildFoodPackerScene,
           .tile = {"OnFoodPackerClick", "Food Packer", "button_blue", "package", {260, 480}},
           .rewardCode = FoodPackController::kRewardCode,
-          .deliverReward = deliverReward,
+          .deliverReward = deliverRewardTo<FoodPackController::instance, &FoodPackController::GetExtra15Secs>,
           .keys = {{.key = Controller::kFoodPackerHelp, .isString = true}},
           .registerContent = registerFoodPackerContent,
           .makeBot = makeBotOf<FoodPackerBot>};

@@ -6,27 +6,17 @@
 #include "games/matchingcards/MatchingCardsScene.h"
 #include "progress/Controller.h"
 
-namespace {
-
-bool deliverReward() {
-  MatchCardController* cards = MatchCardController::instance.get();
-  if (!cards) return false;
-  cards->OnVideoSuccess();
-  return true;
-}
-
-}  // namespace
-
 GameRow MatchingCardsGame::Row() {
-  return {.scene = kScene,
-          .build = buildMatchingCardsScene,
-          .tile = {"OnMatchingCardsClick", "Matching Cards", "button_purple", "cherries", {260, -20}},
-          .rewardCode = MatchCardController::kRewardCode,
-          .deliverReward = deliverReward,
-          .keys = {{.key = Controller::kMatchingCardLevel,
-                    .min = 1,
-                    .max = MatchCardController::kLastLevel,
-                    .fallback = 1}},
-          .registerContent = registerMatchingCardsContent,
-          .makeBot = makeBotOf<MatchingCardsBot>};
+  return {
+      .scene = kScene,
+      .build = buildMatchingCardsScene,
+      .tile = {"OnMatchingCardsClick", "Matching Cards", "button_purple", "cherries", {260, -20}},
+      .rewardCode = MatchCardController::kRewardCode,
+      .deliverReward = deliverRewardTo<MatchCardController::instance, &MatchCardController::OnVideoSuccess>,
+      .keys = {{.key = Controller::kMatchingCardLevel,
+                .min = 1,
+                .max = MatchCardController::kLastLevel,
+                .fallback = 1}},
+      .registerContent = registerMatchingCardsContent,
+      .makeBot = makeBotOf<MatchingCardsBot>};
 }
