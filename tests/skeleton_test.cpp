@@ -18,9 +18,6 @@
 
 namespace {
 
-using nv::Engine;
-using nv::GameObject;
-
 constexpr double kStep = 1.0 / 60;
 
 class NewGameSkeleton : public ::testing::Test {
@@ -30,22 +27,22 @@ class NewGameSkeleton : public ::testing::Test {
     row_ = ExampleGame::Row();
     row_.registerContent();
     nv::Scenes::add(row_.scene, row_.build);
-    Engine::get().loadNow(row_.scene);
+    nv::Engine::get().loadNow(row_.scene);
     frames(1);
   }
-  void TearDown() override { Engine::get().resetWorld(); }
+  void TearDown() override { nv::Engine::get().resetWorld(); }
 
   static void frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
+    for (int i = 0; i < n; ++i) nv::Engine::get().frame(kStep);
   }
   // Through the real input path, as a child's finger: down on one frame, up on the next.
   static void press(const char* button) {
     nv::BotHands finger;
-    ASSERT_TRUE(finger.tap(GameObject::find(button))) << button;
+    ASSERT_TRUE(finger.tap(nv::GameObject::find(button))) << button;
     for (; finger.busy(); frames(1)) finger.beforeFrame();
   }
   static ExampleControl* game() {
-    GameObject* o = GameObject::find(ExampleControl::kType);
+    nv::GameObject* o = nv::GameObject::find(ExampleControl::kType);
     return o ? o->getComponent<ExampleControl>() : nullptr;
   }
 
@@ -63,7 +60,7 @@ TEST_F(NewGameSkeleton, TapsOnThePlateCountShowAndStoreTheBest) {
   EXPECT_EQ(StoredKeyRules::CheckWrite(row_.keys, ExampleControl::kBestKey, 3, 4), "");
   EXPECT_NE(StoredKeyRules::CheckWrite(row_.keys, ExampleControl::kBestKey, 3, 2), "");
 
-  GameObject* home = GameObject::find("OnHomeClick");
+  nv::GameObject* home = nv::GameObject::find("OnHomeClick");
   ASSERT_NE(home, nullptr);
   EXPECT_GE(home->rectSize().x, 120);
   press("OnHomeClick");
