@@ -27,9 +27,9 @@
 #include "platform/math/Random.h"
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
-#include "progress/StoredKeyRules.h"
 #include "shell/Bots.h"
 #include "shell/ExitPopup.h"
+#include "shell/GameTable.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ TEST(StoredKeyRules, KeepsRangesAndDirections) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    std::string problem = StoredKeyRules::CheckWrite(c.key, c.before, c.after);
+    std::string problem = GameTable::CheckWrite(c.key, c.before, c.after);
     if (c.problem.empty()) EXPECT_EQ(problem, "");
     else EXPECT_NE(problem.find(c.problem), std::string::npos) << "got: " << problem;
   }
@@ -528,7 +528,7 @@ TEST_F(BotRun, TheMonkeyLeavesTheExitPopupsYesAlone) {
     nv::AutoRunner::Setup setup;
     setup.game = "monkey";
     setup.bot = std::make_unique<nv::MonkeyBot>(1500, 5, forbidden);
-    setup.checkWrite = StoredKeyRules::CheckWrite;
+    setup.checkWrite = GameTable::CheckWrite;
     setup.stuckSeconds = 1e9;
     nv::AutoRunner runner(std::move(setup));
     Prefs::install(runner.watch(nullptr));

@@ -9,6 +9,7 @@
 #include "fresh_process.h"
 #include "games/feedthefood/ButtonClick.h"
 #include "games/feedthefood/TapFoodControl.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Image.h"
 #include "platform/components/SpriteRenderer.h"

@@ -12,6 +12,7 @@
 #include "games/foodpacker/CoverPack.h"
 #include "games/foodpacker/FoodPackController.h"
 #include "games/foodpacker/ObjectDragger.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Image.h"
 #include "platform/components/ParticleEmitter.h"

@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/DrawList.h"
+#include "platform/storage/Config.h"
 #include "platform/text/PoFile.h"
 #include "platform/text/Translation.h"
 #include "shell/GameTable.h"

@@ -12,6 +12,7 @@
 #include "ads/RMediationManager.h"
 #include "fresh_process.h"
 #include "games/matchingcards/MatchCardController.h"
+#include "games/matchingcards/MatchingCardsGame.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/android/desktop/DesktopBridge.h"
 #include "platform/audio/Audio.h"
@@ -33,6 +34,7 @@
 #include "platform/storage/Config.h"
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
+#include "progress/StoredKeyRules.h"
 #include "shell/AdsManager.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameScenes.h"
@@ -831,6 +833,24 @@ TEST_F(ShellTest, RewardCodesComeFromTheTableAndAnUnknownOneDeliversNothing) {
   }
 }
 
+// The rules come from progress and from each game's row: a key ruled twice, or a row that lost its
+// keys, would let a bot run pass a bad write or a second game's progress be lost at a merge.
+TEST(GameTableRules, EveryStoredKeyHasOneRuleWhoseAbsentValueIsInRangeAndJoinsByIt) {
+  StoredKeyRules::InstallMergeRules(GameTable::KeyRules());
+  std::set<std::string> keys;
+  for (const StoredKeyRules::Rule& rule : GameTable::KeyRules()) {
+    SCOPED_TRACE(rule.key);
+    EXPECT_TRUE(keys.insert(rule.key).second) << "two rules for one key";
+    if (rule.isString) continue;
+    EXPECT_TRUE(rule.fallback >= rule.min && rule.fallback <= rule.max) << "an absent key reads out of range";
+    EXPECT_NE(nv::Prefs::mergeRule(rule.key), nv::MergeRule::Replace);
+  }
+  for (const char* key :
+       {Controller::kCoins, Controller::kG2Stars, Controller::kItemHelpCount, Controller::kMatchingCardLevel,
+        Controller::kBurgerLevel, Controller::kFoodPackerHelp})
+    EXPECT_EQ(keys.count(key), 1u) << key;
+}
+
 // In every game screen the home button and the back key lead to the same place, from either
 // state of the list flag.
 TEST_F(ShellTest, AButtonsColourAndPictureNeverSayOpposites) {
@@ -910,7 +930,7 @@ TEST_F(ShellTest, TheMatchingCardsHomeButtonOverlapsNothingOnAnyLevel) {
   for (int level = 1; level <= MatchCardController::kLastLevel; ++level) {
     SCOPED_TRACE(level);
     nv::Prefs::setInt(Controller::kMatchingCardLevel, level);
-    Engine::get().loadNow(SceneNames::MatchingCards);
+    Engine::get().loadNow(MatchingCardsGame::kScene);
     frames(1);
     Box home = canvasBox(GameObject::find("OnHomeClick"));
     for (const char* badge : {"stepsdisp_badge", "coins_badge"})

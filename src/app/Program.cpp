@@ -47,6 +47,7 @@
 #include "progress/StoredKeyRules.h"
 #include "shell/Bots.h"
 #include "shell/GameSwitches.h"
+#include "shell/GameTable.h"
 #include "shell/ParentSettings.h"
 #include "shell/SceneList.h"
 #include "widgets/WidgetsDemoScene.h"
@@ -441,7 +442,7 @@ int Program::start(const ProgramOptions& options) {
     s.runner = Bots::MakeMonkey(options.monkeyEvents, options.hasSeed ? options.seed : 0);
 
   std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-  StoredKeyRules::InstallMergeRules();
+  StoredKeyRules::InstallMergeRules(GameTable::KeyRules());
   std::unique_ptr<SettingsStore> store;
   if (dataDir.empty()) {
     Log::write("no home directory known: settings last only until the game ends (see --data-dir)");
@@ -451,7 +452,8 @@ int Program::start(const ProgramOptions& options) {
   // A bot run checks every write the game makes.
   if (s.runner) store = s.runner->watch(std::move(store));
   Prefs::install(std::move(store));
-  if (std::string odd = StoredKeyRules::OutOfRange(Prefs::entries()); !odd.empty()) Log::write(odd);
+  if (std::string odd = StoredKeyRules::OutOfRange(GameTable::KeyRules(), Prefs::entries()); !odd.empty())
+    Log::write(odd);
 
   if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
   else Time::setRealClock(nullptr);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/core/TestReset.h"
 #include "platform/storage/Prefs.h"
 
 using nv::Prefs;
 
 int Controller::staritemcount = 0;
+const nv::TestReset resetStarItems([] { Controller::staritemcount = 0; });
 const int Controller::starcount[Controller::kMaxStars] = {15, 25, 30, 50, 80};
 
 int Controller::Coins() { return Prefs::getInt(kCoins, 0); }

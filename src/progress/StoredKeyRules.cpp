@@ -7,21 +7,7 @@
 
 namespace StoredKeyRules {
 
-namespace {
-
-struct Rule {
-  const char* key;
-  bool isString;
-  int min, max;
-  int fallback;  // the value an absent key reads as
-  bool onlyUp;
-};
-
-constexpr int kMaxMatchingCardLevel = 8;
-constexpr int kMaxBurgerLevel = 33;
-constexpr int kMaxItemHelpCount = 6;
-
-const std::vector<Rule>& rules() {
+const std::vector<Rule>& ProgressRules() {
   static const std::vector<Rule> table = {
       {Controller::kCoins, false, 0, INT_MAX, 0, true},
       {Controller::kHighScore, false, 0, INT_MAX, 0, true},
@@ -30,21 +16,15 @@ const std::vector<Rule>& rules() {
       {Controller::kG4HighScore, false, 0, INT_MAX, 0, true},
       {Controller::kG1Stars, false, 0, Controller::kMaxStars, 0, true},
       {Controller::kG2Stars, false, 0, Controller::kMaxStars, 0, true},
-      {Controller::kItemHelpCount, false, Controller::kDefaultItemHelpCount, kMaxItemHelpCount,
-       Controller::kDefaultItemHelpCount, true},
-      {Controller::kMatchingCardLevel, false, 1, kMaxMatchingCardLevel, 1, false},
-      {Controller::kBurgerLevel, false, 0, kMaxBurgerLevel, 0, false},
-      {Controller::kFoodPackerHelp, true, 0, 0, 0, false},
   };
   return table;
 }
 
-}  // namespace
-
-std::string CheckWrite(const std::string& key, const std::optional<nv::SettingValue>& before,
+std::string CheckWrite(const std::vector<Rule>& rules, const std::string& key,
+                       const std::optional<nv::SettingValue>& before,
                        const std::optional<nv::SettingValue>& after) {
   const Rule* rule = nullptr;
-  for (const Rule& r : rules())
+  for (const Rule& r : rules)
     if (key == r.key) rule = &r;
   if (!rule) return "";
   if (!after) return "stored progress was deleted";
@@ -65,8 +45,8 @@ std::string CheckWrite(const std::string& key, const std::optional<nv::SettingVa
   return "";
 }
 
-void InstallMergeRules() {
-  for (const Rule& rule : rules()) {
+void InstallMergeRules(const std::vector<Rule>& rules) {
+  for (const Rule& rule : rules) {
     if (rule.isString) continue;
     bool total = std::string(rule.key) == Controller::kCoins;
     // Levels are not checked for direction (an edited one may be played lower) but never go back.
@@ -74,9 +54,9 @@ void InstallMergeRules() {
   }
 }
 
-std::string OutOfRange(const nv::SettingEntries& stored) {
+std::string OutOfRange(const std::vector<Rule>& rules, const nv::SettingEntries& stored) {
   std::string named;
-  for (const Rule& rule : rules()) {
+  for (const Rule& rule : rules) {
     auto it = stored.find(rule.key);
     if (rule.isString || it == stored.end()) continue;
     const int* value = std::get_if<int>(&it->second);

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "shell/Navigation.h"
@@ -27,6 +28,7 @@ void AdsManager::resetForTests() {
   callbackpausetime = -1;
   rewardtype = 0;
 }
+const nv::TestReset resetAdsManager(AdsManager::resetForTests);
 
 void AdsManager::start() {
   Instance = this;

@@ -8,7 +8,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "progress/Controller.h"
-#include "progress/StoredKeyRules.h"
 #include "shell/GameTable.h"
 #include "shell/SceneNames.h"
 
@@ -96,7 +95,7 @@ nv::AutoRunner::Setup baseSetup(const std::string& game) {
   auto start = std::make_shared<Progress>();
   nv::AutoRunner::Setup setup;
   setup.game = game;
-  setup.checkWrite = StoredKeyRules::CheckWrite;
+  setup.checkWrite = GameTable::CheckWrite;
   setup.expectedLog = {FoodPackController::kExtraTimeLog};
   setup.begin = [start] {
     start->coins = Controller::Coins();

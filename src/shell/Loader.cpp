@@ -2,8 +2,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/TestReset.h"
 
 bool Loader::directmini = false;
+const nv::TestReset resetDirectMini([] { Loader::directmini = false; });
 
 void Loader::onEnable() {
   // The scene wakes every awake before any enable, so this runs before any start of the scene.

@@ -9,6 +9,7 @@
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
@@ -38,6 +39,7 @@ void ParentalGate::resetForTests() {
   wronganswers = 0;
   lockeduntil = -1;
 }
+const nv::TestReset resetParentalGate(ParentalGate::resetForTests);
 
 bool ParentalGate::Locked() { return nv::Time::timeExact() < lockeduntil; }
 

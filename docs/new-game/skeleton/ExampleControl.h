@@ -5,10 +5,11 @@ namespace nv {
 class Text;
 }
 
-// Counts the taps on the plate.
+// Counts the taps on the plate and keeps the best count.
 class ExampleControl : public nv::ComponentOf<ExampleControl> {
  public:
   static constexpr const char* kType = "ExampleControl";
+  static constexpr const char* kBestKey = "ExampleBestTaps";  // stored; its rule is in the row
 
   static int besttaps;  // process-wide, as the design has it
   nv::Text* taps = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/math/Format.h"
@@ -31,6 +32,7 @@ void show(nv::Text* text, int value) {
 }  // namespace
 
 void BurgerMaker::resetForTests() { instance = nullptr; }
+const nv::TestReset resetBurgerMaker(BurgerMaker::resetForTests);
 
 int BurgerMaker::Level() { return nv::Prefs::getInt(Controller::kBurgerLevel, 0); }
 void BurgerMaker::Level(int value) { nv::Prefs::setInt(Controller::kBurgerLevel, value); }

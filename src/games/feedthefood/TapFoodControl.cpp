@@ -13,6 +13,7 @@
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/math/Format.h"
@@ -52,6 +53,7 @@ void TapFoodControl::resetForTests() {
   main = nullptr;
   starsgained = 0;
 }
+const nv::TestReset resetTapFoodControl(TapFoodControl::resetForTests);
 
 int TapFoodControl::PlayableKinds(int stored) { return std::clamp(stored, kMinKinds, kMaxKinds); }
 

@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
+#include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/math/Format.h"
@@ -49,6 +50,7 @@ void FoodPackController::resetForTests() {
   instance = nullptr;
   _gamestart = false;
 }
+const nv::TestReset resetFoodPackController(FoodPackController::resetForTests);
 
 void FoodPackController::start() {
   instance = this;

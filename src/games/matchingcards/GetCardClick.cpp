@@ -3,6 +3,7 @@
 #include "games/matchingcards/MatchCardController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 
@@ -13,6 +14,7 @@ void GetCardClick::resetForTests() {
   opencardcount = 0;
   lastopened = nullptr;
 }
+const nv::TestReset resetGetCardClick(GetCardClick::resetForTests);
 
 void GetCardClick::update() {
   if (!MatchCardController::isrunning || !isopen) return;

@@ -11,6 +11,7 @@
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/TestReset.h"
 #include "platform/core/Tween.h"
 #include "platform/math/Format.h"
 #include "platform/math/Random.h"
@@ -39,6 +40,7 @@ void MatchCardController::resetForTests() {
   instance = nullptr;
   isrunning = false;
 }
+const nv::TestReset resetMatchCardController(MatchCardController::resetForTests);
 
 int MatchCardController::PlayableLevel(int stored) { return std::clamp(stored, 1, kLastLevel); }
 

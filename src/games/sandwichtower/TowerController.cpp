@@ -10,6 +10,7 @@
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/math/Format.h"
@@ -28,6 +29,7 @@ void TowerController::resetForTests() {
   failed = false;
   controlpizzaid = 0;
 }
+const nv::TestReset resetTowerController(TowerController::resetForTests);
 
 float TowerController::SpeedFor(int n, float previous) {
   if (n <= 3) return 0.05f;

@@ -8,6 +8,7 @@
 #include "platform/android/desktop/DesktopBridge.h"
 #include "platform/core/Events.h"
 #include "platform/core/Subsystems.h"
+#include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 
 namespace nv {
@@ -190,5 +191,7 @@ void AdSdk::reset() {
   rewardedVideoEvents() = RewardedVideoEvents();
   network().reset();
 }
+
+const TestReset resetAdSdk(AdSdk::reset);
 
 }  // namespace nv

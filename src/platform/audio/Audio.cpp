@@ -14,6 +14,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
+#include "platform/core/TestReset.h"
 #include "platform/render/Screen.h"
 
 namespace nv {
@@ -156,6 +157,7 @@ void AudioListener::setVolume(float v) {
 }
 
 float AudioListener::volume() { return listenerVolume; }
+const TestReset resetListener([] { AudioListener::setVolume(1); });
 
 // Audio --------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
+#include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 
 namespace nv {
@@ -401,6 +402,7 @@ void clearAll() {
   for (auto& t : tweens()) t->done = t->stopped = true;
   tweens().clear();
 }
+const TestReset resetTweens(clearAll);
 }  // namespace detail
 
 }  // namespace tween

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
+#include "platform/core/TestReset.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/DrawList.h"
 
@@ -169,6 +170,8 @@ void Input::clear() {
   if (Button* button = s.pressed.get()) button->endPress(false);
   s = InputState{};
 }
+
+const TestReset resetInput(Input::clear);
 
 void Input::applyQueuedWithoutRouting() { applyQueued(false); }
 

@@ -1,6 +1,7 @@
 #include "platform/storage/Config.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/TestReset.h"
 #include "platform/math/Parse.h"
 
 #include <algorithm>
@@ -190,5 +191,6 @@ bool Config::loadFile(const std::string& path, std::string& error) {
 void Config::set(const std::string& key, const std::string& value) { settings()[key] = value; }
 void Config::set(const std::string& key, double value) { settings()[key] = value; }
 void Config::clear() { settings().clear(); }
+const TestReset resetConfig(Config::clear);
 
 }  // namespace nv

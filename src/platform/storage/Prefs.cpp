@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/core/TestReset.h"
+
 namespace nv {
 
 namespace {
@@ -76,6 +78,9 @@ std::unique_ptr<SettingsStore>& installed() {
 void Prefs::install(std::unique_ptr<SettingsStore> store) {
   installed() = store ? std::move(store) : std::make_unique<MemoryStore>();
 }
+
+// A fresh launch stores in memory until a store is installed.
+const TestReset resetPrefs([] { Prefs::install(nullptr); });
 
 SettingsStore& Prefs::store() { return *installed(); }
 

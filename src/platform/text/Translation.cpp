@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/TestReset.h"
 #include "platform/text/PoFile.h"
 
 namespace nv {
@@ -259,5 +260,6 @@ void Translation::resetForTests() {
   s.systemGiven = false;
   s.system.clear();
 }
+const TestReset resetTranslation(Translation::resetForTests);
 
 }  // namespace nv

@@ -5,6 +5,7 @@
 
 #include "platform/core/Events.h"
 #include "platform/core/Log.h"
+#include "platform/core/TestReset.h"
 #include "platform/math/Parse.h"
 
 namespace nv {
@@ -23,6 +24,7 @@ DesktopBridge& DesktopBridge::get() {
 }
 
 void DesktopBridge::reset() { *this = DesktopBridge(); }
+const TestReset resetBridge([] { DesktopBridge::get().reset(); });
 
 DesktopBridge::Object DesktopBridge::objectOf(const char* className) {
   Object object;

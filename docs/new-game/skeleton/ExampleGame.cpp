@@ -1,0 +1,17 @@
+#include "games/example/ExampleGame.h"
+
+#include <climits>
+
+#include "games/example/ExampleBot.h"
+#include "games/example/ExampleContent.h"
+#include "games/example/ExampleControl.h"
+#include "games/example/ExampleScene.h"
+
+GameRow ExampleGame::Row() {
+  return {.scene = kScene,
+          .build = buildExampleScene,
+          .tile = {"OnExampleClick", "Example", "button_pink", "cookie", {0, -470}},
+          .keys = {{.key = ExampleControl::kBestKey, .max = INT_MAX, .onlyUp = true}},
+          .registerContent = registerExampleContent,
+          .makeBot = makeBotOf<ExampleBot>};
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include "shell/GameRow.h"
+
+// Burger Maker as the shell sees it: its scene, its tile on the list, its reward, its stored keys, its bot.
+namespace BurgerMakerGame {
+constexpr const char* kScene = "BurgerMake";
+GameRow Row();
+}  // namespace BurgerMakerGame

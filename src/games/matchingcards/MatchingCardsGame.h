@@ -1,0 +1,8 @@
+#pragma once
+#include "shell/GameRow.h"
+
+// Matching Cards as the shell sees it: its scene, its tile on the list, its reward, its stored keys, its bot.
+namespace MatchingCardsGame {
+constexpr const char* kScene = "MatchingCards";
+GameRow Row();
+}  // namespace MatchingCardsGame

@@ -1,0 +1,8 @@
+#pragma once
+#include "shell/GameRow.h"
+
+// Sandwich Tower as the shell sees it: its scene, its tile on the list, its reward, its stored keys, its bot.
+namespace SandwichTowerGame {
+constexpr const char* kScene = "SandwitchTower";
+GameRow Row();
+}  // namespace SandwichTowerGame

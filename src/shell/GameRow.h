@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "progress/StoredKeyRules.h"
+
+namespace nv {
+class Bot;
+}
+
+// What the mini-game list shows for a game: a big coloured button with a picture and a name.
+struct GameTile {
+  const char* handler;  // the button's name, after the handler it calls (OnMatchingCardsClick)
+  const char* label;
+  const char* sprite;  // button_<colour>
+  const char* picture;
+  nv::Vec2 pos;  // canvas pixels on the list panel
+};
+
+// Everything the shell needs of one mini-game. Each game folder makes its own (`<Game>Game.h`);
+// the table of games lists them, and the scene registry, the mini-game list, the reward dispatch,
+// the stored-key rules and --autoplay read it.
+struct GameRow {
+  const char* scene;  // the name it is loaded by
+  void (*build)();    // builds its scene
+  GameTile tile;
+  std::uint8_t rewardCode = 0;  // what it leaves in AdsManager::rewardtype; 0 when it has no video reward
+  bool (*deliverReward)() = nullptr;  // hands the reward to the live game; false when none is loaded
+  // The rules of the stored keys whose limits are the game's own (its last level, say).
+  std::vector<StoredKeyRules::Rule> keys = {};
+  void (*registerContent)() = nullptr;  // adds its pictures and sounds
+  // Its bot for --autoplay (skill 0..1, seed); null while the game has none.
+  std::unique_ptr<nv::Bot> (*makeBot)(double skill, std::uint32_t seed) = nullptr;
+};
+
+// The reward handler of a row: calls `give`, a member function, on the live game that `live` (its
+// controller's static Ref) points at; false when no game is loaded.
+template <auto& live, auto give>
+bool deliverRewardTo() {
+  auto* game = live.get();
+  if (!game) return false;
+  (game->*give)();
+  return true;
+}
+
+// The bot factory of a row: `.makeBot = makeBotOf<FeedTheFoodBot>`.
+template <class GameBot>
+std::unique_ptr<nv::Bot> makeBotOf(double skill, std::uint32_t seed) {
+  return std::make_unique<GameBot>(skill, seed);
+}
