@@ -612,5 +612,66 @@ TEST_F(EngineTest, AFrameThatLoadsASceneSaysSo) {
   EXPECT_FALSE(Engine::get().loadedThisFrame());
 }
 
+Routine noteAfter(std::vector<std::string>& log, const char* what, int wait) {
+  if (wait == 0) co_await WaitSeconds{0};
+  if (wait == 1) co_await NextFrame{};
+  if (wait == 2) co_await EndOfFrame{};
+  log.push_back(what);
+}
+
+// Starts, updates once, and then has the frame's end destroy `victim` and load scene "Next".
+class Stager : public ComponentOf<Stager> {
+ public:
+  static constexpr const char* kType = "Stager";
+  GameObject* victim = nullptr;
+
+ protected:
+  void start() override { journal().push_back("start"); }
+  void update() override {
+    journal().push_back("update");
+    GameObject::destroy(victim);
+    Scenes::load("Next");
+  }
+};
+
+// The steps Engine.h numbers, as one frame runs them.
+TEST_F(EngineTest, AFrameRunsItsStepsInTheOrderTheEngineDocuments) {
+  static bool listening = false;  // hooks stay for the process: they note only during this test
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    const std::pair<Engine::Stage, const char*> stages[] = {{Engine::Stage::Late, "late hooks"},
+                                                            {Engine::Stage::Physics, "physics hooks"},
+                                                            {Engine::Stage::Early, "early hooks"},
+                                                            {Engine::Stage::Input, "input hooks"}};
+    for (auto [stage, name] : stages)
+      Engine::get().addHook(stage, [name = name] {
+        if (listening) journal().push_back(name);
+      });
+  }
+  Engine::get().addScene("Next", [] { journal().push_back("next scene built"); });
+  auto* holder = GameObject::create("holder")->addComponent<Recorder>();
+  holder->tag = "holder";
+  auto* victim = GameObject::create("victim")->addComponent<Recorder>();
+  victim->tag = "victim";
+  frames(1);
+  // Started in reverse, so only the engine's order puts them in order.
+  holder->startRoutine(noteAfter(journal(), "end-of-frame routine", 2));
+  holder->startRoutine(noteAfter(journal(), "next-frame routine", 1));
+  holder->startRoutine(noteAfter(journal(), "seconds routine", 0));
+  holder->invoke("note", 0, [] { journal().push_back("delayed call"); });
+  GameObject::create("stager")->addComponent<Stager>()->victim = victim->gameObject();
+  journal().clear();
+
+  listening = true;
+  frames(1);
+  listening = false;
+  const std::vector<std::string> expected{
+      "input hooks",    "early hooks",     "physics hooks",      "start",          "update",
+      "delayed call",   "seconds routine", "next-frame routine", "late hooks",     "end-of-frame routine",
+      "victim.disable", "victim.destroy",  "holder.disable",     "holder.destroy", "next scene built"};
+  EXPECT_EQ(journal(), expected);
+}
+
 }  // namespace
 }  // namespace nv
