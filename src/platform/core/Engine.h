@@ -45,14 +45,7 @@ class Engine {
   float deltaTime() const { return deltaTime_; }
   long long frameCount() const { return frameCount_; }
 
-  // Scenes.
-  void addScene(const std::string& name, Scenes::Builder build);
-  bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
-  std::vector<std::string> sceneNames() const;
-  void requestLoad(const std::string& name) {
-    pendingLoad_ = name;
-    hasPendingLoad_ = true;
-  }
+  // Scenes: game code registers and loads them through Scenes (Scene.h).
   void loadNow(const std::string& name);  // tears down and builds at once (start-up and tests)
   const std::string& activeScene() const { return activeScene_; }
   // How many scene loads have happened; a load asked for while a full-screen ad stands in front
@@ -65,7 +58,6 @@ class Engine {
   // The last frame ended with a scene load: its new scene has woken but not yet started, so the
   // window keeps showing what it showed before rather than draw it unstarted.
   bool loadedThisFrame() const { return loadedThisFrame_; }
-  void keepAcrossLoads(GameObject* root);
 
   // Objects: roots of the active scene, then the survivors, each in creation order.
   std::vector<GameObject*> roots() const;
@@ -116,6 +108,16 @@ class Engine {
   void schedule(Component* owner, const std::string& method, float delay, std::function<void()> call);
   void cancel(const Component* owner, const std::string* method);
   bool isScheduled(const Component* owner, const std::string& method) const;
+  // Behind Scenes, the one way game code registers and loads scenes.
+  friend class Scenes;
+  void addScene(const std::string& name, Scenes::Builder build);
+  bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+  std::vector<std::string> sceneNames() const;
+  void requestLoad(const std::string& name) {
+    pendingLoad_ = name;
+    hasPendingLoad_ = true;
+  }
+  void keepAcrossLoads(GameObject* root);
 
   Engine() = default;
   ~Engine();
