@@ -12,13 +12,15 @@ void installSubsystems();
 void stepFrame(double step);
 
 namespace detail {
-void inputFrameStep();                 // Input.cpp: applies queued pointer/key events, routes pointer-down
-void adsFrameStep();                   // AdSdk.cpp: delivers queued ad SDK events
-bool fullScreenAdStep(float seconds);  // AdSdk.cpp: advances a full-screen ad; false when none shows
-void physicsFrameStep();               // Physics2D.cpp: steps the 2D world, reports collision-begin
-void tweenFrameStep();                 // Tween.cpp: advances every running tween
-void audioFrameStep();                 // Audio.cpp: keeps sources and the device in step
-void storageFrameStep();               // Prefs.cpp: writes again the settings a locked file held back
+void inputFrameStep();    // Input.cpp: applies queued pointer/key events, routes pointer-down
+void adsFrameStep();      // AdSdk.cpp: delivers queued ad SDK events
+void physicsFrameStep();  // Physics2D.cpp: steps the 2D world, reports collision-begin
+void tweenFrameStep();    // Tween.cpp: advances every running tween
+void audioFrameStep();    // Audio.cpp: keeps sources and the device in step
+void storageFrameStep();  // Prefs.cpp: writes again the settings a locked file held back
+
+// AdSdk.cpp: advances a full-screen ad; false when none shows.
+bool fullScreenAdStep(float seconds);
 }  // namespace detail
 
 }  // namespace nv
