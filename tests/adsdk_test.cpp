@@ -94,11 +94,8 @@ class AdSdkTest : public ::testing::Test {
     listenToEverything();
   }
 
-  // As the program's frame does it: while a full-screen ad shows, only the ad counts time.
-  static void frame() {
-    if (AdSdk::fullScreenShowing()) AdSdk::stepFullScreen(static_cast<float>(kStep));
-    else Engine::get().frame(kStep);
-  }
+  // The program's own step: while a full-screen ad shows, only the ad counts time.
+  static void frame() { stepFrame(kStep); }
   static void frames(int n) {
     for (int k = 0; k < n; ++k) frame();
   }

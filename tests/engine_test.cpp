@@ -167,14 +167,14 @@ TEST_F(EngineTest, ComponentOnInactiveObjectWakesOnlyWhenActivated) {
 }
 
 TEST_F(EngineTest, SceneBuilderFieldsAreVisibleInAwakeAndLoadTearsDownAllButSurvivors) {
-  Engine::get().addScene("A", [] {
+  Scenes::add("A", [] {
     auto* r = GameObject::create("a")->addComponent<Recorder>();
     r->tag = "a";  // set after addComponent: awake must still see it
     auto* keeper = GameObject::create("keeper");
     keeper->addComponent<Recorder>()->tag = "k";
     Scenes::keepAcrossLoads(keeper);
   });
-  Engine::get().addScene("B", [] { GameObject::create("b")->addComponent<Recorder>()->tag = "b"; });
+  Scenes::add("B", [] { GameObject::create("b")->addComponent<Recorder>()->tag = "b"; });
   Engine::get().loadNow("A");
   EXPECT_EQ(journal(), (std::vector<std::string>{"a.awake", "k.awake", "a.enable", "k.enable"}));
   journal().clear();
@@ -213,13 +213,13 @@ TEST_F(EngineTest, DelayedCallsFallDueInTimeThenRequestOrderAndDieWithTheirObjec
 
 TEST_F(EngineTest, DelayedCallsAreDroppedByASceneLoadAndCanBeCancelled) {
   int fired = 0;
-  Engine::get().addScene("A", [&] {
+  Scenes::add("A", [&] {
     auto* r = GameObject::create("a")->addComponent<Recorder>();
     r->invoke("ShowDelayAd", 1.0f, [&] { ++fired; });
     r->invoke("Other", 0.5f, [&] { ++fired; });
     r->cancelInvoke("Other");
   });
-  Engine::get().addScene("B", [] {});
+  Scenes::add("B", [] {});
   Engine::get().loadNow("A");
   frames(10);
   Scenes::load("B");
@@ -382,8 +382,8 @@ TEST_F(EngineTest, CloningCopiesComponentsChildrenAndInnerReferences) {
 }
 
 TEST_F(EngineTest, RefGoesNullWhenItsTargetIsTornDown) {
-  Engine::get().addScene("A", [] { GameObject::create("a")->addComponent<Recorder>(); });
-  Engine::get().addScene("B", [] {});
+  Scenes::add("A", [] { GameObject::create("a")->addComponent<Recorder>(); });
+  Scenes::add("B", [] {});
   Engine::get().loadNow("A");
   Ref<Recorder> ref = GameObject::find("a")->getComponent<Recorder>();
   EXPECT_TRUE(ref);
@@ -530,11 +530,11 @@ TEST_F(EngineTest, ActiveInHierarchyFollowsEveryChangeAboveAnObject) {
 
 TEST_F(EngineTest, FindSeesTheScenesObjectsBeforeTheSurvivors) {
   static GameObject* survivor = nullptr;
-  Engine::get().addScene("A", [] {
+  Scenes::add("A", [] {
     survivor = GameObject::create("x");
     Scenes::keepAcrossLoads(survivor);
   });
-  Engine::get().addScene("B", [] { GameObject::create("x"); });
+  Scenes::add("B", [] { GameObject::create("x"); });
   Engine::get().loadNow("A");
   EXPECT_EQ(GameObject::find("x"), survivor);
   Engine::get().loadNow("B");
@@ -578,7 +578,7 @@ class Destroyer : public ComponentOf<Destroyer> {
 TEST_F(EngineTest, DestroyingDuringTheWakeOfASceneLoadedOutsideAFrameIsSafe) {
   // Start-up loads the first scene outside any frame; a wake that destroys a sibling must not free
   // it while the wake pass still walks the scene.
-  Engine::get().addScene("A", [] {
+  Scenes::add("A", [] {
     GameObject::create("first")->addComponent<Destroyer>()->victim = "second";
     GameObject::create("second")->addComponent<Recorder>()->tag = "second";
   });
@@ -604,12 +604,73 @@ TEST_F(EngineTest, RoutinesOutliveADisabledComponentButNotADeactivatedObject) {
 }
 
 TEST_F(EngineTest, AFrameThatLoadsASceneSaysSo) {
-  Engine::get().addScene("A", [] {});
+  Scenes::add("A", [] {});
   Scenes::load("A");
   frames(1);
   EXPECT_TRUE(Engine::get().loadedThisFrame());
   frames(1);
   EXPECT_FALSE(Engine::get().loadedThisFrame());
+}
+
+Routine noteAfter(std::vector<std::string>& log, const char* what, int wait) {
+  if (wait == 0) co_await WaitSeconds{0};
+  if (wait == 1) co_await NextFrame{};
+  if (wait == 2) co_await EndOfFrame{};
+  log.push_back(what);
+}
+
+// Starts, updates once, and then has the frame's end destroy `victim` and load scene "Next".
+class Stager : public ComponentOf<Stager> {
+ public:
+  static constexpr const char* kType = "Stager";
+  GameObject* victim = nullptr;
+
+ protected:
+  void start() override { journal().push_back("start"); }
+  void update() override {
+    journal().push_back("update");
+    GameObject::destroy(victim);
+    Scenes::load("Next");
+  }
+};
+
+// The steps Engine.h numbers, as one frame runs them.
+TEST_F(EngineTest, AFrameRunsItsStepsInTheOrderTheEngineDocuments) {
+  static bool listening = false;  // hooks stay for the process: they note only during this test
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    const std::pair<Engine::Stage, const char*> stages[] = {{Engine::Stage::Late, "late hooks"},
+                                                            {Engine::Stage::Physics, "physics hooks"},
+                                                            {Engine::Stage::Early, "early hooks"},
+                                                            {Engine::Stage::Input, "input hooks"}};
+    for (auto [stage, name] : stages)
+      Engine::get().addHook(stage, [name = name] {
+        if (listening) journal().push_back(name);
+      });
+  }
+  Scenes::add("Next", [] { journal().push_back("next scene built"); });
+  auto* holder = GameObject::create("holder")->addComponent<Recorder>();
+  holder->tag = "holder";
+  auto* victim = GameObject::create("victim")->addComponent<Recorder>();
+  victim->tag = "victim";
+  frames(1);
+  // Started in reverse, so only the engine's order puts them in order.
+  holder->startRoutine(noteAfter(journal(), "end-of-frame routine", 2));
+  holder->startRoutine(noteAfter(journal(), "next-frame routine", 1));
+  holder->startRoutine(noteAfter(journal(), "seconds routine", 0));
+  holder->invoke("note", 0, [] { journal().push_back("delayed call"); });
+  GameObject::create("stager")->addComponent<Stager>()->victim = victim->gameObject();
+  journal().clear();
+
+  listening = true;
+  frames(1);
+  listening = false;
+  const std::vector<std::string> expected{
+      "input hooks",    "early hooks",     "physics hooks",      "start",          "update",
+      "delayed call",   "seconds routine", "next-frame routine", "late hooks",     "end-of-frame routine",
+      "victim.disable", "victim.destroy",  "holder.disable",     "holder.destroy", "next scene built"};
+  EXPECT_EQ(journal(), expected);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "offscreen_window.h"
+#include "platform/components/Button.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
 #include "platform/components/Image.h"
@@ -209,18 +210,41 @@ TEST_F(RenderFixture, WorldByOrderThenFarFirstThenHierarchyThenCanvasesBySortOrd
   EXPECT_EQ(names, (std::vector<std::string>{"star_gold", "Canvas", "ring", "circle", "panel", "Canvas"}));
 }
 
-TEST_F(RenderFixture, PointerTargetIsTheTopmostRaycastTarget) {
-  GameObject* c = canvas();
-  Image* below = image(c, "panel", {0, 0}, {400, 400});
-  Image* above = image(c, "circle", {0, 0}, {200, 200});
-  Vec2 centre = Screen::canvasToWindow({0, 0});
-  EXPECT_EQ(interfaceTargetAt(centre), above->gameObject());
-  above->raycastTarget = false;
-  EXPECT_EQ(interfaceTargetAt(centre), below->gameObject());
-  EXPECT_EQ(interfaceTargetAt(Screen::canvasToWindow({300, 0})), nullptr);  // outside both
-  above->raycastTarget = true;
-  above->gameObject()->setActive(false);
-  EXPECT_EQ(interfaceTargetAt(centre), below->gameObject());
+// The press goes where the draw order puts the topmost thing that catches the pointer.
+TEST_F(RenderFixture, PointerTargetIsTheTopmostDrawnObjectThatCatchesThePointer) {
+  struct Case {
+    const char* name;
+    void (*change)(Image& above);
+    bool aboveGetsIt;
+  };
+  const Case cases[] = {
+      {"as drawn", [](Image&) {}, true},
+      {"lets rays through", [](Image& a) { a.raycastTarget = false; }, false},
+      {"inactive", [](Image& a) { a.gameObject()->setActive(false); }, false},
+      {"image disabled", [](Image& a) { a.setEnabled(false); }, false},
+      {"no size",
+       [](Image& a) {
+         a.gameObject()->setRectSize({0, 0});
+       },
+       false},
+      {"a button with a see-through picture",
+       [](Image& a) {
+         a.raycastTarget = false;
+         a.gameObject()->addComponent<Button>();
+       },
+       true},
+  };
+  const Vec2 centre = Screen::canvasToWindow({0, 0});
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Engine::get().resetWorld();
+    GameObject* c = canvas();
+    Image* below = image(c, "panel", {0, 0}, {400, 400});
+    Image* above = image(c, "circle", {0, 0}, {200, 200});
+    k.change(*above);
+    EXPECT_EQ(Input::pointerTargetAt(centre), k.aboveGetsIt ? above->gameObject() : below->gameObject());
+    EXPECT_EQ(Input::pointerTargetAt(Screen::canvasToWindow({300, 0})), nullptr);  // outside both
+  }
 }
 
 TEST_F(RenderFixture, HiddenThingsAreLeftOut) {

@@ -167,12 +167,6 @@ void followPage() {
 }
 #endif
 
-void stepWorld(double step) {
-  // A full-screen ad stands in front of a paused game; only the ad counts time.
-  if (AdSdk::fullScreenShowing()) AdSdk::stepFullScreen(static_cast<float>(step));
-  else Engine::get().frame(step);
-}
-
 }  // namespace
 
 std::string Program::usage() {
@@ -528,7 +522,7 @@ bool Program::frame() {
   }
   double step = nextStep(s);
   s.steppedSeconds += step;
-  stepWorld(step);
+  stepFrame(step);
   followPause(s);
   if (s.script) s.script->frameDone();
   if (s.runner) {

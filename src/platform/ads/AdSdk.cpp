@@ -67,6 +67,12 @@ void adsFrameStep() {
   for (auto& deliver : now) deliver();
 }
 
+bool fullScreenAdStep(float seconds) {
+  if (!AdSdk::fullScreenShowing()) return false;
+  AdSdk::stepFullScreen(seconds);
+  return true;
+}
+
 }  // namespace detail
 
 void AdSdk::setClientSideCallbacks(bool on) { recordCall("setClientSideCallbacks", {{"enabled", on}}); }

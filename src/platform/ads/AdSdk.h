@@ -163,8 +163,8 @@ class AdSdk {
   };
   static State state();
 
-  // A full-screen ad pauses the game as on a phone: while this is true the program's frame calls
-  // stepFullScreen instead of running the scenes.
+  // A full-screen ad pauses the game as on a phone: while this is true stepFrame (Subsystems.h)
+  // calls stepFullScreen instead of running the scenes.
   static bool fullScreenShowing();
   static void stepFullScreen(float seconds);
 

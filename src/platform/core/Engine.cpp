@@ -89,7 +89,6 @@ void Engine::resetWorld() {
   calls_.clear();
   destroyQueue_.clear();
   componentDestroyQueue_.clear();
-  awakeQueue_.clear();
   activeScene_.clear();
   pendingLoad_.clear();
   hasPendingLoad_ = false;
@@ -124,11 +123,6 @@ void Engine::runHooks(Stage stage) {
 
 void Engine::frame(double step) {
   loadedThisFrame_ = false;
-  stepWorld(step);
-  runHooks(Stage::Render);
-}
-
-void Engine::stepWorld(double step) {
   DeferScope defer(*this);
   ++frameCount_;
   deltaTime_ = static_cast<float>(step);

@@ -14,19 +14,24 @@ namespace nv {
 
 class GameObject;
 
-// The main loop and the object world. `frame()` is the one function called per frame (the browser
-// drives it); it runs, in this order:
+// The main loop and the object world. `frame()` runs one engine frame; the game's loops call it
+// through stepFrame() (Subsystems.h), which runs a full-screen ad's time instead while one shows.
+// A frame runs, in this order:
 //   1. time advances by the frame step
-//   2. queued input is applied; pointer-down goes to the topmost collider or button under the pointer
-//   3. queued platform events (ad SDK) are delivered; frame hooks of the "early" stage run
-//   4. 2D physics steps and reports collision-begin events
+//   2. Input hooks: queued input is applied; pointer-down goes to the topmost interface object
+//      that catches the pointer, else to the nearest collider under it
+//   3. Early hooks: the ad network and the system's toasts advance; queued ad events are delivered
+//   4. Physics hooks: 2D physics steps and reports collision-begin events
 //   5. start() for components not yet started, then update() for every active, enabled component,
 //      both in creation order
-//   6. due delayed calls (by due time, then request order), then routines waiting on seconds or a frame
-//   7. tweens advance; frame hooks of the "late" stage run
+//   6. due delayed calls (by due time, then request order), then routines waiting on seconds, then
+//      routines waiting for a frame
+//   7. Late hooks: tweens advance, sound keeps in step, settings a locked file held back are
+//      written again
 //   8. routines waiting for the end of the frame
 //   9. objects destroyed this frame are torn down; a requested scene load happens
-//  10. the draw list is built and, when it differs from the last one, drawn
+// Drawing is not part of it: the caller builds the draw list after the frame (DrawList::build) and
+// the window presents it when it differs from the last one.
 class Engine {
  public:
   static Engine& get();
@@ -40,14 +45,7 @@ class Engine {
   float deltaTime() const { return deltaTime_; }
   long long frameCount() const { return frameCount_; }
 
-  // Scenes.
-  void addScene(const std::string& name, Scenes::Builder build);
-  bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
-  std::vector<std::string> sceneNames() const;
-  void requestLoad(const std::string& name) {
-    pendingLoad_ = name;
-    hasPendingLoad_ = true;
-  }
+  // Scenes: game code registers and loads them through Scenes (Scene.h).
   void loadNow(const std::string& name);  // tears down and builds at once (start-up and tests)
   const std::string& activeScene() const { return activeScene_; }
   // How many scene loads have happened; a load asked for while a full-screen ad stands in front
@@ -60,7 +58,6 @@ class Engine {
   // The last frame ended with a scene load: its new scene has woken but not yet started, so the
   // window keeps showing what it showed before rather than draw it unstarted.
   bool loadedThisFrame() const { return loadedThisFrame_; }
-  void keepAcrossLoads(GameObject* root);
 
   // Objects: roots of the active scene, then the survivors, each in creation order.
   std::vector<GameObject*> roots() const;
@@ -78,39 +75,50 @@ class Engine {
     return out;
   }
 
-  // Stages for subsystems that run every frame (input, ads, tweens, physics, render, ...).
-  enum class Stage { Input, Early, Physics, Late, Render };
+  // Where in the frame a subsystem's hook runs (the numbered steps above); hooks of one stage run
+  // in the order they were added.
+  enum class Stage { Input, Early, Physics, Late };
   void addHook(Stage stage, std::function<void()> hook);
-
-  // Delayed calls.
-  void schedule(Component* owner, const std::string& method, float delay, std::function<void()> call);
-  void cancel(const Component* owner, const std::string* method);
-  bool isScheduled(const Component* owner, const std::string& method) const;
 
   // Application pause / resume notification, forwarded to every live component.
   void notifyPause(bool paused);
   bool applicationPaused() const { return applicationPaused_; }  // the last notification said so
 
-  // Used by GameObject.
+  // Changes whenever the hierarchy changes (an object added, removed, renamed, moved or marked
+  // destroyed, a component added or removed): what was gathered at one version still holds.
+  long long structureVersion() const { return structureVersion_; }
+
+ private:
+  // The objects' own side of the engine: only GameObject and Component reach these.
+  friend class GameObject;
+  friend class Component;
   GameObject* createObject(const std::string& name, GameObject* parent);
   void adopt(std::shared_ptr<GameObject> object, GameObject* parent);
   std::shared_ptr<GameObject> detach(GameObject* object);
   void registerComponent(const std::shared_ptr<Component>& c);
   void markDestroyed(GameObject* object);
-  // An object was added, removed, renamed, moved in the hierarchy or marked destroyed, or a
-  // component added or removed: what was gathered from the hierarchy (the index of names, a list
-  // of colliders) is stale.
-  void objectsChanged() { ++structureVersion_; }
-  // Changes whenever objectsChanged() is called: what was gathered at one version still holds.
-  long long structureVersion() const { return structureVersion_; }
   void markComponentDestroyed(Component* component);
+  // What was gathered from the hierarchy (the index of names, a list of colliders) is stale.
+  void objectsChanged() { ++structureVersion_; }
   bool building() const { return building_; }
-  // Used by Component: the lists of components that may update and that hold routines.
+  // The lists of components that may update and that hold routines.
   void listUpdater(Component* c, bool on) { relist(updaters_, c, on); }
   void listRoutines(Component* c, bool on) { relist(routineOwners_, c, on); }
-  void queueAwake(GameObject* object) { awakeQueue_.push_back(object); }
+  // Delayed calls, behind Component::invoke.
+  void schedule(Component* owner, const std::string& method, float delay, std::function<void()> call);
+  void cancel(const Component* owner, const std::string* method);
+  bool isScheduled(const Component* owner, const std::string& method) const;
+  // Behind Scenes, the one way game code registers and loads scenes.
+  friend class Scenes;
+  void addScene(const std::string& name, Scenes::Builder build);
+  bool hasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+  std::vector<std::string> sceneNames() const;
+  void requestLoad(const std::string& name) {
+    pendingLoad_ = name;
+    hasPendingLoad_ = true;
+  }
+  void keepAcrossLoads(GameObject* root);
 
- private:
   Engine() = default;
   ~Engine();
 
@@ -140,7 +148,6 @@ class Engine {
   std::string pendingLoad_;
   bool hasPendingLoad_ = false;
   bool building_ = false;
-  std::vector<GameObject*> awakeQueue_;
 
   std::vector<Root> roots_;
   // Objects by name, rebuilt in one walk when the hierarchy changed since: bots and scripts look
@@ -168,10 +175,9 @@ class Engine {
   bool loadedThisFrame_ = false;
   bool applicationPaused_ = false;
   class DeferScope;
-  std::array<std::vector<std::function<void()>>, 5> hooks_;
+  std::array<std::vector<std::function<void()>>, 4> hooks_;
 
   void runHooks(Stage stage);
-  void stepWorld(double step);
   void runStartsAndUpdates();
   void runDueCalls();
   void resumeRoutines(Routine::Wait which);

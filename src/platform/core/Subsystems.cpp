@@ -17,4 +17,9 @@ void installSubsystems() {
   e.addHook(Engine::Stage::Late, detail::storageFrameStep);
 }
 
+// The core includes no ad header: the ad SDK answers through its detail step, like its hook.
+void stepFrame(double step) {
+  if (!detail::fullScreenAdStep(static_cast<float>(step))) Engine::get().frame(step);
+}
+
 }  // namespace nv

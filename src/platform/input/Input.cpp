@@ -54,17 +54,6 @@ bool catchesPointer(const GameObject& object) {
   return false;
 }
 
-// The topmost interface object under `point` that catches the pointer, or null. "Topmost" is the
-// draw order: what is drawn last is hit first.
-GameObject* pointerTargetAt(Vec2 point) {
-  for (GameObject* object : interfaceObjectsTopmostFirst()) {
-    if (!catchesPointer(*object)) continue;
-    Rect r = interfaceRectOnScreen(object);
-    if (r.w > 0 && r.h > 0 && r.contains(point)) return object;
-  }
-  return nullptr;
-}
-
 // A press on an icon or label inside a button belongs to the button.
 Button* buttonFor(GameObject* object) {
   for (GameObject* o = object; o; o = o->parent())
@@ -81,7 +70,7 @@ void deliverPointerDown(GameObject* object) {
 }
 
 void pointerWentDown(InputState& s, Vec2 point) {
-  if (GameObject* hit = pointerTargetAt(point)) {
+  if (GameObject* hit = Input::pointerTargetAt(point)) {
     Button* button = buttonFor(hit);
     if (button && button->interactable) {
       button->beginPress();
@@ -102,7 +91,7 @@ void pointerWentUp(InputState& s, Vec2 point) {
   s.pressed.reset();
   if (!button || !button->pressed()) return;  // hidden or torn down while held
   button->endPress();
-  GameObject* hit = pointerTargetAt(point);
+  GameObject* hit = Input::pointerTargetAt(point);
   if (hit && buttonFor(hit) == button) button->click();
 }
 
@@ -156,6 +145,16 @@ bool Input::pointerDownOnButton() { return state().downOnButton; }
 bool Input::pointerUp() { return state().up; }
 Vec2 Input::pointerPosition() { return state().position; }
 bool Input::backKeyDown() { return state().back; }
+
+// "Topmost" is the draw order: what is drawn last is hit first.
+GameObject* Input::pointerTargetAt(Vec2 point) {
+  for (GameObject* object : interfaceObjectsTopmostFirst()) {
+    if (!catchesPointer(*object)) continue;
+    Rect r = interfaceRectOnScreen(object);
+    if (r.w > 0 && r.h > 0 && r.contains(point)) return object;
+  }
+  return nullptr;
+}
 
 void Input::queue(EventKind kind, Vec2 windowPosition) {
   if (kind != EventKind::BackKey && !(std::isfinite(windowPosition.x) && std::isfinite(windowPosition.y))) {

@@ -3,6 +3,8 @@
 
 namespace nv {
 
+class GameObject;
+
 // One primary pointer (mouse or first finger) and the back key. Backends and the automation
 // script queue raw events; each queued event takes effect at the start of the next frame.
 class Input {
@@ -14,6 +16,10 @@ class Input {
   static bool pointerUp();            // went up in this frame
   static Vec2 pointerPosition();      // window pixels, origin top-left, y down
   static bool backKeyDown();          // went down in this frame
+
+  // The interface object a press at this window point would go to: the topmost (drawn last) with
+  // a button or a raycast-target image or text, or null when the press falls through to the world.
+  static GameObject* pointerTargetAt(Vec2 windowPosition);
 
   // What backends and the script feed in.
   enum class EventKind { PointerDown, PointerMove, PointerUp, BackKey };

@@ -353,19 +353,6 @@ std::vector<GameObject*> interfaceObjectsTopmostFirst() {
   return out;
 }
 
-GameObject* interfaceTargetAt(Vec2 point) {
-  for (GameObject* o : interfaceObjectsTopmostFirst()) {
-    bool target = false;
-    for (auto& c : o->components()) {
-      if (c->isDestroyed() || !c->enabled()) continue;
-      if (auto* img = dynamic_cast<const Image*>(c.get())) target = target || img->raycastTarget;
-      if (auto* text = dynamic_cast<const Text*>(c.get())) target = target || text->raycastTarget;
-    }
-    if (target && interfaceRectOnScreen(o).contains(point)) return o;
-  }
-  return nullptr;
-}
-
 Rect interfaceRectOnScreen(const GameObject* o) {
   if (!o) return {};
   Vec3 pos = o->position();

@@ -77,9 +77,6 @@ class DrawList {
 
 // Every active interface object, the one drawn last (on top) first.
 std::vector<GameObject*> interfaceObjectsTopmostFirst();
-// The topmost active interface object whose raycast-target Image or Text contains the window
-// point, or null.
-GameObject* interfaceTargetAt(Vec2 windowPoint);
 // Window-pixel rectangle of an interface object: rectSize × lossy scale, centred on its position.
 Rect interfaceRectOnScreen(const GameObject* object);
 // On-screen centre, in window pixels, of a world or interface object. World objects go through
