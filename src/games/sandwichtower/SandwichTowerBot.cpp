@@ -9,7 +9,6 @@
 #include "platform/automation/Dump.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 
 namespace {
 // The bot looks every frame (the piece count is checked as often), except while a tap is under way.
@@ -26,24 +25,21 @@ constexpr const char* kPiece = "Sandwitch";
 float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 }  // namespace
 
-SandwichTowerBot::SandwichTowerBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
+SandwichTowerBot::SandwichTowerBot(double skill, std::uint32_t seed) : GameBot(skill, seed) {}
 
-void SandwichTowerBot::newRound(nv::GameObject* controller, nv::BotStats& stats) {
-  round_ = controller->shared_from_this();
+void SandwichTowerBot::newRound() {
   roundStart_ = nv::Engine::get().time();
   aimedAt_ = tappedFor_ = -1;
-  sawComplete_ = reported_ = false;
-  ++stats.rounds;
 }
 
 void SandwichTowerBot::drawAim(int piece) {
   aimedAt_ = piece;
   float spread = kSteadyError + static_cast<float>(1 - skill_) * kWobble;
-  aimError_ = std::normal_distribution<float>(0, spread)(random_);
+  aimError_ = dice_.normal(spread);
 }
 
 void SandwichTowerBot::checkPieces(const TowerController& game, int alive) {
-  if (reported_) return;
+  if (!broken_.empty()) return;
   int made = game.id;
   double elapsed = nv::Engine::get().time() - roundStart_;
   // One at the start and one per spawn delay since; one more for the frame the clock rounds over.
@@ -53,9 +49,7 @@ void SandwichTowerBot::checkPieces(const TowerController& game, int alive) {
   else if (made > canMake)
     why = "the round made " + std::to_string(made) + " pieces in " + std::to_string(elapsed) +
           " s, at most " + std::to_string(canMake) + " can spawn";
-  if (why.empty()) return;
-  reported_ = true;
-  nv::Log::write("sandwich tower: " + why);
+  if (!why.empty()) broken_ = "sandwich tower: " + why;
 }
 
 void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
@@ -64,7 +58,7 @@ void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     hands.wait(kLookFrames);
     return;
   }
-  if (round_.lock().get() != controller) newRound(controller, stats);
+  if (startsRound(controller, stats)) newRound();
   const TowerController* game = controller->getComponent<TowerController>();
   if (!game) {
     hands.wait(kLookFrames);
@@ -101,9 +95,7 @@ void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   checkPieces(*game, alive);
 
   if (nv::botview::find("complete")) {
-    if (!sawComplete_) ++stats.results["complete"];
-    sawComplete_ = true;
-    if (!hands.tapWhenSettled(nv::botview::find("PlayAgainCLick"))) hands.wait(kLookFrames);
+    if (!playAgain("complete", "PlayAgainCLick", hands, stats)) hands.wait(kLookFrames);
     return;
   }
   if (TowerController::failed || !sliding || !top || tappedFor_ == turn) {

@@ -57,7 +57,15 @@ class Bot {
   virtual void act(BotHands& hands, BotStats& stats) = 0;
   // True once the bot has played its share; the run ends.
   virtual bool done() const { return false; }
+  // What the bot found wrong with its game's own rules (pieces from nowhere, ...), asked after
+  // every frame; "" while all is well. Anything else ends the run as a broken invariant.
+  virtual std::string invariantBroken() const { return ""; }
 };
+
+// The frames `seconds` of frame time take at the engine's step (1/60 s before the first frame),
+// at least one: to the nearest frame, or for `wholeFramesIn` the whole frames that fit.
+int framesFor(double seconds);
+int wholeFramesIn(double seconds);
 
 // What a bot may look at, the way `dump` shows it.
 namespace botview {
