@@ -1,6 +1,5 @@
 #include "games/burgermaker/BurgerMakerBot.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,7 +14,8 @@ constexpr double kThinkSeconds = 0.45;  // between presses; longer than a layer'
 constexpr double kLookSeconds = 0.1;    // when there is nothing to press yet
 }  // namespace
 
-BurgerMakerBot::BurgerMakerBot(double skill, std::uint32_t seed) : GameBot(skill, seed) {}
+BurgerMakerBot::BurgerMakerBot(double skill, std::uint32_t seed)
+    : GameBot(skill, seed, {.lookSeconds = kLookSeconds, .thinkSeconds = kThinkSeconds}) {}
 
 void BurgerMakerBot::pick(int wanted, nv::BotHands& hands) {
   // The buttons are told apart by the ingredient they carry, as a child tells them by the picture.
@@ -30,7 +30,7 @@ void BurgerMakerBot::pick(int wanted, nv::BotHands& hands) {
       if (static_cast<int>(click->mitem) == wanted) right = button;
     }
   if (buttons.empty()) {
-    hands.wait(nv::framesFor(kLookSeconds));
+    look(hands);
     return;
   }
   nv::GameObject* target = right;
@@ -39,25 +39,23 @@ void BurgerMakerBot::pick(int wanted, nv::BotHands& hands) {
   // a guess.
   if (!target || dice_.chance(std::pow(1 - skill_, 3))) target = dice_.oneOf(buttons);
   hands.tap(target);
-  hands.wait(nv::framesFor(kThinkSeconds));
+  think(hands);
 }
 
 void BurgerMakerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   nv::GameObject* controller = nv::botview::find(BurgerMaker::kType);
   const BurgerMaker* game = controller ? controller->getComponent<BurgerMaker>() : nullptr;
   if (!game) {
-    hands.wait(nv::framesFor(kLookSeconds));
+    look(hands);
     return;
   }
   startsRound(controller, stats);
-  int& reached = stats.levels[kGame];
-  reached = std::max(reached, BurgerMaker::Level());
+  stats.reached(kGame, BurgerMaker::Level());
 
   nv::GameObject* complete = nv::botview::find("complete");
   nv::GameObject* fail = nv::botview::find("fail");
   if (complete || fail) {
-    if (!playAgain(complete ? "complete" : "fail", "OnPlayAgainClick", hands, stats))
-      hands.wait(nv::framesFor(kLookSeconds));
+    playAgain(complete ? "complete" : "fail", "OnPlayAgainClick", hands, stats);
     return;
   }
 
@@ -65,7 +63,7 @@ void BurgerMakerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   const nv::GameObject* layer = game->layerWanted();
   const std::string wanted = layer ? layer->name() : std::string();
   if (!game->isrunning || !game->actnxtitem || game->itemcount < 0 || wanted.empty()) {
-    hands.wait(nv::framesFor(kLookSeconds));
+    look(hands);
     return;
   }
   int item = -1;

@@ -1,6 +1,5 @@
 #include "games/feedthefood/FeedTheFoodBot.h"
 
-#include <algorithm>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -30,7 +29,7 @@ int kindOf(const nv::GameObject* item) {
 }  // namespace
 
 FeedTheFoodBot::FeedTheFoodBot(double skill, std::uint32_t seed)
-    : GameBot(skill, seed),
+    : GameBot(skill, seed, {.lookSeconds = kLookSeconds, .thinkSeconds = kThinkSeconds}),
       timeup_({.kind = "timeup",
                .video = "playbtn",
                .decline = "nothnksbtn",
@@ -53,7 +52,7 @@ void FeedTheFoodBot::serve(int front, int kinds, nv::BotHands& hands) {
       if (click->id == front) right = button;
     }
   if (targets.empty()) {
-    hands.wait(nv::framesFor(kLookSeconds));
+    look(hands);
     return;
   }
   nv::GameObject* target = right && dice_.chance(skill_) ? right : dice_.oneOf(targets);
@@ -64,41 +63,39 @@ void FeedTheFoodBot::serve(int front, int kinds, nv::BotHands& hands) {
 void FeedTheFoodBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   nv::GameObject* controller = nv::botview::find(TapFoodControl::kType);
   if (!controller) {
-    hands.wait(nv::framesFor(kLookSeconds));
+    look(hands);
     return;
   }
   if (startsRound(controller, stats)) timeup_.newRound();
   const TapFoodControl* game = controller->getComponent<TapFoodControl>();
   if (!game) {
-    hands.wait(nv::framesFor(kLookSeconds));
+    look(hands);
     return;
   }
   int kinds = game->maxitemindex;
-  int& reached = stats.levels[kGame];
-  reached = std::max(reached, kinds);
+  stats.reached(kGame, kinds);
 
   nv::GameObject* timeup = nv::botview::find("timeup");
   // The panel went away: the video brought time, or the result panel took its place.
   if (timeup_.showing() && !timeup) timeup_.closed(game->gamerunning, stats);
   if (nv::botview::find("complete")) {
-    if (!playAgain("complete", "OnPlayAgainClick", hands, stats)) hands.wait(nv::framesFor(kLookSeconds));
+    playAgain("complete", "OnPlayAgainClick", hands, stats);
     return;
   }
   if (timeup) {
-    bool tapped = timeup_.answer(hands, stats);
-    hands.wait(nv::framesFor(tapped ? kThinkSeconds : kLookSeconds));
+    answer(timeup_, hands, stats);
     return;
   }
   // The tutorial: one press anywhere per page.
   if (nv::GameObject* help = nv::botview::find("helpref")) {
-    if (!hands.tap(help)) hands.wait(nv::framesFor(kLookSeconds));
-    hands.wait(nv::framesFor(kThinkSeconds));
+    if (!hands.tap(help)) look(hands);
+    think(hands);
     return;
   }
   // The countdown, a serve under way or the wrong-tap hold: nothing to tap yet.
   int front = kindOf(game->frontItem());
   if (!game->gamerunning || !game->actclick || game->gameholdwithouttimer || front < 0) {
-    hands.wait(nv::framesFor(kLookSeconds));
+    look(hands);
     return;
   }
   serve(front, kinds, hands);

@@ -18,7 +18,7 @@ constexpr int kDragMoves = 20;
 }  // namespace
 
 FoodPackerBot::FoodPackerBot(double skill, std::uint32_t seed)
-    : GameBot(skill, seed),
+    : GameBot(skill, seed, {.lookSeconds = kLookSeconds, .thinkSeconds = kThinkSeconds}),
       // One video a round; the time-up panel is not a result of its own.
       timeup_({.kind = "",
                .video = "AddExtraTimeClick",
@@ -62,31 +62,30 @@ bool FoodPackerBot::pack(nv::GameObject* controller, nv::BotHands& hands) {
 void FoodPackerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   nv::GameObject* controller = nv::botview::find(FoodPackController::kType);
   if (!controller) {
-    hands.wait(nv::framesFor(kLookSeconds));
+    look(hands);
     return;
   }
   if (startsRound(controller, stats)) timeup_.newRound();
 
   if (nv::GameObject* help = nv::botview::find("helpref")) {
     hands.tap(help);
-    hands.wait(nv::framesFor(kThinkSeconds));
+    think(hands);
     return;
   }
   nv::GameObject* timeup = nv::botview::find("timeup");
   // The panel went away with the clock running again: the video paid out.
   if (timeup_.showing() && !timeup && FoodPackController::_gamestart) timeup_.closed(true, stats);
   if (nv::botview::find("complete")) {
-    if (!playAgain("complete", "OnPlayAgainClick", hands, stats)) hands.wait(nv::framesFor(kLookSeconds));
+    playAgain("complete", "OnPlayAgainClick", hands, stats);
     return;
   }
   if (timeup) {
-    bool tapped = timeup_.answer(hands, stats);
-    hands.wait(nv::framesFor(tapped ? kThinkSeconds : kLookSeconds));
+    answer(timeup_, hands, stats);
     return;
   }
   if (FoodPackController::_gamestart && pack(controller, hands)) {
-    hands.wait(nv::framesFor(kThinkSeconds));
+    think(hands);
     return;
   }
-  hands.wait(nv::framesFor(kLookSeconds));
+  look(hands);
 }

@@ -1,6 +1,5 @@
 #include "games/matchingcards/MatchingCardsBot.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "games/matchingcards/GetCardClick.h"
@@ -20,13 +19,13 @@ constexpr float kFaceShowsPast = 90;  // degrees about y
 }  // namespace
 
 MatchingCardsBot::MatchingCardsBot(double skill, std::uint32_t seed)
-    : GameBot(skill, seed),
+    : GameBot(skill, seed, {.lookSeconds = kLookSeconds, .thinkSeconds = kThinkSeconds}),
       outOfMoves_({.kind = "fail",
                    .video = "OnWatchVidToGetStepsClick",
                    .decline = "OnNoThanksClick",
                    .tries = kVideoTries}) {}
 
-std::vector<MatchingCardsBot::Card> MatchingCardsBot::look(int level) {
+std::vector<MatchingCardsBot::Card> MatchingCardsBot::seeCards(int level) {
   std::vector<Card> cards;
   // The level's cards: "mlevel/#<level - 1>" as a script names them.
   nv::GameObject* levels = nv::botview::find("mlevel");
@@ -78,7 +77,7 @@ void MatchingCardsBot::choose(const std::vector<Card>& cards, nv::BotHands& hand
     else down.push_back(&card);
   }
   if (down.empty()) {
-    hands.wait(nv::framesFor(kLookSeconds));
+    look(hands);
     return;
   }
   auto remembered = [this](const Card* c) -> const std::string* {
@@ -115,13 +114,13 @@ void MatchingCardsBot::choose(const std::vector<Card>& cards, nv::BotHands& hand
     for (auto it = memory_.begin(); it != memory_.end();)
       it = dice_.chance((1 - skill_) * kForgetPerMove) ? memory_.erase(it) : std::next(it);
   }
-  hands.wait(nv::framesFor(kThinkSeconds));
+  think(hands);
 }
 
 void MatchingCardsBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   nv::GameObject* controller = nv::botview::find("MatchCardController");
   if (!controller) {
-    hands.wait(nv::framesFor(kLookSeconds));
+    look(hands);
     return;
   }
   if (startsRound(controller, stats)) {
@@ -131,30 +130,28 @@ void MatchingCardsBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   }
   const MatchCardController* game = controller->getComponent<MatchCardController>();
   if (!game) {
-    hands.wait(nv::framesFor(kLookSeconds));
+    look(hands);
     return;
   }
   int level = game->level;
-  int& reached = stats.levels[kGame];
-  reached = std::max(reached, level);
+  stats.reached(kGame, level);
 
   nv::GameObject* complete = nv::botview::find("complete");
   nv::GameObject* fail = nv::botview::find("fail");
   // The panel went away: the video brought moves (or a late match won the level).
   if (outOfMoves_.showing() && !fail) outOfMoves_.closed(game->stepsremain > 0, stats);
   if (complete) {
-    if (!playAgain("complete", "OnPlayAgainCLick", hands, stats)) hands.wait(nv::framesFor(kLookSeconds));
+    playAgain("complete", "OnPlayAgainCLick", hands, stats);
     return;
   }
   if (fail) {
-    bool tapped = outOfMoves_.answer(hands, stats);
-    hands.wait(nv::framesFor(tapped ? kThinkSeconds : kLookSeconds));
+    answer(outOfMoves_, hands, stats);
     return;
   }
-  std::vector<Card> cards = look(level);
+  std::vector<Card> cards = seeCards(level);
   // The preview, or a level being marked complete: nothing to tap yet.
   if (!MatchCardController::isrunning) {
-    hands.wait(nv::framesFor(kLookSeconds));
+    look(hands);
     return;
   }
   choose(cards, hands);

@@ -12,7 +12,7 @@
 
 namespace {
 // The bot looks every frame (the piece count is checked as often), except while a tap is under way.
-constexpr int kLookFrames = 1;
+constexpr double kLookSeconds = 0;
 // A piece every this many seconds: the spawn clock the count is held to.
 constexpr double kSpawnSeconds = 3;
 // The tap's error in world units: a steady child still lands a little off; a wobbly one may miss.
@@ -25,7 +25,8 @@ constexpr const char* kPiece = "Sandwitch";
 float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 }  // namespace
 
-SandwichTowerBot::SandwichTowerBot(double skill, std::uint32_t seed) : GameBot(skill, seed) {}
+SandwichTowerBot::SandwichTowerBot(double skill, std::uint32_t seed)
+    : GameBot(skill, seed, {.lookSeconds = kLookSeconds}) {}
 
 void SandwichTowerBot::newRound() {
   roundStart_ = nv::Engine::get().time();
@@ -55,17 +56,16 @@ void SandwichTowerBot::checkPieces(const TowerController& game, int alive) {
 void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   nv::GameObject* controller = nv::botview::find("TowerController");
   if (!controller) {
-    hands.wait(kLookFrames);
+    look(hands);
     return;
   }
   if (startsRound(controller, stats)) newRound();
   const TowerController* game = controller->getComponent<TowerController>();
   if (!game) {
-    hands.wait(kLookFrames);
+    look(hands);
     return;
   }
-  int& tallest = stats.levels[kGame];
-  tallest = std::max(tallest, game->score / TowerController::kPointsPerLanding);
+  stats.reached(kGame, game->score / TowerController::kPointsPerLanding);
 
   // What a child sees: the piece whose turn it is, and the top of the tower.
   int turn = TowerController::controlpizzaid;
@@ -95,11 +95,11 @@ void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   checkPieces(*game, alive);
 
   if (nv::botview::find("complete")) {
-    if (!playAgain("complete", "PlayAgainCLick", hands, stats)) hands.wait(kLookFrames);
+    playAgain("complete", "PlayAgainCLick", hands, stats);
     return;
   }
   if (TowerController::failed || !sliding || !top || tappedFor_ == turn) {
-    hands.wait(kLookFrames);
+    look(hands);
     return;
   }
 
@@ -110,12 +110,12 @@ void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   // The tap reaches the game on the next frame, after the piece has slid once more.
   float next = sliding->position().x + speed;
   if ((aim - next) * sign(speed) > std::fabs(speed) / 2) {
-    hands.wait(kLookFrames);
+    look(hands);
     return;
   }
   auto at = nv::botview::screen(sliding);
   if (!at) {
-    hands.wait(kLookFrames);
+    look(hands);
     return;
   }
   hands.tap(*at);

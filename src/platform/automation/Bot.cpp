@@ -13,6 +13,11 @@
 
 namespace nv {
 
+void BotStats::reached(const std::string& game, int level) {
+  int& highest = levels[game];
+  highest = std::max(highest, level);
+}
+
 void BotHands::tap(Vec2 at) {
   ++moves_;
   steps_.push_back([at] { Input::queue(Input::EventKind::PointerDown, at); });

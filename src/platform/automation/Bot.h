@@ -18,6 +18,8 @@ struct BotStats {
   std::map<std::string, long long> results;  // result panels seen, by kind ("complete", "fail")
   std::map<std::string, int> levels;         // the highest level reached, by game
   long long videos = 0;                      // rewarded videos watched to the end
+
+  void reached(const std::string& game, int level);
 };
 
 // A bot's fingers: real input through `Input::queue`, one step per frame, exactly as the script's

@@ -12,10 +12,19 @@ bool GameBot::startsRound(GameObject* controller, BotStats& stats) {
   return true;
 }
 
-bool GameBot::playAgain(const std::string& kind, const std::string& button, BotHands& hands,
+void GameBot::look(BotHands& hands) const { hands.wait(framesFor(pace_.lookSeconds)); }
+
+void GameBot::think(BotHands& hands) const { hands.wait(framesFor(pace_.thinkSeconds)); }
+
+void GameBot::playAgain(const std::string& kind, const std::string& button, BotHands& hands,
                         BotStats& stats) {
   if (panelsSeen_.insert(kind).second) ++stats.results[kind];
-  return hands.tapWhenSettled(botview::find(button));
+  if (!hands.tapWhenSettled(botview::find(button))) look(hands);
+}
+
+void GameBot::answer(VideoOffer& offer, BotHands& hands, BotStats& stats) {
+  if (offer.answer(hands, stats)) think(hands);
+  else look(hands);
 }
 
 }  // namespace nv

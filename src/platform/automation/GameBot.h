@@ -6,6 +6,7 @@
 
 #include "platform/automation/Bot.h"
 #include "platform/automation/BotDice.h"
+#include "platform/automation/VideoOffer.h"
 
 namespace nv {
 
@@ -15,19 +16,31 @@ class GameObject;
 // game's controller: play again loads a fresh one) and the result panels that end a round.
 class GameBot : public Bot {
  protected:
-  GameBot(double skill, std::uint32_t seed) : skill_(skill), dice_(seed) {}
+  // How long the bot waits in frame time: `lookSeconds` when there is nothing to do yet (0: the
+  // next frame), `thinkSeconds` after a tap on a panel.
+  struct Pace {
+    double lookSeconds = 0;
+    double thinkSeconds = 0;
+  };
+  GameBot(double skill, std::uint32_t seed, Pace pace) : skill_(skill), dice_(seed), pace_(pace) {}
+
+  void look(BotHands& hands) const;
+  void think(BotHands& hands) const;
 
   // True when `controller` is not the one of the round being played: a new round begins, counted
   // in the stats, its result panels not yet seen.
   bool startsRound(GameObject* controller, BotStats& stats);
   // A result panel of `kind` ("complete", "fail") shows: counted once a round, then `button` (play
-  // again) tapped once it has settled. False while it cannot be tapped yet.
-  bool playAgain(const std::string& kind, const std::string& button, BotHands& hands, BotStats& stats);
+  // again) tapped once it has settled; until then the bot looks again.
+  void playAgain(const std::string& kind, const std::string& button, BotHands& hands, BotStats& stats);
+  // A video offer shows: answered, then a think after a tap or a look while it cannot be tapped yet.
+  void answer(VideoOffer& offer, BotHands& hands, BotStats& stats);
 
   const double skill_;
   BotDice dice_;
 
  private:
+  Pace pace_;
   std::weak_ptr<GameObject> round_;
   std::set<std::string> panelsSeen_;
 };
