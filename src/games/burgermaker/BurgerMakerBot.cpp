@@ -43,13 +43,8 @@ void BurgerMakerBot::pick(int wanted, nv::BotHands& hands) {
 }
 
 void BurgerMakerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
-  nv::GameObject* controller = nv::botview::find(BurgerMaker::kType);
-  const BurgerMaker* game = controller ? controller->getComponent<BurgerMaker>() : nullptr;
-  if (!game) {
-    look(hands);
-    return;
-  }
-  startsRound(controller, stats);
+  const BurgerMaker* game = playing<BurgerMaker>(BurgerMaker::kType, hands, stats);
+  if (!game) return;
   stats.reached(kGame, BurgerMaker::Level());
 
   nv::GameObject* complete = nv::botview::find("complete");

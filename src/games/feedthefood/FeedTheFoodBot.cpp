@@ -61,17 +61,8 @@ void FeedTheFoodBot::serve(int front, int kinds, nv::BotHands& hands) {
 }
 
 void FeedTheFoodBot::act(nv::BotHands& hands, nv::BotStats& stats) {
-  nv::GameObject* controller = nv::botview::find(TapFoodControl::kType);
-  if (!controller) {
-    look(hands);
-    return;
-  }
-  if (startsRound(controller, stats)) timeup_.newRound();
-  const TapFoodControl* game = controller->getComponent<TapFoodControl>();
-  if (!game) {
-    look(hands);
-    return;
-  }
+  const TapFoodControl* game = playing<TapFoodControl>(TapFoodControl::kType, hands, stats);
+  if (!game) return;
   int kinds = game->maxitemindex;
   stats.reached(kGame, kinds);
 

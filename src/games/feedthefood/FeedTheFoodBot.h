@@ -18,5 +18,7 @@ class FeedTheFoodBot final : public nv::GameBot {
  private:
   nv::VideoOffer timeup_;
 
+  void newRound() override { timeup_.newRound(); }
+
   void serve(int front, int kinds, nv::BotHands& hands);
 };

@@ -60,12 +60,8 @@ bool FoodPackerBot::pack(nv::GameObject* controller, nv::BotHands& hands) {
 }
 
 void FoodPackerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
-  nv::GameObject* controller = nv::botview::find(FoodPackController::kType);
-  if (!controller) {
-    look(hands);
-    return;
-  }
-  if (startsRound(controller, stats)) timeup_.newRound();
+  const FoodPackController* game = playing<FoodPackController>(FoodPackController::kType, hands, stats);
+  if (!game) return;
 
   if (nv::GameObject* help = nv::botview::find("helpref")) {
     hands.tap(help);
@@ -83,7 +79,7 @@ void FoodPackerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     answer(timeup_, hands, stats);
     return;
   }
-  if (FoodPackController::_gamestart && pack(controller, hands)) {
+  if (FoodPackController::_gamestart && pack(game->gameObject(), hands)) {
     think(hands);
     return;
   }

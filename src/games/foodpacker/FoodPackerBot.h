@@ -21,5 +21,7 @@ class FoodPackerBot final : public nv::GameBot {
  private:
   nv::VideoOffer timeup_;
 
+  void newRound() override { timeup_.newRound(); }
+
   bool pack(nv::GameObject* controller, nv::BotHands& hands);
 };

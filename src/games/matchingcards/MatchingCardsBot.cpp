@@ -25,6 +25,12 @@ MatchingCardsBot::MatchingCardsBot(double skill, std::uint32_t seed)
                    .decline = "OnNoThanksClick",
                    .tries = kVideoTries}) {}
 
+void MatchingCardsBot::newRound() {
+  memory_.clear();
+  looked_.clear();
+  outOfMoves_.newRound();
+}
+
 std::vector<MatchingCardsBot::Card> MatchingCardsBot::seeCards(int level) {
   std::vector<Card> cards;
   // The level's cards: "mlevel/#<level - 1>" as a script names them.
@@ -118,21 +124,8 @@ void MatchingCardsBot::choose(const std::vector<Card>& cards, nv::BotHands& hand
 }
 
 void MatchingCardsBot::act(nv::BotHands& hands, nv::BotStats& stats) {
-  nv::GameObject* controller = nv::botview::find("MatchCardController");
-  if (!controller) {
-    look(hands);
-    return;
-  }
-  if (startsRound(controller, stats)) {
-    memory_.clear();
-    looked_.clear();
-    outOfMoves_.newRound();
-  }
-  const MatchCardController* game = controller->getComponent<MatchCardController>();
-  if (!game) {
-    look(hands);
-    return;
-  }
+  const MatchCardController* game = playing<MatchCardController>("MatchCardController", hands, stats);
+  if (!game) return;
   int level = game->level;
   stats.reached(kGame, level);
 

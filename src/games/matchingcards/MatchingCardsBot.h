@@ -37,6 +37,8 @@ class MatchingCardsBot final : public nv::GameBot {
   std::set<int> looked_;               // face-up cards already looked at while up
   nv::VideoOffer outOfMoves_;
 
+  void newRound() override;
+
   std::vector<Card> seeCards(int level);
   void choose(const std::vector<Card>& cards, nv::BotHands& hands);
 };

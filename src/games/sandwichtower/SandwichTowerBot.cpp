@@ -54,17 +54,8 @@ void SandwichTowerBot::checkPieces(const TowerController& game, int alive) {
 }
 
 void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
-  nv::GameObject* controller = nv::botview::find("TowerController");
-  if (!controller) {
-    look(hands);
-    return;
-  }
-  if (startsRound(controller, stats)) newRound();
-  const TowerController* game = controller->getComponent<TowerController>();
-  if (!game) {
-    look(hands);
-    return;
-  }
+  const TowerController* game = playing<TowerController>("TowerController", hands, stats);
+  if (!game) return;
   stats.reached(kGame, game->score / TowerController::kPointsPerLanding);
 
   // What a child sees: the piece whose turn it is, and the top of the tower.

@@ -40,7 +40,7 @@ class SandwichTowerBot final : public nv::GameBot {
   std::vector<Piece> pieces_;
   long long piecesAt_ = -1;
 
-  void newRound();
+  void newRound() override;
   void drawAim(int piece);
   void checkPieces(const TowerController& game, int alive);
 };

@@ -1,15 +1,13 @@
 #include "platform/automation/GameBot.h"
 
-#include "platform/core/GameObject.h"
-
 namespace nv {
 
-bool GameBot::startsRound(GameObject* controller, BotStats& stats) {
-  if (round_.lock().get() == controller) return false;
+void GameBot::startsRound(GameObject* controller, BotStats& stats) {
+  if (round_.lock().get() == controller) return;
   round_ = controller->shared_from_this();
   panelsSeen_.clear();
   ++stats.rounds;
-  return true;
+  newRound();
 }
 
 void GameBot::look(BotHands& hands) const { hands.wait(framesFor(pace_.lookSeconds)); }

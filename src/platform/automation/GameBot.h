@@ -7,10 +7,9 @@
 #include "platform/automation/Bot.h"
 #include "platform/automation/BotDice.h"
 #include "platform/automation/VideoOffer.h"
+#include "platform/core/GameObject.h"
 
 namespace nv {
-
-class GameObject;
 
 // What every game's bot has: a child's skill, its own dice, the round it plays (one visit of the
 // game's controller: play again loads a fresh one) and the result panels that end a round.
@@ -27,9 +26,19 @@ class GameBot : public Bot {
   void look(BotHands& hands) const;
   void think(BotHands& hands) const;
 
-  // True when `controller` is not the one of the round being played: a new round begins, counted
-  // in the stats, its result panels not yet seen.
-  bool startsRound(GameObject* controller, BotStats& stats);
+  // The game's component on its controller, the object at `path`; null, after a look, while there
+  // is none. Another controller than last time begins a round: counted in the stats, its result
+  // panels not yet seen, and the bot's own newRound().
+  template <class Game>
+  const Game* playing(const std::string& path, BotHands& hands, BotStats& stats) {
+    GameObject* controller = botview::find(path);
+    if (controller) startsRound(controller, stats);
+    const Game* game = controller ? controller->getComponent<Game>() : nullptr;
+    if (!game) look(hands);
+    return game;
+  }
+  // What the bot knew of the last round is forgotten.
+  virtual void newRound() {}
   // A result panel of `kind` ("complete", "fail") shows: counted once a round, then `button` (play
   // again) tapped once it has settled; until then the bot looks again.
   void playAgain(const std::string& kind, const std::string& button, BotHands& hands, BotStats& stats);
@@ -43,6 +52,8 @@ class GameBot : public Bot {
   Pace pace_;
   std::weak_ptr<GameObject> round_;
   std::set<std::string> panelsSeen_;
+
+  void startsRound(GameObject* controller, BotStats& stats);
 };
 
 }  // namespace nv
