@@ -4,10 +4,6 @@
 #include "platform/automation/GameBot.h"
 #include "platform/automation/VideoOffer.h"
 
-namespace nv {
-class GameObject;
-}
-
 // Plays Food Packer as a child does, through drags and taps only: drags the offered item to the
 // box of its kind, or with a chance of 1 - `skill` to another box, takes the video offer at the
 // round's first time-up and plays again from every result panel.

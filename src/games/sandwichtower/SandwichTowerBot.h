@@ -5,9 +5,6 @@
 
 #include "platform/automation/GameBot.h"
 
-namespace nv {
-class GameObject;
-}
 class TowerController;
 class SandwitchProp;
 
