@@ -19,8 +19,11 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/android/Android.h"
 #include "platform/automation/AutoRunner.h"
+#include "platform/automation/BotDice.h"
 #include "platform/automation/MonkeyBot.h"
 #include "platform/automation/ObjectPath.h"
+#include "platform/automation/VideoOffer.h"
+#include "platform/components/Image.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -175,6 +178,98 @@ TEST(StoredKeyRules, EditedValuesOutOfRangeAreNamedInOneLineAndSummedWithoutOver
                             "NomviaG2stars 2147483647"})
     EXPECT_NE(named[0].find(value), std::string::npos) << value << " in " << named[0];
   EXPECT_EQ(named[0].find("NomviaG3HScore"), std::string::npos) << "a value in range is not named";
+}
+
+// The bots' shared pieces ------------------------------------------------------------
+
+TEST(BotDice, ASureOrHopelessChoiceTakesNoDrawSoASeedPlaysOnAsBefore) {
+  // A bot at skill 1 or 0 asks chance(1) or chance(0); a draw there would shift all that follows.
+  nv::BotDice plain(41), asked(41);
+  EXPECT_TRUE(asked.chance(1));
+  EXPECT_TRUE(asked.chance(1.5));
+  EXPECT_FALSE(asked.chance(0));
+  EXPECT_FALSE(asked.chance(-1));
+  EXPECT_EQ(asked.roll(1), 0);
+  EXPECT_EQ(asked.roll(0), 0);
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(plain.pick(1000), asked.pick(1000));
+  }
+}
+
+class VideoOfferTest : public ::testing::Test {
+ protected:
+  GameObject* video_ = nullptr;
+  GameObject* decline_ = nullptr;
+
+  void SetUp() override {
+    nv::testing::freshProcess();
+    video_ = GameObject::create("video");
+    decline_ = GameObject::create("decline");
+    for (GameObject* button : {video_, decline_}) button->addComponent<nv::Image>("rounded");
+  }
+
+  // Only one button on screen: `answer` then says whether the offer went for it.
+  void show(const std::string& button) {
+    video_->setActive(button == "video");
+    decline_->setActive(button == "decline");
+  }
+};
+
+TEST_F(VideoOfferTest, TriesTheVideoThenDeclinesAndCountsWhatPaidOut) {
+  struct Case {
+    const char* what;
+    nv::VideoOffer::Rules rules;
+    // Per showing: the button expected at each look, then whether the game went on when it closed.
+    struct Showing {
+      std::vector<const char*> taps;
+      bool paid;
+    };
+    std::vector<Showing> showings;
+    long long videos, results;
+  };
+  const std::vector<Case> cases = {
+      {"three tries at each showing",
+       {.kind = "fail", .video = "video", .decline = "decline", .tries = 3, .oncePerRound = false},
+       {{{"video", "video", "video", "decline"}, false}, {{"video"}, true}, {{"video"}, true}},
+       2,
+       3},
+      {"one video a round",
+       {.kind = "timeup", .video = "video", .decline = "decline", .tries = 3, .oncePerRound = true},
+       {{{"video", "video"}, false}, {{"video"}, true}, {{"decline"}, true}},
+       1,
+       3},
+      {"not a result",
+       {.kind = "", .video = "video", .decline = "decline", .tries = 1, .oncePerRound = true},
+       {{{"video", "decline"}, true}, {{"decline"}, false}},
+       1,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nv::VideoOffer offer(c.rules);
+    nv::BotHands hands;
+    nv::BotStats stats;
+    for (size_t s = 0; s < c.showings.size(); ++s) {
+      for (size_t t = 0; t < c.showings[s].taps.size(); ++t) {
+        SCOPED_TRACE("showing " + std::to_string(s) + ", look " + std::to_string(t));
+        const char* expected = c.showings[s].taps[t];
+        show(std::string(expected) == "video" ? "decline" : "video");
+        EXPECT_FALSE(offer.answer(hands, stats)) << "it went for the other button";
+        show(expected);
+        EXPECT_TRUE(offer.answer(hands, stats));
+      }
+      EXPECT_TRUE(offer.showing());
+      offer.closed(c.showings[s].paid, stats);
+      EXPECT_FALSE(offer.showing());
+    }
+    EXPECT_EQ(stats.videos, c.videos);
+    if (c.rules.kind.empty()) EXPECT_TRUE(stats.results.empty());
+    else EXPECT_EQ(stats.results[c.rules.kind], c.results) << "once a showing";
+    offer.newRound();
+    show("video");
+    EXPECT_TRUE(offer.answer(hands, stats)) << "a new round is offered the video again";
+  }
 }
 
 // Runs ------------------------------------------------------------------------
@@ -347,6 +442,7 @@ TEST_F(BotRun, TheTowerBotHoldsThePiecesToTheSpawnClock) {
     EXPECT_LE(o.summary["failure"]["frame"].get<long long>(), brokenAt + 4);
     std::string message = o.summary["failure"]["message"];
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_EQ(message.rfind("sandwich tower: ", 0), 0u) << "the bot's own words, not a log line";
   }
 }
 

@@ -26,11 +26,6 @@ std::vector<const GameRow*> playable() {
 constexpr const char* kAll = "all";
 constexpr double kLookSeconds = 0.1;
 
-int framesFor(double seconds) {
-  float step = nv::Engine::get().deltaTime();
-  return std::max(1, static_cast<int>(seconds / (step > 0 ? step : 1.0 / 60)));
-}
-
 // Takes the run through its games in turn: from the title menu to the list, the game's button,
 // the game's bot for its minutes, then the back key to the menu for the next one.
 class TourBot final : public nv::Bot {
@@ -42,6 +37,12 @@ class TourBot final : public nv::Bot {
   TourBot(std::vector<Stop> stops, double seconds) : stops_(std::move(stops)), seconds_(seconds) {}
 
   bool done() const override { return next_ >= stops_.size(); }
+
+  std::string invariantBroken() const override {
+    for (const Stop& stop : stops_)
+      if (std::string why = stop.bot->invariantBroken(); !why.empty()) return why;
+    return "";
+  }
 
   void act(nv::BotHands& hands, nv::BotStats& stats) override {
     if (done()) return;
@@ -66,13 +67,13 @@ class TourBot final : public nv::Bot {
       if (nv::botview::find("ExitPopup/popup")) hands.tap(nv::botview::find("ExitClick(false)"));
       else if (nv::botview::find("minilist")) hands.tap(nv::botview::find(stop.row->tile.handler));
       else if (nv::botview::find("menu")) hands.tap(nv::botview::find("OnPlayClick"));
-      hands.wait(framesFor(kLookSeconds));
+      hands.wait(nv::wholeFramesIn(kLookSeconds));
     } else if (scene == SceneNames::Boot) {
-      hands.wait(framesFor(kLookSeconds));
+      hands.wait(nv::wholeFramesIn(kLookSeconds));
     } else {
       // A screen this run does not play: back to the menu.
       hands.back();
-      hands.wait(framesFor(kLookSeconds));
+      hands.wait(nv::wholeFramesIn(kLookSeconds));
     }
   }
 

@@ -1,6 +1,5 @@
 #include "games/burgermaker/BurgerMakerBot.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,7 +7,6 @@
 #include "games/burgermaker/BClick2.h"
 #include "games/burgermaker/BurgerMaker.h"
 #include "games/burgermaker/Items.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace {
@@ -16,18 +14,8 @@ constexpr double kThinkSeconds = 0.45;  // between presses; longer than a layer'
 constexpr double kLookSeconds = 0.1;    // when there is nothing to press yet
 }  // namespace
 
-BurgerMakerBot::BurgerMakerBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
-
-bool BurgerMakerBot::chance(double p) {
-  if (p >= 1) return true;
-  if (p <= 0) return false;
-  return std::uniform_real_distribution<double>(0, 1)(random_) < p;
-}
-
-int BurgerMakerBot::frames(double seconds) const {
-  float step = nv::Engine::get().deltaTime();
-  return std::max(1, static_cast<int>(std::lround(seconds / (step > 0 ? step : 1.0 / 60))));
-}
+BurgerMakerBot::BurgerMakerBot(double skill, std::uint32_t seed)
+    : GameBot(skill, seed, {.lookSeconds = kLookSeconds, .thinkSeconds = kThinkSeconds}) {}
 
 void BurgerMakerBot::pick(int wanted, nv::BotHands& hands) {
   // The buttons are told apart by the ingredient they carry, as a child tells them by the picture.
@@ -42,41 +30,27 @@ void BurgerMakerBot::pick(int wanted, nv::BotHands& hands) {
       if (static_cast<int>(click->mitem) == wanted) right = button;
     }
   if (buttons.empty()) {
-    hands.wait(frames(kLookSeconds));
+    look(hands);
     return;
   }
   nv::GameObject* target = right;
   // One wrong press ends a round that can run to a hundred presses, so slips are rare unless the
   // skill is low: a child who plays well (0.8) still finishes some rounds, and at 0 every press is
   // a guess.
-  if (!target || chance(std::pow(1 - skill_, 3)))
-    target = buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(random_)];
+  if (!target || dice_.chance(std::pow(1 - skill_, 3))) target = dice_.oneOf(buttons);
   hands.tap(target);
-  hands.wait(frames(kThinkSeconds));
+  think(hands);
 }
 
 void BurgerMakerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
-  nv::GameObject* controller = nv::botview::find(BurgerMaker::kType);
-  const BurgerMaker* game = controller ? controller->getComponent<BurgerMaker>() : nullptr;
-  if (!game) {
-    hands.wait(frames(kLookSeconds));
-    return;
-  }
-  if (round_.lock().get() != controller) {
-    round_ = controller->shared_from_this();
-    sawComplete_ = sawFail_ = false;
-    ++stats.rounds;
-  }
-  int& reached = stats.levels[kGame];
-  reached = std::max(reached, BurgerMaker::Level());
+  const BurgerMaker* game = playing<BurgerMaker>(BurgerMaker::kType, hands, stats);
+  if (!game) return;
+  stats.reached(kGame, BurgerMaker::Level());
 
   nv::GameObject* complete = nv::botview::find("complete");
   nv::GameObject* fail = nv::botview::find("fail");
   if (complete || fail) {
-    bool& seen = complete ? sawComplete_ : sawFail_;
-    if (!seen) ++stats.results[complete ? "complete" : "fail"];
-    seen = true;
-    if (!hands.tapWhenSettled(nv::botview::find("OnPlayAgainClick"))) hands.wait(frames(kLookSeconds));
+    playAgain(complete ? "complete" : "fail", "OnPlayAgainClick", hands, stats);
     return;
   }
 
@@ -84,7 +58,7 @@ void BurgerMakerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   const nv::GameObject* layer = game->layerWanted();
   const std::string wanted = layer ? layer->name() : std::string();
   if (!game->isrunning || !game->actnxtitem || game->itemcount < 0 || wanted.empty()) {
-    hands.wait(frames(kLookSeconds));
+    look(hands);
     return;
   }
   int item = -1;

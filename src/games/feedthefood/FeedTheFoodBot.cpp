@@ -1,14 +1,11 @@
 #include "games/feedthefood/FeedTheFoodBot.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "games/feedthefood/ButtonClick.h"
 #include "games/feedthefood/TapFoodControl.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace {
@@ -31,27 +28,13 @@ int kindOf(const nv::GameObject* item) {
 }
 }  // namespace
 
-FeedTheFoodBot::FeedTheFoodBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
-
-bool FeedTheFoodBot::chance(double p) {
-  if (p >= 1) return true;
-  if (p <= 0) return false;
-  return std::uniform_real_distribution<double>(0, 1)(random_) < p;
-}
-
-int FeedTheFoodBot::pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
-
-int FeedTheFoodBot::frames(double seconds) const {
-  float step = nv::Engine::get().deltaTime();
-  return std::max(1, static_cast<int>(std::lround(seconds / (step > 0 ? step : 1.0 / 60))));
-}
-
-void FeedTheFoodBot::newRound(nv::GameObject* controller, nv::BotStats& stats) {
-  round_ = controller->shared_from_this();
-  sawTimeup_ = sawComplete_ = videoAsked_ = videoTaken_ = false;
-  videoTries_ = 0;
-  ++stats.rounds;
-}
+FeedTheFoodBot::FeedTheFoodBot(double skill, std::uint32_t seed)
+    : GameBot(skill, seed, {.lookSeconds = kLookSeconds, .thinkSeconds = kThinkSeconds}),
+      timeup_({.kind = "timeup",
+               .video = "playbtn",
+               .decline = "nothnksbtn",
+               .tries = kVideoTries,
+               .oncePerRound = true}) {}
 
 void FeedTheFoodBot::serve(int front, int kinds, nv::BotHands& hands) {
   // The targets on screen: the food buttons this round shows, by their kind, and the basket.
@@ -69,69 +52,41 @@ void FeedTheFoodBot::serve(int front, int kinds, nv::BotHands& hands) {
       if (click->id == front) right = button;
     }
   if (targets.empty()) {
-    hands.wait(frames(kLookSeconds));
+    look(hands);
     return;
   }
-  nv::GameObject* target =
-      right && chance(skill_) ? right : targets[static_cast<size_t>(pick(static_cast<int>(targets.size())))];
+  nv::GameObject* target = right && dice_.chance(skill_) ? right : dice_.oneOf(targets);
   hands.tap(target);
-  hands.wait(frames(std::uniform_real_distribution<double>(kReactMinSeconds, kReactMaxSeconds)(random_)));
+  hands.wait(nv::framesFor(dice_.between(kReactMinSeconds, kReactMaxSeconds)));
 }
 
 void FeedTheFoodBot::act(nv::BotHands& hands, nv::BotStats& stats) {
-  nv::GameObject* controller = nv::botview::find(TapFoodControl::kType);
-  if (!controller) {
-    hands.wait(frames(kLookSeconds));
-    return;
-  }
-  if (round_.lock().get() != controller) newRound(controller, stats);
-  const TapFoodControl* game = controller->getComponent<TapFoodControl>();
-  if (!game) {
-    hands.wait(frames(kLookSeconds));
-    return;
-  }
+  const TapFoodControl* game = playing<TapFoodControl>(TapFoodControl::kType, hands, stats);
+  if (!game) return;
   int kinds = game->maxitemindex;
-  int& reached = stats.levels[kGame];
-  reached = std::max(reached, kinds);
+  stats.reached(kGame, kinds);
 
   nv::GameObject* timeup = nv::botview::find("timeup");
-  if (sawTimeup_ && !timeup) {
-    // The panel went away: the video brought time, or the result panel took its place.
-    if (videoAsked_ && game->gamerunning) {
-      ++stats.videos;
-      videoTaken_ = true;
-    }
-    sawTimeup_ = videoAsked_ = false;
-    videoTries_ = 0;
-  }
+  // The panel went away: the video brought time, or the result panel took its place.
+  if (timeup_.showing() && !timeup) timeup_.closed(game->gamerunning, stats);
   if (nv::botview::find("complete")) {
-    if (!sawComplete_) ++stats.results["complete"];
-    sawComplete_ = true;
-    if (!hands.tapWhenSettled(nv::botview::find("OnPlayAgainClick"))) hands.wait(frames(kLookSeconds));
+    playAgain("complete", "OnPlayAgainClick", hands, stats);
     return;
   }
   if (timeup) {
-    if (!sawTimeup_) ++stats.results["timeup"];
-    sawTimeup_ = true;
-    bool wantVideo = !videoTaken_ && videoTries_ < kVideoTries;
-    bool tapped = hands.tapWhenSettled(nv::botview::find(wantVideo ? "playbtn" : "nothnksbtn"));
-    if (tapped && wantVideo) {
-      ++videoTries_;
-      videoAsked_ = true;
-    }
-    hands.wait(frames(tapped ? kThinkSeconds : kLookSeconds));
+    answer(timeup_, hands, stats);
     return;
   }
   // The tutorial: one press anywhere per page.
   if (nv::GameObject* help = nv::botview::find("helpref")) {
-    if (!hands.tap(help)) hands.wait(frames(kLookSeconds));
-    hands.wait(frames(kThinkSeconds));
+    if (!hands.tap(help)) look(hands);
+    think(hands);
     return;
   }
   // The countdown, a serve under way or the wrong-tap hold: nothing to tap yet.
   int front = kindOf(game->frontItem());
   if (!game->gamerunning || !game->actclick || game->gameholdwithouttimer || front < 0) {
-    hands.wait(frames(kLookSeconds));
+    look(hands);
     return;
   }
   serve(front, kinds, hands);

@@ -1,14 +1,11 @@
 #include "games/foodpacker/FoodPackerBot.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "games/foodpacker/CoverPack.h"
 #include "games/foodpacker/FoodPackController.h"
 #include "games/foodpacker/ObjectDragger.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Tween.h"
 
@@ -20,24 +17,14 @@ constexpr double kLookSeconds = 0.1;  // when there is nothing to do yet
 constexpr int kDragMoves = 20;
 }  // namespace
 
-FoodPackerBot::FoodPackerBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
-
-bool FoodPackerBot::chance(double p) {
-  if (p >= 1) return true;
-  if (p <= 0) return false;
-  return std::uniform_real_distribution<double>(0, 1)(random_) < p;
-}
-
-int FoodPackerBot::frames(double seconds) const {
-  float step = nv::Engine::get().deltaTime();
-  return std::max(1, static_cast<int>(std::lround(seconds / (step > 0 ? step : 1.0 / 60))));
-}
-
-void FoodPackerBot::newRound(nv::GameObject* controller, nv::BotStats& stats) {
-  round_ = controller->shared_from_this();
-  sawComplete_ = sawTimeup_ = videoAsked_ = false;
-  ++stats.rounds;
-}
+FoodPackerBot::FoodPackerBot(double skill, std::uint32_t seed)
+    : GameBot(skill, seed, {.lookSeconds = kLookSeconds, .thinkSeconds = kThinkSeconds}),
+      // One video a round; the time-up panel is not a result of its own.
+      timeup_({.kind = "",
+               .video = "AddExtraTimeClick",
+               .decline = "OnContinueClick",
+               .tries = 1,
+               .oncePerRound = true}) {}
 
 // Drags the item in view, once it has grown, to a box: its own kind's, or by mistake another.
 bool FoodPackerBot::pack(nv::GameObject* controller, nv::BotHands& hands) {
@@ -61,10 +48,10 @@ bool FoodPackerBot::pack(nv::GameObject* controller, nv::BotHands& hands) {
     if (!pack || !nv::botview::screen(box)) continue;
     (pack->packitem == kind ? right : wrong).push_back(box);
   }
-  bool err = chance(1 - skill_) && !wrong.empty();
+  bool err = dice_.chance(1 - skill_) && !wrong.empty();
   const auto& from = err || right.empty() ? wrong : right;
   if (from.empty()) return false;
-  nv::GameObject* target = from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random_)];
+  nv::GameObject* target = dice_.oneOf(from);
   auto start = nv::botview::screen(offered);
   auto end = nv::botview::screen(target);
   if (!start || !end) return false;
@@ -73,45 +60,28 @@ bool FoodPackerBot::pack(nv::GameObject* controller, nv::BotHands& hands) {
 }
 
 void FoodPackerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
-  nv::GameObject* controller = nv::botview::find(FoodPackController::kType);
-  if (!controller) {
-    hands.wait(frames(kLookSeconds));
-    return;
-  }
-  if (round_.lock().get() != controller) newRound(controller, stats);
+  const FoodPackController* game = playing<FoodPackController>(FoodPackController::kType, hands, stats);
+  if (!game) return;
 
   if (nv::GameObject* help = nv::botview::find("helpref")) {
     hands.tap(help);
-    hands.wait(frames(kThinkSeconds));
+    think(hands);
     return;
   }
   nv::GameObject* timeup = nv::botview::find("timeup");
-  if (sawTimeup_ && !timeup && FoodPackController::_gamestart) {
-    // The panel went away with the clock running again: the video paid out.
-    if (videoAsked_) ++stats.videos;
-    sawTimeup_ = false;
-  }
+  // The panel went away with the clock running again: the video paid out.
+  if (timeup_.showing() && !timeup && FoodPackController::_gamestart) timeup_.closed(true, stats);
   if (nv::botview::find("complete")) {
-    if (!sawComplete_) ++stats.results["complete"];
-    sawComplete_ = true;
-    if (!hands.tapWhenSettled(nv::botview::find("OnPlayAgainClick"))) hands.wait(frames(kLookSeconds));
+    playAgain("complete", "OnPlayAgainClick", hands, stats);
     return;
   }
   if (timeup) {
-    sawTimeup_ = true;
-    bool tapped = false;
-    if (!videoAsked_) {
-      tapped = hands.tapWhenSettled(nv::botview::find("AddExtraTimeClick"));
-      videoAsked_ = tapped;
-    } else {
-      tapped = hands.tapWhenSettled(nv::botview::find("OnContinueClick"));
-    }
-    hands.wait(frames(tapped ? kThinkSeconds : kLookSeconds));
+    answer(timeup_, hands, stats);
     return;
   }
-  if (FoodPackController::_gamestart && pack(controller, hands)) {
-    hands.wait(frames(kThinkSeconds));
+  if (FoodPackController::_gamestart && pack(game->gameObject(), hands)) {
+    think(hands);
     return;
   }
-  hands.wait(frames(kLookSeconds));
+  look(hands);
 }

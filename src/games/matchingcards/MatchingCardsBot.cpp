@@ -1,12 +1,10 @@
 #include "games/matchingcards/MatchingCardsBot.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "games/matchingcards/GetCardClick.h"
 #include "games/matchingcards/MatchCardController.h"
 #include "platform/components/SpriteRenderer.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 namespace {
@@ -20,31 +18,20 @@ constexpr int kTickChild = 1;
 constexpr float kFaceShowsPast = 90;  // degrees about y
 }  // namespace
 
-MatchingCardsBot::MatchingCardsBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
+MatchingCardsBot::MatchingCardsBot(double skill, std::uint32_t seed)
+    : GameBot(skill, seed, {.lookSeconds = kLookSeconds, .thinkSeconds = kThinkSeconds}),
+      outOfMoves_({.kind = "fail",
+                   .video = "OnWatchVidToGetStepsClick",
+                   .decline = "OnNoThanksClick",
+                   .tries = kVideoTries}) {}
 
-bool MatchingCardsBot::chance(double p) {
-  if (p >= 1) return true;
-  if (p <= 0) return false;
-  return std::uniform_real_distribution<double>(0, 1)(random_) < p;
-}
-
-int MatchingCardsBot::pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
-
-int MatchingCardsBot::frames(double seconds) const {
-  float step = nv::Engine::get().deltaTime();
-  return std::max(1, static_cast<int>(std::lround(seconds / (step > 0 ? step : 1.0 / 60))));
-}
-
-void MatchingCardsBot::newRound(nv::GameObject* controller, nv::BotStats& stats) {
-  round_ = controller->shared_from_this();
+void MatchingCardsBot::newRound() {
   memory_.clear();
   looked_.clear();
-  sawComplete_ = sawFail_ = videoAsked_ = false;
-  videoTries_ = 0;
-  ++stats.rounds;
+  outOfMoves_.newRound();
 }
 
-std::vector<MatchingCardsBot::Card> MatchingCardsBot::look(int level) {
+std::vector<MatchingCardsBot::Card> MatchingCardsBot::seeCards(int level) {
   std::vector<Card> cards;
   // The level's cards: "mlevel/#<level - 1>" as a script names them.
   nv::GameObject* levels = nv::botview::find("mlevel");
@@ -83,7 +70,7 @@ std::vector<MatchingCardsBot::Card> MatchingCardsBot::look(int level) {
       looked_.erase(card.index);
       continue;
     }
-    if (looked_.insert(card.index).second && chance(skill_)) memory_[card.index] = card.face;
+    if (looked_.insert(card.index).second && dice_.chance(skill_)) memory_[card.index] = card.face;
   }
   return cards;
 }
@@ -96,7 +83,7 @@ void MatchingCardsBot::choose(const std::vector<Card>& cards, nv::BotHands& hand
     else down.push_back(&card);
   }
   if (down.empty()) {
-    hands.wait(frames(kLookSeconds));
+    look(hands);
     return;
   }
   auto remembered = [this](const Card* c) -> const std::string* {
@@ -126,63 +113,38 @@ void MatchingCardsBot::choose(const std::vector<Card>& cards, nv::BotHands& hand
     for (const Card* c : down)
       if (!remembered(c)) unknown.push_back(c);
     const auto& from = unknown.empty() ? down : unknown;
-    target = from[static_cast<size_t>(pick(static_cast<int>(from.size())))];
+    target = dice_.oneOf(from);
   }
 
   if (hands.tap(target->object)) {
     for (auto it = memory_.begin(); it != memory_.end();)
-      it = chance((1 - skill_) * kForgetPerMove) ? memory_.erase(it) : std::next(it);
+      it = dice_.chance((1 - skill_) * kForgetPerMove) ? memory_.erase(it) : std::next(it);
   }
-  hands.wait(frames(kThinkSeconds));
+  think(hands);
 }
 
 void MatchingCardsBot::act(nv::BotHands& hands, nv::BotStats& stats) {
-  nv::GameObject* controller = nv::botview::find("MatchCardController");
-  if (!controller) {
-    hands.wait(frames(kLookSeconds));
-    return;
-  }
-  if (round_.lock().get() != controller) newRound(controller, stats);
-  const MatchCardController* game = controller->getComponent<MatchCardController>();
-  if (!game) {
-    hands.wait(frames(kLookSeconds));
-    return;
-  }
+  const MatchCardController* game = playing<MatchCardController>("MatchCardController", hands, stats);
+  if (!game) return;
   int level = game->level;
-  int& reached = stats.levels[kGame];
-  reached = std::max(reached, level);
+  stats.reached(kGame, level);
 
   nv::GameObject* complete = nv::botview::find("complete");
   nv::GameObject* fail = nv::botview::find("fail");
-  if (sawFail_ && !fail) {
-    // The panel went away: the video brought moves (or a late match won the level).
-    if (videoAsked_ && game->stepsremain > 0) ++stats.videos;
-    sawFail_ = videoAsked_ = false;
-    videoTries_ = 0;
-  }
+  // The panel went away: the video brought moves (or a late match won the level).
+  if (outOfMoves_.showing() && !fail) outOfMoves_.closed(game->stepsremain > 0, stats);
   if (complete) {
-    if (!sawComplete_) ++stats.results["complete"];
-    sawComplete_ = true;
-    if (!hands.tapWhenSettled(nv::botview::find("OnPlayAgainCLick"))) hands.wait(frames(kLookSeconds));
+    playAgain("complete", "OnPlayAgainCLick", hands, stats);
     return;
   }
   if (fail) {
-    if (!sawFail_) ++stats.results["fail"];
-    sawFail_ = true;
-    bool tapped = videoTries_ < kVideoTries
-                      ? hands.tapWhenSettled(nv::botview::find("OnWatchVidToGetStepsClick"))
-                      : hands.tapWhenSettled(nv::botview::find("OnNoThanksClick"));
-    if (tapped && videoTries_ < kVideoTries) {
-      ++videoTries_;
-      videoAsked_ = true;
-    }
-    hands.wait(frames(tapped ? kThinkSeconds : kLookSeconds));
+    answer(outOfMoves_, hands, stats);
     return;
   }
-  std::vector<Card> cards = look(level);
+  std::vector<Card> cards = seeCards(level);
   // The preview, or a level being marked complete: nothing to tap yet.
   if (!MatchCardController::isrunning) {
-    hands.wait(frames(kLookSeconds));
+    look(hands);
     return;
   }
   choose(cards, hands);

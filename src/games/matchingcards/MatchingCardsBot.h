@@ -1,13 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <map>
-#include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/automation/Bot.h"
+#include "platform/automation/GameBot.h"
+#include "platform/automation/VideoOffer.h"
 
 namespace nv {
 class GameObject;
@@ -16,7 +15,7 @@ class GameObject;
 // Plays Matching Cards as a child does, through taps only. It sees a face while that card shows
 // it and remembers it with a chance of `skill` (at 1 it never forgets; at 0 it taps at random),
 // takes the video offer when out of moves, and plays again from every result panel.
-class MatchingCardsBot final : public nv::Bot {
+class MatchingCardsBot final : public nv::GameBot {
  public:
   static constexpr const char* kGame = "MatchingCards";
 
@@ -34,20 +33,12 @@ class MatchingCardsBot final : public nv::Bot {
     std::string face;      // what it shows, when faceUp
   };
 
-  double skill_;
-  std::mt19937 random_;
-  std::weak_ptr<nv::GameObject> round_;  // the controller of the round being played
-  std::map<int, std::string> memory_;    // card index -> face remembered
-  std::set<int> looked_;                 // face-up cards already looked at while up
-  bool sawComplete_ = false;
-  bool sawFail_ = false;
-  bool videoAsked_ = false;
-  int videoTries_ = 0;
+  std::map<int, std::string> memory_;  // card index -> face remembered
+  std::set<int> looked_;               // face-up cards already looked at while up
+  nv::VideoOffer outOfMoves_;
 
-  bool chance(double p);
-  int pick(int below);
-  int frames(double seconds) const;
-  void newRound(nv::GameObject* controller, nv::BotStats& stats);
-  std::vector<Card> look(int level);
+  void newRound() override;
+
+  std::vector<Card> seeCards(int level);
   void choose(const std::vector<Card>& cards, nv::BotHands& hands);
 };

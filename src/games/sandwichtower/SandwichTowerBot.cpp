@@ -9,11 +9,10 @@
 #include "platform/automation/Dump.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 
 namespace {
 // The bot looks every frame (the piece count is checked as often), except while a tap is under way.
-constexpr int kLookFrames = 1;
+constexpr double kLookSeconds = 0;
 // A piece every this many seconds: the spawn clock the count is held to.
 constexpr double kSpawnSeconds = 3;
 // The tap's error in world units: a steady child still lands a little off; a wobbly one may miss.
@@ -26,24 +25,22 @@ constexpr const char* kPiece = "Sandwitch";
 float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 }  // namespace
 
-SandwichTowerBot::SandwichTowerBot(double skill, std::uint32_t seed) : skill_(skill), random_(seed) {}
+SandwichTowerBot::SandwichTowerBot(double skill, std::uint32_t seed)
+    : GameBot(skill, seed, {.lookSeconds = kLookSeconds}) {}
 
-void SandwichTowerBot::newRound(nv::GameObject* controller, nv::BotStats& stats) {
-  round_ = controller->shared_from_this();
+void SandwichTowerBot::newRound() {
   roundStart_ = nv::Engine::get().time();
   aimedAt_ = tappedFor_ = -1;
-  sawComplete_ = reported_ = false;
-  ++stats.rounds;
 }
 
 void SandwichTowerBot::drawAim(int piece) {
   aimedAt_ = piece;
   float spread = kSteadyError + static_cast<float>(1 - skill_) * kWobble;
-  aimError_ = std::normal_distribution<float>(0, spread)(random_);
+  aimError_ = dice_.normal(spread);
 }
 
 void SandwichTowerBot::checkPieces(const TowerController& game, int alive) {
-  if (reported_) return;
+  if (!broken_.empty()) return;
   int made = game.id;
   double elapsed = nv::Engine::get().time() - roundStart_;
   // One at the start and one per spawn delay since; one more for the frame the clock rounds over.
@@ -53,25 +50,13 @@ void SandwichTowerBot::checkPieces(const TowerController& game, int alive) {
   else if (made > canMake)
     why = "the round made " + std::to_string(made) + " pieces in " + std::to_string(elapsed) +
           " s, at most " + std::to_string(canMake) + " can spawn";
-  if (why.empty()) return;
-  reported_ = true;
-  nv::Log::write("sandwich tower: " + why);
+  if (!why.empty()) broken_ = "sandwich tower: " + why;
 }
 
 void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
-  nv::GameObject* controller = nv::botview::find("TowerController");
-  if (!controller) {
-    hands.wait(kLookFrames);
-    return;
-  }
-  if (round_.lock().get() != controller) newRound(controller, stats);
-  const TowerController* game = controller->getComponent<TowerController>();
-  if (!game) {
-    hands.wait(kLookFrames);
-    return;
-  }
-  int& tallest = stats.levels[kGame];
-  tallest = std::max(tallest, game->score / TowerController::kPointsPerLanding);
+  const TowerController* game = playing<TowerController>("TowerController", hands, stats);
+  if (!game) return;
+  stats.reached(kGame, game->score / TowerController::kPointsPerLanding);
 
   // What a child sees: the piece whose turn it is, and the top of the tower.
   int turn = TowerController::controlpizzaid;
@@ -101,13 +86,11 @@ void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   checkPieces(*game, alive);
 
   if (nv::botview::find("complete")) {
-    if (!sawComplete_) ++stats.results["complete"];
-    sawComplete_ = true;
-    if (!hands.tapWhenSettled(nv::botview::find("PlayAgainCLick"))) hands.wait(kLookFrames);
+    playAgain("complete", "PlayAgainCLick", hands, stats);
     return;
   }
   if (TowerController::failed || !sliding || !top || tappedFor_ == turn) {
-    hands.wait(kLookFrames);
+    look(hands);
     return;
   }
 
@@ -118,12 +101,12 @@ void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   // The tap reaches the game on the next frame, after the piece has slid once more.
   float next = sliding->position().x + speed;
   if ((aim - next) * sign(speed) > std::fabs(speed) / 2) {
-    hands.wait(kLookFrames);
+    look(hands);
     return;
   }
   auto at = nv::botview::screen(sliding);
   if (!at) {
-    hands.wait(kLookFrames);
+    look(hands);
     return;
   }
   hands.tap(*at);

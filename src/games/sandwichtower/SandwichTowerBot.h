@@ -1,14 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <random>
+#include <string>
 #include <vector>
 
-#include "platform/automation/Bot.h"
+#include "platform/automation/GameBot.h"
 
-namespace nv {
-class GameObject;
-}
 class TowerController;
 class SandwitchProp;
 
@@ -17,24 +13,21 @@ class SandwitchProp;
 // `skill` (at 0 it taps at a random moment of the slide). It plays again from every result panel.
 //
 // It also keeps the round honest: the pieces alive can never outnumber what the spawn clock could
-// have made since the round began. A broken count goes to the log, which ends a bot run.
-class SandwichTowerBot final : public nv::Bot {
+// have made since the round began. A broken count ends a bot run.
+class SandwichTowerBot final : public nv::GameBot {
  public:
   static constexpr const char* kGame = "SandwitchTower";
 
   SandwichTowerBot(double skill, std::uint32_t seed);
   void act(nv::BotHands& hands, nv::BotStats& stats) override;
+  std::string invariantBroken() const override { return broken_; }
 
  private:
-  double skill_;
-  std::mt19937 random_;
-  std::weak_ptr<nv::GameObject> round_;  // the controller of the round being played
-  double roundStart_ = 0;                // frame time the round began
-  int aimedAt_ = -1;                     // the piece the current aim was drawn for
-  float aimError_ = 0;                   // world units the child's tap lands off the top
-  int tappedFor_ = -1;                   // the last piece tapped for: one tap a piece
-  bool sawComplete_ = false;
-  bool reported_ = false;  // one log line a round is enough to end the run
+  double roundStart_ = 0;  // frame time the round began
+  int aimedAt_ = -1;       // the piece the current aim was drawn for
+  float aimError_ = 0;     // world units the child's tap lands off the top
+  int tappedFor_ = -1;     // the last piece tapped for: one tap a piece
+  std::string broken_;     // the first broken count seen
   // The pieces in hierarchy order with their props, gathered again when the hierarchy changes
   // (a piece spawns every few seconds; the bot looks every frame).
   struct Piece {
@@ -44,7 +37,7 @@ class SandwichTowerBot final : public nv::Bot {
   std::vector<Piece> pieces_;
   long long piecesAt_ = -1;
 
-  void newRound(nv::GameObject* controller, nv::BotStats& stats);
+  void newRound() override;
   void drawAim(int piece);
   void checkPieces(const TowerController& game, int alive);
 };

@@ -108,6 +108,10 @@ void AutoRunner::frameDone() {
     fail({"invariant", why, scene, engine.frameCount(), ""});
     return;
   }
+  if (std::string why = setup_.bot ? setup_.bot->invariantBroken() : ""; !why.empty()) {
+    fail({"invariant", why, scene, engine.frameCount(), ""});
+    return;
+  }
   if (std::string why = checkLog(); !why.empty()) {
     fail({"invariant", why, scene, engine.frameCount(), ""});
     return;

@@ -21,6 +21,7 @@ namespace nv {
 //   - every stored write, handed to `checkWrite` as it happens (see watch());
 //   - live objects per scene: at most kObjectGrowth × the count at the scene's first load, plus
 //     kObjectSlack, so nothing piles up across rounds;
+//   - the bot's own rules of its game (Bot::invariantBroken);
 //   - no line in the log, but for the ones the setup expects;
 //   - a move (tap, drag, back key) at least every `stuckSeconds` of frame time, else the screen is
 //     dumped to a file and reported as stuck.

@@ -1,5 +1,8 @@
 #include "platform/automation/Bot.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/automation/Dump.h"
 #include "platform/automation/ObjectPath.h"
 #include "platform/core/Component.h"
@@ -9,6 +12,11 @@
 #include "platform/input/Input.h"
 
 namespace nv {
+
+void BotStats::reached(const std::string& game, int level) {
+  int& highest = levels[game];
+  highest = std::max(highest, level);
+}
 
 void BotHands::tap(Vec2 at) {
   ++moves_;
@@ -63,6 +71,17 @@ void BotHands::beforeFrame() {
   steps_.pop_front();
   step();
 }
+
+namespace {
+double stepsIn(double seconds) {
+  float step = Engine::get().deltaTime();
+  return seconds / (step > 0 ? step : 1.0 / 60);
+}
+}  // namespace
+
+int framesFor(double seconds) { return std::max(1, static_cast<int>(std::lround(stepsIn(seconds)))); }
+
+int wholeFramesIn(double seconds) { return std::max(1, static_cast<int>(stepsIn(seconds))); }
 
 namespace botview {
 

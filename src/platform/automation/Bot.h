@@ -18,6 +18,8 @@ struct BotStats {
   std::map<std::string, long long> results;  // result panels seen, by kind ("complete", "fail")
   std::map<std::string, int> levels;         // the highest level reached, by game
   long long videos = 0;                      // rewarded videos watched to the end
+
+  void reached(const std::string& game, int level);
 };
 
 // A bot's fingers: real input through `Input::queue`, one step per frame, exactly as the script's
@@ -57,7 +59,15 @@ class Bot {
   virtual void act(BotHands& hands, BotStats& stats) = 0;
   // True once the bot has played its share; the run ends.
   virtual bool done() const { return false; }
+  // What the bot found wrong with its game's own rules (pieces from nowhere, ...), asked after
+  // every frame; "" while all is well. Anything else ends the run as a broken invariant.
+  virtual std::string invariantBroken() const { return ""; }
 };
+
+// The frames `seconds` of frame time take at the engine's step (1/60 s before the first frame),
+// at least one: to the nearest frame, or for `wholeFramesIn` the whole frames that fit.
+int framesFor(double seconds);
+int wholeFramesIn(double seconds);
 
 // What a bot may look at, the way `dump` shows it.
 namespace botview {

@@ -23,15 +23,11 @@ constexpr float kForbiddenMargin = 4;
 }  // namespace
 
 MonkeyBot::MonkeyBot(long long events, std::uint32_t seed, std::vector<std::string> forbidden)
-    : events_(events), random_(seed), forbidden_(std::move(forbidden)) {}
-
-int MonkeyBot::roll(int below) {
-  return below <= 1 ? 0 : static_cast<int>(random_() % static_cast<std::uint32_t>(below));
-}
+    : events_(events), dice_(seed), forbidden_(std::move(forbidden)) {}
 
 Vec2 MonkeyBot::anywhere() {
-  return {static_cast<float>(roll(Screen::width() * 4)) / 4.0f,
-          static_cast<float>(roll(Screen::height() * 4)) / 4.0f};
+  return {static_cast<float>(dice_.roll(Screen::width() * 4)) / 4.0f,
+          static_cast<float>(dice_.roll(Screen::height() * 4)) / 4.0f};
 }
 
 bool MonkeyBot::allowed(Vec2 point) const {
@@ -56,7 +52,7 @@ bool MonkeyBot::buttonPoint(Vec2& out) {
     if (auto at = botview::screen(b->gameObject()); at && allowed(*at)) centres.push_back(*at);
   }
   if (centres.empty()) return false;
-  out = centres[static_cast<size_t>(roll(static_cast<int>(centres.size())))];
+  out = centres[static_cast<size_t>(dice_.roll(static_cast<int>(centres.size())))];
   return true;
 }
 
@@ -64,7 +60,7 @@ void MonkeyBot::act(BotHands& hands, BotStats&) {
   if (done()) return;
   scenes_.insert(Engine::get().activeScene());
   ++sent_;
-  int what = roll(100);
+  int what = dice_.roll(100);
   if (what < kTapAnywhere) {
     Vec2 at = anywhere();
     if (allowed(at)) hands.tap(at);
@@ -73,14 +69,14 @@ void MonkeyBot::act(BotHands& hands, BotStats&) {
     if (buttonPoint(at)) hands.tap(at);
   } else if (what < kTapAnywhere + kTapButton + kDrag) {
     Vec2 from = anywhere(), to = anywhere();
-    if (roll(2) == 0) buttonPoint(from);
-    if (allowed(from) && allowed(to)) hands.drag(from, to, 1 + roll(kMaxDragMoves));
+    if (dice_.roll(2) == 0) buttonPoint(from);
+    if (allowed(from) && allowed(to)) hands.drag(from, to, 1 + dice_.roll(kMaxDragMoves));
   } else if (what < kTapAnywhere + kTapButton + kDrag + kBack) {
     hands.back();
   } else if (what < kTapAnywhere + kTapButton + kDrag + kBack + kPause) {
-    hands.pauseFor(1 + roll(kMaxPauseFrames));
+    hands.pauseFor(1 + dice_.roll(kMaxPauseFrames));
   }
-  hands.wait(roll(kMaxIdleFrames));
+  hands.wait(dice_.roll(kMaxIdleFrames));
 }
 
 }  // namespace nv

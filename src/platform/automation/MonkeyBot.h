@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/automation/Bot.h"
+#include "platform/automation/BotDice.h"
 
 namespace nv {
 
@@ -25,11 +25,10 @@ class MonkeyBot final : public Bot {
  private:
   long long events_;
   long long sent_ = 0;
-  std::mt19937 random_;
+  BotDice dice_;
   std::vector<std::string> forbidden_;
   std::set<std::string> scenes_;
 
-  int roll(int below);
   Vec2 anywhere();
   bool allowed(Vec2 point) const;
   // A point inside a visible, interactable button not forbidden; none when there is none.
