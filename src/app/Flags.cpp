@@ -183,12 +183,19 @@ const Flag* findFlag(const std::string& name) {
   return nullptr;
 }
 
+std::string flagTerm(const Flag& flag) {
+  return std::string(flag.name) + (*flag.placeholder ? " " : "") + flag.placeholder;
+}
+
+std::string flagHelpText(const Flag& flag) {
+  return (*flag.needs ? std::string("with ") + flag.needs + ": " : std::string()) + flag.help;
+}
+
 std::string flagsHelp() {
   std::string out;
   for (const Flag& flag : programFlags()) {
-    std::string term = std::string("  ") + flag.name + (*flag.placeholder ? " " : "") + flag.placeholder;
-    std::string help = flag.help;
-    if (*flag.needs) help = std::string("with ") + flag.needs + ": " + help;
+    std::string term = "  " + flagTerm(flag);
+    const std::string help = flagHelpText(flag);
     size_t start = 0;
     for (size_t end; start <= help.size(); start = end + 1) {
       end = std::min(help.find('\n', start), help.size());
@@ -197,7 +204,7 @@ std::string flagsHelp() {
       term.clear();
     }
   }
-  return out;
+  return out + kFlagSpelling + "\n";
 }
 
 bool takeFlagValue(const Flag& flag, const std::string& value, ProgramOptions& out, std::string& error) {

@@ -49,7 +49,16 @@ struct Flag {
 const std::vector<Flag>& programFlags();
 const Flag* findFlag(const std::string& name);
 
-// The flags' lines of --help: "  --fps N    frames per second..." with the descriptions in one column.
+// "--fps N", and its description as --help gives it, lines apart by '\n'.
+std::string flagTerm(const Flag& flag);
+std::string flagHelpText(const Flag& flag);
+
+// How any flag takes its value.
+inline constexpr const char* kFlagSpelling =
+    "Flags take their value as the next word or after '=' (--fps=30).";
+
+// The flags' part of --help: "  --fps N    frames per second..." with the descriptions in one column,
+// then kFlagSpelling.
 std::string flagsHelp();
 
 // Checks `value` by the flag's kind and range and stores it in `out`.

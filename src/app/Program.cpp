@@ -170,12 +170,11 @@ void stepWorld(double step) {
 }  // namespace
 
 std::string Program::usage() {
-  return "usage: nomvia [flags]\n"
-         "\n" +
-         flagsHelp() +
-         "Flags take their value as the next word or after '=' (--fps=30).\n"
-         "\n"
-         "Script commands, one a line, '#' starts a comment; printing commands write one JSON line:\n"
+  return "usage: nomvia [flags]\n\n" + flagsHelp() + "\n" + scriptHelp() + exitCodesHelp();
+}
+
+std::string Program::scriptHelp() {
+  return "Script commands, one a line, '#' starts a comment; printing commands write one JSON line:\n"
          "  frames N                  run N frames\n"
          "  wait S                    run ceil(S * fps) frames\n"
          "  tap NAME                  pointer down then up on the object's on-screen centre (2 frames)\n"
@@ -193,8 +192,11 @@ std::string Program::usage() {
          "                            video-outcome rewarded|closed, video-seconds S\n"
          "  shot FILE.png             save the current frame as a PNG\n"
          "  quit                      end the program\n"
-         "NAME is a path: an object name, then child names or #K child indexes (menu/#0/play).\n"
-         "Exit codes: 0 done, 2 bad flag, config or script line; 1 a bot run found a fault\n"
+         "NAME is a path: an object name, then child names or #K child indexes (menu/#0/play).\n";
+}
+
+std::string Program::exitCodesHelp() {
+  return "Exit codes: 0 done, 2 bad flag, config or script line; 1 a bot run found a fault\n"
          "(an invariant broken, or no move for 10 s).\n";
 }
 
