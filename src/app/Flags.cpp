@@ -1,6 +1,7 @@
 #include "app/Flags.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/math/Parse.h"
 #include "shell/Bots.h"
@@ -67,113 +68,117 @@ bool readValue(const Flag& flag, const std::string& value, FlagInput& in) {
   }
 }
 
+using O = ProgramOptions;
+using V = FlagInput;
+
+// In the order --help lists them.
+constexpr Flag kFlags[] = {
+    {.name = "--help", .help = "show this help and exit", .store = [](O& o, const V&) { o.help = true; }},
+    {.name = "--version",
+     .help = "print the version and exit",
+     .store = [](O& o, const V&) { o.version = true; }},
+    {.name = "--headless",
+     .help = "no window and no audio device; fixed frame step\n"
+             "(without --script: start, run one frame, exit)",
+     .store = [](O& o, const V&) { o.headless = true; }},
+    {.name = "--script",
+     .placeholder = "FILE",
+     .help = "run an automation script (- reads standard input); exit at its end",
+     .value = FlagValue::Text,
+     .bot = FlagBot::Excludes,
+     .store = [](O& o, const V& v) { o.scriptPath = v.text; }},
+    {.name = "--seed",
+     .placeholder = "N",
+     .help = "seed of the game's random numbers (0 to 4294967295)",
+     .value = FlagValue::Whole,
+     .min = 0,
+     .max = 0xffffffffLL,
+     .store =
+         [](O& o, const V& v) {
+           o.hasSeed = true;
+           o.seed = static_cast<std::uint32_t>(v.whole);
+         }},
+    {.name = "--fps",
+     .placeholder = "N",
+     .help = "frames per second of the fixed step (1 to 1000, default 60)",
+     .value = FlagValue::Whole,
+     .min = 1,
+     .max = Program::kMaxFps,
+     .store = [](O& o, const V& v) { o.fps = static_cast<int>(v.whole); }},
+    {.name = "--data-dir",
+     .placeholder = "DIR",
+     .help = "where stored settings live\n"
+             "(default $XDG_DATA_HOME/nomvia, else ~/.local/share/nomvia)",
+     .value = FlagValue::Text,
+     .store = [](O& o, const V& v) { o.dataDir = v.text; }},
+    {.name = "--config",
+     .placeholder = "FILE",
+     .help = "settings file (JSON: store URLs, ad key, ad behaviour)",
+     .value = FlagValue::Text,
+     .store = [](O& o, const V& v) { o.configPath = v.text; }},
+    {.name = "--scene",
+     .placeholder = "NAME",
+     .help = "start in this scene instead of the boot scene (automation, demos)",
+     .value = FlagValue::Text,
+     .bot = FlagBot::Excludes,
+     .store = [](O& o, const V& v) { o.startScene = v.text; }},
+    {.name = "--fullscreen",
+     .help = "start in full screen (F11 toggles)",
+     .store = [](O& o, const V&) { o.fullscreen = true; }},
+    {.name = "--size",
+     .placeholder = "WxH",
+     .help = "the headless screen, or the window's first size, in pixels\n"
+             "(each 100 to 4096, default 540x960)",
+     .value = FlagValue::Size,
+     .min = Program::kMinSize,
+     .max = Program::kMaxSize,
+     .store =
+         [](O& o, const V& v) {
+           o.width = v.width;
+           o.height = v.height;
+         }},
+    {.name = "--autoplay",
+     .placeholder = "GAME",
+     .help = "the game's bot plays (a scene name, or all for every\n"
+             "playable game in turn); prints one JSON summary line",
+     .value = FlagValue::BotGame,
+     .needs = "--headless",
+     .bot = FlagBot::Starts,
+     .store = [](O& o, const V& v) { o.autoplay = v.text; }},
+    {.name = "--minutes",
+     .placeholder = "M",
+     .help = "simulated minutes per game (default 5)",
+     .value = FlagValue::Decimal,
+     .min = 0,
+     .max = static_cast<long long>(Program::kMaxMinutes),
+     .aboveMin = true,
+     .needs = "--autoplay",
+     .store = [](O& o, const V& v) { o.minutes = v.decimal; }},
+    {.name = "--skill",
+     .placeholder = "S",
+     .help = "0 (taps at random) to 1 (never forgets), default 0.8",
+     .value = FlagValue::Decimal,
+     .min = 0,
+     .max = 1,
+     .needs = "--autoplay",
+     .store = [](O& o, const V& v) { o.skill = v.decimal; }},
+    {.name = "--monkey",
+     .placeholder = "EVENTS",
+     .help = "that many seeded random inputs in every scene; one\n"
+             "JSON summary line",
+     .value = FlagValue::Whole,
+     .min = 1,
+     .max = Program::kMaxMonkeyEvents,
+     .unit = "of events",
+     .needs = "--headless",
+     .bot = FlagBot::Starts,
+     .store = [](O& o, const V& v) { o.monkeyEvents = v.whole; }},
+};
+
 }  // namespace
 
 const std::vector<Flag>& programFlags() {
-  using O = ProgramOptions;
-  using V = FlagInput;
-  static const std::vector<Flag> flags = {
-      {.name = "--help", .help = "show this help and exit", .store = [](O& o, const V&) { o.help = true; }},
-      {.name = "--version",
-       .help = "print the version and exit",
-       .store = [](O& o, const V&) { o.version = true; }},
-      {.name = "--headless",
-       .help = "no window and no audio device; fixed frame step\n"
-               "(without --script: start, run one frame, exit)",
-       .store = [](O& o, const V&) { o.headless = true; }},
-      {.name = "--script",
-       .placeholder = "FILE",
-       .help = "run an automation script (- reads standard input); exit at its end",
-       .value = FlagValue::Text,
-       .bot = FlagBot::Excludes,
-       .store = [](O& o, const V& v) { o.scriptPath = v.text; }},
-      {.name = "--seed",
-       .placeholder = "N",
-       .help = "seed of the game's random numbers (0 to 4294967295)",
-       .value = FlagValue::Whole,
-       .min = 0,
-       .max = 0xffffffffLL,
-       .store =
-           [](O& o, const V& v) {
-             o.hasSeed = true;
-             o.seed = static_cast<std::uint32_t>(v.whole);
-           }},
-      {.name = "--fps",
-       .placeholder = "N",
-       .help = "frames per second of the fixed step (1 to 1000, default 60)",
-       .value = FlagValue::Whole,
-       .min = 1,
-       .max = Program::kMaxFps,
-       .store = [](O& o, const V& v) { o.fps = static_cast<int>(v.whole); }},
-      {.name = "--data-dir",
-       .placeholder = "DIR",
-       .help = "where stored settings live\n"
-               "(default $XDG_DATA_HOME/nomvia, else ~/.local/share/nomvia)",
-       .value = FlagValue::Text,
-       .store = [](O& o, const V& v) { o.dataDir = v.text; }},
-      {.name = "--config",
-       .placeholder = "FILE",
-       .help = "settings file (JSON: store URLs, ad key, ad behaviour)",
-       .value = FlagValue::Text,
-       .store = [](O& o, const V& v) { o.configPath = v.text; }},
-      {.name = "--scene",
-       .placeholder = "NAME",
-       .help = "start in this scene instead of the boot scene (automation, demos)",
-       .value = FlagValue::Text,
-       .bot = FlagBot::Excludes,
-       .store = [](O& o, const V& v) { o.startScene = v.text; }},
-      {.name = "--fullscreen",
-       .help = "start in full screen (F11 toggles)",
-       .store = [](O& o, const V&) { o.fullscreen = true; }},
-      {.name = "--size",
-       .placeholder = "WxH",
-       .help = "the headless screen, or the window's first size, in pixels\n"
-               "(each 100 to 4096, default 540x960)",
-       .value = FlagValue::Size,
-       .min = Program::kMinSize,
-       .max = Program::kMaxSize,
-       .store =
-           [](O& o, const V& v) {
-             o.width = v.width;
-             o.height = v.height;
-           }},
-      {.name = "--autoplay",
-       .placeholder = "GAME",
-       .help = "the game's bot plays (a scene name, or all for every\n"
-               "playable game in turn); prints one JSON summary line",
-       .value = FlagValue::BotGame,
-       .needs = "--headless",
-       .bot = FlagBot::Starts,
-       .store = [](O& o, const V& v) { o.autoplay = v.text; }},
-      {.name = "--minutes",
-       .placeholder = "M",
-       .help = "simulated minutes per game (default 5)",
-       .value = FlagValue::Decimal,
-       .min = 0,
-       .max = static_cast<long long>(Program::kMaxMinutes),
-       .aboveMin = true,
-       .needs = "--autoplay",
-       .store = [](O& o, const V& v) { o.minutes = v.decimal; }},
-      {.name = "--skill",
-       .placeholder = "S",
-       .help = "0 (taps at random) to 1 (never forgets), default 0.8",
-       .value = FlagValue::Decimal,
-       .min = 0,
-       .max = 1,
-       .needs = "--autoplay",
-       .store = [](O& o, const V& v) { o.skill = v.decimal; }},
-      {.name = "--monkey",
-       .placeholder = "EVENTS",
-       .help = "that many seeded random inputs in every scene; one\n"
-               "JSON summary line",
-       .value = FlagValue::Whole,
-       .min = 1,
-       .max = Program::kMaxMonkeyEvents,
-       .unit = "of events",
-       .needs = "--headless",
-       .bot = FlagBot::Starts,
-       .store = [](O& o, const V& v) { o.monkeyEvents = v.whole; }},
-  };
+  static const std::vector<Flag> flags(std::begin(kFlags), std::end(kFlags));
   return flags;
 }
 

@@ -233,14 +233,8 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
       flag->store(out, {});
       continue;
     }
-    if (!hasInlineValue) {
-      // "-" is a value (stdin), any other word starting with "--" is a forgotten value.
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-        error = name + " needs a value (see --help)";
-        return false;
-      }
-      value = args[++i];
-    }
+    // "-" is a value (stdin), any other word starting with "--" is a forgotten value.
+    if (!hasInlineValue && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) value = args[++i];
     if (value.empty()) {
       error = name + " needs a value (see --help)";
       return false;
@@ -266,6 +260,77 @@ void applyAdSettings() {
     }
   }
 }
+
+// Everything from outside is checked before the store is opened: the config file, the script and
+// the scene to start in. Returns -1 when all is well, else the exit code.
+int readOutsideInput(const ProgramOptions& options, State& s) {
+  std::string error;
+  if (!options.configPath.empty() && !Config::loadFile(options.configPath, error)) {
+    printError("config " + error);
+    return Program::kExitBadInput;
+  }
+  if (options.scriptPath == "-") {
+    s.script = std::make_unique<ScriptDriver>(std::cin, options.fps);
+  } else if (!options.scriptPath.empty()) {
+    std::vector<ScriptCommand> commands;
+    if (!loadScriptFile(options.scriptPath, commands, error)) {
+      printError(error);
+      return Program::kExitBadInput;
+    }
+    s.script = std::make_unique<ScriptDriver>(std::move(commands), options.fps);
+  }
+
+  if (!options.startScene.empty() && !Scenes::has(options.startScene)) {
+    printError("--scene: no scene named \"" + options.startScene + "\"");
+    return Program::kExitBadInput;
+  }
+  return -1;
+}
+
+void openSettings(const std::string& dataDir, State& s) {
+  StoredKeyRules::InstallMergeRules();
+  std::unique_ptr<SettingsStore> store;
+  if (dataDir.empty()) {
+    Log::write("no home directory known: settings last only until the game ends (see --data-dir)");
+  } else {
+    store = openStore(dataDir);
+  }
+  // A bot run checks every write the game makes.
+  if (s.runner) store = s.runner->watch(std::move(store));
+  Prefs::install(std::move(store));
+  if (std::string odd = StoredKeyRules::OutOfRange(Prefs::entries()); !odd.empty()) Log::write(odd);
+}
+
+// Clocks and random numbers: a scripted or headless run repeats, a window game lives in real time.
+void setClocksAndSeed(const ProgramOptions& options, const State& s) {
+  if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
+  else Time::setRealClock(nullptr);
+  // A scripted day starts at 08:00 on 2026-01-01 and runs with the frames, so it repeats.
+  if (options.headless || s.script)
+    Time::setCalendarClock([] { return kScriptDayStart + state().steppedSeconds; });
+  else Time::setCalendarClock(nullptr);
+
+  // A headless run repeats exactly without --seed; a window game differs each launch.
+  if (options.hasSeed) Random::seed(options.seed);
+  else if (options.headless) Random::seed(0);
+}
+
+// The headless screen or the window; false when the window cannot open.
+bool openScreen(const ProgramOptions& options, [[maybe_unused]] const std::string& dataDir, State& s) {
+  if (options.headless) {
+    HeadlessBackend::open(options.width, options.height);
+    return true;
+  }
+#if !defined(__EMSCRIPTEN__)
+  // A window start reads the pictures the last launch made instead of painting them again
+  // (the browser's files last only as long as the page).
+  if (!dataDir.empty()) keepPicturesBetweenLaunches(dataDir + "/cache/pictures");
+#endif
+  s.window = Window::create();
+  if (!s.window || !s.window->open("Nomvia", options.width, options.height, options.fullscreen)) return false;
+  DesktopBridge::get().setSystemHandlers(DesktopBridge::desktopHandlers());
+  return true;
+}
 }  // namespace
 
 int Program::start(const ProgramOptions& options) {
@@ -284,27 +349,7 @@ int Program::start(const ProgramOptions& options) {
     registerScenes();
   }
 
-  // Everything from outside is checked before the store is opened.
-  std::string error;
-  if (!options.configPath.empty() && !Config::loadFile(options.configPath, error)) {
-    printError("config " + error);
-    return kExitBadInput;
-  }
-  if (options.scriptPath == "-") {
-    s.script = std::make_unique<ScriptDriver>(std::cin, options.fps);
-  } else if (!options.scriptPath.empty()) {
-    std::vector<ScriptCommand> commands;
-    if (!loadScriptFile(options.scriptPath, commands, error)) {
-      printError(error);
-      return kExitBadInput;
-    }
-    s.script = std::make_unique<ScriptDriver>(std::move(commands), options.fps);
-  }
-
-  if (!options.startScene.empty() && !Scenes::has(options.startScene)) {
-    printError("--scene: no scene named \"" + options.startScene + "\"");
-    return kExitBadInput;
-  }
+  if (int code = readOutsideInput(options, s); code >= 0) return code;
 
   if (!options.autoplay.empty())
     s.runner = Bots::MakeAutoPlay(
@@ -313,28 +358,8 @@ int Program::start(const ProgramOptions& options) {
     s.runner = Bots::MakeMonkey(options.monkeyEvents, options.hasSeed ? options.seed : 0);
 
   std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-  StoredKeyRules::InstallMergeRules();
-  std::unique_ptr<SettingsStore> store;
-  if (dataDir.empty()) {
-    Log::write("no home directory known: settings last only until the game ends (see --data-dir)");
-  } else {
-    store = openStore(dataDir);
-  }
-  // A bot run checks every write the game makes.
-  if (s.runner) store = s.runner->watch(std::move(store));
-  Prefs::install(std::move(store));
-  if (std::string odd = StoredKeyRules::OutOfRange(Prefs::entries()); !odd.empty()) Log::write(odd);
-
-  if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
-  else Time::setRealClock(nullptr);
-  // A scripted day starts at 08:00 on 2026-01-01 and runs with the frames, so it repeats.
-  if (options.headless || s.script)
-    Time::setCalendarClock([] { return kScriptDayStart + state().steppedSeconds; });
-  else Time::setCalendarClock(nullptr);
-
-  // A headless run repeats exactly without --seed; a window game differs each launch.
-  if (options.hasSeed) Random::seed(options.seed);
-  else if (options.headless) Random::seed(0);
+  openSettings(dataDir, s);
+  setClocksAndSeed(options, s);
 
   Audio::init(options.headless);
   s.audioStarted = true;
@@ -347,22 +372,11 @@ int Program::start(const ProgramOptions& options) {
 #endif
   ParentSettings::ApplyAtLaunch();
 
-  if (options.headless) {
-    HeadlessBackend::open(options.width, options.height);
-  } else {
-#if !defined(__EMSCRIPTEN__)
-    // A window start reads the pictures the last launch made instead of painting them again
-    // (the browser's files last only as long as the page).
-    if (!dataDir.empty()) keepPicturesBetweenLaunches(dataDir + "/cache/pictures");
-#endif
-    s.window = Window::create();
-    if (!s.window || !s.window->open("Nomvia", options.width, options.height, options.fullscreen)) {
-      printError("cannot open the window (try --headless)");
-      s.window.reset();
-      finish();
-      return 1;
-    }
-    DesktopBridge::get().setSystemHandlers(DesktopBridge::desktopHandlers());
+  if (!openScreen(options, dataDir, s)) {
+    printError("cannot open the window (try --headless)");
+    s.window.reset();
+    finish();
+    return 1;
   }
 
   installSubsystems();
