@@ -226,6 +226,8 @@ bool takeFlagValue(const Flag& flag, const std::string& value, ProgramOptions& o
   return true;
 }
 
+// Two bots first, then what each flag needs, then what a bot cannot run with: with several faults,
+// the first of these is the one reported.
 bool checkFlagCombination(const std::vector<const Flag*>& given, std::string& error) {
   auto isGiven = [&](const Flag& flag) {
     return std::find(given.begin(), given.end(), &flag) != given.end();

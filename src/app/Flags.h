@@ -31,7 +31,7 @@ struct FlagInput {
   int width = 0, height = 0;
 };
 
-// One flag: what --help (and so the man page) says of it, and what the parser needs to take it.
+// One flag: what --help and the man page say of it, and what the parser needs to take it.
 struct Flag {
   const char* name;              // "--fps"
   const char* placeholder = "";  // "N"; empty for a switch
