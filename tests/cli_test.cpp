@@ -3,9 +3,12 @@
 #include "platform/core/Events.h"
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/Flags.h"
 #include "app/Program.h"
 #include "binary_runner.h"
 #include "platform/android/Android.h"
@@ -24,10 +27,10 @@ using testing::writeFile;
 TEST(CliFlags, ParsesEveryFlagInBothSpellings) {
   ProgramOptions o;
   std::string error;
-  ASSERT_TRUE(
-      Program::parseArguments({"--headless", "--script", "-", "--seed", "4294967295", "--fps=30",
-                               "--data-dir", "d", "--config=c.json", "--fullscreen", "--size=1200x600"},
-                              o, error))
+  ASSERT_TRUE(Program::parseArguments(
+      {"--headless", "--script", "-", "--seed", "4294967295", "--fps=30", "--data-dir", "d",
+       "--config=c.json", "--fullscreen", "--size=1200x600", "--scene", "Test"},
+      o, error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.fullscreen);
@@ -39,6 +42,7 @@ TEST(CliFlags, ParsesEveryFlagInBothSpellings) {
   EXPECT_EQ(o.configPath, "c.json");
   EXPECT_EQ(o.width, 1200);
   EXPECT_EQ(o.height, 600);
+  EXPECT_EQ(o.startScene, "Test");
 
   ASSERT_TRUE(Program::parseArguments({}, o, error));
   EXPECT_FALSE(o.headless);
@@ -84,6 +88,53 @@ TEST(CliFlags, RejectsBadFlagsAndValuesWithAMessage) {
     EXPECT_FALSE(Program::parseArguments(c.args, o, error)) << c.args[0];
     EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
   }
+}
+
+// The guide's flag table: each row's flags as written (`--fps N`) with the row's meaning.
+std::vector<std::pair<std::string, std::string>> documentedFlags() {
+  std::ifstream in(std::string(NOMVIA_SOURCE_DIR) + "/docs/automation.md");
+  std::vector<std::pair<std::string, std::string>> rows;
+  bool inFlags = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("## ", 0) == 0) inFlags = line == "## Flags";
+    if (!inFlags || line.rfind("| `", 0) != 0) continue;
+    const size_t cellEnd = line.find(" | ", 2);
+    const std::string cell = line.substr(2, cellEnd - 2);
+    for (size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
+      const size_t close = cell.find('`', open + 1);
+      rows.push_back({cell.substr(open + 1, close - open - 1), line.substr(cellEnd + 3)});
+      open = close;
+    }
+  }
+  return rows;
+}
+
+TEST(CliFlags, TheGuideListsEveryFlagInHelpOrderWithWhatItNeedsAndExcludes) {
+  const auto rows = documentedFlags();
+  std::vector<std::string> documented, expected;
+  std::map<std::string, std::string> meaning;
+  for (auto& [term, text] : rows) {
+    documented.push_back(term);
+    meaning[term] = text;
+  }
+  for (const Flag& flag : programFlags()) {
+    std::string term = std::string(flag.name) + (*flag.placeholder ? " " : "") + flag.placeholder;
+    expected.push_back(term);
+    SCOPED_TRACE(term);
+    const std::string& text = meaning[term];
+    if (*flag.needs) {
+      EXPECT_EQ(text.rfind(std::string("with `") + flag.needs + "`", 0), 0u) << text;
+    }
+    if (flag.bot != FlagBot::Starts) continue;
+    // A bot plays alone: the guide says what it cannot run with.
+    const size_t notWith = text.find("not with ");
+    ASSERT_NE(notWith, std::string::npos) << text;
+    for (const Flag& other : programFlags()) {
+      if (&other == &flag || other.bot == FlagBot::Any) continue;
+      EXPECT_NE(text.find(std::string("`") + other.name + "`", notWith), std::string::npos) << other.name;
+    }
+  }
+  EXPECT_EQ(documented, expected) << "docs/automation.md, ## Flags";
 }
 
 // Config ---------------------------------------------------------------------

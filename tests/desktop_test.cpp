@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/Flags.h"
 #include "app/Program.h"
 #include "app/desktop/Icon.h"
 #include "app/desktop/ManPage.h"
@@ -46,12 +49,31 @@ std::string shownWords(const std::string& roff) {
 
 TEST(ManPage, SaysEveryWordOfTheHelpInItsOrder) {
   const std::string help = Program::usage();
-  const std::string page = manPageFromHelp(help, {"9.8.7", "2030-01-02"});
+  const std::string page = manPage({"9.8.7", "2030-01-02"});
   EXPECT_EQ(page.rfind(".TH NOMVIA 6 \"2030-01-02\" \"nomvia 9.8.7\"", 0), 0u) << page.substr(0, 80);
   std::string helpWords = shownWords(help.substr(help.find('\n') + 1));
   std::string pageWords = shownWords(page);
   EXPECT_NE(pageWords.find(helpWords), std::string::npos) << "help: " << helpWords << "\npage: " << pageWords;
   EXPECT_NE(page.find(".SH SYNOPSIS\n.B nomvia\n[flags]\n"), std::string::npos);
+}
+
+TEST(ManPage, EveryFlagIsAnOptionAndTheScriptAndExitCodesHaveSectionsOfTheirOwn) {
+  const std::string page = manPage({"1", "2000-01-01"});
+  std::vector<size_t> at;
+  for (const char* heading : {".SH OPTIONS\n", ".SH AUTOMATION SCRIPT\n", ".SH EXIT STATUS\n", ".SH FILES\n"})
+    at.push_back(page.find(heading));
+  ASSERT_TRUE(std::is_sorted(at.begin(), at.end()) && at.back() != std::string::npos) << page;
+  for (const Flag& flag : programFlags()) {
+    SCOPED_TRACE(flag.name);
+    std::string term = "\\fB";
+    for (char c : std::string(flag.name)) term += c == '-' ? std::string("\\-") : std::string(1, c);
+    term += "\\fR";
+    if (*flag.placeholder) term += std::string(" \\fI") + flag.placeholder + "\\fR";
+    const size_t entry = page.find(".TP\n" + term + "\n");
+    EXPECT_GT(entry, at[0]);
+    EXPECT_LT(entry, at[1]);
+  }
+  EXPECT_NE(page.find(".SH EXIT STATUS\n.PP\nExit codes: 0 done"), std::string::npos);
 }
 
 TEST(ManPage, EntriesBecomeTaggedParagraphsAndRoffCharactersAreEscaped) {
@@ -62,21 +84,21 @@ TEST(ManPage, EntriesBecomeTaggedParagraphsAndRoffCharactersAreEscaped) {
   };
   const Case cases[] = {
       {"a flag with its value and a continued description",
-       "usage: x\n  --data-dir DIR   where it lives\n                   (default here)\n",
+       "  --data-dir DIR   where it lives\n                   (default here)\n",
        ".TP\n\\fB\\-\\-data\\-dir\\fR \\fIDIR\\fR\nwhere it lives\n(default here)\n"},
       {"a term that fills its column up to one space",
-       "usage: x\n  frames N         run N frames\n  drag A B [STEPS] down on A\n",
+       "  frames N         run N frames\n  drag A B [STEPS] down on A\n",
        ".TP\n\\fBdrag\\fR \\fIA\\fR \\fIB\\fR [\\fISTEPS\\fR]\ndown on A\n"},
-      {"a text line that roff would read as a request", "usage: x\n'#' starts a comment\n.hidden\n",
+      {"a text line that roff would read as a request", "'#' starts a comment\n.hidden\n",
        ".PP\n\\&'#' starts a comment\n\\&.hidden\n"},
-      {"a backslash", "usage: x\n  --path P   C:\\games\n", "C:\\egames\n"},
-      {"a sentence after a finished one starts a paragraph", "usage: x\nOne.\nTwo\nthree.\n",
+      {"a backslash", "  --path P   C:\\games\n", "C:\\egames\n"},
+      {"a sentence after a finished one starts a paragraph", "One.\nTwo\nthree.\n",
        ".PP\nOne.\n.PP\nTwo\nthree.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string page = manPageFromHelp(c.help, {"1", "2000-01-01"});
-    EXPECT_NE(page.find(c.expected), std::string::npos) << page;
+    const std::string roff = roffFromHelp(c.help);
+    EXPECT_NE(roff.find(c.expected), std::string::npos) << roff;
   }
 }
 

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/Flags.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/android/Android.h"
@@ -89,12 +90,6 @@ State& state() {
 
 // Messages quote outside text (flags, file names, script lines): never raw control bytes.
 constexpr size_t kShownMessageBytes = 1000;
-
-std::string gamesWithBots() {
-  std::string out;
-  for (auto& g : Bots::Games()) out += g + ", ";
-  return out + "all";
-}
 
 void printError(const std::string& message) {
   std::string line = "nomvia: " + printableText(message, kShownMessageBytes) + "\n";
@@ -170,31 +165,11 @@ void followPage() {
 }  // namespace
 
 std::string Program::usage() {
-  return "usage: nomvia [flags]\n"
-         "\n"
-         "  --help               show this help and exit\n"
-         "  --version            print the version and exit\n"
-         "  --headless           no window and no audio device; fixed frame step\n"
-         "                       (without --script: start, run one frame, exit)\n"
-         "  --script FILE        run an automation script (- reads standard input); exit at its end\n"
-         "  --seed N             seed of the game's random numbers (0 to 4294967295)\n"
-         "  --fps N              frames per second of the fixed step (1 to 1000, default 60)\n"
-         "  --data-dir DIR       where stored settings live\n"
-         "                       (default $XDG_DATA_HOME/nomvia, else ~/.local/share/nomvia)\n"
-         "  --config FILE        settings file (JSON: store URLs, ad key, ad behaviour)\n"
-         "  --scene NAME         start in this scene instead of the boot scene (automation, demos)\n"
-         "  --fullscreen         start in full screen (F11 toggles)\n"
-         "  --size WxH           the headless screen, or the window's first size, in pixels\n"
-         "                       (each 100 to 4096, default 540x960)\n"
-         "  --autoplay GAME      with --headless: the game's bot plays (a scene name, or all for every\n"
-         "                       playable game in turn); prints one JSON summary line\n"
-         "  --minutes M          with --autoplay: simulated minutes per game (default 5)\n"
-         "  --skill S            with --autoplay: 0 (taps at random) to 1 (never forgets), default 0.8\n"
-         "  --monkey EVENTS      with --headless: that many seeded random inputs in every scene; one\n"
-         "                       JSON summary line\n"
-         "Flags take their value as the next word or after '=' (--fps=30).\n"
-         "\n"
-         "Script commands, one a line, '#' starts a comment; printing commands write one JSON line:\n"
+  return "usage: nomvia [flags]\n\n" + flagsHelp() + "\n" + scriptHelp() + exitCodesHelp();
+}
+
+std::string Program::scriptHelp() {
+  return "Script commands, one a line, '#' starts a comment; printing commands write one JSON line:\n"
          "  frames N                  run N frames\n"
          "  wait S                    run ceil(S * fps) frames\n"
          "  tap NAME                  pointer down then up on the object's on-screen centre (2 frames)\n"
@@ -212,165 +187,56 @@ std::string Program::usage() {
          "                            video-outcome rewarded|closed, video-seconds S\n"
          "  shot FILE.png             save the current frame as a PNG\n"
          "  quit                      end the program\n"
-         "NAME is a path: an object name, then child names or #K child indexes (menu/#0/play).\n"
-         "Exit codes: 0 done, 2 bad flag, config or script line; 1 a bot run found a fault\n"
+         "NAME is a path: an object name, then child names or #K child indexes (menu/#0/play).\n";
+}
+
+std::string Program::exitCodesHelp() {
+  return "Exit codes: 0 done, 2 bad flag, config or script line; 1 a bot run found a fault\n"
          "(an invariant broken, or no move for 10 s).\n";
 }
 
-namespace {
-#if defined(__EMSCRIPTEN__)
-constexpr bool kBotsPlayInTheWindow = true;
-#else
-constexpr bool kBotsPlayInTheWindow = false;
-#endif
-
-// Flags that only make sense together, or not at all together.
-bool checkCombination(const std::vector<std::string>& seen, const ProgramOptions& out, std::string& error) {
-  auto given = [&](const char* flag) { return std::find(seen.begin(), seen.end(), flag) != seen.end(); };
-  bool bot = given("--autoplay") || given("--monkey");
-  if (given("--autoplay") && given("--monkey")) {
-    error = "--autoplay and --monkey cannot run together";
-    return false;
-  }
-  for (const char* flag : {"--minutes", "--skill"})
-    if (given(flag) && !given("--autoplay")) {
-      error = std::string(flag) + " needs --autoplay";
-      return false;
-    }
-  if (bot) {
-    const char* which = given("--autoplay") ? "--autoplay" : "--monkey";
-    // In the browser a bot plays in the page, to measure its frames.
-    if (!out.headless && !kBotsPlayInTheWindow) {
-      error = std::string(which) + " needs --headless";
-      return false;
-    }
-    for (const char* flag : {"--script", "--scene"})
-      if (given(flag)) {
-        error = std::string(which) + " and " + flag + " cannot run together";
-        return false;
-      }
-  }
-  return true;
-}
-}  // namespace
-
 bool Program::parseArguments(const std::vector<std::string>& args, ProgramOptions& out, std::string& error) {
   out = ProgramOptions{};
-  std::vector<std::string> seen;
+  std::vector<const Flag*> given;
   for (size_t i = 0; i < args.size(); ++i) {
-    std::string flag = args[i];
+    std::string name = args[i];
     std::string value;
     bool hasInlineValue = false;
-    if (flag.rfind("--", 0) == 0) {
-      if (size_t eq = flag.find('='); eq != std::string::npos) {
-        value = flag.substr(eq + 1);
-        flag = flag.substr(0, eq);
+    if (name.rfind("--", 0) == 0) {
+      if (size_t eq = name.find('='); eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name = name.substr(0, eq);
         hasInlineValue = true;
       }
     }
-    static const std::vector<std::string> kSwitches = {"--help", "--version", "--headless", "--fullscreen"};
-    static const std::vector<std::string> kValued = {"--script", "--seed",   "--fps",      "--data-dir",
-                                                     "--config", "--scene",  "--autoplay", "--minutes",
-                                                     "--skill",  "--monkey", "--size"};
-    bool isSwitch = std::find(kSwitches.begin(), kSwitches.end(), flag) != kSwitches.end();
-    bool isValued = std::find(kValued.begin(), kValued.end(), flag) != kValued.end();
-    if (!isSwitch && !isValued) {
-      error = flag.rfind("-", 0) == 0 ? "unknown flag \"" + flag + "\" (see --help)"
-                                      : "unexpected argument \"" + flag + "\" (see --help)";
+    const Flag* flag = findFlag(name);
+    if (!flag) {
+      error = name.rfind("-", 0) == 0 ? "unknown flag \"" + name + "\" (see --help)"
+                                      : "unexpected argument \"" + name + "\" (see --help)";
       return false;
     }
-    if (std::find(seen.begin(), seen.end(), flag) != seen.end()) {
-      error = flag + " is given twice";
+    if (std::find(given.begin(), given.end(), flag) != given.end()) {
+      error = name + " is given twice";
       return false;
     }
-    seen.push_back(flag);
-    if (isSwitch) {
+    given.push_back(flag);
+    if (flag->value == FlagValue::None) {
       if (hasInlineValue) {
-        error = flag + " takes no value";
+        error = name + " takes no value";
         return false;
       }
-      if (flag == "--help") out.help = true;
-      else if (flag == "--version") out.version = true;
-      else if (flag == "--headless") out.headless = true;
-      else out.fullscreen = true;
+      flag->store(out, {});
       continue;
     }
-    if (!hasInlineValue) {
-      // "-" is a value (stdin), any other word starting with "--" is a forgotten value.
-      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-        error = flag + " needs a value (see --help)";
-        return false;
-      }
-      value = args[++i];
-    }
+    // "-" is a value (stdin), any other word starting with "--" is a forgotten value.
+    if (!hasInlineValue && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) value = args[++i];
     if (value.empty()) {
-      error = flag + " needs a value (see --help)";
+      error = name + " needs a value (see --help)";
       return false;
     }
-    long long number = 0;
-    double decimal = 0;
-    if (flag == "--autoplay") {
-      if (!Bots::Has(value)) {
-        error = "--autoplay: no bot plays \"" + value + "\" (games: " + gamesWithBots() + ")";
-        return false;
-      }
-      out.autoplay = value;
-    } else if (flag == "--minutes") {
-      if (!parseDecimal(value, decimal) || decimal <= 0 || decimal > kMaxMinutes) {
-        error = "--minutes must be a number above 0 and at most " +
-                std::to_string(static_cast<long long>(kMaxMinutes)) + ", not \"" + value + "\"";
-        return false;
-      }
-      out.minutes = decimal;
-    } else if (flag == "--skill") {
-      if (!parseDecimal(value, decimal) || decimal < 0 || decimal > 1) {
-        error = "--skill must be a number from 0 to 1, not \"" + value + "\"";
-        return false;
-      }
-      out.skill = decimal;
-    } else if (flag == "--monkey") {
-      if (!parseWholeNumber(value, 1, kMaxMonkeyEvents, number)) {
-        error = "--monkey must be a whole number of events from 1 to " + std::to_string(kMaxMonkeyEvents) +
-                ", not \"" + value + "\"";
-        return false;
-      }
-      out.monkeyEvents = number;
-    } else if (flag == "--script") {
-      out.scriptPath = value;
-    } else if (flag == "--seed") {
-      if (!parseWholeNumber(value, 0, 0xffffffffLL, number)) {
-        error = "--seed must be a whole number from 0 to 4294967295, not \"" + value + "\"";
-        return false;
-      }
-      out.hasSeed = true;
-      out.seed = static_cast<std::uint32_t>(number);
-    } else if (flag == "--fps") {
-      if (!parseWholeNumber(value, 1, kMaxFps, number)) {
-        error =
-            "--fps must be a whole number from 1 to " + std::to_string(kMaxFps) + ", not \"" + value + "\"";
-        return false;
-      }
-      out.fps = static_cast<int>(number);
-    } else if (flag == "--size") {
-      const size_t x = value.find('x');
-      long long w = 0, h = 0;
-      if (x == std::string::npos || !parseWholeNumber(value.substr(0, x), kMinSize, kMaxSize, w) ||
-          !parseWholeNumber(value.substr(x + 1), kMinSize, kMaxSize, h)) {
-        error = "--size must be WIDTHxHEIGHT, each from " + std::to_string(kMinSize) + " to " +
-                std::to_string(kMaxSize) + " pixels, not \"" + value + "\"";
-        return false;
-      }
-      out.width = static_cast<int>(w);
-      out.height = static_cast<int>(h);
-    } else if (flag == "--data-dir") {
-      out.dataDir = value;
-    } else if (flag == "--scene") {
-      out.startScene = value;
-    } else {
-      out.configPath = value;
-    }
+    if (!takeFlagValue(*flag, value, out, error)) return false;
   }
-  return checkCombination(seen, out, error);
+  return checkFlagCombination(given, error);
 }
 
 namespace {
@@ -388,6 +254,78 @@ void applyAdSettings() {
                  entry.fallback);
     }
   }
+}
+
+// Everything from outside is checked before the store is opened: the config file, the script and
+// the scene to start in. Returns -1 when all is well, else the exit code.
+int readOutsideInput(const ProgramOptions& options, State& s) {
+  std::string error;
+  if (!options.configPath.empty() && !Config::loadFile(options.configPath, error)) {
+    printError("config " + error);
+    return Program::kExitBadInput;
+  }
+  if (options.scriptPath == "-") {
+    s.script = std::make_unique<ScriptDriver>(std::cin, options.fps);
+  } else if (!options.scriptPath.empty()) {
+    std::vector<ScriptCommand> commands;
+    if (!loadScriptFile(options.scriptPath, commands, error)) {
+      printError(error);
+      return Program::kExitBadInput;
+    }
+    s.script = std::make_unique<ScriptDriver>(std::move(commands), options.fps);
+  }
+
+  if (!options.startScene.empty() && !Scenes::has(options.startScene)) {
+    printError("--scene: no scene named \"" + options.startScene + "\"");
+    return Program::kExitBadInput;
+  }
+  return -1;
+}
+
+void openSettings(const std::string& dataDir, State& s) {
+  StoredKeyRules::InstallMergeRules(GameTable::KeyRules());
+  std::unique_ptr<SettingsStore> store;
+  if (dataDir.empty()) {
+    Log::write("no home directory known: settings last only until the game ends (see --data-dir)");
+  } else {
+    store = openStore(dataDir);
+  }
+  // A bot run checks every write the game makes.
+  if (s.runner) store = s.runner->watch(std::move(store));
+  Prefs::install(std::move(store));
+  if (std::string odd = StoredKeyRules::OutOfRange(GameTable::KeyRules(), Prefs::entries()); !odd.empty())
+    Log::write(odd);
+}
+
+// Clocks and random numbers: a scripted or headless run repeats, a window game lives in real time.
+void setClocksAndSeed(const ProgramOptions& options, const State& s) {
+  if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
+  else Time::setRealClock(nullptr);
+  // A scripted day starts at 08:00 on 2026-01-01 and runs with the frames, so it repeats.
+  if (options.headless || s.script)
+    Time::setCalendarClock([] { return kScriptDayStart + state().steppedSeconds; });
+  else Time::setCalendarClock(nullptr);
+
+  // A headless run repeats exactly without --seed; a window game differs each launch.
+  if (options.hasSeed) Random::seed(options.seed);
+  else if (options.headless) Random::seed(0);
+}
+
+// The headless screen or the window; false when the window cannot open.
+bool openScreen(const ProgramOptions& options, [[maybe_unused]] const std::string& dataDir, State& s) {
+  if (options.headless) {
+    HeadlessBackend::open(options.width, options.height);
+    return true;
+  }
+#if !defined(__EMSCRIPTEN__)
+  // A window start reads the pictures the last launch made instead of painting them again
+  // (the browser's files last only as long as the page).
+  if (!dataDir.empty()) keepPicturesBetweenLaunches(dataDir + "/cache/pictures");
+#endif
+  s.window = Window::create();
+  if (!s.window || !s.window->open("Nomvia", options.width, options.height, options.fullscreen)) return false;
+  DesktopBridge::get().setSystemHandlers(DesktopBridge::desktopHandlers());
+  return true;
 }
 }  // namespace
 
@@ -407,27 +345,7 @@ int Program::start(const ProgramOptions& options) {
     registerScenes();
   }
 
-  // Everything from outside is checked before the store is opened.
-  std::string error;
-  if (!options.configPath.empty() && !Config::loadFile(options.configPath, error)) {
-    printError("config " + error);
-    return kExitBadInput;
-  }
-  if (options.scriptPath == "-") {
-    s.script = std::make_unique<ScriptDriver>(std::cin, options.fps);
-  } else if (!options.scriptPath.empty()) {
-    std::vector<ScriptCommand> commands;
-    if (!loadScriptFile(options.scriptPath, commands, error)) {
-      printError(error);
-      return kExitBadInput;
-    }
-    s.script = std::make_unique<ScriptDriver>(std::move(commands), options.fps);
-  }
-
-  if (!options.startScene.empty() && !Scenes::has(options.startScene)) {
-    printError("--scene: no scene named \"" + options.startScene + "\"");
-    return kExitBadInput;
-  }
+  if (int code = readOutsideInput(options, s); code >= 0) return code;
 
   if (!options.autoplay.empty())
     s.runner = Bots::MakeAutoPlay(
@@ -436,29 +354,8 @@ int Program::start(const ProgramOptions& options) {
     s.runner = Bots::MakeMonkey(options.monkeyEvents, options.hasSeed ? options.seed : 0);
 
   std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-  StoredKeyRules::InstallMergeRules(GameTable::KeyRules());
-  std::unique_ptr<SettingsStore> store;
-  if (dataDir.empty()) {
-    Log::write("no home directory known: settings last only until the game ends (see --data-dir)");
-  } else {
-    store = openStore(dataDir);
-  }
-  // A bot run checks every write the game makes.
-  if (s.runner) store = s.runner->watch(std::move(store));
-  Prefs::install(std::move(store));
-  if (std::string odd = StoredKeyRules::OutOfRange(GameTable::KeyRules(), Prefs::entries()); !odd.empty())
-    Log::write(odd);
-
-  if (options.headless || s.script) Time::setRealClock([] { return state().steppedSeconds; });
-  else Time::setRealClock(nullptr);
-  // A scripted day starts at 08:00 on 2026-01-01 and runs with the frames, so it repeats.
-  if (options.headless || s.script)
-    Time::setCalendarClock([] { return kScriptDayStart + state().steppedSeconds; });
-  else Time::setCalendarClock(nullptr);
-
-  // A headless run repeats exactly without --seed; a window game differs each launch.
-  if (options.hasSeed) Random::seed(options.seed);
-  else if (options.headless) Random::seed(0);
+  openSettings(dataDir, s);
+  setClocksAndSeed(options, s);
 
   Audio::init(options.headless);
   s.audioStarted = true;
@@ -471,22 +368,11 @@ int Program::start(const ProgramOptions& options) {
 #endif
   ParentSettings::ApplyAtLaunch();
 
-  if (options.headless) {
-    HeadlessBackend::open(options.width, options.height);
-  } else {
-#if !defined(__EMSCRIPTEN__)
-    // A window start reads the pictures the last launch made instead of painting them again
-    // (the browser's files last only as long as the page).
-    if (!dataDir.empty()) keepPicturesBetweenLaunches(dataDir + "/cache/pictures");
-#endif
-    s.window = Window::create();
-    if (!s.window || !s.window->open("Nomvia", options.width, options.height, options.fullscreen)) {
-      printError("cannot open the window (try --headless)");
-      s.window.reset();
-      finish();
-      return 1;
-    }
-    DesktopBridge::get().setSystemHandlers(DesktopBridge::desktopHandlers());
+  if (!openScreen(options, dataDir, s)) {
+    printError("cannot open the window (try --headless)");
+    s.window.reset();
+    finish();
+    return 1;
   }
 
   installSubsystems();

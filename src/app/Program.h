@@ -43,7 +43,10 @@ class Program {
 
   // Parses the flags (argv without the program name). Touches nothing: no file is opened or created.
   static bool parseArguments(const std::vector<std::string>& args, ProgramOptions& out, std::string& error);
+  // --help: the usage line, the flags (Flags.h), then these two.
   static std::string usage();
+  static std::string scriptHelp();
+  static std::string exitCodesHelp();
 
   // Reads the config file and the script (a bad one ends here with exit code 2, before anything is
   // stored), then opens the store, seeds random numbers, starts audio and loads the first scene.

@@ -4,6 +4,9 @@
 #include <sstream>
 #include <vector>
 
+#include "app/Flags.h"
+#include "app/Program.h"
+
 namespace nv {
 
 namespace {
@@ -97,33 +100,14 @@ void writeList(const std::vector<std::string>& block, std::string& out) {
 
 }  // namespace
 
-std::string manPageFromHelp(const std::string& help, const ManPageInfo& info) {
+std::string roffFromHelp(const std::string& text) {
   std::vector<std::string> lines;
-  std::istringstream in(help);
+  std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
 
-  std::string out = ".TH NOMVIA 6 \"" + info.date + "\" \"nomvia " + escaped(info.version) + "\" \"Games\"\n";
-  out += ".SH NAME\nnomvia \\- food mini\\-games for young children\n";
-  size_t i = 0;
-  out += ".SH SYNOPSIS\n";
-  const std::string usagePrefix = "usage: ";
-  if (!lines.empty() && lines[0].rfind(usagePrefix, 0) == 0) {
-    std::string usage = lines[0].substr(usagePrefix.size());
-    size_t space = usage.find(' ');
-    out += ".B " + escaped(usage.substr(0, space)) + "\n";
-    if (space != std::string::npos) out += textLine(usage.substr(space + 1));
-    i = 1;
-  } else {
-    out += ".B nomvia\n";
-  }
-  out +=
-      ".SH DESCRIPTION\n"
-      "Nomvia is a game for children from 3 to 7: a menu and five short food games (Feed the Food,\n"
-      "Food Packer, Sandwich Tower, Matching Cards and Burger Maker) with coins, high scores and stars.\n"
-      "Without flags it opens a window; Escape is the back key and F11 toggles full screen.\n"
-      ".SH OPTIONS\n";
-
+  std::string out;
   bool inParagraph = false;
+  size_t i = 0;
   while (i < lines.size()) {
     const std::string& line = lines[i];
     if (line.find_first_not_of(' ') == std::string::npos) {
@@ -145,6 +129,33 @@ std::string manPageFromHelp(const std::string& help, const ManPageInfo& info) {
       inParagraph = false;
     }
   }
+  return out;
+}
+
+std::string manPage(const ManPageInfo& info) {
+  std::string out = ".TH NOMVIA 6 \"" + info.date + "\" \"nomvia " + escaped(info.version) + "\" \"Games\"\n";
+  out += ".SH NAME\nnomvia \\- food mini\\-games for young children\n";
+  out += ".SH SYNOPSIS\n";
+  const std::string usage = Program::usage(), usagePrefix = "usage: ";
+  const std::string synopsis = usage.substr(usagePrefix.size(), usage.find('\n') - usagePrefix.size());
+  const size_t space = synopsis.find(' ');
+  out += ".B " + escaped(synopsis.substr(0, space)) + "\n";
+  if (space != std::string::npos) out += textLine(synopsis.substr(space + 1));
+  out +=
+      ".SH DESCRIPTION\n"
+      "Nomvia is a game for children from 3 to 7: a menu and five short food games (Feed the Food,\n"
+      "Food Packer, Sandwich Tower, Matching Cards and Burger Maker) with coins, high scores and stars.\n"
+      "Without flags it opens a window; Escape is the back key and F11 toggles full screen.\n";
+
+  out += ".SH OPTIONS\n";
+  for (const Flag& flag : programFlags()) {
+    out += ".TP\n" + formattedTerm(flagTerm(flag));
+    std::istringstream help(flagHelpText(flag));
+    for (std::string line; std::getline(help, line);) out += textLine(line);
+  }
+  out += ".PP\n" + textLine(kFlagSpelling);
+  out += ".SH AUTOMATION SCRIPT\n" + roffFromHelp(Program::scriptHelp());
+  out += ".SH EXIT STATUS\n" + roffFromHelp(Program::exitCodesHelp());
 
   out +=
       ".SH FILES\n"

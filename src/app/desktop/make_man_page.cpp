@@ -1,8 +1,7 @@
-// Build tool: writes the manual page from the program's own --help text.
+// Build tool: writes the manual page from the program's own flags and --help text.
 #include <cstdio>
 #include <fstream>
 
-#include "app/Program.h"
 #include "app/desktop/ManPage.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +10,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ofstream out(argv[1], std::ios::binary);
-  out << nv::manPageFromHelp(nv::Program::usage(), {argv[2], argv[3]});
+  out << nv::manPage({argv[2], argv[3]});
   out.close();
   if (!out) {
     std::fprintf(stderr, "nomvia_man_page: cannot write %s\n", argv[1]);
