@@ -78,12 +78,6 @@ class FeedTheFood : public ::testing::Test, protected nv::testing::GameDriver<> 
     int kind = frontKind();
     game()->OnItemClick(kind == 0 ? 1 : 0);
   }
-  static int countEvents(const std::string& type, const std::string& key, const std::string& value) {
-    int n = 0;
-    for (auto& e : nv::PlatformEvents::pending())
-      if (e["type"] == type && e.value(key, "") == value) ++n;
-    return n;
-  }
 };
 
 // Kinds, buttons and judging ------------------------------------------------------------------

@@ -112,12 +112,6 @@ class FoodPacker : public ::testing::Test, protected nv::testing::GameDriver<> {
     runOut();
     seconds(1.7);
   }
-  static int countEvents(const std::string& type, const std::string& key, const std::string& value) {
-    int n = 0;
-    for (auto& e : nv::PlatformEvents::pending())
-      if (e["type"] == type && e.value(key, "") == value) ++n;
-    return n;
-  }
 };
 
 // Packing -------------------------------------------------------------------------------------

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/ads/AdSdk.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -74,6 +76,14 @@ void GameDriver<Runs>::drag(Vec2 from, Vec2 to, int moves) {
   }
   Input::queue(Input::EventKind::PointerUp, to);
   frame();
+}
+
+template <FrameRuns Runs>
+int GameDriver<Runs>::countEvents(const std::string& type, const std::string& key, const std::string& value) {
+  int n = 0;
+  for (auto& e : PlatformEvents::pending())
+    if (e["type"] == type && e.value(key, "") == value) ++n;
+  return n;
 }
 
 template <FrameRuns Runs>

@@ -40,6 +40,9 @@ class GameDriver {
   // Down at `from`, `moves` moves along the line, up at `to`: one frame each, window pixels.
   static void drag(Vec2 from, Vec2 to, int moves = 8);
 
+  // The recorded platform events of `type` whose `key` is `value`, not yet taken.
+  static int countEvents(const std::string& type, const std::string& key, const std::string& value);
+
   // Leaves no scene, ad, input, store or quiet log behind for the next test.
   static void teardown();
 };

@@ -115,12 +115,6 @@ class MatchCards : public ::testing::Test, protected nv::testing::GameDriver<> {
       seconds(0.5);
     }
   }
-  static int countEvents(const std::string& type, const std::string& key, const std::string& value) {
-    int n = 0;
-    for (auto& e : nv::PlatformEvents::pending())
-      if (e["type"] == type && e.value(key, "") == value) ++n;
-    return n;
-  }
 };
 
 // Dealing and the scene ---------------------------------------------------------------------
