@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game_driver.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/simulated/SimulatedAdNetwork.h"
 #include "platform/core/Engine.h"
@@ -72,17 +73,13 @@ bool has(const std::vector<std::string>& list, const std::string& value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-class AdSdkTest : public ::testing::Test {
+class AdSdkTest : public ::testing::Test, protected testing::GameDriver<> {
  protected:
   void SetUp() override {
     installSubsystems();
     restart();
   }
-  void TearDown() override {
-    AdSdk::reset();
-    Engine::get().resetWorld();
-    Input::clear();
-  }
+  void TearDown() override { teardown(); }
 
   static void restart() {
     Engine::get().resetWorld();
@@ -94,11 +91,6 @@ class AdSdkTest : public ::testing::Test {
     listenToEverything();
   }
 
-  // The program's own step: while a full-screen ad shows, only the ad counts time.
-  static void frame() { stepFrame(kStep); }
-  static void frames(int n) {
-    for (int k = 0; k < n; ++k) frame();
-  }
   // Initialised, first interstitial and video loaded, their events heard and forgotten.
   static void start() {
     AdSdk::init(kKey);
@@ -111,13 +103,6 @@ class AdSdkTest : public ::testing::Test {
     EXPECT_TRUE(AdSdk::applySetting(words, error)) << error;
   }
   static PauseWatcher* watcher() { return GameObject::create("watcher")->addComponent<PauseWatcher>(); }
-  // Down and up on two frames, as the script's `tap` does.
-  static void tapAt(Vec2 down, Vec2 up) {
-    Input::queue(Input::EventKind::PointerDown, down);
-    frame();
-    Input::queue(Input::EventKind::PointerUp, up);
-    frame();
-  }
   static Vec2 closeButton() { return Screen::canvasToWindow(SimulatedAdNetwork::kCloseCenter); }
 };
 
@@ -197,7 +182,7 @@ TEST_F(AdSdkTest, VideoLengthAndOutcomeFollowTheSettings) {
       {{{"video-seconds", "0"}, {"video-outcome", "rewarded"}}, 1, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.framesShown << " frames, rewarded " << c.rewarded);
+    SCOPED_TRACE(::testing::Message() << c.framesShown << " frames, rewarded " << c.rewarded);
     restart();
     start();
     for (auto& s : c.settings) set(s);
@@ -260,7 +245,7 @@ TEST_F(AdSdkTest, ClosingAVideoEarlyForfeitsTheReward) {
       Input::queue(Input::EventKind::BackKey);
       frame();
     } else if (c.way == Way::Tap) {
-      tapAt(c.down, c.up);
+      tap(c.down, c.up);
     } else {
       Input::queue(Input::EventKind::PointerUp, c.up);
       frame();
@@ -294,7 +279,7 @@ TEST_F(AdSdkTest, InterstitialClosesItselfHeadlessButWaitsForAPersonInAWindow) {
   frames(600);
   ASSERT_TRUE(AdSdk::fullScreenShowing());
   EXPECT_TRUE(has(overlayTexts(), "Ad"));
-  tapAt(closeButton(), closeButton());
+  tap(closeButton());
   EXPECT_FALSE(AdSdk::fullScreenShowing());
 }
 
@@ -333,7 +318,7 @@ TEST_F(AdSdkTest, TheCloseButtonIsBigClearAndInsideTheCard) {
   EXPECT_LE(close->rect.x + close->rect.w, card->rect.x + card->rect.w);
   EXPECT_GE(contrast(close->color, card->color), 7.0);
   EXPECT_EQ(close->color.a, 1.0f);
-  tapAt(closeButton(), closeButton());
+  tap(closeButton());
   EXPECT_FALSE(AdSdk::fullScreenShowing());
 }
 

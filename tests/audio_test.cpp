@@ -13,6 +13,7 @@
 
 #include "app/Program.h"
 #include "binary_runner.h"
+#include "game_driver.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClips.h"
@@ -492,7 +493,7 @@ TEST(AudioListening, WritesEveryClipToAWavFile) {
 
 // Sources, listener and device ---------------------------------------------
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public ::testing::Test, protected testing::GameDriver<> {
  protected:
   void SetUp() override {
     installSubsystems();
@@ -507,9 +508,6 @@ class AudioTest : public ::testing::Test {
     AudioListener::setVolume(1);
     Audio::setPaused(false);
     Audio::init(true);
-  }
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
   }
   static NullAudio& speaker() { return dynamic_cast<NullAudio&>(Audio::device()); }
   static AudioSource* source(const std::string& clip, bool loop = false,

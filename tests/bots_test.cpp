@@ -16,7 +16,6 @@
 #include "fresh_process.h"
 #include "games/feedthefood/TapFoodControl.h"
 #include "games/sandwichtower/TowerController.h"
-#include "platform/ads/AdSdk.h"
 #include "platform/android/Android.h"
 #include "platform/automation/AutoRunner.h"
 #include "platform/automation/BotDice.h"
@@ -27,6 +26,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Subsystems.h"
 #include "platform/math/Random.h"
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
@@ -305,8 +305,7 @@ class BotRun : public ::testing::Test {
     ::testing::internal::CaptureStderr();
     for (long long f = 0; f < maxFrames && !nv::quitRequested(); ++f) {
       if (!runner.nextFrame()) break;
-      if (nv::AdSdk::fullScreenShowing()) nv::AdSdk::stepFullScreen(static_cast<float>(kStep));
-      else Engine::get().frame(kStep);
+      nv::stepFrame(kStep);
       runner.frameDone();
       if (o.scenes.empty() || o.scenes.back() != Engine::get().activeScene())
         o.scenes.push_back(Engine::get().activeScene());

@@ -9,6 +9,7 @@
 
 #include "binary_runner.h"
 #include "fresh_process.h"
+#include "game_driver.h"
 #include "games/burgermaker/BClick2.h"
 #include "games/burgermaker/BurgerMaker.h"
 #include "games/burgermaker/BurgerRecipes.h"
@@ -37,26 +38,18 @@ constexpr const char* kLevelKey = "BurgerMkLvl";
 
 // The real scene in a 540x960 window, every process-wide state fresh. Presses go through the real
 // input path at the button's on-screen centre.
-class Burgers : public ::testing::Test {
+class Burgers : public ::testing::Test, protected nv::testing::GameDriver<> {
  protected:
   void SetUp() override {
     nv::testing::freshProcess();
     nv::Random::seed(11);
   }
-  void TearDown() override {
-    Engine::get().resetWorld();
-    nv::Input::clear();
-    nv::Prefs::install(nullptr);
-  }
+  void TearDown() override { teardown(); }
 
   static void open() {
     Engine::get().loadNow(kScene);
     frames(1);
   }
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
-  }
-  static void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60 - 1e-6))); }
 
   static BurgerMaker* game() { return BurgerMaker::instance.get(); }
   static GameObject* button(int item) {
@@ -68,14 +61,7 @@ class Burgers : public ::testing::Test {
   }
   static int recipeIndex() { return game()->itemrefmain->siblingIndex(); }
 
-  // Pointer down on one frame, up on the next, as the script's `tap` does.
-  static void press(int item) {
-    nv::Vec3 s = nv::Camera::main()->worldToScreen(button(item)->position());
-    nv::Input::queue(nv::Input::EventKind::PointerDown, {s.x, s.y});
-    frames(1);
-    nv::Input::queue(nv::Input::EventKind::PointerUp, {s.x, s.y});
-    frames(1);
-  }
+  static void press(int item) { tapWorld(button(item)); }
   // The right ingredient, and the wait for its layer to land.
   static void pickRight() {
     press(std::stoi(wanted()));

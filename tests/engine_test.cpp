@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game_driver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
@@ -36,17 +37,14 @@ class Recorder : public ComponentOf<Recorder> {
   void onDestroy() override { journal().push_back(tag + ".destroy"); }
 };
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public ::testing::Test, protected testing::GameDriver<> {
  protected:
   void SetUp() override {
     installSubsystems();
     Engine::get().resetWorld();
     journal().clear();
   }
-  void TearDown() override { Engine::get().resetWorld(); }
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
-  }
+  void TearDown() override { teardown(); }
 };
 
 TEST_F(EngineTest, LifecycleRunsInOrderOverAComponentsLife) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fresh_process.h"
+#include "game_driver.h"
 #include "games/burgermaker/BurgerMaker.h"
 #include "games/feedthefood/TapFoodControl.h"
 #include "games/foodpacker/FoodPackController.h"
@@ -32,9 +33,7 @@ namespace {
 using nv::Engine;
 using nv::GameObject;
 
-constexpr double kStep = 1.0 / 60;
-
-class Feedback : public ::testing::Test {
+class Feedback : public ::testing::Test, protected nv::testing::GameDriver<> {
  protected:
   void SetUp() override {
     nv::testing::freshProcess();
@@ -42,15 +41,11 @@ class Feedback : public ::testing::Test {
     nv::PlatformEvents::clear();
   }
   void TearDown() override {
-    Engine::get().resetWorld();
+    teardown();
     nv::PlatformEvents::clear();
     nv::PlatformEvents::setRecording(false);
   }
 
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
-  }
-  static void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60 - 1e-6))); }
   static void open(const std::string& scene) {
     Engine::get().loadNow(scene);
     frames(1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fresh_process.h"
+#include "game_driver.h"
 #include "games/feedthefood/ButtonClick.h"
 #include "games/feedthefood/TapFoodControl.h"
 #include "platform/ads/AdSdk.h"
@@ -30,33 +31,18 @@ namespace {
 using nv::Engine;
 using nv::GameObject;
 
-constexpr double kStep = 1.0 / 60;
 constexpr const char* kScene = "FeedTheFood";
 
 // The real scene in a 540x960 window, every process-wide state fresh; 6 kinds by default so no
 // tutorial stands in the way. Taps go through the real input path.
-class FeedTheFood : public ::testing::Test {
+class FeedTheFood : public ::testing::Test, protected nv::testing::GameDriver<> {
  protected:
   void SetUp() override { reset(); }
   static void reset() {
     nv::testing::freshProcess();
     nv::Random::seed(11);
   }
-  void TearDown() override {
-    Engine::get().resetWorld();
-    nv::AdSdk::reset();
-    nv::Input::clear();
-    nv::Prefs::install(nullptr);
-    nv::Log::setQuiet(false);
-  }
-
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      if (nv::AdSdk::fullScreenShowing()) nv::AdSdk::stepFullScreen(static_cast<float>(kStep));
-      else Engine::get().frame(kStep);
-    }
-  }
-  static void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60 - 1e-6))); }
+  void TearDown() override { teardown(); }
 
   // Loads the scene with `kinds` stored and waits out the countdown (no tutorial at 6).
   static void play(int kinds = 6) {
@@ -65,12 +51,7 @@ class FeedTheFood : public ::testing::Test {
     frames(1);
     if (kinds < 6) {
       // One press per page; three with 3 kinds, one otherwise.
-      while (GameObject::find("helpref")) {
-        nv::Input::queue(nv::Input::EventKind::PointerDown, {10, 500});
-        frames(1);
-        nv::Input::queue(nv::Input::EventKind::PointerUp, {10, 500});
-        frames(1);
-      }
+      while (GameObject::find("helpref")) tap({10, 500});
     }
     seconds(3.05);
     ASSERT_TRUE(game()->gamerunning);
@@ -87,21 +68,6 @@ class FeedTheFood : public ::testing::Test {
   static TapFoodControl* game() { return TapFoodControl::main.get(); }
   static int frontKind() { return std::stoi(game()->frontItem()->name()); }
 
-  static void tapWorld(GameObject* o) {
-    nv::Vec3 s = nv::Camera::main()->worldToScreen(o->position());
-    nv::Input::queue(nv::Input::EventKind::PointerDown, {s.x, s.y});
-    frames(1);
-    nv::Input::queue(nv::Input::EventKind::PointerUp, {s.x, s.y});
-    frames(1);
-  }
-  static void press(const char* button) {
-    nv::Vec3 c = GameObject::find(button)->position();
-    nv::Vec2 s = nv::Screen::canvasToWindow({c.x, c.y});
-    nv::Input::queue(nv::Input::EventKind::PointerDown, s);
-    frames(1);
-    nv::Input::queue(nv::Input::EventKind::PointerUp, s);
-    frames(1);
-  }
   // The right target for the front item, tapped; then the serve runs out.
   static void serve() {
     int kind = frontKind();
@@ -112,12 +78,6 @@ class FeedTheFood : public ::testing::Test {
   static void wrongTap() {
     int kind = frontKind();
     game()->OnItemClick(kind == 0 ? 1 : 0);
-  }
-  static int countEvents(const std::string& type, const std::string& key, const std::string& value) {
-    int n = 0;
-    for (auto& e : nv::PlatformEvents::pending())
-      if (e["type"] == type && e.value(key, "") == value) ++n;
-    return n;
   }
 };
 

@@ -9,6 +9,7 @@
 
 #include "binary_runner.h"
 #include "fresh_process.h"
+#include "game_driver.h"
 #include "games/foodpacker/CoverPack.h"
 #include "games/foodpacker/FoodPackController.h"
 #include "games/foodpacker/ObjectDragger.h"
@@ -35,34 +36,19 @@ using nv::Engine;
 using nv::GameObject;
 using nv::Input;
 
-constexpr double kStep = 1.0 / 60;
 constexpr const char* kScene = "FoodPacker";
 const char* const kKinds[] = {"burger", "sandwitch", "donut", "puff", "Corn", "chicken"};
 
 // The real scene in a 540x960 window, every process-wide state fresh, the tutorial seen unless a
 // test says otherwise. Drags go through the real input path.
-class FoodPacker : public ::testing::Test {
+class FoodPacker : public ::testing::Test, protected nv::testing::GameDriver<> {
  protected:
   void SetUp() override { reset(); }
   static void reset() {
     nv::testing::freshProcess();
     nv::Random::seed(7);
   }
-  void TearDown() override {
-    Engine::get().resetWorld();
-    nv::AdSdk::reset();
-    Input::clear();
-    nv::Prefs::install(nullptr);
-    nv::Log::setQuiet(false);
-  }
-
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      if (nv::AdSdk::fullScreenShowing()) nv::AdSdk::stepFullScreen(static_cast<float>(kStep));
-      else Engine::get().frame(kStep);
-    }
-  }
-  static void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60 - 1e-6))); }
+  void TearDown() override { teardown(); }
 
   // Boots (for the ads) and loads the round; with the tutorial seen it runs at once, and the
   // first item has grown.
@@ -102,18 +88,6 @@ class FoodPacker : public ::testing::Test {
     return {s.x, s.y};
   }
 
-  // Down at `from`, a few moves, up at `to`: window pixels.
-  static void drag(nv::Vec2 from, nv::Vec2 to, int moves = 8) {
-    Input::queue(Input::EventKind::PointerDown, from);
-    frames(1);
-    for (int i = 1; i <= moves; ++i) {
-      float t = static_cast<float>(i) / static_cast<float>(moves);
-      Input::queue(Input::EventKind::PointerMove, from + (to - from) * t);
-      frames(1);
-    }
-    Input::queue(Input::EventKind::PointerUp, to);
-    frames(1);
-  }
   // The offered item dropped on the box of its own kind, or on another one.
   static std::string packOffered(bool right) {
     GameObject* food = offered();
@@ -133,25 +107,11 @@ class FoodPacker : public ::testing::Test {
     packOffered(false);
     seconds(FoodPackController::kHoldFrom + FoodPackController::kGrowSeconds + 0.05);
   }
-  static void press(const char* button) {
-    nv::Vec3 c = GameObject::find(button)->position();
-    nv::Vec2 s = nv::Screen::canvasToWindow({c.x, c.y});
-    Input::queue(Input::EventKind::PointerDown, s);
-    frames(1);
-    Input::queue(Input::EventKind::PointerUp, s);
-    frames(1);
-  }
   static void runOut() { seconds(game()->_timer + 0.1); }
   // The time runs out and the panel's buttons have popped in.
   static void timeUp() {
     runOut();
     seconds(1.7);
-  }
-  static int countEvents(const std::string& type, const std::string& key, const std::string& value) {
-    int n = 0;
-    for (auto& e : nv::PlatformEvents::pending())
-      if (e["type"] == type && e.value(key, "") == value) ++n;
-    return n;
   }
 };
 

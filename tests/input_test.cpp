@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game_driver.h"
 #include "platform/components/Animator.h"
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
@@ -22,7 +23,6 @@
 namespace nv {
 namespace {
 
-constexpr double kStep = 1.0 / 60;
 using Kind = Input::EventKind;
 
 class PressCounter : public ComponentOf<PressCounter> {
@@ -33,7 +33,7 @@ class PressCounter : public ComponentOf<PressCounter> {
 };
 
 // A 540x960 window (canvas scale 0.5, no letterbox) and a camera at z = -10 looking along +z.
-class InputFixture : public ::testing::Test {
+class InputFixture : public ::testing::Test, protected testing::GameDriver<> {
  protected:
   void SetUp() override {
     installSubsystems();
@@ -45,21 +45,8 @@ class InputFixture : public ::testing::Test {
     camera->setPosition({0, 0, -10});
     camera->addComponent<Camera>();
   }
-  void TearDown() override {
-    Engine::get().resetWorld();
-    Input::clear();
-    Log::setQuiet(false);
-  }
+  void TearDown() override { teardown(); }
 
-  static void frames(int n = 1) {
-    for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
-  }
-  static void tap(Vec2 at) {
-    Input::queue(Kind::PointerDown, at);
-    frames();
-    Input::queue(Kind::PointerUp, at);
-    frames();
-  }
   static Vec2 onScreen(Vec3 world) {
     Vec3 s = Camera::main()->worldToScreen(world);
     return {s.x, s.y};
@@ -111,30 +98,30 @@ TEST_F(InputTest, EachEventTakesEffectOnTheNextFrameForOneFrame) {
     Input::clear();
     if (c.needsPress) {
       Input::queue(Kind::PointerDown, {1, 1});
-      frames();
+      frame();
     }
     Input::queue(c.kind, {12, 34});
     EXPECT_FALSE(c.flag()) << "a queued event waits for the next frame";
-    frames();
+    frame();
     EXPECT_TRUE(c.flag());
     if (c.kind != Kind::BackKey) {
       EXPECT_EQ(Input::pointerPosition(), (Vec2{12, 34}));
     }
-    frames();
+    frame();
     EXPECT_FALSE(c.flag()) << "only in the frame it applied";
   }
 }
 
 TEST_F(InputTest, HeldLastsFromDownToUpWhilePositionFollowsMoves) {
   Input::queue(Kind::PointerDown, {10, 10});
-  frames();
+  frame();
   Input::queue(Kind::PointerMove, {50, 60});
-  frames();
+  frame();
   EXPECT_TRUE(Input::pointerHeld());
   EXPECT_FALSE(Input::pointerDown());
   EXPECT_EQ(Input::pointerPosition(), (Vec2{50, 60}));
   Input::queue(Kind::PointerUp, {70, 80});
-  frames();
+  frame();
   EXPECT_FALSE(Input::pointerHeld());
   EXPECT_EQ(Input::pointerPosition(), (Vec2{70, 80}));
 }
@@ -142,7 +129,7 @@ TEST_F(InputTest, HeldLastsFromDownToUpWhilePositionFollowsMoves) {
 TEST_F(InputTest, DownAndUpQueuedForOneFrameAreBothSeen) {
   Input::queue(Kind::PointerDown, {5, 5});
   Input::queue(Kind::PointerUp, {5, 5});
-  frames();
+  frame();
   EXPECT_TRUE(Input::pointerDown());
   EXPECT_TRUE(Input::pointerUp());
   EXPECT_FALSE(Input::pointerHeld());
@@ -150,25 +137,25 @@ TEST_F(InputTest, DownAndUpQueuedForOneFrameAreBothSeen) {
 
 TEST_F(InputTest, StrayRepeatedAndNonFiniteEventsAreDropped) {
   Input::queue(Kind::PointerUp, {5, 5});
-  frames();
+  frame();
   EXPECT_FALSE(Input::pointerUp()) << "a release without a press";
 
   Input::queue(Kind::PointerDown, {5, 5});
-  frames();
+  frame();
   Input::queue(Kind::PointerDown, {6, 6});
-  frames();
+  frame();
   EXPECT_FALSE(Input::pointerDown()) << "already down";
 
   float nan = std::numeric_limits<float>::quiet_NaN();
   Input::queue(Kind::PointerMove, {nan, 3});
   Input::queue(Kind::PointerUp, {4, std::numeric_limits<float>::infinity()});
-  frames();
+  frame();
   EXPECT_TRUE(Input::pointerHeld());
   EXPECT_EQ(Input::pointerPosition(), (Vec2{5, 5})) << "a second finger does not take the pointer";
 
   Input::queue(Kind::PointerUp, {5, 5});
   Input::clear();
-  frames();
+  frame();
   EXPECT_FALSE(Input::pointerUp());
   EXPECT_FALSE(Input::pointerHeld());
 }
@@ -186,19 +173,19 @@ TEST_F(InputTest, APauseEndsTheHoldWhereItWasAndTheHeldButtonDoesNotClick) {
     button(canvas(), clicks);
     Vec2 at = c.onButton ? kCentre : Vec2{30, 40};
     Input::queue(Kind::PointerDown, at);
-    frames();
+    frame();
     Engine::get().notifyPause(true);
     Engine::get().notifyPause(false);
     EXPECT_FALSE(Input::pointerHeld());
-    frames();
+    frame();
     EXPECT_TRUE(Input::pointerUp()) << "the scene sees the hold end";
     EXPECT_EQ(Input::pointerPosition(), at);
-    frames();
+    frame();
     EXPECT_FALSE(Input::pointerUp());
     // The finger that is still on the glass after the resume lifts: nothing more happens.
     Input::queue(Kind::PointerMove, {300, 500});
     Input::queue(Kind::PointerUp, kCentre);
-    frames();
+    frame();
     EXPECT_FALSE(Input::pointerUp());
     EXPECT_EQ(clicks, 0);
     // And a new press works as ever.
@@ -323,7 +310,7 @@ TEST_F(PointerRoutingTest, AnOverlayTakesEventsWithoutReachingTheScene) {
   EXPECT_TRUE(Input::pointerUp());
 
   Input::queue(Kind::PointerDown, kCentre);
-  frames();  // the press reaches the button...
+  frame();  // the press reaches the button...
   Input::queue(Kind::PointerUp, kCentre);
   Input::applyQueuedWithoutRouting();  // ...but an ad covered it before the release
   EXPECT_EQ(clicks, 0);
@@ -364,12 +351,12 @@ TEST_F(ButtonTest, ClicksOnlyWhenAPressOnItIsReleasedOverIt) {
     b->interactable = c.interactable;
     Input::queue(Kind::PointerDown, c.down);
     if (!c.sameFrame) {
-      frames();
+      frame();
       if (c.during == During::Hide) b->gameObject()->setActive(false);
       if (c.during == During::MakeNotInteractable) b->interactable = false;
     }
     Input::queue(Kind::PointerUp, c.up);
-    frames();
+    frame();
     EXPECT_EQ(clicks, c.clicks);
   }
 }
@@ -380,16 +367,16 @@ TEST_F(ButtonTest, SquashesWhileHeldSpringsBackAndLeavesAScaleSetMeanwhile) {
   GameObject* o = b->gameObject();
   o->setLocalScale({2, 2, 1});
   Input::queue(Kind::PointerDown, kCentre);
-  frames();
+  frame();
   const Vec3 squashed{2 * Button::kPressedWidth, 2 * Button::kPressedScale, 1};
   EXPECT_EQ(o->localScale(), squashed);
   EXPECT_GT(o->localScale().x, o->localScale().y) << "flatter, not just smaller";
   Input::queue(Kind::PointerUp, kCentre);
-  frames();
+  frame();
   EXPECT_GT(o->localScale().y, squashed.y) << "on its way back";
   float highest = 0;
   for (int i = 0; i < 30; ++i) {
-    frames();
+    frame();
     highest = std::max(highest, o->localScale().y);
   }
   EXPECT_GT(highest, 2.0f) << "a little past its size, a spring";
@@ -397,18 +384,18 @@ TEST_F(ButtonTest, SquashesWhileHeldSpringsBackAndLeavesAScaleSetMeanwhile) {
 
   // Pressed again while it springs: squashed from its rest size.
   Input::queue(Kind::PointerDown, kCentre);
-  frames();
+  frame();
   Input::queue(Kind::PointerUp, kCentre);
   frames(3);
   Input::queue(Kind::PointerDown, kCentre);
-  frames();
+  frame();
   EXPECT_EQ(o->localScale(), squashed);
   Input::queue(Kind::PointerUp, kCentre);
   frames(30);
   EXPECT_EQ(o->localScale(), (Vec3{2, 2, 1}));
 
   Input::queue(Kind::PointerDown, kCentre);
-  frames();
+  frame();
   o->setLocalScale({3, 3, 3});  // e.g. a tween took over
   Input::queue(Kind::PointerUp, kCentre);
   frames(30);
@@ -421,7 +408,7 @@ TEST_F(ButtonTest, ShowsItsHandlerAndCopiesCarrySettingsNotThePress) {
   Button* b = button(canvas(), clicks);
   b->setHandler("OnSoundClick(true)", [&clicks] { clicks += 10; });
   Input::queue(Kind::PointerDown, kCentre);
-  frames();
+  frame();
   GameObject* copy = GameObject::instantiate(b->gameObject(), b->gameObject()->parent());
   Button* copied = copy->getComponent<Button>();
   EXPECT_FALSE(copied->pressed());

@@ -10,6 +10,7 @@
 #include "ads/RMediationManager.h"
 #include "binary_runner.h"
 #include "fresh_process.h"
+#include "game_driver.h"
 #include "games/matchingcards/GetCardClick.h"
 #include "games/matchingcards/MatchCardController.h"
 #include "games/matchingcards/MatchingCardsScene.h"
@@ -49,7 +50,7 @@ constexpr int kDefaultLevel = 5;  // 12 cards: room for a pair and two other car
 
 // The real scene in a 540x960 window, every process-wide state fresh. Taps go through the real
 // input path at the card's on-screen centre.
-class MatchCards : public ::testing::Test {
+class MatchCards : public ::testing::Test, protected nv::testing::GameDriver<> {
  protected:
   void SetUp() override {
     nv::testing::freshProcess();
@@ -58,13 +59,7 @@ class MatchCards : public ::testing::Test {
     nv::Scenes::add("Elsewhere", [] { GameObject::create("nothing"); });
     nv::PlatformEvents::clear();
   }
-  void TearDown() override {
-    Engine::get().resetWorld();
-    nv::AdSdk::reset();
-    nv::Input::clear();
-    nv::Prefs::install(nullptr);
-    nv::Log::setQuiet(false);
-  }
+  void TearDown() override { teardown(); }
 
   // Loads the scene and runs its first frame: dealt, previewing.
   static void open() {
@@ -77,14 +72,6 @@ class MatchCards : public ::testing::Test {
     seconds(MatchCardController::kPreviewSeconds);
     ASSERT_TRUE(MatchCardController::isrunning);
   }
-  // As the program's frame does it: while a full-screen ad shows only the ad counts time.
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      if (nv::AdSdk::fullScreenShowing()) nv::AdSdk::stepFullScreen(static_cast<float>(kStep));
-      else Engine::get().frame(kStep);
-    }
-  }
-  static void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60 - 1e-6))); }
 
   static MatchCardController* game() { return MatchCardController::instance.get(); }
   static GameObject* root() { return game()->mlevel[static_cast<size_t>(game()->level - 1)]; }
@@ -97,23 +84,8 @@ class MatchCards : public ::testing::Test {
     return GameObject::find(text)->getComponent<nv::Text>()->text;
   }
 
-  // Pointer down on one frame, up on the next, as the script's `tap` does.
-  static void tapAt(nv::Vec3 world) {
-    nv::Vec3 s = nv::Camera::main()->worldToScreen(world);
-    nv::Input::queue(nv::Input::EventKind::PointerDown, {s.x, s.y});
-    frames(1);
-    nv::Input::queue(nv::Input::EventKind::PointerUp, {s.x, s.y});
-    frames(1);
-  }
-  static void tap(int k) { tapAt(card(k)->position()); }
-  static void press(const char* button) {
-    nv::Vec3 c = GameObject::find(button)->position();
-    nv::Vec2 s = nv::Screen::canvasToWindow({c.x, c.y});
-    nv::Input::queue(nv::Input::EventKind::PointerDown, s);
-    frames(1);
-    nv::Input::queue(nv::Input::EventKind::PointerUp, s);
-    frames(1);
-  }
+  // Card k tapped at its on-screen centre.
+  static void tap(int k) { tapWorld(card(k)); }
 
   // The card indices of each pair id, by the names the deal gave them.
   static std::map<std::string, std::vector<int>> pairs() {
@@ -142,12 +114,6 @@ class MatchCards : public ::testing::Test {
       tap(cards[1]);
       seconds(0.5);
     }
-  }
-  static int countEvents(const std::string& type, const std::string& key, const std::string& value) {
-    int n = 0;
-    for (auto& e : nv::PlatformEvents::pending())
-      if (e["type"] == type && e.value(key, "") == value) ++n;
-    return n;
   }
 };
 

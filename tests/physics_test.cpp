@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game_driver.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
 #include "platform/core/Engine.h"
@@ -20,19 +21,15 @@
 namespace nv {
 namespace {
 
-constexpr double kStep = 1.0 / 60;
 using BodyType = RigidBody2D::BodyType;
 
-class PhysicsFixture : public ::testing::Test {
+class PhysicsFixture : public ::testing::Test, protected testing::GameDriver<> {
  protected:
   void SetUp() override {
     installSubsystems();
     Engine::get().resetWorld();
   }
-  void TearDown() override { Engine::get().resetWorld(); }
-  static void frames(int n, double step = kStep) {
-    for (int i = 0; i < n; ++i) Engine::get().frame(step);
-  }
+  void TearDown() override { teardown(); }
 };
 
 // Ray casts ---------------------------------------------------------------------------------

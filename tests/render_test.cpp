@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game_driver.h"
 #include "offscreen_window.h"
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
@@ -41,7 +42,7 @@ namespace {
 constexpr double kStep = 1.0 / 60;
 
 // A 540x960 window (canvas scale 0.5, no bars) and a camera at z = -10 with a black background.
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public ::testing::Test, protected testing::GameDriver<> {
  protected:
   void SetUp() override {
     Engine::get().resetWorld();
@@ -310,9 +311,6 @@ TEST_F(RenderFixture, ANewSceneShowsAtOnceUnderAFadeThatIsGoneInAQuarterSecond) 
   scene("FadeA", Color::black());
   scene("FadeB", Color::white());
   scene("OneFrame", Color::black());
-  auto frames = [](int n) {
-    for (int i = 0; i < n; ++i) Engine::get().frame(1.0 / 60);
-  };
   auto fadeItems = [] {
     int n = 0;
     for (const DrawItem& item : DrawList::build().items)

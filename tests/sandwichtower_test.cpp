@@ -9,6 +9,7 @@
 
 #include "binary_runner.h"
 #include "fresh_process.h"
+#include "game_driver.h"
 #include "games/sandwichtower/Help3.h"
 #include "games/sandwichtower/SandwitchProp.h"
 #include "games/sandwichtower/TowerController.h"
@@ -29,43 +30,28 @@ namespace {
 using nv::Engine;
 using nv::GameObject;
 
-constexpr double kStep = 1.0 / 60;
 constexpr const char* kScene = "SandwitchTower";
 
 // The real scene in a 540x960 window with a fresh process state; taps go through the real input
 // path, pieces fall under the real physics.
-class Tower : public ::testing::Test {
+class Tower : public ::testing::Test, protected nv::testing::GameDriver<> {
  protected:
   void SetUp() override {
     nv::testing::freshProcess();
     nv::Random::seed(11);
     Controller::G3HighScore(100);  // no tutorial unless a test asks for it
   }
-  void TearDown() override {
-    Engine::get().resetWorld();
-    nv::Input::clear();
-    nv::Prefs::install(nullptr);
-    nv::Log::setQuiet(false);
-  }
+  void TearDown() override { teardown(); }
 
   static void open() {
     Engine::get().loadNow(kScene);
     frames(1);
   }
-  static void frames(int n, double step = kStep) {
-    for (int i = 0; i < n; ++i) Engine::get().frame(step);
-  }
-  static void seconds(double s) { frames(static_cast<int>(std::ceil(s * 60 - 1e-6))); }
   static void until(double time) {
     while (Engine::get().time() < time) frames(1);
   }
-  // Down on one frame, up on the next, anywhere on the screen.
-  static void tap() {
-    nv::Input::queue(nv::Input::EventKind::PointerDown, {270, 700});
-    frames(1);
-    nv::Input::queue(nv::Input::EventKind::PointerUp, {270, 700});
-    frames(1);
-  }
+  // Anywhere on the screen does.
+  static void tap() { GameDriver::tap({270, 700}); }
 
   static TowerController* game() { return TowerController::instance.get(); }
   static std::vector<SandwitchProp*> pieces() { return Engine::get().findAll<SandwitchProp>(); }

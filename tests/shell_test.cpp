@@ -11,6 +11,7 @@
 
 #include "ads/RMediationManager.h"
 #include "fresh_process.h"
+#include "game_driver.h"
 #include "games/matchingcards/MatchCardController.h"
 #include "games/matchingcards/MatchingCardsGame.h"
 #include "platform/ads/AdSdk.h"
@@ -55,16 +56,15 @@ namespace {
 using nv::Engine;
 using nv::GameObject;
 
-constexpr double kStep = 1.0 / 60;
-
-// Boots the real game: the boot scene, then the menu, with every process-wide state fresh.
-class ShellTest : public ::testing::Test {
+// Boots the real game: the boot scene, then the menu, with every process-wide state fresh. The
+// engine's frame runs under a full-screen ad too, so the ad windows count in frame time.
+class ShellTest : public ::testing::Test, protected nv::testing::GameDriver<nv::testing::FrameRuns::Engine> {
  protected:
   void SetUp() override { nv::testing::freshProcess(); }
   void TearDown() override {
     RewardDispatch::OverrideForTests(3, {});
     nv::Time::setRealClock(nullptr);
-    Engine::get().resetWorld();
+    teardown();
   }
 
   void boot() {
@@ -72,26 +72,11 @@ class ShellTest : public ::testing::Test {
     frames(2);
     ASSERT_EQ(nv::Scenes::activeName(), "Menu");
   }
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
-  }
-  static void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
   static void backKey() {
     nv::Input::queue(nv::Input::EventKind::BackKey);
     frames(1);
   }
   static bool shown(const char* name) { return GameObject::find(name) != nullptr; }
-  // Pointer down on one frame and up on the next at a button's centre, as the script's `tap` does.
-  static void press(const std::string& button) {
-    GameObject* b = GameObject::find(button);
-    ASSERT_NE(b, nullptr) << button;
-    nv::Vec3 c = b->position();
-    nv::Vec2 at = nv::Screen::canvasToWindow({c.x, c.y});
-    nv::Input::queue(nv::Input::EventKind::PointerDown, at);
-    frames(1);
-    nv::Input::queue(nv::Input::EventKind::PointerUp, at);
-    frames(1);
-  }
   static AdsManager* ads() { return AdsManager::Instance.get(); }
   static ParentalGate* gate() {
     GameObject* o = GameObject::find("ParentalGate");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game_driver.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -19,8 +20,6 @@ using nv::Vec3;
 namespace tween = nv::tween;
 
 namespace {
-
-constexpr double kStep = 1.0 / 60;
 
 struct Listener : nv::ComponentOf<Listener> {
   static constexpr const char* kType = "Listener";
@@ -53,7 +52,7 @@ testing::AssertionResult near(Vec3 actual, Vec3 expected, float tolerance = 1e-3
                                      << expected.z << ")";
 }
 
-class TweenTest : public testing::Test {
+class TweenTest : public testing::Test, protected nv::testing::GameDriver<> {
  protected:
   void SetUp() override {
     nv::installSubsystems();
@@ -66,11 +65,7 @@ class TweenTest : public testing::Test {
   }
   void TearDown() override {
     tween::detail::clearAll();
-    nv::Engine::get().resetWorld();
-    nv::Log::setQuiet(false);
-  }
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) nv::Engine::get().frame(kStep);
+    teardown();
   }
   tween::Options counted(tween::Options o = {}) {
     o.onUpdate = listener->updateCallback();

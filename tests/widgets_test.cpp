@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fresh_process.h"
+#include "game_driver.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Image.h"
 #include "platform/core/Engine.h"
@@ -27,12 +28,7 @@ using nv::Engine;
 using nv::GameObject;
 using nv::Vec3;
 
-constexpr double kStep = 1.0 / 60;
 constexpr int kFps = 60;
-
-void frames(int n) {
-  for (int i = 0; i < n; ++i) Engine::get().frame(kStep);
-}
 
 void expectNear(Vec3 actual, Vec3 expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3f);
@@ -114,14 +110,10 @@ std::vector<std::string> litUpTo(int n) {
   return out;
 }
 
-class Widgets : public ::testing::Test {
+class Widgets : public ::testing::Test, protected nv::testing::GameDriver<> {
  protected:
   void SetUp() override { nv::testing::freshProcess(); }
-  void TearDown() override {
-    Engine::get().resetWorld();
-    nv::Prefs::install(nullptr);
-    nv::Log::setQuiet(false);
-  }
+  void TearDown() override { teardown(); }
 };
 
 using StarBar = Widgets;

@@ -207,4 +207,5 @@ void MatchCardController::describe(nv::Inspector& out) const {
   out.field("playbg", playbg);
   out.field("clicksnd", clicksnd);
   out.field("coinsnd", coinsnd);
+  out.field("wrongsnd", wrongsnd);
 }
