@@ -1,16 +1,11 @@
 #pragma once
 #include <cstdint>
-#include <random>
 
-#include "platform/automation/Bot.h"
+#include "platform/automation/GameBot.h"
 
 // Plays Example as a child does: taps the plate, now and then a little slower.
-class ExampleBot final : public nv::Bot {
+class ExampleBot final : public nv::GameBot {
  public:
   ExampleBot(double skill, std::uint32_t seed);
   void act(nv::BotHands& hands, nv::BotStats& stats) override;
-
- private:
-  double skill_;
-  std::mt19937 random_;
 };

@@ -6,6 +6,7 @@
 
 #include "games/burgermaker/BClick2.h"
 #include "games/burgermaker/BurgerMaker.h"
+#include "games/burgermaker/BurgerMakerGame.h"
 #include "games/burgermaker/Items.h"
 #include "platform/core/GameObject.h"
 
@@ -45,7 +46,7 @@ void BurgerMakerBot::pick(int wanted, nv::BotHands& hands) {
 void BurgerMakerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   const BurgerMaker* game = playing<BurgerMaker>(BurgerMaker::kType, hands, stats);
   if (!game) return;
-  stats.reached(kGame, BurgerMaker::Level());
+  stats.reached(BurgerMakerGame::kScene, BurgerMaker::Level());
 
   nv::GameObject* complete = nv::botview::find("complete");
   nv::GameObject* fail = nv::botview::find("fail");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "games/feedthefood/ButtonClick.h"
+#include "games/feedthefood/FeedTheFoodGame.h"
 #include "games/feedthefood/TapFoodControl.h"
 #include "platform/core/GameObject.h"
 
@@ -64,7 +65,7 @@ void FeedTheFoodBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   const TapFoodControl* game = playing<TapFoodControl>(TapFoodControl::kType, hands, stats);
   if (!game) return;
   int kinds = game->maxitemindex;
-  stats.reached(kGame, kinds);
+  stats.reached(FeedTheFoodGame::kScene, kinds);
 
   nv::GameObject* timeup = nv::botview::find("timeup");
   // The panel went away: the video brought time, or the result panel took its place.

@@ -4,6 +4,7 @@
 
 #include "games/matchingcards/GetCardClick.h"
 #include "games/matchingcards/MatchCardController.h"
+#include "games/matchingcards/MatchingCardsGame.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/GameObject.h"
 
@@ -127,7 +128,7 @@ void MatchingCardsBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   const MatchCardController* game = playing<MatchCardController>("MatchCardController", hands, stats);
   if (!game) return;
   int level = game->level;
-  stats.reached(kGame, level);
+  stats.reached(MatchingCardsGame::kScene, level);
 
   nv::GameObject* complete = nv::botview::find("complete");
   nv::GameObject* fail = nv::botview::find("fail");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "games/sandwichtower/SandwichTowerGame.h"
 #include "games/sandwichtower/SandwitchProp.h"
 #include "games/sandwichtower/TowerController.h"
 #include "platform/automation/Dump.h"
@@ -56,7 +57,7 @@ void SandwichTowerBot::checkPieces(const TowerController& game, int alive) {
 void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   const TowerController* game = playing<TowerController>("TowerController", hands, stats);
   if (!game) return;
-  stats.reached(kGame, game->score / TowerController::kPointsPerLanding);
+  stats.reached(SandwichTowerGame::kScene, game->score / TowerController::kPointsPerLanding);
 
   // What a child sees: the piece whose turn it is, and the top of the tower.
   int turn = TowerController::controlpizzaid;
