@@ -5,15 +5,6 @@ namespace nv {
 WatchedStore::WatchedStore(std::unique_ptr<SettingsStore> inner, Listener listener)
     : inner_(inner ? std::move(inner) : std::make_unique<MemoryStore>()), listener_(std::move(listener)) {}
 
-std::optional<SettingValue> WatchedStore::current(const std::string& key) {
-  // Through entries(), not the getters: watching is not the game reading, which a store may build
-  // the game's next write on.
-  SettingEntries all = inner_->entries();
-  auto it = all.find(key);
-  if (it == all.end()) return std::nullopt;
-  return it->second;
-}
-
 void WatchedStore::report(const std::string& key, const std::optional<SettingValue>& before,
                           const std::optional<SettingValue>& after) {
   if (listener_) listener_(key, before, after);
@@ -27,19 +18,19 @@ bool WatchedStore::hasKey(const std::string& key) { return inner_->hasKey(key); 
 SettingEntries WatchedStore::entries() { return inner_->entries(); }
 
 void WatchedStore::setInt(const std::string& key, int value) {
-  auto before = current(key);
+  auto before = inner_->storedValue(key);
   inner_->setInt(key, value);
   report(key, before, SettingValue(value));
 }
 
 void WatchedStore::setString(const std::string& key, const std::string& value) {
-  auto before = current(key);
+  auto before = inner_->storedValue(key);
   inner_->setString(key, value);
   report(key, before, SettingValue(value));
 }
 
 void WatchedStore::deleteKey(const std::string& key) {
-  auto before = current(key);
+  auto before = inner_->storedValue(key);
   inner_->deleteKey(key);
   report(key, before, std::nullopt);
 }
@@ -47,9 +38,9 @@ void WatchedStore::deleteKey(const std::string& key) {
 void WatchedStore::flush() { inner_->flush(); }
 
 void WatchedStore::change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
-  auto before = current(key);
+  auto before = inner_->storedValue(key);
   inner_->change(key, seen, value);
-  report(key, before, current(key));
+  report(key, before, inner_->storedValue(key));
 }
 
 }  // namespace nv

@@ -30,7 +30,6 @@ class WatchedStore final : public SettingsStore {
   std::unique_ptr<SettingsStore> inner_;
   Listener listener_;
 
-  std::optional<SettingValue> current(const std::string& key);
   void report(const std::string& key, const std::optional<SettingValue>& before,
               const std::optional<SettingValue>& after);
 };

@@ -36,12 +36,19 @@ MaybeSetting mergeChange(const std::string& key, const MaybeSetting& seen, const
 }
 
 void SettingsStore::change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
+  setValue(key, mergeChange(key, seen, value, storedValue(key)));
+}
+
+MaybeSetting SettingsStore::storedValue(const std::string& key) {
   SettingEntries all = entries();
   auto it = all.find(key);
-  MaybeSetting merged = mergeChange(key, seen, value, it == all.end() ? MaybeSetting() : it->second);
-  if (!merged) deleteKey(key);
-  else if (const int* number = std::get_if<int>(&*merged)) setInt(key, *number);
-  else setString(key, std::get<std::string>(*merged));
+  return it == all.end() ? MaybeSetting() : MaybeSetting(it->second);
+}
+
+void SettingsStore::setValue(const std::string& key, const MaybeSetting& value) {
+  if (!value) deleteKey(key);
+  else if (const int* number = std::get_if<int>(&*value)) setInt(key, *number);
+  else setString(key, std::get<std::string>(*value));
 }
 
 int MemoryStore::getInt(const std::string& key, int fallback) {

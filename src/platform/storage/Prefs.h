@@ -50,6 +50,12 @@ class SettingsStore {
   // with `seen` the value the store itself last read. A backend that shares its data with other
   // processes makes the read and the write one step, so no commit falls between.
   virtual void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value);
+
+  // What `key` holds, or empty, taken from entries(): unlike the getters it is not the game
+  // reading the key, which a store may build the game's next write on.
+  MaybeSetting storedValue(const std::string& key);
+  // The setter for the value's type; empty deletes the key.
+  void setValue(const std::string& key, const MaybeSetting& value);
 };
 
 // Settings that live only as long as the process: the store before one is installed, and the

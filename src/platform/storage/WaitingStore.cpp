@@ -22,20 +22,14 @@ WaitingStore::~WaitingStore() {
 
 SettingsStore& WaitingStore::current() { return opened_ ? *opened_ : static_cast<SettingsStore&>(session_); }
 
-MaybeSetting WaitingStore::sessionValue(const std::string& key) {
-  SettingEntries all = session_.entries();
-  auto it = all.find(key);
-  return it == all.end() ? MaybeSetting() : MaybeSetting(it->second);
-}
-
 void WaitingStore::remember(const std::string& key) {
-  if (!opened_ && !startedFrom_.count(key)) startedFrom_.emplace(key, sessionValue(key));
+  if (!opened_ && !startedFrom_.count(key)) startedFrom_.emplace(key, session_.storedValue(key));
 }
 
 bool WaitingStore::tryOpening(int waitMs) {
   std::unique_ptr<SettingsStore> store = attempt_ ? attempt_(waitMs) : nullptr;
   if (!store) return false;
-  for (auto& [key, before] : startedFrom_) store->change(key, before, sessionValue(key));
+  for (auto& [key, before] : startedFrom_) store->change(key, before, session_.storedValue(key));
   Log::write(what_ + " can be used now: its stored progress is read and this session's " +
              std::to_string(startedFrom_.size()) + " change(s) are saved over it");
   startedFrom_.clear();
@@ -59,7 +53,7 @@ void WaitingStore::flush() {
 void WaitingStore::noteRead(const std::string& key) {
   // Once open, the opened store keeps track of what is read itself.
   if (opened_) readInSession_.erase(key);
-  else readInSession_[key] = sessionValue(key);
+  else readInSession_[key] = session_.storedValue(key);
 }
 
 void WaitingStore::write(const std::string& key, const MaybeSetting& value) {
@@ -72,9 +66,7 @@ void WaitingStore::write(const std::string& key, const MaybeSetting& value) {
     return;
   }
   if (!opened_) readInSession_[key] = value;
-  if (!value) current().deleteKey(key);
-  else if (const int* number = std::get_if<int>(&*value)) current().setInt(key, *number);
-  else current().setString(key, std::get<std::string>(*value));
+  current().setValue(key, value);
 }
 
 int WaitingStore::getInt(const std::string& key, int fallback) {

@@ -47,7 +47,6 @@ class WaitingStore final : public SettingsStore {
 
  private:
   SettingsStore& current();
-  MaybeSetting sessionValue(const std::string& key);
   void remember(const std::string& key);
   void noteRead(const std::string& key);
   void write(const std::string& key, const MaybeSetting& value);
