@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game_driver.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/android/Android.h"
 #include "platform/android/desktop/DesktopBridge.h"
@@ -41,14 +42,8 @@ void share(const std::string& text, const std::string& subject, const std::strin
   currentActivity().call("startActivity", {intent});
 }
 
-std::vector<nlohmann::json> eventsOfType(const std::string& type) {
-  std::vector<nlohmann::json> out;
-  for (auto& e : PlatformEvents::pending())
-    if (e["type"] == type) out.push_back(e);
-  return out;
-}
-
-class AndroidTest : public ::testing::Test {
+// The engine's frame always: toasts keep the system's time, ad or not.
+class AndroidTest : public ::testing::Test, protected testing::GameDriver<testing::FrameRuns::Engine> {
  protected:
   void SetUp() override {
     installSubsystems();
@@ -59,9 +54,6 @@ class AndroidTest : public ::testing::Test {
     PlatformEvents::clear();
   }
   void TearDown() override { DesktopBridge::get().reset(); }
-  static void runFor(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kStep) Engine::get().frame(kStep);
-  }
   static std::string shownToast() {
     auto* t = DesktopBridge::get().currentToast();
     return t ? t->text : "";
@@ -70,7 +62,7 @@ class AndroidTest : public ::testing::Test {
 
 TEST_F(AndroidTest, AToastIsBigEnoughToNoticeAtEveryWindowSize) {
   toast("Reward Successfull");
-  runFor(kStep);
+  frame();
   for (auto [w, h] :
        {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1200, 600}, std::pair{200, 300}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -114,25 +106,25 @@ TEST_F(AndroidTest, ToastGoesThroughTheBridgeAsOnAPhone) {
                 "android.widget.Toast@2",
                 "android.widget.Toast@2.show()",
             }));
-  EXPECT_EQ(eventsOfType("toast"),
+  EXPECT_EQ(eventsOf("toast"),
             (std::vector<nlohmann::json>{{{"type", "toast"}, {"text", "Reward Successfull"}}}));
 }
 
 TEST_F(AndroidTest, ToastsQueueAndEachStaysThreeAndAHalfSeconds) {
   toast("Video not Ready!");
   toast("RV:7 : Oops");
-  Engine::get().frame(kStep);
+  frame();
   bool drawn = false;
   for (auto& item : DrawList::build().items) drawn = drawn || item.text == "Video not Ready!";
   EXPECT_TRUE(drawn);
 
-  runFor(3.4);
+  seconds(3.4);
   EXPECT_EQ(shownToast(), "Video not Ready!");
-  runFor(0.2);
+  seconds(0.2);
   EXPECT_EQ(shownToast(), "RV:7 : Oops") << "the next one follows, as on Android";
-  runFor(3.2);
+  seconds(3.2);
   EXPECT_EQ(shownToast(), "RV:7 : Oops");
-  runFor(0.3);
+  seconds(0.3);
   EXPECT_EQ(DesktopBridge::get().currentToast(), nullptr);
 }
 
@@ -174,7 +166,7 @@ TEST_F(AndroidTest, ShareBecomesAnIntentEventAndTheClipboardText) {
     DesktopBridge::get().reset();
     PlatformEvents::clear();
     share(text, c.subject, c.chooser);
-    EXPECT_EQ(eventsOfType("intent"), (std::vector<nlohmann::json>{c.expected}));
+    EXPECT_EQ(eventsOf("intent"), (std::vector<nlohmann::json>{c.expected}));
     EXPECT_EQ(DesktopBridge::get().clipboardText(), text);
     EXPECT_EQ(shownToast(), DesktopBridge::kCopiedToast);
   }
@@ -201,12 +193,12 @@ TEST_F(AndroidTest, OnlyHttpsLinksOpen) {
     SCOPED_TRACE(c.url);
     PlatformEvents::clear();
     openUrl(c.url);
-    auto urls = eventsOfType("url");
+    auto urls = eventsOf("url");
     EXPECT_EQ(urls.size(), c.opens ? 1u : 0u);
     if (c.opens) {
       EXPECT_EQ(urls[0]["url"], c.url);
     }
-    EXPECT_EQ(eventsOfType("log").size(), c.opens ? 0u : 1u) << "a refusal is logged";
+    EXPECT_EQ(eventsOf("log").size(), c.opens ? 0u : 1u) << "a refusal is logged";
   }
 }
 
@@ -242,9 +234,9 @@ TEST_F(AndroidTest, ALinkOrShareNothingCanTakeIsLoggedAndToldInAToast) {
     c.act();
     EXPECT_EQ(handed.size(), c.handlers ? 1u : 0u) << "headless never hands anything to the system";
     EXPECT_EQ(shownToast(), c.toast);
-    auto toasts = eventsOfType("toast");
+    auto toasts = eventsOf("toast");
     EXPECT_EQ(toasts.size(), c.toast.empty() ? 0u : 1u);
-    EXPECT_EQ(eventsOfType("log").size(), c.logLines);
+    EXPECT_EQ(eventsOf("log").size(), c.logLines);
   }
 }
 
@@ -279,7 +271,7 @@ TEST_F(AndroidTest, AShareSheetTakesTheTextBeforeTheClipboard) {
     share("Beat me!", "", "");
     EXPECT_EQ(handed, c.handed);
     EXPECT_EQ(shownToast(), c.toast);
-    EXPECT_EQ(eventsOfType("intent").size(), 1u);
+    EXPECT_EQ(eventsOf("intent").size(), 1u);
   }
 }
 
@@ -288,12 +280,12 @@ TEST_F(AndroidTest, AnOpenerThatEndsWithoutOpeningIsToldOnALaterFrame) {
   DesktopBridge::get().setSystemHandlers(
       {[](const std::string&) { return true; }, nullptr, [&] { return std::exchange(ended, {}); }, nullptr});
   openUrl("https://example.org/store");
-  runFor(kStep);
+  frame();
   EXPECT_EQ(shownToast(), "") << "still opening";
   ended = {"https://example.org/store"};
-  runFor(kStep);
+  frame();
   EXPECT_EQ(shownToast(), DesktopBridge::kNoAppForLinkToast);
-  auto log = eventsOfType("log");
+  auto log = eventsOf("log");
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0]["text"].get<std::string>().find("https://example.org/store"), std::string::npos);
 }
@@ -302,7 +294,7 @@ TEST_F(AndroidTest, QuitIsRecordedAndFlagged) {
   EXPECT_FALSE(quitRequested());
   requestQuit();
   EXPECT_TRUE(quitRequested());
-  EXPECT_EQ(eventsOfType("quit").size(), 1u);
+  EXPECT_EQ(eventsOf("quit").size(), 1u);
 }
 
 TEST_F(AndroidTest, UnknownCallsGiveNothingAndAreLogged) {
@@ -311,7 +303,7 @@ TEST_F(AndroidTest, UnknownCallsGiveNothingAndAreLogged) {
   EXPECT_EQ(JavaObject().call("show").kind(), JavaValue::Kind::Null);
   EXPECT_TRUE(
       JavaClass("android.widget.Toast").callStatic("makeText", {"no activity", 1}).asObject().isNull());
-  EXPECT_TRUE(eventsOfType("toast").empty());
+  EXPECT_TRUE(eventsOf("toast").empty());
   EXPECT_EQ(DesktopBridge::get().callLog().size(), 4u) << "failed calls are in the log too";
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "platform/ads/AdSdk.h"
 #include "platform/components/Camera.h"
@@ -79,10 +78,23 @@ void GameDriver<Runs>::drag(Vec2 from, Vec2 to, int moves) {
 }
 
 template <FrameRuns Runs>
+std::vector<nlohmann::json> GameDriver<Runs>::eventsOf(const std::string& type) {
+  std::vector<nlohmann::json> out;
+  for (auto& e : PlatformEvents::pending())
+    if (e["type"] == type) out.push_back(e);
+  return out;
+}
+
+template <FrameRuns Runs>
+int GameDriver<Runs>::countEvents(const std::string& type) {
+  return static_cast<int>(eventsOf(type).size());
+}
+
+template <FrameRuns Runs>
 int GameDriver<Runs>::countEvents(const std::string& type, const std::string& key, const std::string& value) {
   int n = 0;
-  for (auto& e : PlatformEvents::pending())
-    if (e["type"] == type && e.value(key, "") == value) ++n;
+  for (auto& e : eventsOf(type))
+    if (e.value(key, "") == value) ++n;
   return n;
 }
 

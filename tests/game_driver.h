@@ -3,7 +3,9 @@
 // program's step, and the pointer through the real input path (down on one frame, up on the next),
 // so a test sees what a child would. A fixture inherits the driver, so its tests call `frames(2)`,
 // `seconds(0.5)` or `press("OnPlayClick")` as they stand.
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/math/Math.h"
 
@@ -40,8 +42,10 @@ class GameDriver {
   // Down at `from`, `moves` moves along the line, up at `to`: one frame each, window pixels.
   static void drag(Vec2 from, Vec2 to, int moves = 8);
 
-  // The recorded platform events of `type` whose `key` is `value`, not yet taken.
+  // The recorded platform events of `type` (whose `key` is `value`), not yet taken.
+  static int countEvents(const std::string& type);
   static int countEvents(const std::string& type, const std::string& key, const std::string& value);
+  static std::vector<nlohmann::json> eventsOf(const std::string& type);
 
   // Leaves no scene, ad, input, store or quiet log behind for the next test.
   static void teardown();

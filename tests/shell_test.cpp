@@ -95,15 +95,8 @@ class ShellTest : public ::testing::Test, protected nv::testing::GameDriver<nv::
   }
   static std::vector<std::string> toasts() {
     std::vector<std::string> out;
-    for (auto& e : nv::PlatformEvents::pending())
-      if (e["type"] == "toast") out.push_back(e["text"]);
+    for (auto& e : eventsOf("toast")) out.push_back(e["text"]);
     return out;
-  }
-  static int countEvents(const std::string& type, const std::string& call = "") {
-    int n = 0;
-    for (auto& e : nv::PlatformEvents::pending())
-      if (e["type"] == type && (call.empty() || e.value("call", "") == call)) ++n;
-    return n;
   }
 };
 
@@ -117,7 +110,7 @@ TEST_F(ShellTest, BootKeepsTheServicesAndOpensTheTitleMenu) {
   nv::Scenes::load("SandwitchTower");
   frames(1);
   EXPECT_EQ(ads(), GameObject::find("AdsManager")->getComponent<AdsManager>()) << "the services survive";
-  EXPECT_EQ(countEvents("ad", "init"), 1);
+  EXPECT_EQ(countEvents("ad", "call", "init"), 1);
 }
 
 TEST_F(ShellTest, TheTitleMenuAndTheListMoveGentlyWhileTheirButtonsStayPut) {
@@ -334,22 +327,22 @@ TEST_F(ShellTest, InterstitialPacingWindowSpansScenesInFrameTime) {
   ASSERT_TRUE(nv::AdSdk::state().interstitialReady);
   adapter->ShowInterstiatialAd();
   EXPECT_FALSE(AdsManager::isreadytoshow);
-  EXPECT_EQ(countEvents("ad", "showInterstitial"), 1);
+  EXPECT_EQ(countEvents("ad", "call", "showInterstitial"), 1);
   nv::PlatformEvents::clear();
 
   seconds(3.1);  // the ad closes itself headless; the next one loads 3 s after the show
-  EXPECT_EQ(countEvents("ad", "loadInterstitial"), 1);
+  EXPECT_EQ(countEvents("ad", "call", "loadInterstitial"), 1);
   nv::Scenes::load("FeedTheFood");
   seconds(30);
   adapter->ShowInterstiatialAd();
-  EXPECT_EQ(countEvents("ad", "showInterstitial"), 0) << "a second one within 60 s is refused";
+  EXPECT_EQ(countEvents("ad", "call", "showInterstitial"), 0) << "a second one within 60 s is refused";
   seconds(26);  // 59.1 s after the show
   EXPECT_FALSE(AdsManager::isreadytoshow);
   seconds(1);
   EXPECT_TRUE(AdsManager::isreadytoshow);
   EXPECT_FLOAT_EQ(ads()->adtimedelay, 60);
   adapter->ShowInterstiatialAd();
-  EXPECT_EQ(countEvents("ad", "showInterstitial"), 1);
+  EXPECT_EQ(countEvents("ad", "call", "showInterstitial"), 1);
 }
 
 TEST_F(ShellTest, RequestWithNoInterstitialReadyLeavesTheWindowOpen) {
@@ -473,7 +466,7 @@ TEST_F(ShellTest, LoadingTheBootSceneAgainKeepsOneSetOfServicesAndOneRetry) {
   frames(2);
   nv::PlatformEvents::clear();
   seconds(120);
-  int loads = countEvents("ad", "loadInterstitial");
+  int loads = countEvents("ad", "call", "loadInterstitial");
   EXPECT_GE(loads, 1);
   EXPECT_LE(loads, 6) << "retries wait, doubling up to a minute";
   EXPECT_TRUE(toasts().empty()) << "the failure toast came once, before";
@@ -487,7 +480,7 @@ TEST_F(ShellTest, RepeatedInterstitialLoadFailuresBackOffAndToastOnce) {
   nv::PlatformEvents::clear();
   seconds(10);
   EXPECT_EQ(toasts().size(), 1u);
-  EXPECT_LE(countEvents("ad", "loadInterstitial"), 4) << "no load every frame";
+  EXPECT_LE(countEvents("ad", "call", "loadInterstitial"), 4) << "no load every frame";
 }
 
 TEST_F(ShellTest, ToastAndShareTextsGoThroughTheBridgeExactly) {
@@ -506,9 +499,7 @@ TEST_F(ShellTest, ToastAndShareTextsGoThroughTheBridgeExactly) {
   passGate();
   ads()->NativeShare();
   passGate();
-  std::vector<nlohmann::json> intents;
-  for (auto& e : nv::PlatformEvents::pending())
-    if (e["type"] == "intent") intents.push_back(e);
+  std::vector<nlohmann::json> intents = eventsOf("intent");
   ASSERT_EQ(intents.size(), 2u);
   EXPECT_EQ(intents[0]["extras"]["android.intent.extra.TEXT"],
             "Hey.. Challenge This Game 'Roadlark'. It is quite intresting to Play!\n"
@@ -536,8 +527,7 @@ TEST_F(ShellTest, StoreLinksOpenTheSamePagesAndRefuseAnythingButHttps) {
   popup->OnPulpreignDownload();
   passGate();
   std::vector<std::string> urls;
-  for (auto& e : nv::PlatformEvents::pending())
-    if (e["type"] == "url") urls.push_back(e["url"]);
+  for (auto& e : eventsOf("url")) urls.push_back(e["url"]);
   EXPECT_EQ(urls, (std::vector<std::string>{"https://example.org/tinfall"}));
   ads()->ShowMoreGames();
   passGate();
@@ -574,8 +564,7 @@ TEST_F(ShellTest, AdStartUpAndKindsFollowTheSwitches) {
     std::map<std::string, std::string> meta;
     bool debug = true;
     bool metaBeforeInit = false;
-    for (auto& e : nv::PlatformEvents::pending()) {
-      if (e["type"] != "ad") continue;
+    for (auto& e : eventsOf("ad")) {
       if (e["call"] == "setMetaData") meta[e["key"]] = e["value"];
       if (e["call"] == "setAdaptersDebug") debug = e["enabled"];
       if (e["call"] == "init")
@@ -585,16 +574,17 @@ TEST_F(ShellTest, AdStartUpAndKindsFollowTheSwitches) {
     EXPECT_EQ(meta["child_directed"], c.childDirected);
     EXPECT_EQ(meta["non_personalised"], c.nonPersonalised);
     EXPECT_EQ(debug, c.debug);
-    EXPECT_EQ(countEvents("ad", "loadInterstitial") > 0, c.interstitials);
-    EXPECT_EQ(countEvents("ad", "loadDemandOnlyRewardedVideo"), 1) << "videos stay, the child's choice";
+    EXPECT_EQ(countEvents("ad", "call", "loadInterstitial") > 0, c.interstitials);
+    EXPECT_EQ(countEvents("ad", "call", "loadDemandOnlyRewardedVideo"), 1)
+        << "videos stay, the child's choice";
 
     nv::PlatformEvents::clear();
     nv::Scenes::load("MatchingCards");
     frames(2);
-    EXPECT_EQ(countEvents("ad", "loadBanner"), c.banners ? 1 : 0);
+    EXPECT_EQ(countEvents("ad", "call", "loadBanner"), c.banners ? 1 : 0);
     nv::PlatformEvents::clear();
     RMediationManager::Instance->ShowInterstiatialAd();
-    EXPECT_EQ(countEvents("ad", "showInterstitial"), c.interstitials ? 1 : 0);
+    EXPECT_EQ(countEvents("ad", "call", "showInterstitial"), c.interstitials ? 1 : 0);
   }
 }
 
@@ -605,8 +595,7 @@ TEST_F(ShellTest, ABadSwitchIsNamedOnceWithItsDefault) {
   nv::PlatformEvents::clear();
   GameSwitches::Validate();
   std::vector<std::string> logs;
-  for (auto& e : nv::PlatformEvents::pending())
-    if (e["type"] == "log") logs.push_back(e["text"]);
+  for (auto& e : eventsOf("log")) logs.push_back(e["text"]);
   EXPECT_EQ(logs, (std::vector<std::string>{
                       "setting \"parental_gate\": must be true or false; using the default, true",
                       "setting \"ads.banners\": must be true or false; using the default, true",
