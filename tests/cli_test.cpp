@@ -118,7 +118,7 @@ TEST(CliFlags, TheGuideListsEveryFlagInHelpOrderWithWhatItNeedsAndExcludes) {
     meaning[term] = text;
   }
   for (const Flag& flag : programFlags()) {
-    std::string term = std::string(flag.name) + (*flag.placeholder ? " " : "") + flag.placeholder;
+    const std::string term = flagTerm(flag);  // as --help shows it
     expected.push_back(term);
     SCOPED_TRACE(term);
     const std::string& text = meaning[term];

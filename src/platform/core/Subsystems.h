@@ -13,7 +13,7 @@ void stepFrame(double step);
 
 namespace detail {
 void inputFrameStep();    // Input.cpp: applies queued pointer/key events, routes pointer-down
-void adsFrameStep();      // AdSdk.cpp: delivers queued ad SDK events
+void adsFrameStep();      // AdSdk.cpp: advances the ad network and toasts, delivers ad events
 void physicsFrameStep();  // Physics2D.cpp: steps the 2D world, reports collision-begin
 void tweenFrameStep();    // Tween.cpp: advances every running tween
 void audioFrameStep();    // Audio.cpp: keeps sources and the device in step
