@@ -517,11 +517,15 @@ class AudioTest : public ::testing::Test, protected testing::GameDriver<> {
     s->loop = loop;
     return s;
   }
-  static std::vector<nlohmann::json> eventsOfType(const std::string& type) {
-    std::vector<nlohmann::json> out;
-    for (const auto& e : PlatformEvents::pending())
-      if (e["type"] == type) out.push_back(e);
-    return out;
+  // The headless program on the Test scene, running `script` as `--script` does.
+  static void startScript(const nv::testing::TempDir& dir, const std::string& script) {
+    nv::testing::writeFile(dir / "script.txt", script);
+    ProgramOptions options;
+    options.headless = true;
+    options.scriptPath = (dir / "script.txt").string();
+    options.startScene = kTestSceneName;
+    options.dataDir = (dir / "data").string();
+    ASSERT_EQ(Program::start(options), -1);
   }
 };
 
@@ -556,7 +560,7 @@ TEST_F(AudioTest, PlayRestartsTheClockAndAnEmptyClipPlaysNothing) {
   AudioSource* blank = source("");
   blank->play();
   EXPECT_FALSE(blank->isPlaying());
-  EXPECT_EQ(eventsOfType("sound").size(), 2u) << "an empty clip is not a play";
+  EXPECT_EQ(eventsOf("sound").size(), 2u) << "an empty clip is not a play";
 }
 
 TEST_F(AudioTest, LoopsNeverStopByThemselvesAndOneShotsRingOverThem) {
@@ -671,7 +675,7 @@ TEST_F(AudioTest, EveryPlayIsRecordedWithClipAndSourceEvenMuted) {
   AudioListener::setVolume(0);
   s->play();
   s->playOneShot("chop");
-  std::vector<nlohmann::json> sounds = eventsOfType("sound");
+  std::vector<nlohmann::json> sounds = eventsOf("sound");
   ASSERT_EQ(sounds.size(), 2u);
   EXPECT_EQ(sounds[0], (nlohmann::json{{"type", "sound"}, {"clip", "click"}, {"source", "bsound"}}));
   EXPECT_EQ(sounds[1], (nlohmann::json{{"type", "sound"}, {"clip", "chop"}, {"source", "bsound"}}));
@@ -690,7 +694,7 @@ TEST_F(AudioTest, AnUnknownClipIsLoggedOnceAndPlaysNothing) {
   frames(2);
   EXPECT_FALSE(s->isPlaying());
   EXPECT_EQ(speaker().voiceCount(), 0);
-  EXPECT_EQ(eventsOfType("log").size(), 1u);
+  EXPECT_EQ(eventsOf("log").size(), 1u);
   EXPECT_EQ(AudioClips::get("no_such_sound_for_the_audio_test"), nullptr);
 }
 
@@ -702,14 +706,14 @@ TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentlyAfterOneLogLine) {
     PlatformEvents::clear();
     Audio::init(false);
     EXPECT_TRUE(Audio::deviceWaiting()) << driver;
-    EXPECT_TRUE(eventsOfType("log").empty()) << "nothing is tried before the first frame shows";
+    EXPECT_TRUE(eventsOf("log").empty()) << "nothing is tried before the first frame shows";
     detail::audioFrameStep();
     EXPECT_EQ(Audio::deviceWaiting(), Screen::presentedFrames() == 0) << driver;
     Screen::notePresented();
     detail::audioFrameStep();  // the frame after a present opens it
     EXPECT_FALSE(Audio::deviceWaiting()) << driver;
     EXPECT_STREQ(Audio::device().name(), "null") << driver;
-    EXPECT_EQ(eventsOfType("log").size(), 1u) << driver;
+    EXPECT_EQ(eventsOf("log").size(), 1u) << driver;
     AudioSource* s = source("pop");
     s->play();
     EXPECT_TRUE(s->isPlaying()) << "the clock runs without a device";
@@ -733,13 +737,7 @@ TEST_F(AudioTest, PauseHoldsEveryVoiceAndOutlastsTheDevice) {
 
 TEST_F(AudioTest, TheProgramHoldsTheSoundWhileAFullScreenAdCoversTheGame) {
   nv::testing::TempDir dir;
-  nv::testing::writeFile(dir / "ad.txt", "tap OnVideoClick\nwait 3\n");
-  ProgramOptions options;
-  options.headless = true;
-  options.scriptPath = (dir / "ad.txt").string();
-  options.startScene = kTestSceneName;
-  options.dataDir = (dir / "data").string();
-  ASSERT_EQ(Program::start(options), -1);
+  ASSERT_NO_FATAL_FAILURE(startScript(dir, "tap OnVideoClick\nwait 3\n"));
   int adFrames = 0, frames = 0;
   while (Program::frame()) {
     ++frames;
@@ -756,13 +754,7 @@ TEST_F(AudioTest, TheProgramHoldsTheSoundWhileAFullScreenAdCoversTheGame) {
 
 TEST_F(AudioTest, TheScriptsPauseHoldsTheSoundUntilItsResume) {
   nv::testing::TempDir dir;
-  nv::testing::writeFile(dir / "pause.txt", "frames 2\npause\nframes 3\nresume\nframes 3\n");
-  ProgramOptions options;
-  options.headless = true;
-  options.scriptPath = (dir / "pause.txt").string();
-  options.startScene = kTestSceneName;
-  options.dataDir = (dir / "data").string();
-  ASSERT_EQ(Program::start(options), -1);
+  ASSERT_NO_FATAL_FAILURE(startScript(dir, "frames 2\npause\nframes 3\nresume\nframes 3\n"));
   std::vector<bool> paused;
   while (Program::frame()) paused.push_back(speaker().paused());
   EXPECT_EQ(Program::finish(), 0);

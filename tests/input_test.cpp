@@ -37,15 +37,20 @@ class InputFixture : public ::testing::Test, protected testing::GameDriver<> {
  protected:
   void SetUp() override {
     installSubsystems();
-    Engine::get().resetWorld();
     Input::clear();
     Log::setQuiet(true);
     Screen::setSize(540, 960);
+    freshWorld();
+  }
+  void TearDown() override { teardown(); }
+
+  // An empty world but for the camera, for each case of a table.
+  static void freshWorld() {
+    Engine::get().resetWorld();
     GameObject* camera = GameObject::create("Main Camera");
     camera->setPosition({0, 0, -10});
     camera->addComponent<Camera>();
   }
-  void TearDown() override { teardown(); }
 
   static Vec2 onScreen(Vec3 world) {
     Vec3 s = Camera::main()->worldToScreen(world);
@@ -213,10 +218,7 @@ TEST_F(PointerRoutingTest, InterfaceThatCatchesThePointerCoversTheWorld) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine::get().resetWorld();
-    GameObject* camera = GameObject::create("Main Camera");
-    camera->setPosition({0, 0, -10});
-    camera->addComponent<Camera>();
+    freshWorld();
     PressCounter* box = worldBox("box", {0, 0, 0});
     GameObject* panel = GameObject::create("panel", canvas());
     auto* uiPresses = panel->addComponent<PressCounter>();
@@ -244,10 +246,7 @@ TEST_F(PointerRoutingTest, NearestEnabledColliderOnAnActiveObjectGetsThePress) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine::get().resetWorld();
-    GameObject* camera = GameObject::create("Main Camera");
-    camera->setPosition({0, 0, -10});
-    camera->addComponent<Camera>();
+    freshWorld();
     PressCounter* front = worldBox("front", {0, 0, c.frontZ});
     PressCounter* back = worldBox("back", {0.3f, 0, 2});
     auto* second = back->gameObject()->addComponent<PressCounter>();
