@@ -95,16 +95,20 @@ std::vector<fs::path> asideCopies(const fs::path& dir) {
   return copies;
 }
 
+// Runs `sql` on the settings file in `dir` as another program would, behind the store's back.
+void runOnSettingsFile(const fs::path& dir, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open((dir / kSettingsFileName).c_str(), &db);
+  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
 // Writes rows enough to spread the table over many pages, so damage lands inside the tree.
 void fillDatabase(const fs::path& dir) {
   openStore(dir.string());
-  sqlite3* db = nullptr;
-  sqlite3_open((dir / kSettingsFileName).c_str(), &db);
-  sqlite3_exec(db,
-               "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
-               "INSERT INTO settings SELECT 'key' || i, 'string', printf('%.200c', 'a') FROM n",
-               nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  runOnSettingsFile(dir,
+                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+                    "INSERT INTO settings SELECT 'key' || i, 'string', printf('%.200c', 'a') FROM n");
 }
 
 class StorageTest : public ::testing::Test {
@@ -245,21 +249,13 @@ TEST_F(StorageTest, DamagedFileIsMovedAsideUnchangedAndAFreshStoreStarts) {
        }},
       {"foreign settings table",
        [](const fs::path& dir) {
-         sqlite3* db = nullptr;
-         sqlite3_open((dir / kSettingsFileName).c_str(), &db);
-         sqlite3_exec(db,
-                      "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', x'00');",
-                      nullptr, nullptr, nullptr);
-         sqlite3_close(db);
+         runOnSettingsFile(
+             dir, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', x'00');");
        }},
       {"another program's database",
        [](const fs::path& dir) {
-         sqlite3* db = nullptr;
-         sqlite3_open((dir / kSettingsFileName).c_str(), &db);
-         sqlite3_exec(db,
-                      "CREATE TABLE scores(player TEXT, points INTEGER); INSERT INTO scores VALUES('a', 3);",
-                      nullptr, nullptr, nullptr);
-         sqlite3_close(db);
+         runOnSettingsFile(
+             dir, "CREATE TABLE scores(player TEXT, points INTEGER); INSERT INTO scores VALUES('a', 3);");
        }},
   };
   for (const Damage& damage : damages) {
