@@ -51,6 +51,16 @@ void SettingsStore::setValue(const std::string& key, const MaybeSetting& value) 
   else setString(key, std::get<std::string>(*value));
 }
 
+int intOr(const MaybeSetting& value, int fallback) {
+  const int* number = value ? std::get_if<int>(&*value) : nullptr;
+  return number ? *number : fallback;
+}
+
+std::string textOr(const MaybeSetting& value, const std::string& fallback) {
+  const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+  return text ? *text : fallback;
+}
+
 int MemoryStore::getInt(const std::string& key, int fallback) {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;

@@ -29,6 +29,10 @@ enum class MergeRule {
 MaybeSetting mergeChange(const std::string& key, const MaybeSetting& seen, const MaybeSetting& mine,
                          const MaybeSetting& stored);
 
+// A setting read as the getters give it: the fallback when it is absent or of the other type.
+int intOr(const MaybeSetting& value, int fallback);
+std::string textOr(const MaybeSetting& value, const std::string& fallback);
+
 // A persistent key-value store of ints and strings. A key holds one type at a time: read as the
 // other type it is absent (the fallback comes back), while hasKey() stays true. Writing a key with
 // the other type replaces it.

@@ -380,16 +380,10 @@ MaybeSetting SqliteStore::seenByGame(const std::string& key) const {
   return it != read_.end() ? it->second : valueOf(key);
 }
 
-int SqliteStore::getInt(const std::string& key, int fallback) {
-  MaybeSetting value = noteRead(key);
-  const int* number = value ? std::get_if<int>(&*value) : nullptr;
-  return number ? *number : fallback;
-}
+int SqliteStore::getInt(const std::string& key, int fallback) { return intOr(noteRead(key), fallback); }
 
 std::string SqliteStore::getString(const std::string& key, const std::string& fallback) {
-  MaybeSetting value = noteRead(key);
-  const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
-  return text ? *text : fallback;
+  return textOr(noteRead(key), fallback);
 }
 
 bool SqliteStore::hasKey(const std::string& key) {

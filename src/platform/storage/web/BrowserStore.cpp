@@ -109,16 +109,10 @@ MaybeSetting BrowserStore::seenByGame(const std::string& key) const {
   return it != read_.end() ? it->second : valueOf(key);
 }
 
-int BrowserStore::getInt(const std::string& key, int fallback) {
-  MaybeSetting value = noteRead(key);
-  const int* number = value ? std::get_if<int>(&*value) : nullptr;
-  return number ? *number : fallback;
-}
+int BrowserStore::getInt(const std::string& key, int fallback) { return intOr(noteRead(key), fallback); }
 
 std::string BrowserStore::getString(const std::string& key, const std::string& fallback) {
-  MaybeSetting value = noteRead(key);
-  const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
-  return text ? *text : fallback;
+  return textOr(noteRead(key), fallback);
 }
 
 bool BrowserStore::hasKey(const std::string& key) { return noteRead(key).has_value(); }
