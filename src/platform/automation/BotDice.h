@@ -6,7 +6,8 @@
 namespace nv {
 
 // A bot's own seeded random choices, apart from the game's random: a seed plays the same way
-// whatever the game draws. Each choice takes a fixed number of draws, so a bot's draws never shift.
+// whatever the game draws. A sure or hopeless chance takes no draw, so a skill of 0 or 1 leaves
+// the choices after it as they were.
 class BotDice {
  public:
   explicit BotDice(std::uint32_t seed) : engine_(seed) {}
