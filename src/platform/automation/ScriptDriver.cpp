@@ -499,20 +499,66 @@ void ScriptDriver::finish(int code) {
 }
 
 bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
-  auto frames = [this](long long n, std::function<void(long long)> before) {
-    if (n > 0) step_ = Step{before ? std::move(before) : [](long long) {}, n, 0};
-  };
   switch (c.kind) {
     case Kind::Frames:
-      frames(c.frames, nullptr);
+    case Kind::Wait:
+    case Kind::Tap:
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up:
+    case Kind::Drag:
+    case Kind::KeyBack:
+      return runInput(c, error);
+    case Kind::Load:
+    case Kind::Pause:
+    case Kind::Resume:
+    case Kind::Quit:
+      return runScene(c, error);
+    case Kind::Dump:
+    case Kind::Prefs:
+    case Kind::SetPref:
+    case Kind::DelPref:
+    case Kind::Events:
+    case Kind::Ads:
+    case Kind::Shot:
+      return runQuery(c, error);
+  }
+  return true;
+}
+
+void ScriptDriver::playFrames(long long n, std::function<void(long long)> before) {
+  if (n > 0) step_ = Step{before ? std::move(before) : [](long long) {}, n, 0};
+}
+
+namespace {
+// Down on `from`, `moves` moves along the line, up on `to`: one event a frame.
+std::function<void(long long)> dragInput(Vec2 from, Vec2 to, long long moves) {
+  return [from, to, moves](long long i) {
+    if (i == 0) {
+      Input::queue(Input::EventKind::PointerDown, from);
+    } else if (i <= moves) {
+      float t = static_cast<float>(i) / static_cast<float>(moves);
+      Input::queue(Input::EventKind::PointerMove, from + (to - from) * t);
+    } else {
+      Input::queue(Input::EventKind::PointerUp, to);
+    }
+  };
+}
+}  // namespace
+
+// Commands that take frames, most of them queueing input ahead of each.
+bool ScriptDriver::runInput(const ScriptCommand& c, std::string& error) {
+  switch (c.kind) {
+    case Kind::Frames:
+      playFrames(c.frames, nullptr);
       return true;
     case Kind::Wait:
-      frames(static_cast<long long>(std::ceil(c.seconds * fps_ - kCeilSlack)), nullptr);
+      playFrames(static_cast<long long>(std::ceil(c.seconds * fps_ - kCeilSlack)), nullptr);
       return true;
     case Kind::Tap: {
       Vec2 at;
       if (!placeOf(c.args[0], at, error)) return false;
-      frames(2, [at](long long i) {
+      playFrames(2, [at](long long i) {
         Input::queue(i == 0 ? Input::EventKind::PointerDown : Input::EventKind::PointerUp, at);
       });
       return true;
@@ -524,42 +570,50 @@ bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
                               : c.kind == Kind::Move ? Input::EventKind::PointerMove
                                                      : Input::EventKind::PointerUp;
       Vec2 at = c.point;
-      frames(1, [kind, at](long long) { Input::queue(kind, at); });
+      playFrames(1, [kind, at](long long) { Input::queue(kind, at); });
       return true;
     }
     case Kind::Drag: {
       Vec2 from, to;
       if (!placeOf(c.args[0], from, error) || !placeOf(c.args[1], to, error)) return false;
-      long long moves = c.frames;
-      frames(moves + 2, [from, to, moves](long long i) {
-        if (i == 0) {
-          Input::queue(Input::EventKind::PointerDown, from);
-        } else if (i <= moves) {
-          float t = static_cast<float>(i) / static_cast<float>(moves);
-          Input::queue(Input::EventKind::PointerMove, from + (to - from) * t);
-        } else {
-          Input::queue(Input::EventKind::PointerUp, to);
-        }
-      });
+      playFrames(c.frames + 2, dragInput(from, to, c.frames));
       return true;
     }
     case Kind::KeyBack:
-      frames(1, [](long long) { Input::queue(Input::EventKind::BackKey, {}); });
+      playFrames(1, [](long long) { Input::queue(Input::EventKind::BackKey, {}); });
       return true;
-    case Kind::Load: {
+    default:
+      return true;
+  }
+}
+
+// Commands that change what runs: the scene, pause, the end of the script.
+bool ScriptDriver::runScene(const ScriptCommand& c, std::string& error) {
+  switch (c.kind) {
+    case Kind::Load:
       if (!sceneKnown(c.args[0], error)) return false;
       // As the game loads: requested now, it happens at the end of the next frame.
       askForLoad(c.args[0]);
-      frames(1, nullptr);
+      playFrames(1, nullptr);
       loading_ = c;
       loadTries_ = 0;
       loadWaited_ = 0;
       return true;
-    }
     case Kind::Pause:
     case Kind::Resume:
       Engine::get().notifyPause(c.kind == Kind::Pause);
       return true;
+    case Kind::Quit:
+      finish(0);
+      return true;
+    default:
+      return true;
+  }
+}
+
+// Commands that need no frame: they print or change what is stored, the ads or a shot.
+bool ScriptDriver::runQuery(const ScriptCommand& c, std::string& error) {
+  switch (c.kind) {
     case Kind::Dump: {
       GameObject* subject = nullptr;
       if (!c.args.empty() && !(subject = resolveObjectPath(c.args[0], error))) return false;
@@ -591,11 +645,9 @@ bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
         return false;
       }
       return true;
-    case Kind::Quit:
-      finish(0);
+    default:
       return true;
   }
-  return true;
 }
 
 }  // namespace nv
