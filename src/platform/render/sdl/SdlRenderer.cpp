@@ -284,21 +284,30 @@ void SdlRenderer::setClip(const DrawItem& item, const PixelBox* region) {
 
 void SdlRenderer::drawItem(const DrawItem& item) {
   if (item.rect.w <= 0 || item.rect.h <= 0 || item.color.a <= 0) return;
-  if (item.kind == DrawItem::Kind::Text) {
-    drawText(item);
-    return;
-  }
-  if (item.kind == DrawItem::Kind::Rect) {
-    SDL_Texture* t = solid();
-    if (!t) return;
-    if (item.fillMethod == FillMethod::Radial && item.fill < 1) {
-      drawRadial(item, t, {0, 0, item.rect.w, item.rect.h});
+  switch (item.kind) {
+    case DrawItem::Kind::Text:
+      drawText(item);
       return;
-    }
-    drawSprite(item, t, nullptr, 1, 1, {{0, 0, 1, 1, 0, 0, item.rect.w, item.rect.h}});
+    case DrawItem::Kind::Rect:
+      drawRect(item);
+      return;
+    case DrawItem::Kind::Sprite:
+      drawPicture(item);
+      return;
+  }
+}
+
+void SdlRenderer::drawRect(const DrawItem& item) {
+  SDL_Texture* t = solid();
+  if (!t) return;
+  if (item.fillMethod == FillMethod::Radial && item.fill < 1) {
+    drawRadial(item, t, {0, 0, item.rect.w, item.rect.h});
     return;
   }
+  drawSprite(item, t, nullptr, 1, 1, {{0, 0, 1, 1, 0, 0, item.rect.w, item.rect.h}});
+}
 
+void SdlRenderer::drawPicture(const DrawItem& item) {
   SpriteTextures& s = sprite(item.sprite);
   const SpriteArt& art = *s.art;
   int w0 = art.width(), h0 = art.height();
@@ -311,7 +320,6 @@ void SdlRenderer::drawItem(const DrawItem& item) {
   SDL_Surface* picture = art.level(lv);
   if (!picture) return;
   int tw = picture->w, th = picture->h;
-  float ks = static_cast<float>(tw) / w0;  // level pixels per full-size pixel
 
   if (item.fillMethod == FillMethod::Radial && item.fill < 1) {
     drawRadial(item, t, content);
@@ -319,35 +327,41 @@ void SdlRenderer::drawItem(const DrawItem& item) {
   }
 
   std::vector<Patch> patches;
-  if (!sliced) {
+  if (!sliced)
     patches.push_back(
         {0, 0, static_cast<float>(tw), static_cast<float>(th), content.x, content.y, content.w, content.h});
-  } else {
-    // Nine patches: the corners keep their size on screen, edges and middle stretch.
-    float l = art.border[0] * item.sliceScale, t0 = art.border[1] * item.sliceScale;
-    float r = art.border[2] * item.sliceScale, b = art.border[3] * item.sliceScale;
-    if (l + r > item.rect.w) {
-      float k = item.rect.w / (l + r);
-      l *= k;
-      r *= k;
-    }
-    if (t0 + b > item.rect.h) {
-      float k = item.rect.h / (t0 + b);
-      t0 *= k;
-      b *= k;
-    }
-    float dxs[4] = {0, l, item.rect.w - r, item.rect.w};
-    float dys[4] = {0, t0, item.rect.h - b, item.rect.h};
-    float sxs[4] = {0, art.border[0] * ks, tw - art.border[2] * ks, static_cast<float>(tw)};
-    float sys[4] = {0, art.border[1] * ks, th - art.border[3] * ks, static_cast<float>(th)};
-    for (int row = 0; row < 3; ++row)
-      for (int col = 0; col < 3; ++col) {
-        Patch p{sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row],
-                dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
-        if (p.dw > 0 && p.dh > 0 && p.sw > 0 && p.sh > 0) patches.push_back(p);
-      }
-  }
+  else patches = ninePatches(item, art, tw, th);
   drawSprite(item, t, picture, tw, th, std::move(patches));
+}
+
+std::vector<SdlRenderer::Patch> SdlRenderer::ninePatches(const DrawItem& item, const SpriteArt& art, int tw,
+                                                         int th) {
+  float ks = static_cast<float>(tw) / art.width();  // level pixels per full-size pixel
+  // The corners keep their size on screen, edges and middle stretch.
+  float l = art.border[0] * item.sliceScale, t0 = art.border[1] * item.sliceScale;
+  float r = art.border[2] * item.sliceScale, b = art.border[3] * item.sliceScale;
+  if (l + r > item.rect.w) {
+    float k = item.rect.w / (l + r);
+    l *= k;
+    r *= k;
+  }
+  if (t0 + b > item.rect.h) {
+    float k = item.rect.h / (t0 + b);
+    t0 *= k;
+    b *= k;
+  }
+  float dxs[4] = {0, l, item.rect.w - r, item.rect.w};
+  float dys[4] = {0, t0, item.rect.h - b, item.rect.h};
+  float sxs[4] = {0, art.border[0] * ks, tw - art.border[2] * ks, static_cast<float>(tw)};
+  float sys[4] = {0, art.border[1] * ks, th - art.border[3] * ks, static_cast<float>(th)};
+  std::vector<Patch> patches;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      Patch p{sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row],
+              dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
+      if (p.dw > 0 && p.dh > 0 && p.sw > 0 && p.sh > 0) patches.push_back(p);
+    }
+  return patches;
 }
 
 void SdlRenderer::drawSprite(const DrawItem& item, SDL_Texture* texture, SDL_Surface* picture, int texWidth,

@@ -107,6 +107,10 @@ class SdlRenderer {
   PixelBox covered(const DrawItem& item);
   SDL_Texture* solid();
   void drawItem(const DrawItem& item);
+  void drawRect(const DrawItem& item);
+  void drawPicture(const DrawItem& item);
+  // A sliced picture's nine pieces, from its level `tw` × `th`.
+  static std::vector<Patch> ninePatches(const DrawItem& item, const SpriteArt& art, int tw, int th);
   void drawSprite(const DrawItem& item, SDL_Texture* texture, SDL_Surface* picture, int texWidth,
                   int texHeight, std::vector<Patch> patches);
   // The picture's part `source` at width × height, made on first use; null when it cannot be.
