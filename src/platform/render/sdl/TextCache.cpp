@@ -321,62 +321,88 @@ TextKey atSize(const TextKey& key, int size) {
   return at;
 }
 
-// The size `key` fits its box at. The tries only measure (an outlined text by its rim alone); with
-// `last`, the picture of the last try is handed back when it was at the size returned (only its
-// rim when `*lastRimOnly`), so the text is finished from it rather than drawn again.
-int fitSize(const TextKey& key, SDL_Surface** last, bool* lastRimOnly) {
-  int measuredAt = 0;
-  SDL_Surface* kept = nullptr;
-  bool keptRimOnly = false;
+// The tries of one fit. Each try only measures (an outlined text by its rim alone) and keeps its
+// picture until the next try, so the last one can be handed back.
+class FitTries {
+ public:
+  explicit FitTries(const TextKey& key) : key_(key) {}
+  FitTries(const FitTries&) = delete;
+  FitTries& operator=(const FitTries&) = delete;
+
+  // How far the text at `size` is inside its box (below 1: it overflows by that much).
   // One line never shrinks for height: the font's line gap is air, not ink. Wrapped lines that
   // stack past the box do. The rim is wrapped at the wrap width plus the outline on both sides,
   // and the picture can be that wide even for one short word, so that is the width it has to fit.
-  auto measure = [&](int size, float& ratio) {
-    TextKey at = atSize(key, size);
+  bool measure(int size, float& ratio) {
+    TextKey at = atSize(key_, size);
     bool rimOnly = false;
     SDL_Surface* s = renderAtSize(at, true, nullptr, &rimOnly);
     if (!s) return false;
     TTF_Font* font = textFont(at.bold, at.size);
     int oneLine = (font ? std::max(TTF_FontLineSkip(font), at.size * 11 / 10) : 0) + 2 * at.outline;
-    int widest = key.wrapWidth + 2 * at.outline;
+    int widest = key_.wrapWidth + 2 * at.outline;
     ratio = std::min(static_cast<float>(widest) / s->w,
-                     static_cast<float>(std::max(key.fitHeight, oneLine)) / s->h);
-    if (kept) SDL_FreeSurface(kept);
-    kept = s;
-    keptRimOnly = rimOnly;
-    measuredAt = size;
+                     static_cast<float>(std::max(key_.fitHeight, oneLine)) / s->h);
+    if (kept_) SDL_FreeSurface(kept_);
+    kept_ = s;
+    keptRimOnly_ = rimOnly;
+    measuredAt_ = size;
     return true;
-  };
-  auto done = [&](int size) {
-    if (last && kept && measuredAt == size) {
-      *last = kept;
-      *lastRimOnly = keptRimOnly;
-    } else if (kept) {
-      SDL_FreeSurface(kept);
+  }
+
+  // Ends the fit at `size`: the last picture goes to `last` when it was made at that size.
+  int done(int size, SDL_Surface** last, bool* lastRimOnly) {
+    if (last && kept_ && measuredAt_ == size) {
+      *last = kept_;
+      *lastRimOnly = keptRimOnly_;
+    } else if (kept_) {
+      SDL_FreeSurface(kept_);
     }
+    kept_ = nullptr;
     return size;
-  };
-  float ratio = 1;
-  if (!measure(key.size, ratio) || ratio >= 1) return done(key.size);
-  // Stepped down by the measured overflow until it fits (wrapping moves words between lines, so
-  // each size is measured again) ...
-  int tooBig = key.size, size = key.size;
+  }
+
+ private:
+  const TextKey& key_;
+  int measuredAt_ = 0;
+  SDL_Surface* kept_ = nullptr;
+  bool keptRimOnly_ = false;
+};
+
+// Steps `size` down by the measured overflow until it fits (wrapping moves words between lines, so
+// each size is measured again); `tooBig` is the smallest size seen not to. False when a try fails.
+bool shrinkToFit(FitTries& tries, int& size, int& tooBig, float& ratio) {
   for (int i = 0; i < kMaxFitTries && size > kMinFitSize; ++i) {
     int next = std::max(kMinFitSize, std::min(size - 1, static_cast<int>(size * std::max(ratio, 0.5f))));
-    if (!measure(next, ratio)) return done(size);
+    if (!tries.measure(next, ratio)) return false;
     size = next;
     if (ratio >= 1) break;
     tooBig = size;
   }
-  if (ratio < 1) return done(size);
-  // ... then back up to the largest size that still fits: a line that wraps in two halves the
-  // first step, though a size a little smaller fits on one line.
+  return true;
+}
+
+// Back up to the largest size that still fits: a line that wraps in two halves the first step,
+// though a size a little smaller fits on one line.
+void growWhileFits(FitTries& tries, int& size, int tooBig, float& ratio) {
   while (tooBig - size > 1) {
     int mid = (size + tooBig) / 2;
-    if (measure(mid, ratio) && ratio >= 1) size = mid;
+    if (tries.measure(mid, ratio) && ratio >= 1) size = mid;
     else tooBig = mid;
   }
-  return done(size);
+}
+
+// The size `key` fits its box at. With `last`, the picture of the last try is handed back when it
+// was at the size returned (only its rim when `*lastRimOnly`), so the text is finished from it
+// rather than drawn again.
+int fitSize(const TextKey& key, SDL_Surface** last, bool* lastRimOnly) {
+  FitTries tries(key);
+  float ratio = 1;
+  if (!tries.measure(key.size, ratio) || ratio >= 1) return tries.done(key.size, last, lastRimOnly);
+  int tooBig = key.size, size = key.size;
+  if (!shrinkToFit(tries, size, tooBig, ratio) || ratio < 1) return tries.done(size, last, lastRimOnly);
+  growWhileFits(tries, size, tooBig, ratio);
+  return tries.done(size, last, lastRimOnly);
 }
 }  // namespace
 
