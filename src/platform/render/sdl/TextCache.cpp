@@ -168,51 +168,54 @@ struct Piece {
   int width = 0;
 };
 
-SDL_Surface* renderMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsigned>& cps,
-                         const TextKey& key, int wrap) {
-  int emojiSize = static_cast<int>(std::lround(key.size * 1.1f));
-  int spaceWidth = 0;
-  TTF_SetFontOutline(font, 0);
-  TTF_SizeUTF8(font, " ", &spaceWidth, nullptr);
-  auto runWidth = [&](const std::string& t) {
-    int w = 0;
-    TTF_SizeUTF8(font, t.c_str(), &w, nullptr);
-    return w + 2 * key.outline;
-  };
+using Word = std::vector<Piece>;
 
-  // Words of pieces, then lines of words.
-  using Word = std::vector<Piece>;
-  std::vector<std::vector<Word>> lines(1);
-  std::vector<int> lineWidths(1, 0);
-  Word word;
-  auto wordWidth = [](const Word& w) {
-    int sum = 0;
-    for (auto& p : w) sum += p.width;
-    return sum;
-  };
-  auto endWord = [&] {
-    if (word.empty()) return;
-    for (auto& p : word)
-      if (!p.text.empty()) p.width = runWidth(p.text);
-    int w = wordWidth(word);
-    int withSpace = lineWidths.back() + (lines.back().empty() ? 0 : spaceWidth) + w;
-    if (wrap > 0 && !lines.back().empty() && withSpace > wrap) {
-      lines.emplace_back();
-      lineWidths.push_back(0);
-      withSpace = w;
+// Lines of words, and each line's width with one space between its words.
+struct MixedLines {
+  std::vector<std::vector<Word>> words = std::vector<std::vector<Word>>(1);
+  std::vector<int> widths = std::vector<int>(1, 0);
+
+  void newLine() {
+    words.emplace_back();
+    widths.push_back(0);
+  }
+};
+
+// Measures the word's runs and puts it on the last line, or on a new one past the wrap width.
+void addWord(MixedLines& lines, Word& word, TTF_Font* font, const TextKey& key, int spaceWidth, int wrap) {
+  if (word.empty()) return;
+  int w = 0;
+  for (auto& p : word) {
+    if (!p.text.empty()) {
+      int runWidth = 0;
+      TTF_SizeUTF8(font, p.text.c_str(), &runWidth, nullptr);
+      p.width = runWidth + 2 * key.outline;
     }
-    lines.back().push_back(word);
-    lineWidths.back() = withSpace;
-    word.clear();
-  };
+    w += p.width;
+  }
+  int withSpace = lines.widths.back() + (lines.words.back().empty() ? 0 : spaceWidth) + w;
+  if (wrap > 0 && !lines.words.back().empty() && withSpace > wrap) {
+    lines.newLine();
+    withSpace = w;
+  }
+  lines.words.back().push_back(word);
+  lines.widths.back() = withSpace;
+  word.clear();
+}
+
+// Words of pieces, then lines of words: an emoji is a piece of its own, letters the text font
+// has are runs.
+MixedLines layOutMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsigned>& cps, const TextKey& key,
+                       int wrap, int spaceWidth, int emojiSize) {
+  MixedLines lines;
+  Word word;
   for (unsigned cp : cps) {
     if (cp == 0xFE0F || cp == 0xFE0E || cp == 0x200D) continue;  // presentation marks, joiners
     if (cp == ' ') {
-      endWord();
+      addWord(lines, word, font, key, spaceWidth, wrap);
     } else if (cp == '\n') {
-      endWord();
-      lines.emplace_back();
-      lineWidths.push_back(0);
+      addWord(lines, word, font, key, spaceWidth, wrap);
+      lines.newLine();
     } else if (!TTF_GlyphIsProvided32(font, cp) && TTF_GlyphIsProvided32(emoji, cp)) {
       word.push_back({"", cp, emojiSize});
     } else {
@@ -220,33 +223,44 @@ SDL_Surface* renderMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsi
       appendUtf8(word.back().text, cp);
     }
   }
-  endWord();
+  addWord(lines, word, font, key, spaceWidth, wrap);
+  return lines;
+}
+
+// A piece's picture: an emoji scaled to `emojiSize` wide, or a run in the text font.
+SDL_Surface* renderPiece(const Piece& p, TTF_Font* font, TTF_Font* emoji, const TextKey& key, int emojiSize) {
+  if (!p.emoji) return renderRun(font, p.text, key, 0);
+  SDL_Surface* glyph = TTF_RenderGlyph32_Blended(emoji, p.emoji, SDL_Color{255, 255, 255, 255});
+  if (!glyph) return nullptr;
+  int h = emojiSize * glyph->h / std::max(1, glyph->w);
+  SDL_Surface* s = scaledCopy(glyph, emojiSize, std::max(1, h));
+  SDL_FreeSurface(glyph);
+  return s;
+}
+
+SDL_Surface* renderMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsigned>& cps,
+                         const TextKey& key, int wrap) {
+  int emojiSize = static_cast<int>(std::lround(key.size * 1.1f));
+  int spaceWidth = 0;
+  TTF_SetFontOutline(font, 0);
+  TTF_SizeUTF8(font, " ", &spaceWidth, nullptr);
+  MixedLines lines = layOutMixed(font, emoji, cps, key, wrap, spaceWidth, emojiSize);
 
   int lineHeight = std::max(TTF_FontLineSkip(font), emojiSize) + 2 * key.outline;
-  int width = std::max(1, *std::max_element(lineWidths.begin(), lineWidths.end()));
-  int height = lineHeight * static_cast<int>(lines.size());
+  int width = std::max(1, *std::max_element(lines.widths.begin(), lines.widths.end()));
+  int height = lineHeight * static_cast<int>(lines.words.size());
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
   SDL_FillRect(out, nullptr, 0);
-  for (size_t li = 0; li < lines.size(); ++li) {
+  for (size_t li = 0; li < lines.words.size(); ++li) {
     int x = key.align == TextAlign::Left    ? 0
-            : key.align == TextAlign::Right ? width - lineWidths[li]
-                                            : (width - lineWidths[li]) / 2;
+            : key.align == TextAlign::Right ? width - lines.widths[li]
+                                            : (width - lines.widths[li]) / 2;
     int top = static_cast<int>(li) * lineHeight;
-    for (size_t wi = 0; wi < lines[li].size(); ++wi) {
+    for (size_t wi = 0; wi < lines.words[li].size(); ++wi) {
       if (wi > 0) x += spaceWidth;
-      for (const Piece& p : lines[li][wi]) {
-        SDL_Surface* s = nullptr;
-        if (p.emoji) {
-          if (SDL_Surface* glyph = TTF_RenderGlyph32_Blended(emoji, p.emoji, SDL_Color{255, 255, 255, 255})) {
-            int h = emojiSize * glyph->h / std::max(1, glyph->w);
-            s = scaledCopy(glyph, emojiSize, std::max(1, h));
-            SDL_FreeSurface(glyph);
-          }
-        } else {
-          s = renderRun(font, p.text, key, 0);
-        }
-        if (s) {
+      for (const Piece& p : lines.words[li][wi]) {
+        if (SDL_Surface* s = renderPiece(p, font, emoji, key, emojiSize)) {
           SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
           SDL_Rect at{x, top + (lineHeight - s->h) / 2, s->w, s->h};
           SDL_BlitSurface(s, nullptr, out, &at);
