@@ -367,25 +367,10 @@ std::vector<SdlRenderer::Patch> SdlRenderer::ninePatches(const DrawItem& item, c
 void SdlRenderer::drawSprite(const DrawItem& item, SDL_Texture* texture, SDL_Surface* picture, int texWidth,
                              int texHeight, std::vector<Patch> patches) {
   float W = item.rect.w, H = item.rect.h;
-  // Fill: horizontal from the left, vertical from the bottom, in the picture's own orientation.
   float fill = std::clamp(item.fill, 0.0f, 1.0f);
   if (fill <= 0) return;
   float x1 = W, y0 = 0;
-  if (fill < 1 && item.fillMethod == FillMethod::Horizontal) {
-    float left = W, right = 0;
-    for (auto& p : patches) {
-      left = std::min(left, p.dx);
-      right = std::max(right, p.dx + p.dw);
-    }
-    x1 = left + (right - left) * fill;
-  } else if (fill < 1 && item.fillMethod == FillMethod::Vertical) {
-    float top = H, bottom = 0;
-    for (auto& p : patches) {
-      top = std::min(top, p.dy);
-      bottom = std::max(bottom, p.dy + p.dh);
-    }
-    y0 = bottom - (bottom - top) * fill;
-  }
+  fillReach(item, patches, fill, x1, y0);
   tint(texture, item.color);
   int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
   for (Patch p : patches) {
@@ -401,24 +386,49 @@ void SdlRenderer::drawSprite(const DrawItem& item, SDL_Texture* texture, SDL_Sur
       if (dst.w <= 0 || dst.h <= 0) continue;
     }
     if (item.angle == 0 && flip == 0) {
-      // The whole pixels SDL's software renderer would cover (it cuts the fractions off).
-      SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                  static_cast<int>(dst.h)};
-      bool stretched = at.w != src.w || at.h != src.h;
-      SDL_Texture* copy = preScale_ && picture && stretched && at.w > 0 && at.h > 0
-                              ? preScaled(texture, picture, src, at.w, at.h)
-                              : nullptr;
-      if (copy) {
-        tint(copy, item.color);
-        SDL_RenderCopy(renderer_, copy, nullptr, &at);
-      } else {
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
-      }
+      copyUpright(item, texture, picture, src, dst);
     } else {
       SDL_FPoint centre{W / 2 - p.dx, H / 2 - p.dy};
       SDL_RenderCopyExF(renderer_, texture, &src, &dst, item.angle, &centre,
                         static_cast<SDL_RendererFlip>(flip));
     }
+  }
+}
+
+void SdlRenderer::fillReach(const DrawItem& item, const std::vector<Patch>& patches, float fill, float& x1,
+                            float& y0) {
+  // Horizontal from the left, vertical from the bottom, in the picture's own orientation.
+  if (fill < 1 && item.fillMethod == FillMethod::Horizontal) {
+    float left = item.rect.w, right = 0;
+    for (auto& p : patches) {
+      left = std::min(left, p.dx);
+      right = std::max(right, p.dx + p.dw);
+    }
+    x1 = left + (right - left) * fill;
+  } else if (fill < 1 && item.fillMethod == FillMethod::Vertical) {
+    float top = item.rect.h, bottom = 0;
+    for (auto& p : patches) {
+      top = std::min(top, p.dy);
+      bottom = std::max(bottom, p.dy + p.dh);
+    }
+    y0 = bottom - (bottom - top) * fill;
+  }
+}
+
+void SdlRenderer::copyUpright(const DrawItem& item, SDL_Texture* texture, SDL_Surface* picture,
+                              const SDL_Rect& src, const SDL_FRect& dst) {
+  // The whole pixels SDL's software renderer would cover (it cuts the fractions off).
+  SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+              static_cast<int>(dst.h)};
+  bool stretched = at.w != src.w || at.h != src.h;
+  SDL_Texture* copy = preScale_ && picture && stretched && at.w > 0 && at.h > 0
+                          ? preScaled(texture, picture, src, at.w, at.h)
+                          : nullptr;
+  if (copy) {
+    tint(copy, item.color);
+    SDL_RenderCopy(renderer_, copy, nullptr, &at);
+  } else {
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
   }
 }
 
