@@ -213,6 +213,82 @@ bool placeOf(const std::string& path, Vec2& out, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+// The commands that take frames, most of them queueing input.
+bool parseInputArgs(const std::vector<Token>& t, ScriptCommand& c, std::string& error) {
+  switch (c.kind) {
+    case Kind::Frames:
+      return checkArgs(t, 1, 1, "frames N", error) && parseFrameCount(t[1].text, 0, c.frames, error);
+    case Kind::Wait:
+      return checkArgs(t, 1, 1, "wait S", error) && parseSeconds(t[1].text, c.seconds, error);
+    case Kind::Tap:
+      if (!checkArgs(t, 1, 1, "tap NAME", error)) return false;
+      c.args = {t[1].text};
+      return true;
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up: {
+      std::string usage = t[0].text + " X Y";
+      return checkArgs(t, 2, 2, usage.c_str(), error) && parsePoint(t, c, error);
+    }
+    case Kind::Drag:
+      if (!checkArgs(t, 2, 3, "drag NAME1 NAME2 [FRAMES]", error)) return false;
+      c.args = {t[1].text, t[2].text};
+      c.frames = kDefaultDragFrames;
+      return t.size() != 4 || parseFrameCount(t[3].text, 1, c.frames, error);
+    case Kind::KeyBack:
+      if (t.size() != 2 || t[1].text != "back") {
+        error = "expected: key back";
+        return false;
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+// The scene, queries and stored settings.
+bool parseOtherArgs(const std::string& body, const std::vector<Token>& t, ScriptCommand& c,
+                    std::string& error) {
+  switch (c.kind) {
+    case Kind::Load:
+      if (!checkArgs(t, 1, 1, "load SCENE", error)) return false;
+      c.args = {t[1].text};
+      return true;
+    case Kind::Dump:
+      if (!checkArgs(t, 0, 1, "dump [NAME]", error)) return false;
+      if (t.size() == 2) c.args = {t[1].text};
+      return true;
+    case Kind::SetPref:
+      return parseSetPref(body, t, c, error);
+    case Kind::DelPref:
+      if (!checkArgs(t, 1, 1, "del-pref KEY", error)) return false;
+      c.args = {t[1].text};
+      return true;
+    case Kind::Ads:
+      return parseAds(t, c, error);
+    case Kind::Shot:
+      if (!checkArgs(t, 1, 1, "shot FILE.png", error)) return false;
+      if (!endsWithPng(t[1].text)) {
+        error = "the file name must end in .png";
+        return false;
+      }
+      c.args = {t[1].text};
+      return true;
+    case Kind::Pause:
+    case Kind::Resume:
+    case Kind::Prefs:
+    case Kind::Events:
+    case Kind::Quit:
+      return checkArgs(t, 0, 0, t[0].text.c_str(), error);
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
 bool parseScriptLine(const std::string& text, int line, std::optional<ScriptCommand>& out,
                      std::string& error) {
   out.reset();
@@ -233,67 +309,17 @@ bool parseScriptLine(const std::string& text, int line, std::optional<ScriptComm
 
   switch (c.kind) {
     case Kind::Frames:
-      if (!checkArgs(t, 1, 1, "frames N", error) || !parseFrameCount(t[1].text, 0, c.frames, error))
-        return false;
-      break;
     case Kind::Wait:
-      if (!checkArgs(t, 1, 1, "wait S", error) || !parseSeconds(t[1].text, c.seconds, error)) return false;
-      break;
     case Kind::Tap:
-      if (!checkArgs(t, 1, 1, "tap NAME", error)) return false;
-      c.args = {t[1].text};
-      break;
     case Kind::Down:
     case Kind::Move:
-    case Kind::Up: {
-      std::string usage = t[0].text + " X Y";
-      if (!checkArgs(t, 2, 2, usage.c_str(), error) || !parsePoint(t, c, error)) return false;
-      break;
-    }
+    case Kind::Up:
     case Kind::Drag:
-      if (!checkArgs(t, 2, 3, "drag NAME1 NAME2 [FRAMES]", error)) return false;
-      c.args = {t[1].text, t[2].text};
-      c.frames = kDefaultDragFrames;
-      if (t.size() == 4 && !parseFrameCount(t[3].text, 1, c.frames, error)) return false;
-      break;
     case Kind::KeyBack:
-      if (t.size() != 2 || t[1].text != "back") {
-        error = "expected: key back";
-        return false;
-      }
+      if (!parseInputArgs(t, c, error)) return false;
       break;
-    case Kind::Load:
-      if (!checkArgs(t, 1, 1, "load SCENE", error)) return false;
-      c.args = {t[1].text};
-      break;
-    case Kind::Dump:
-      if (!checkArgs(t, 0, 1, "dump [NAME]", error)) return false;
-      if (t.size() == 2) c.args = {t[1].text};
-      break;
-    case Kind::SetPref:
-      if (!parseSetPref(body, t, c, error)) return false;
-      break;
-    case Kind::DelPref:
-      if (!checkArgs(t, 1, 1, "del-pref KEY", error)) return false;
-      c.args = {t[1].text};
-      break;
-    case Kind::Ads:
-      if (!parseAds(t, c, error)) return false;
-      break;
-    case Kind::Shot:
-      if (!checkArgs(t, 1, 1, "shot FILE.png", error)) return false;
-      if (!endsWithPng(t[1].text)) {
-        error = "the file name must end in .png";
-        return false;
-      }
-      c.args = {t[1].text};
-      break;
-    case Kind::Pause:
-    case Kind::Resume:
-    case Kind::Prefs:
-    case Kind::Events:
-    case Kind::Quit:
-      if (!checkArgs(t, 0, 0, t[0].text.c_str(), error)) return false;
+    default:
+      if (!parseOtherArgs(body, t, c, error)) return false;
       break;
   }
   out = std::move(c);
