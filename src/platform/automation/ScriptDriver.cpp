@@ -215,7 +215,24 @@ bool placeOf(const std::string& path, Vec2& out, std::string& error) {
 
 namespace {
 
-// The commands that take frames, most of them queueing input.
+// The commands that take frames, most of them queueing input ahead of each; the rest run
+// between frames.
+bool takesFrames(Kind kind) {
+  switch (kind) {
+    case Kind::Frames:
+    case Kind::Wait:
+    case Kind::Tap:
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up:
+    case Kind::Drag:
+    case Kind::KeyBack:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool parseInputArgs(const std::vector<Token>& t, ScriptCommand& c, std::string& error) {
   switch (c.kind) {
     case Kind::Frames:
@@ -307,21 +324,7 @@ bool parseScriptLine(const std::string& text, int line, std::optional<ScriptComm
   c.text = text;
   while (!c.text.empty() && isSpace(c.text.back())) c.text.pop_back();
 
-  switch (c.kind) {
-    case Kind::Frames:
-    case Kind::Wait:
-    case Kind::Tap:
-    case Kind::Down:
-    case Kind::Move:
-    case Kind::Up:
-    case Kind::Drag:
-    case Kind::KeyBack:
-      if (!parseInputArgs(t, c, error)) return false;
-      break;
-    default:
-      if (!parseOtherArgs(body, t, c, error)) return false;
-      break;
-  }
+  if (!(takesFrames(c.kind) ? parseInputArgs(t, c, error) : parseOtherArgs(body, t, c, error))) return false;
   out = std::move(c);
   return true;
 }
@@ -525,31 +528,16 @@ void ScriptDriver::finish(int code) {
 }
 
 bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
+  if (takesFrames(c.kind)) return runInput(c, error);
   switch (c.kind) {
-    case Kind::Frames:
-    case Kind::Wait:
-    case Kind::Tap:
-    case Kind::Down:
-    case Kind::Move:
-    case Kind::Up:
-    case Kind::Drag:
-    case Kind::KeyBack:
-      return runInput(c, error);
     case Kind::Load:
     case Kind::Pause:
     case Kind::Resume:
     case Kind::Quit:
       return runScene(c, error);
-    case Kind::Dump:
-    case Kind::Prefs:
-    case Kind::SetPref:
-    case Kind::DelPref:
-    case Kind::Events:
-    case Kind::Ads:
-    case Kind::Shot:
+    default:
       return runQuery(c, error);
   }
-  return true;
 }
 
 void ScriptDriver::playFrames(long long n, std::function<void(long long)> before) {
@@ -572,7 +560,6 @@ std::function<void(long long)> dragInput(Vec2 from, Vec2 to, long long moves) {
 }
 }  // namespace
 
-// Commands that take frames, most of them queueing input ahead of each.
 bool ScriptDriver::runInput(const ScriptCommand& c, std::string& error) {
   switch (c.kind) {
     case Kind::Frames:
