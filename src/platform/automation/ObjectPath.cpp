@@ -37,6 +37,48 @@ bool existsInactive(const std::string& name) {
   return false;
 }
 
+// The first segment: an object anywhere in the loaded scenes.
+GameObject* topObject(const std::string& name, std::string& error) {
+  GameObject* object = Engine::get().findActive(name);
+  if (!object)
+    error =
+        existsInactive(name) ? "object \"" + name + "\" is not active" : "no object named \"" + name + "\"";
+  return object;
+}
+
+// A `#K` segment: the child at index K, whatever its name.
+GameObject* childAtIndex(GameObject* object, const std::string& segment, const std::string& walked,
+                         const std::string& path, std::string& error) {
+  int index = 0;
+  if (!parseIndex(segment, index)) {
+    error = "bad child index \"" + segment + "\" in \"" + path + "\"";
+    return nullptr;
+  }
+  if (index >= object->childCount()) {
+    error = "\"" + walked + "\" has no child " + segment + " (it has " +
+            std::to_string(object->childCount()) + ")";
+    return nullptr;
+  }
+  return object->child(index);
+}
+
+// A named segment: the first active child of that name, else the first inactive one, so the
+// caller can say it is not active.
+GameObject* childNamed(GameObject* object, const std::string& segment, const std::string& walked,
+                       std::string& error) {
+  GameObject* next = nullptr;
+  GameObject* inactive = nullptr;
+  for (int k = 0; k < object->childCount() && !next; ++k) {
+    GameObject* c = object->child(k);
+    if (c->isDestroyed() || c->name() != segment) continue;
+    if (c->activeSelf()) next = c;
+    else if (!inactive) inactive = c;
+  }
+  if (!next) next = inactive;
+  if (!next) error = "\"" + walked + "\" has no child named \"" + segment + "\"";
+  return next;
+}
+
 }  // namespace
 
 GameObject* resolveObjectPath(const std::string& path, std::string& error) {
@@ -47,42 +89,14 @@ GameObject* resolveObjectPath(const std::string& path, std::string& error) {
       return nullptr;
     }
 
-  GameObject* object = Engine::get().findActive(segments[0]);
-  if (!object) {
-    error = existsInactive(segments[0]) ? "object \"" + segments[0] + "\" is not active"
-                                        : "no object named \"" + segments[0] + "\"";
-    return nullptr;
-  }
+  GameObject* object = topObject(segments[0], error);
+  if (!object) return nullptr;
   std::string walked = segments[0];
   for (size_t i = 1; i < segments.size(); ++i) {
     const std::string& segment = segments[i];
-    GameObject* next = nullptr;
-    int index = 0;
-    if (segment[0] == '#') {
-      if (!parseIndex(segment, index)) {
-        error = "bad child index \"" + segment + "\" in \"" + path + "\"";
-        return nullptr;
-      }
-      if (index >= object->childCount()) {
-        error = "\"" + walked + "\" has no child " + segment + " (it has " +
-                std::to_string(object->childCount()) + ")";
-        return nullptr;
-      }
-      next = object->child(index);
-    } else {
-      GameObject* inactive = nullptr;
-      for (int k = 0; k < object->childCount() && !next; ++k) {
-        GameObject* c = object->child(k);
-        if (c->isDestroyed() || c->name() != segment) continue;
-        if (c->activeSelf()) next = c;
-        else if (!inactive) inactive = c;
-      }
-      if (!next) next = inactive;
-      if (!next) {
-        error = "\"" + walked + "\" has no child named \"" + segment + "\"";
-        return nullptr;
-      }
-    }
+    GameObject* next = segment[0] == '#' ? childAtIndex(object, segment, walked, path, error)
+                                         : childNamed(object, segment, walked, error);
+    if (!next) return nullptr;
     walked += "/" + segment;
     if (next->isDestroyed() || !next->activeInHierarchy()) {
       error = "object \"" + walked + "\" is not active";

@@ -213,6 +213,99 @@ bool placeOf(const std::string& path, Vec2& out, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+// The commands that take frames, most of them queueing input ahead of each; the rest run
+// between frames.
+bool takesFrames(Kind kind) {
+  switch (kind) {
+    case Kind::Frames:
+    case Kind::Wait:
+    case Kind::Tap:
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up:
+    case Kind::Drag:
+    case Kind::KeyBack:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool parseInputArgs(const std::vector<Token>& t, ScriptCommand& c, std::string& error) {
+  switch (c.kind) {
+    case Kind::Frames:
+      return checkArgs(t, 1, 1, "frames N", error) && parseFrameCount(t[1].text, 0, c.frames, error);
+    case Kind::Wait:
+      return checkArgs(t, 1, 1, "wait S", error) && parseSeconds(t[1].text, c.seconds, error);
+    case Kind::Tap:
+      if (!checkArgs(t, 1, 1, "tap NAME", error)) return false;
+      c.args = {t[1].text};
+      return true;
+    case Kind::Down:
+    case Kind::Move:
+    case Kind::Up: {
+      std::string usage = t[0].text + " X Y";
+      return checkArgs(t, 2, 2, usage.c_str(), error) && parsePoint(t, c, error);
+    }
+    case Kind::Drag:
+      if (!checkArgs(t, 2, 3, "drag NAME1 NAME2 [FRAMES]", error)) return false;
+      c.args = {t[1].text, t[2].text};
+      c.frames = kDefaultDragFrames;
+      return t.size() != 4 || parseFrameCount(t[3].text, 1, c.frames, error);
+    case Kind::KeyBack:
+      if (t.size() != 2 || t[1].text != "back") {
+        error = "expected: key back";
+        return false;
+      }
+      return true;
+    default:
+      return true;
+  }
+}
+
+// The scene, queries and stored settings.
+bool parseOtherArgs(const std::string& body, const std::vector<Token>& t, ScriptCommand& c,
+                    std::string& error) {
+  switch (c.kind) {
+    case Kind::Load:
+      if (!checkArgs(t, 1, 1, "load SCENE", error)) return false;
+      c.args = {t[1].text};
+      return true;
+    case Kind::Dump:
+      if (!checkArgs(t, 0, 1, "dump [NAME]", error)) return false;
+      if (t.size() == 2) c.args = {t[1].text};
+      return true;
+    case Kind::SetPref:
+      return parseSetPref(body, t, c, error);
+    case Kind::DelPref:
+      if (!checkArgs(t, 1, 1, "del-pref KEY", error)) return false;
+      c.args = {t[1].text};
+      return true;
+    case Kind::Ads:
+      return parseAds(t, c, error);
+    case Kind::Shot:
+      if (!checkArgs(t, 1, 1, "shot FILE.png", error)) return false;
+      if (!endsWithPng(t[1].text)) {
+        error = "the file name must end in .png";
+        return false;
+      }
+      c.args = {t[1].text};
+      return true;
+    case Kind::Pause:
+    case Kind::Resume:
+    case Kind::Prefs:
+    case Kind::Events:
+    case Kind::Quit:
+      return checkArgs(t, 0, 0, t[0].text.c_str(), error);
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
 bool parseScriptLine(const std::string& text, int line, std::optional<ScriptCommand>& out,
                      std::string& error) {
   out.reset();
@@ -231,71 +324,7 @@ bool parseScriptLine(const std::string& text, int line, std::optional<ScriptComm
   c.text = text;
   while (!c.text.empty() && isSpace(c.text.back())) c.text.pop_back();
 
-  switch (c.kind) {
-    case Kind::Frames:
-      if (!checkArgs(t, 1, 1, "frames N", error) || !parseFrameCount(t[1].text, 0, c.frames, error))
-        return false;
-      break;
-    case Kind::Wait:
-      if (!checkArgs(t, 1, 1, "wait S", error) || !parseSeconds(t[1].text, c.seconds, error)) return false;
-      break;
-    case Kind::Tap:
-      if (!checkArgs(t, 1, 1, "tap NAME", error)) return false;
-      c.args = {t[1].text};
-      break;
-    case Kind::Down:
-    case Kind::Move:
-    case Kind::Up: {
-      std::string usage = t[0].text + " X Y";
-      if (!checkArgs(t, 2, 2, usage.c_str(), error) || !parsePoint(t, c, error)) return false;
-      break;
-    }
-    case Kind::Drag:
-      if (!checkArgs(t, 2, 3, "drag NAME1 NAME2 [FRAMES]", error)) return false;
-      c.args = {t[1].text, t[2].text};
-      c.frames = kDefaultDragFrames;
-      if (t.size() == 4 && !parseFrameCount(t[3].text, 1, c.frames, error)) return false;
-      break;
-    case Kind::KeyBack:
-      if (t.size() != 2 || t[1].text != "back") {
-        error = "expected: key back";
-        return false;
-      }
-      break;
-    case Kind::Load:
-      if (!checkArgs(t, 1, 1, "load SCENE", error)) return false;
-      c.args = {t[1].text};
-      break;
-    case Kind::Dump:
-      if (!checkArgs(t, 0, 1, "dump [NAME]", error)) return false;
-      if (t.size() == 2) c.args = {t[1].text};
-      break;
-    case Kind::SetPref:
-      if (!parseSetPref(body, t, c, error)) return false;
-      break;
-    case Kind::DelPref:
-      if (!checkArgs(t, 1, 1, "del-pref KEY", error)) return false;
-      c.args = {t[1].text};
-      break;
-    case Kind::Ads:
-      if (!parseAds(t, c, error)) return false;
-      break;
-    case Kind::Shot:
-      if (!checkArgs(t, 1, 1, "shot FILE.png", error)) return false;
-      if (!endsWithPng(t[1].text)) {
-        error = "the file name must end in .png";
-        return false;
-      }
-      c.args = {t[1].text};
-      break;
-    case Kind::Pause:
-    case Kind::Resume:
-    case Kind::Prefs:
-    case Kind::Events:
-    case Kind::Quit:
-      if (!checkArgs(t, 0, 0, t[0].text.c_str(), error)) return false;
-      break;
-  }
+  if (!(takesFrames(c.kind) ? parseInputArgs(t, c, error) : parseOtherArgs(body, t, c, error))) return false;
   out = std::move(c);
   return true;
 }
@@ -499,20 +528,50 @@ void ScriptDriver::finish(int code) {
 }
 
 bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
-  auto frames = [this](long long n, std::function<void(long long)> before) {
-    if (n > 0) step_ = Step{before ? std::move(before) : [](long long) {}, n, 0};
+  if (takesFrames(c.kind)) return runInput(c, error);
+  switch (c.kind) {
+    case Kind::Load:
+    case Kind::Pause:
+    case Kind::Resume:
+    case Kind::Quit:
+      return runScene(c, error);
+    default:
+      return runQuery(c, error);
+  }
+}
+
+void ScriptDriver::playFrames(long long n, std::function<void(long long)> before) {
+  if (n > 0) step_ = Step{before ? std::move(before) : [](long long) {}, n, 0};
+}
+
+namespace {
+// Down on `from`, `moves` moves along the line, up on `to`: one event a frame.
+std::function<void(long long)> dragInput(Vec2 from, Vec2 to, long long moves) {
+  return [from, to, moves](long long i) {
+    if (i == 0) {
+      Input::queue(Input::EventKind::PointerDown, from);
+    } else if (i <= moves) {
+      float t = static_cast<float>(i) / static_cast<float>(moves);
+      Input::queue(Input::EventKind::PointerMove, from + (to - from) * t);
+    } else {
+      Input::queue(Input::EventKind::PointerUp, to);
+    }
   };
+}
+}  // namespace
+
+bool ScriptDriver::runInput(const ScriptCommand& c, std::string& error) {
   switch (c.kind) {
     case Kind::Frames:
-      frames(c.frames, nullptr);
+      playFrames(c.frames, nullptr);
       return true;
     case Kind::Wait:
-      frames(static_cast<long long>(std::ceil(c.seconds * fps_ - kCeilSlack)), nullptr);
+      playFrames(static_cast<long long>(std::ceil(c.seconds * fps_ - kCeilSlack)), nullptr);
       return true;
     case Kind::Tap: {
       Vec2 at;
       if (!placeOf(c.args[0], at, error)) return false;
-      frames(2, [at](long long i) {
+      playFrames(2, [at](long long i) {
         Input::queue(i == 0 ? Input::EventKind::PointerDown : Input::EventKind::PointerUp, at);
       });
       return true;
@@ -524,42 +583,50 @@ bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
                               : c.kind == Kind::Move ? Input::EventKind::PointerMove
                                                      : Input::EventKind::PointerUp;
       Vec2 at = c.point;
-      frames(1, [kind, at](long long) { Input::queue(kind, at); });
+      playFrames(1, [kind, at](long long) { Input::queue(kind, at); });
       return true;
     }
     case Kind::Drag: {
       Vec2 from, to;
       if (!placeOf(c.args[0], from, error) || !placeOf(c.args[1], to, error)) return false;
-      long long moves = c.frames;
-      frames(moves + 2, [from, to, moves](long long i) {
-        if (i == 0) {
-          Input::queue(Input::EventKind::PointerDown, from);
-        } else if (i <= moves) {
-          float t = static_cast<float>(i) / static_cast<float>(moves);
-          Input::queue(Input::EventKind::PointerMove, from + (to - from) * t);
-        } else {
-          Input::queue(Input::EventKind::PointerUp, to);
-        }
-      });
+      playFrames(c.frames + 2, dragInput(from, to, c.frames));
       return true;
     }
     case Kind::KeyBack:
-      frames(1, [](long long) { Input::queue(Input::EventKind::BackKey, {}); });
+      playFrames(1, [](long long) { Input::queue(Input::EventKind::BackKey, {}); });
       return true;
-    case Kind::Load: {
+    default:
+      return true;
+  }
+}
+
+// Commands that change what runs: the scene, pause, the end of the script.
+bool ScriptDriver::runScene(const ScriptCommand& c, std::string& error) {
+  switch (c.kind) {
+    case Kind::Load:
       if (!sceneKnown(c.args[0], error)) return false;
       // As the game loads: requested now, it happens at the end of the next frame.
       askForLoad(c.args[0]);
-      frames(1, nullptr);
+      playFrames(1, nullptr);
       loading_ = c;
       loadTries_ = 0;
       loadWaited_ = 0;
       return true;
-    }
     case Kind::Pause:
     case Kind::Resume:
       Engine::get().notifyPause(c.kind == Kind::Pause);
       return true;
+    case Kind::Quit:
+      finish(0);
+      return true;
+    default:
+      return true;
+  }
+}
+
+// Commands that need no frame: they print or change what is stored, the ads or a shot.
+bool ScriptDriver::runQuery(const ScriptCommand& c, std::string& error) {
+  switch (c.kind) {
     case Kind::Dump: {
       GameObject* subject = nullptr;
       if (!c.args.empty() && !(subject = resolveObjectPath(c.args[0], error))) return false;
@@ -591,11 +658,9 @@ bool ScriptDriver::run(const ScriptCommand& c, std::string& error) {
         return false;
       }
       return true;
-    case Kind::Quit:
-      finish(0);
+    default:
       return true;
   }
-  return true;
 }
 
 }  // namespace nv

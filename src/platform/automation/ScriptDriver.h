@@ -107,6 +107,11 @@ class ScriptDriver {
 
   bool readCommand(ScriptCommand& out);
   bool run(const ScriptCommand& command, std::string& error);
+  bool runInput(const ScriptCommand& command, std::string& error);
+  bool runScene(const ScriptCommand& command, std::string& error);
+  bool runQuery(const ScriptCommand& command, std::string& error);
+  // Starts a step of `n` frames (none when n <= 0).
+  void playFrames(long long n, std::function<void(long long)> before);
   void askForLoad(const std::string& scene);
   void fail(int line, const std::string& text, const std::string& error);
   void finish(int code);

@@ -220,23 +220,16 @@ void addTextItem(const Text& text, std::vector<DrawItem>& out) {
   out.push_back(std::move(item));
 }
 
-}  // namespace
-
-DrawList DrawList::build() {
-  DrawList list;
-  list.viewport = Screen::canvasRect();
-  const Camera* cam = Camera::main();
-  list.background = cam ? cam->background : kNoCameraBackground;
-  WorldView view;
-  SceneWalk scene = walkScene();
-
+// World renderers in sorting order, then by depth (far first); what lies off screen is left out.
+void addWorldItems(const std::vector<GameObject*>& objects, const WorldView& view, const Rect& viewport,
+                   std::vector<DrawItem>& out) {
   struct WorldEntry {
     int order;
     float z;
     std::vector<DrawItem> items;
   };
   std::vector<WorldEntry> world;
-  for (GameObject* o : scene.world) {
+  for (GameObject* o : objects) {
     for (auto& c : o->components()) {
       if (c->isDestroyed() || !c->enabled()) continue;
       if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
@@ -255,22 +248,39 @@ DrawList DrawList::build() {
   });
   for (auto& e : world)
     for (auto& item : e.items)
-      if (!offScreen(item.rect, list.viewport)) list.items.push_back(std::move(item));
+      if (!offScreen(item.rect, viewport)) out.push_back(std::move(item));
+}
 
-  for (const CanvasGroup& group : scene.canvases) {
+// The canvases' components over the world: canvas by canvas in sort order, each in hierarchy order.
+void addCanvasItems(const std::vector<CanvasGroup>& canvases, const WorldView& view,
+                    std::vector<DrawItem>& out) {
+  for (const CanvasGroup& group : canvases) {
     for (GameObject* o : group.objects) {
       for (auto& c : o->components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
         if (auto* img = dynamic_cast<const Image*>(c.get())) {
-          addImageItem(*img, list.items);
+          addImageItem(*img, out);
         } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-          addTextItem(*text, list.items);
+          addTextItem(*text, out);
         } else if (auto* pe = dynamic_cast<const ParticleEmitter*>(c.get())) {
-          addParticles(*pe, true, view, list.items);
+          addParticles(*pe, true, view, out);
         }
       }
     }
   }
+}
+
+}  // namespace
+
+DrawList DrawList::build() {
+  DrawList list;
+  list.viewport = Screen::canvasRect();
+  const Camera* cam = Camera::main();
+  list.background = cam ? cam->background : kNoCameraBackground;
+  WorldView view;
+  SceneWalk scene = walkScene();
+  addWorldItems(scene.world, view, list.viewport, list.items);
+  addCanvasItems(scene.canvases, view, list.items);
 
   // Copy: a source may remove itself while it runs.
   auto sources = overlaySources();

@@ -284,21 +284,30 @@ void SdlRenderer::setClip(const DrawItem& item, const PixelBox* region) {
 
 void SdlRenderer::drawItem(const DrawItem& item) {
   if (item.rect.w <= 0 || item.rect.h <= 0 || item.color.a <= 0) return;
-  if (item.kind == DrawItem::Kind::Text) {
-    drawText(item);
-    return;
-  }
-  if (item.kind == DrawItem::Kind::Rect) {
-    SDL_Texture* t = solid();
-    if (!t) return;
-    if (item.fillMethod == FillMethod::Radial && item.fill < 1) {
-      drawRadial(item, t, {0, 0, item.rect.w, item.rect.h});
+  switch (item.kind) {
+    case DrawItem::Kind::Text:
+      drawText(item);
       return;
-    }
-    drawSprite(item, t, nullptr, 1, 1, {{0, 0, 1, 1, 0, 0, item.rect.w, item.rect.h}});
+    case DrawItem::Kind::Rect:
+      drawRect(item);
+      return;
+    case DrawItem::Kind::Sprite:
+      drawPicture(item);
+      return;
+  }
+}
+
+void SdlRenderer::drawRect(const DrawItem& item) {
+  SDL_Texture* t = solid();
+  if (!t) return;
+  if (item.fillMethod == FillMethod::Radial && item.fill < 1) {
+    drawRadial(item, t, {0, 0, item.rect.w, item.rect.h});
     return;
   }
+  drawSprite(item, t, nullptr, 1, 1, {{0, 0, 1, 1, 0, 0, item.rect.w, item.rect.h}});
+}
 
+void SdlRenderer::drawPicture(const DrawItem& item) {
   SpriteTextures& s = sprite(item.sprite);
   const SpriteArt& art = *s.art;
   int w0 = art.width(), h0 = art.height();
@@ -311,7 +320,6 @@ void SdlRenderer::drawItem(const DrawItem& item) {
   SDL_Surface* picture = art.level(lv);
   if (!picture) return;
   int tw = picture->w, th = picture->h;
-  float ks = static_cast<float>(tw) / w0;  // level pixels per full-size pixel
 
   if (item.fillMethod == FillMethod::Radial && item.fill < 1) {
     drawRadial(item, t, content);
@@ -319,59 +327,50 @@ void SdlRenderer::drawItem(const DrawItem& item) {
   }
 
   std::vector<Patch> patches;
-  if (!sliced) {
+  if (!sliced)
     patches.push_back(
         {0, 0, static_cast<float>(tw), static_cast<float>(th), content.x, content.y, content.w, content.h});
-  } else {
-    // Nine patches: the corners keep their size on screen, edges and middle stretch.
-    float l = art.border[0] * item.sliceScale, t0 = art.border[1] * item.sliceScale;
-    float r = art.border[2] * item.sliceScale, b = art.border[3] * item.sliceScale;
-    if (l + r > item.rect.w) {
-      float k = item.rect.w / (l + r);
-      l *= k;
-      r *= k;
-    }
-    if (t0 + b > item.rect.h) {
-      float k = item.rect.h / (t0 + b);
-      t0 *= k;
-      b *= k;
-    }
-    float dxs[4] = {0, l, item.rect.w - r, item.rect.w};
-    float dys[4] = {0, t0, item.rect.h - b, item.rect.h};
-    float sxs[4] = {0, art.border[0] * ks, tw - art.border[2] * ks, static_cast<float>(tw)};
-    float sys[4] = {0, art.border[1] * ks, th - art.border[3] * ks, static_cast<float>(th)};
-    for (int row = 0; row < 3; ++row)
-      for (int col = 0; col < 3; ++col) {
-        Patch p{sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row],
-                dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
-        if (p.dw > 0 && p.dh > 0 && p.sw > 0 && p.sh > 0) patches.push_back(p);
-      }
-  }
+  else patches = ninePatches(item, art, tw, th);
   drawSprite(item, t, picture, tw, th, std::move(patches));
+}
+
+std::vector<SdlRenderer::Patch> SdlRenderer::ninePatches(const DrawItem& item, const SpriteArt& art, int tw,
+                                                         int th) {
+  float ks = static_cast<float>(tw) / art.width();  // level pixels per full-size pixel
+  // The corners keep their size on screen, edges and middle stretch.
+  float l = art.border[0] * item.sliceScale, t0 = art.border[1] * item.sliceScale;
+  float r = art.border[2] * item.sliceScale, b = art.border[3] * item.sliceScale;
+  if (l + r > item.rect.w) {
+    float k = item.rect.w / (l + r);
+    l *= k;
+    r *= k;
+  }
+  if (t0 + b > item.rect.h) {
+    float k = item.rect.h / (t0 + b);
+    t0 *= k;
+    b *= k;
+  }
+  float dxs[4] = {0, l, item.rect.w - r, item.rect.w};
+  float dys[4] = {0, t0, item.rect.h - b, item.rect.h};
+  float sxs[4] = {0, art.border[0] * ks, tw - art.border[2] * ks, static_cast<float>(tw)};
+  float sys[4] = {0, art.border[1] * ks, th - art.border[3] * ks, static_cast<float>(th)};
+  std::vector<Patch> patches;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      Patch p{sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row],
+              dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
+      if (p.dw > 0 && p.dh > 0 && p.sw > 0 && p.sh > 0) patches.push_back(p);
+    }
+  return patches;
 }
 
 void SdlRenderer::drawSprite(const DrawItem& item, SDL_Texture* texture, SDL_Surface* picture, int texWidth,
                              int texHeight, std::vector<Patch> patches) {
   float W = item.rect.w, H = item.rect.h;
-  // Fill: horizontal from the left, vertical from the bottom, in the picture's own orientation.
   float fill = std::clamp(item.fill, 0.0f, 1.0f);
   if (fill <= 0) return;
   float x1 = W, y0 = 0;
-  if (fill < 1 && item.fillMethod == FillMethod::Horizontal) {
-    float left = W, right = 0;
-    for (auto& p : patches) {
-      left = std::min(left, p.dx);
-      right = std::max(right, p.dx + p.dw);
-    }
-    x1 = left + (right - left) * fill;
-  } else if (fill < 1 && item.fillMethod == FillMethod::Vertical) {
-    float top = H, bottom = 0;
-    for (auto& p : patches) {
-      top = std::min(top, p.dy);
-      bottom = std::max(bottom, p.dy + p.dh);
-    }
-    y0 = bottom - (bottom - top) * fill;
-  }
+  fillReach(item, patches, fill, x1, y0);
   tint(texture, item.color);
   int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
   for (Patch p : patches) {
@@ -387,24 +386,49 @@ void SdlRenderer::drawSprite(const DrawItem& item, SDL_Texture* texture, SDL_Sur
       if (dst.w <= 0 || dst.h <= 0) continue;
     }
     if (item.angle == 0 && flip == 0) {
-      // The whole pixels SDL's software renderer would cover (it cuts the fractions off).
-      SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                  static_cast<int>(dst.h)};
-      bool stretched = at.w != src.w || at.h != src.h;
-      SDL_Texture* copy = preScale_ && picture && stretched && at.w > 0 && at.h > 0
-                              ? preScaled(texture, picture, src, at.w, at.h)
-                              : nullptr;
-      if (copy) {
-        tint(copy, item.color);
-        SDL_RenderCopy(renderer_, copy, nullptr, &at);
-      } else {
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
-      }
+      copyUpright(item, texture, picture, src, dst);
     } else {
       SDL_FPoint centre{W / 2 - p.dx, H / 2 - p.dy};
       SDL_RenderCopyExF(renderer_, texture, &src, &dst, item.angle, &centre,
                         static_cast<SDL_RendererFlip>(flip));
     }
+  }
+}
+
+void SdlRenderer::fillReach(const DrawItem& item, const std::vector<Patch>& patches, float fill, float& x1,
+                            float& y0) {
+  // Horizontal from the left, vertical from the bottom, in the picture's own orientation.
+  if (fill < 1 && item.fillMethod == FillMethod::Horizontal) {
+    float left = item.rect.w, right = 0;
+    for (auto& p : patches) {
+      left = std::min(left, p.dx);
+      right = std::max(right, p.dx + p.dw);
+    }
+    x1 = left + (right - left) * fill;
+  } else if (fill < 1 && item.fillMethod == FillMethod::Vertical) {
+    float top = item.rect.h, bottom = 0;
+    for (auto& p : patches) {
+      top = std::min(top, p.dy);
+      bottom = std::max(bottom, p.dy + p.dh);
+    }
+    y0 = bottom - (bottom - top) * fill;
+  }
+}
+
+void SdlRenderer::copyUpright(const DrawItem& item, SDL_Texture* texture, SDL_Surface* picture,
+                              const SDL_Rect& src, const SDL_FRect& dst) {
+  // The whole pixels SDL's software renderer would cover (it cuts the fractions off).
+  SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+              static_cast<int>(dst.h)};
+  bool stretched = at.w != src.w || at.h != src.h;
+  SDL_Texture* copy = preScale_ && picture && stretched && at.w > 0 && at.h > 0
+                          ? preScaled(texture, picture, src, at.w, at.h)
+                          : nullptr;
+  if (copy) {
+    tint(copy, item.color);
+    SDL_RenderCopy(renderer_, copy, nullptr, &at);
+  } else {
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
   }
 }
 

@@ -11,6 +11,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Rect;
+struct SDL_FRect;
 
 namespace nv {
 class DrawList;
@@ -107,8 +108,18 @@ class SdlRenderer {
   PixelBox covered(const DrawItem& item);
   SDL_Texture* solid();
   void drawItem(const DrawItem& item);
+  void drawRect(const DrawItem& item);
+  void drawPicture(const DrawItem& item);
+  // A sliced picture's nine pieces, from its level `tw` × `th`.
+  static std::vector<Patch> ninePatches(const DrawItem& item, const SpriteArt& art, int tw, int th);
   void drawSprite(const DrawItem& item, SDL_Texture* texture, SDL_Surface* picture, int texWidth,
                   int texHeight, std::vector<Patch> patches);
+  // How far a part fill reaches: x up to `x1`, y from `y0` (pixels from the item's top-left).
+  static void fillReach(const DrawItem& item, const std::vector<Patch>& patches, float fill, float& x1,
+                        float& y0);
+  // A patch neither turned nor flipped, from a pre-scaled copy when there is one.
+  void copyUpright(const DrawItem& item, SDL_Texture* texture, SDL_Surface* picture, const SDL_Rect& src,
+                   const SDL_FRect& dst);
   // The picture's part `source` at width × height, made on first use; null when it cannot be.
   SDL_Texture* preScaled(SDL_Texture* texture, SDL_Surface* picture, const SDL_Rect& source, int width,
                          int height);

@@ -168,51 +168,54 @@ struct Piece {
   int width = 0;
 };
 
-SDL_Surface* renderMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsigned>& cps,
-                         const TextKey& key, int wrap) {
-  int emojiSize = static_cast<int>(std::lround(key.size * 1.1f));
-  int spaceWidth = 0;
-  TTF_SetFontOutline(font, 0);
-  TTF_SizeUTF8(font, " ", &spaceWidth, nullptr);
-  auto runWidth = [&](const std::string& t) {
-    int w = 0;
-    TTF_SizeUTF8(font, t.c_str(), &w, nullptr);
-    return w + 2 * key.outline;
-  };
+using Word = std::vector<Piece>;
 
-  // Words of pieces, then lines of words.
-  using Word = std::vector<Piece>;
-  std::vector<std::vector<Word>> lines(1);
-  std::vector<int> lineWidths(1, 0);
-  Word word;
-  auto wordWidth = [](const Word& w) {
-    int sum = 0;
-    for (auto& p : w) sum += p.width;
-    return sum;
-  };
-  auto endWord = [&] {
-    if (word.empty()) return;
-    for (auto& p : word)
-      if (!p.text.empty()) p.width = runWidth(p.text);
-    int w = wordWidth(word);
-    int withSpace = lineWidths.back() + (lines.back().empty() ? 0 : spaceWidth) + w;
-    if (wrap > 0 && !lines.back().empty() && withSpace > wrap) {
-      lines.emplace_back();
-      lineWidths.push_back(0);
-      withSpace = w;
+// Lines of words, and each line's width with one space between its words.
+struct MixedLines {
+  std::vector<std::vector<Word>> words = std::vector<std::vector<Word>>(1);
+  std::vector<int> widths = std::vector<int>(1, 0);
+
+  void newLine() {
+    words.emplace_back();
+    widths.push_back(0);
+  }
+};
+
+// Measures the word's runs and puts it on the last line, or on a new one past the wrap width.
+void addWord(MixedLines& lines, Word& word, TTF_Font* font, const TextKey& key, int spaceWidth, int wrap) {
+  if (word.empty()) return;
+  int w = 0;
+  for (auto& p : word) {
+    if (!p.text.empty()) {
+      int runWidth = 0;
+      TTF_SizeUTF8(font, p.text.c_str(), &runWidth, nullptr);
+      p.width = runWidth + 2 * key.outline;
     }
-    lines.back().push_back(word);
-    lineWidths.back() = withSpace;
-    word.clear();
-  };
+    w += p.width;
+  }
+  int withSpace = lines.widths.back() + (lines.words.back().empty() ? 0 : spaceWidth) + w;
+  if (wrap > 0 && !lines.words.back().empty() && withSpace > wrap) {
+    lines.newLine();
+    withSpace = w;
+  }
+  lines.words.back().push_back(word);
+  lines.widths.back() = withSpace;
+  word.clear();
+}
+
+// Words of pieces, then lines of words: an emoji is a piece of its own, letters the text font
+// has are runs.
+MixedLines layOutMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsigned>& cps, const TextKey& key,
+                       int wrap, int spaceWidth, int emojiSize) {
+  MixedLines lines;
+  Word word;
   for (unsigned cp : cps) {
     if (cp == 0xFE0F || cp == 0xFE0E || cp == 0x200D) continue;  // presentation marks, joiners
     if (cp == ' ') {
-      endWord();
+      addWord(lines, word, font, key, spaceWidth, wrap);
     } else if (cp == '\n') {
-      endWord();
-      lines.emplace_back();
-      lineWidths.push_back(0);
+      addWord(lines, word, font, key, spaceWidth, wrap);
+      lines.newLine();
     } else if (!TTF_GlyphIsProvided32(font, cp) && TTF_GlyphIsProvided32(emoji, cp)) {
       word.push_back({"", cp, emojiSize});
     } else {
@@ -220,33 +223,44 @@ SDL_Surface* renderMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsi
       appendUtf8(word.back().text, cp);
     }
   }
-  endWord();
+  addWord(lines, word, font, key, spaceWidth, wrap);
+  return lines;
+}
+
+// A piece's picture: an emoji scaled to `emojiSize` wide, or a run in the text font.
+SDL_Surface* renderPiece(const Piece& p, TTF_Font* font, TTF_Font* emoji, const TextKey& key, int emojiSize) {
+  if (!p.emoji) return renderRun(font, p.text, key, 0);
+  SDL_Surface* glyph = TTF_RenderGlyph32_Blended(emoji, p.emoji, SDL_Color{255, 255, 255, 255});
+  if (!glyph) return nullptr;
+  int h = emojiSize * glyph->h / std::max(1, glyph->w);
+  SDL_Surface* s = scaledCopy(glyph, emojiSize, std::max(1, h));
+  SDL_FreeSurface(glyph);
+  return s;
+}
+
+SDL_Surface* renderMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsigned>& cps,
+                         const TextKey& key, int wrap) {
+  int emojiSize = static_cast<int>(std::lround(key.size * 1.1f));
+  int spaceWidth = 0;
+  TTF_SetFontOutline(font, 0);
+  TTF_SizeUTF8(font, " ", &spaceWidth, nullptr);
+  MixedLines lines = layOutMixed(font, emoji, cps, key, wrap, spaceWidth, emojiSize);
 
   int lineHeight = std::max(TTF_FontLineSkip(font), emojiSize) + 2 * key.outline;
-  int width = std::max(1, *std::max_element(lineWidths.begin(), lineWidths.end()));
-  int height = lineHeight * static_cast<int>(lines.size());
+  int width = std::max(1, *std::max_element(lines.widths.begin(), lines.widths.end()));
+  int height = lineHeight * static_cast<int>(lines.words.size());
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
   SDL_FillRect(out, nullptr, 0);
-  for (size_t li = 0; li < lines.size(); ++li) {
+  for (size_t li = 0; li < lines.words.size(); ++li) {
     int x = key.align == TextAlign::Left    ? 0
-            : key.align == TextAlign::Right ? width - lineWidths[li]
-                                            : (width - lineWidths[li]) / 2;
+            : key.align == TextAlign::Right ? width - lines.widths[li]
+                                            : (width - lines.widths[li]) / 2;
     int top = static_cast<int>(li) * lineHeight;
-    for (size_t wi = 0; wi < lines[li].size(); ++wi) {
+    for (size_t wi = 0; wi < lines.words[li].size(); ++wi) {
       if (wi > 0) x += spaceWidth;
-      for (const Piece& p : lines[li][wi]) {
-        SDL_Surface* s = nullptr;
-        if (p.emoji) {
-          if (SDL_Surface* glyph = TTF_RenderGlyph32_Blended(emoji, p.emoji, SDL_Color{255, 255, 255, 255})) {
-            int h = emojiSize * glyph->h / std::max(1, glyph->w);
-            s = scaledCopy(glyph, emojiSize, std::max(1, h));
-            SDL_FreeSurface(glyph);
-          }
-        } else {
-          s = renderRun(font, p.text, key, 0);
-        }
-        if (s) {
+      for (const Piece& p : lines.words[li][wi]) {
+        if (SDL_Surface* s = renderPiece(p, font, emoji, key, emojiSize)) {
           SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
           SDL_Rect at{x, top + (lineHeight - s->h) / 2, s->w, s->h};
           SDL_BlitSurface(s, nullptr, out, &at);
@@ -321,62 +335,88 @@ TextKey atSize(const TextKey& key, int size) {
   return at;
 }
 
-// The size `key` fits its box at. The tries only measure (an outlined text by its rim alone); with
-// `last`, the picture of the last try is handed back when it was at the size returned (only its
-// rim when `*lastRimOnly`), so the text is finished from it rather than drawn again.
-int fitSize(const TextKey& key, SDL_Surface** last, bool* lastRimOnly) {
-  int measuredAt = 0;
-  SDL_Surface* kept = nullptr;
-  bool keptRimOnly = false;
+// The tries of one fit. Each try only measures (an outlined text by its rim alone) and keeps its
+// picture until the next try, so the last one can be handed back.
+class FitTries {
+ public:
+  explicit FitTries(const TextKey& key) : key_(key) {}
+  FitTries(const FitTries&) = delete;
+  FitTries& operator=(const FitTries&) = delete;
+
+  // How far the text at `size` is inside its box (below 1: it overflows by that much).
   // One line never shrinks for height: the font's line gap is air, not ink. Wrapped lines that
   // stack past the box do. The rim is wrapped at the wrap width plus the outline on both sides,
   // and the picture can be that wide even for one short word, so that is the width it has to fit.
-  auto measure = [&](int size, float& ratio) {
-    TextKey at = atSize(key, size);
+  bool measure(int size, float& ratio) {
+    TextKey at = atSize(key_, size);
     bool rimOnly = false;
     SDL_Surface* s = renderAtSize(at, true, nullptr, &rimOnly);
     if (!s) return false;
     TTF_Font* font = textFont(at.bold, at.size);
     int oneLine = (font ? std::max(TTF_FontLineSkip(font), at.size * 11 / 10) : 0) + 2 * at.outline;
-    int widest = key.wrapWidth + 2 * at.outline;
+    int widest = key_.wrapWidth + 2 * at.outline;
     ratio = std::min(static_cast<float>(widest) / s->w,
-                     static_cast<float>(std::max(key.fitHeight, oneLine)) / s->h);
-    if (kept) SDL_FreeSurface(kept);
-    kept = s;
-    keptRimOnly = rimOnly;
-    measuredAt = size;
+                     static_cast<float>(std::max(key_.fitHeight, oneLine)) / s->h);
+    if (kept_) SDL_FreeSurface(kept_);
+    kept_ = s;
+    keptRimOnly_ = rimOnly;
+    measuredAt_ = size;
     return true;
-  };
-  auto done = [&](int size) {
-    if (last && kept && measuredAt == size) {
-      *last = kept;
-      *lastRimOnly = keptRimOnly;
-    } else if (kept) {
-      SDL_FreeSurface(kept);
+  }
+
+  // Ends the fit at `size`: the last picture goes to `last` when it was made at that size.
+  int done(int size, SDL_Surface** last, bool* lastRimOnly) {
+    if (last && kept_ && measuredAt_ == size) {
+      *last = kept_;
+      *lastRimOnly = keptRimOnly_;
+    } else if (kept_) {
+      SDL_FreeSurface(kept_);
     }
+    kept_ = nullptr;
     return size;
-  };
-  float ratio = 1;
-  if (!measure(key.size, ratio) || ratio >= 1) return done(key.size);
-  // Stepped down by the measured overflow until it fits (wrapping moves words between lines, so
-  // each size is measured again) ...
-  int tooBig = key.size, size = key.size;
+  }
+
+ private:
+  const TextKey& key_;
+  int measuredAt_ = 0;
+  SDL_Surface* kept_ = nullptr;
+  bool keptRimOnly_ = false;
+};
+
+// Steps `size` down by the measured overflow until it fits (wrapping moves words between lines, so
+// each size is measured again); `tooBig` is the smallest size seen not to. False when a try fails.
+bool shrinkToFit(FitTries& tries, int& size, int& tooBig, float& ratio) {
   for (int i = 0; i < kMaxFitTries && size > kMinFitSize; ++i) {
     int next = std::max(kMinFitSize, std::min(size - 1, static_cast<int>(size * std::max(ratio, 0.5f))));
-    if (!measure(next, ratio)) return done(size);
+    if (!tries.measure(next, ratio)) return false;
     size = next;
     if (ratio >= 1) break;
     tooBig = size;
   }
-  if (ratio < 1) return done(size);
-  // ... then back up to the largest size that still fits: a line that wraps in two halves the
-  // first step, though a size a little smaller fits on one line.
+  return true;
+}
+
+// Back up to the largest size that still fits: a line that wraps in two halves the first step,
+// though a size a little smaller fits on one line.
+void growWhileFits(FitTries& tries, int& size, int tooBig, float& ratio) {
   while (tooBig - size > 1) {
     int mid = (size + tooBig) / 2;
-    if (measure(mid, ratio) && ratio >= 1) size = mid;
+    if (tries.measure(mid, ratio) && ratio >= 1) size = mid;
     else tooBig = mid;
   }
-  return done(size);
+}
+
+// The size `key` fits its box at. With `last`, the picture of the last try is handed back when it
+// was at the size returned (only its rim when `*lastRimOnly`), so the text is finished from it
+// rather than drawn again.
+int fitSize(const TextKey& key, SDL_Surface** last, bool* lastRimOnly) {
+  FitTries tries(key);
+  float ratio = 1;
+  if (!tries.measure(key.size, ratio) || ratio >= 1) return tries.done(key.size, last, lastRimOnly);
+  int tooBig = key.size, size = key.size;
+  if (!shrinkToFit(tries, size, tooBig, ratio) || ratio < 1) return tries.done(size, last, lastRimOnly);
+  growWhileFits(tries, size, tooBig, ratio);
+  return tries.done(size, last, lastRimOnly);
 }
 }  // namespace
 

@@ -213,19 +213,17 @@ void fallBackToReading(const std::string& path, SqliteStore::Opening& result) {
   if (readUntouched(path, result.readable)) result.outcome = SqliteStore::Outcome::ReadOnly;
 }
 
-}  // namespace
-
-SqliteStore::Opening SqliteStore::open(const std::string& path, Timeouts timeouts) {
-  Opening result;
-  // A named pipe or a device in place of the file would stop its first read for ever: the file
-  // is damaged, and a journal that is one holds nothing and is made again.
+// A named pipe or a device in place of the file would stop its first read for ever: the file
+// is damaged, and a journal that is one holds nothing and is made again. False when the file
+// cannot be opened (`result` says why).
+bool moveAsideOddFiles(const std::string& path, SqliteStore::Opening& result) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    result.outcome = Outcome::Damaged;
+    result.outcome = SqliteStore::Outcome::Damaged;
     result.reason = "it is not a regular file";
-    return result;
+    return false;
   }
-  for (const char* suffix : kCompanionSuffixes) {
+  for (const char* suffix : SqliteStore::kCompanionSuffixes) {
     const std::string companion = path + suffix;
     if (::stat(companion.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) continue;
     bool removed = ::unlink(companion.c_str()) == 0;
@@ -234,68 +232,93 @@ SqliteStore::Opening SqliteStore::open(const std::string& path, Timeouts timeout
         (removed ? "it was removed" : "it cannot be removed (" + std::string(std::strerror(errno)) + ")"));
     if (!removed) {
       result.reason = companion + " is not a regular file";
-      return result;
+      return false;
     }
   }
+  return true;
+}
+
+sqlite3* openConnection(const std::string& path, SqliteStore::Opening& result) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    result.reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    sqlite3_close(db);
-    return result;
+  if (rc == SQLITE_OK) return db;
+  result.reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  sqlite3_close(db);
+  return nullptr;
+}
+
+// Damage, or another program's file, is left as it is; a file that cannot be read for another
+// reason may still be read untouched. False when the file cannot be used.
+bool checkContents(sqlite3* db, const std::string& path, Shape& shape, SqliteStore::Opening& result) {
+  std::string problem;
+  int rc = checkHealth(db, problem);
+  if (rc == SQLITE_OK && problem.empty()) rc = readShape(db, shape);
+  if (isDamage(rc) || !problem.empty() || (rc == SQLITE_OK && shape == Shape::Foreign)) {
+    result.outcome = SqliteStore::Outcome::Damaged;
+    if (!problem.empty()) result.reason = problem;
+    else if (rc != SQLITE_OK) result.reason = sqlite3_errmsg(db);
+    else result.reason = "it is not a settings file: it holds more than our table, or another layout";
+    return false;
   }
+  if (rc != SQLITE_OK) {
+    result.reason = sqlite3_errmsg(db);
+    if (!isLockedOut(rc)) fallBackToReading(path, result);
+    return false;
+  }
+  return true;
+}
+
+bool createTable(sqlite3* db, SqliteStore::Opening& result) {
+  std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; COMMIT;";
+  int rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  result.outcome = isLockedOut(rc) ? SqliteStore::Outcome::CannotOpen : SqliteStore::Outcome::ReadOnly;
+  result.reason = sqlite3_errmsg(db);
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+}  // namespace
+
+SqliteStore::Opening SqliteStore::open(const std::string& path, Timeouts timeouts) {
+  Opening result;
+  if (!moveAsideOddFiles(path, result)) return result;
+  sqlite3* db = openConnection(path, result);
+  if (!db) return result;
   std::unique_ptr<SqliteStore> store(new SqliteStore(db, path, timeouts));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, timeouts.openMs);
 
-  std::string problem;
-  rc = checkHealth(db, problem);
   Shape shape = Shape::Missing;
-  if (rc == SQLITE_OK && problem.empty()) rc = readShape(db, shape);
-  if (isDamage(rc) || !problem.empty() || (rc == SQLITE_OK && shape == Shape::Foreign)) {
-    result.outcome = Outcome::Damaged;
-    if (!problem.empty()) result.reason = problem;
-    else if (rc != SQLITE_OK) result.reason = sqlite3_errmsg(db);
-    else result.reason = "it is not a settings file: it holds more than our table, or another layout";
-    return result;
-  }
-  if (rc != SQLITE_OK) {
-    result.reason = sqlite3_errmsg(db);
-    if (!isLockedOut(rc)) fallBackToReading(path, result);
-    return result;
-  }
-
+  if (!checkContents(db, path, shape, result)) return result;
   sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-  if (shape == Shape::Missing) {
-    std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; COMMIT;";
-    rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      result.outcome = isLockedOut(rc) ? Outcome::CannotOpen : Outcome::ReadOnly;
-      result.reason = sqlite3_errmsg(db);
-      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      return result;
-    }
-  }
-  // Another process busy writing says nothing about whether this one may.
-  rc = probeWrite(db, result.reason);
-  if (rc != SQLITE_OK && !isLockedOut(rc)) {
-    result.outcome = Outcome::ReadOnly;
-    Known readable;
-    if (store->prepare() && store->readAll(readable) == SQLITE_OK)
-      for (auto& [key, value] : readable)
-        if (value) result.readable.emplace(key, *value);
-    return result;
-  }
-  if (!store->prepare() || (rc = store->readAll(store->known_)) != SQLITE_OK) {
-    result.reason = sqlite3_errmsg(db);
-    if (!isLockedOut(rc)) fallBackToReading(path, result);
-    return result;
-  }
+  if (shape == Shape::Missing && !createTable(db, result)) return result;
+  if (!store->readForWriting(result)) return result;
   sqlite3_busy_timeout(db, timeouts.writeMs);
   result.outcome = Outcome::Opened;
   result.reason.clear();
   result.store = std::move(store);
   return result;
+}
+
+// Another process busy writing says nothing about whether this one may: such a store opens and
+// holds its writes back. One that may not write is read-only, with what it holds.
+bool SqliteStore::readForWriting(Opening& result) {
+  int rc = probeWrite(db_, result.reason);
+  if (rc != SQLITE_OK && !isLockedOut(rc)) {
+    result.outcome = Outcome::ReadOnly;
+    Known readable;
+    if (prepare() && readAll(readable) == SQLITE_OK)
+      for (auto& [key, value] : readable)
+        if (value) result.readable.emplace(key, *value);
+    return false;
+  }
+  if (!prepare() || (rc = readAll(known_)) != SQLITE_OK) {
+    result.reason = sqlite3_errmsg(db_);
+    if (!isLockedOut(rc)) fallBackToReading(path_, result);
+    return false;
+  }
+  return true;
 }
 
 SqliteStore::SqliteStore(sqlite3* db, std::string path, Timeouts timeouts)

@@ -74,6 +74,8 @@ class SqliteStore final : public SettingsStore {
 
   SqliteStore(sqlite3* db, std::string path, Timeouts timeouts);
   bool prepare();
+  // open()'s last step: checks this connection may write and reads the file in.
+  bool readForWriting(Opening& result);
   const std::optional<SettingValue>* lookup(const std::string& key) const;
   MaybeSetting valueOf(const std::string& key) const;
   MaybeSetting noteRead(const std::string& key);
