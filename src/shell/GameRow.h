@@ -20,8 +20,8 @@ struct GameTile {
 };
 
 // Everything the shell needs of one mini-game. Each game folder makes its own (`<Game>Game.h`);
-// the table of games lists them, and the scene registry, the mini-game list, the reward dispatch,
-// the stored-key rules and --autoplay read it.
+// the table of games lists them, and the scene registry, the mini-game list, the play clock, the
+// reward dispatch, the stored-key rules, the content registration and --autoplay read it.
 struct GameRow {
   const char* scene;  // the name it is loaded by
   void (*build)();    // builds its scene
@@ -46,7 +46,7 @@ bool deliverRewardTo() {
 }
 
 // The bot factory of a row: `.makeBot = makeBotOf<FeedTheFoodBot>`.
-template <class GameBot>
+template <class OwnBot>
 std::unique_ptr<nv::Bot> makeBotOf(double skill, std::uint32_t seed) {
-  return std::make_unique<GameBot>(skill, seed);
+  return std::make_unique<OwnBot>(skill, seed);
 }
