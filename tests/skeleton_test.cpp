@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fresh_process.h"
+#include "game_driver.h"
 #include "games/example/ExampleControl.h"
 #include "games/example/ExampleGame.h"
 #include "platform/automation/Bot.h"
@@ -18,9 +19,7 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;
-
-class NewGameSkeleton : public ::testing::Test {
+class NewGameSkeleton : public ::testing::Test, protected nv::testing::GameDriver<> {
  protected:
   void SetUp() override {
     nv::testing::freshProcess();
@@ -30,17 +29,8 @@ class NewGameSkeleton : public ::testing::Test {
     nv::Engine::get().loadNow(row_.scene);
     frames(1);
   }
-  void TearDown() override { nv::Engine::get().resetWorld(); }
+  void TearDown() override { teardown(); }
 
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) nv::Engine::get().frame(kStep);
-  }
-  // Through the real input path, as a child's finger: down on one frame, up on the next.
-  static void press(const char* button) {
-    nv::BotHands finger;
-    ASSERT_TRUE(finger.tap(nv::GameObject::find(button))) << button;
-    for (; finger.busy(); frames(1)) finger.beforeFrame();
-  }
   static ExampleControl* game() {
     nv::GameObject* o = nv::GameObject::find(ExampleControl::kType);
     return o ? o->getComponent<ExampleControl>() : nullptr;
