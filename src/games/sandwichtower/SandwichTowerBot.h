@@ -16,7 +16,6 @@ class SandwitchProp;
 // have made since the round began. A broken count ends a bot run.
 class SandwichTowerBot final : public nv::GameBot {
  public:
-
   SandwichTowerBot(double skill, std::uint32_t seed);
   void act(nv::BotHands& hands, nv::BotStats& stats) override;
   std::string invariantBroken() const override { return broken_; }
