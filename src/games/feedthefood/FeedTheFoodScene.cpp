@@ -183,18 +183,11 @@ void buildCarrier(TapFoodControl* game) {
   game->animobj = anim;
 }
 
-nv::Text* badge(GameObject* canvas, const std::string& name, const std::string& picture, Vec2 pos,
-                float width) {
-  auto* back = kit::image(canvas, name + "_badge", "rounded", pos, {width, 150}, Color(1, 1, 1, 0.92f));
-  kit::icon(back->gameObject(), "icon", picture, {-width / 2 + 75, 0}, {110, 110});
-  return kit::text(back->gameObject(), name, "0", {55, 0}, {width - 130, 120}, 80, kTitle);
-}
-
 void buildHud(GameObject* canvas, TapFoodControl* game) {
-  game->timerdisplay = badge(canvas, "timerdisplay", "clock", {30, 850}, 380);
+  game->timerdisplay = kit::hudBadge(canvas, "timerdisplay", "clock", {30, 850}, 380, "0");
   game->timercolor1 = kInk;
   game->timercolor2 = kLowTimeRed;
-  game->coinsdisplay = badge(canvas, "coinsdisplay", "coin", {370, 850}, 300);
+  game->coinsdisplay = kit::hudBadge(canvas, "coinsdisplay", "coin", {370, 850}, 300, "0");
 
   // Five serves fill the bonus bar; the clock at its end says what it gives.
   GameObject* bonus = kit::image(canvas, "bonusbar", "bar_frame", {40, 710}, {640, 60})->gameObject();
