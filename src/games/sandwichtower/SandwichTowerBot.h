@@ -35,6 +35,16 @@ class SandwichTowerBot final : public nv::GameBot {
   std::vector<Piece> pieces_;
   long long piecesAt_ = -1;
 
+  // What a child sees: the piece whose turn it is sliding, and the top of the tower (the highest
+  // landed piece above the tray, else the tray); with the pieces alive, for the count check.
+  struct Sight {
+    nv::GameObject* sliding = nullptr;
+    const SandwitchProp* slide = nullptr;
+    nv::GameObject* top = nullptr;
+    int alive = 0;
+  };
+  Sight see(int turn);
+
   void newRound() override;
   void drawAim(int piece);
   void checkPieces(const TowerController& game, int alive);
