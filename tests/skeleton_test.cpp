@@ -8,6 +8,7 @@
 #include "game_driver.h"
 #include "games/example/ExampleControl.h"
 #include "games/example/ExampleGame.h"
+#include "platform/audio/Audio.h"
 #include "platform/automation/Bot.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
@@ -56,6 +57,17 @@ TEST_F(NewGameSkeleton, TapsOnThePlateCountShowAndStoreTheBest) {
   press("OnHomeClick");
   frames(2);
   EXPECT_EQ(nv::Scenes::activeName(), SceneNames::Menu);
+}
+
+TEST_F(NewGameSkeleton, ItsOwnTunePlaysFromTheStart) {
+  nv::GameObject* music = nv::GameObject::find("music");
+  ASSERT_NE(music, nullptr);
+  auto* source = music->getComponent<nv::AudioSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->clip, "music_example");
+  EXPECT_TRUE(source->loop);
+  frames(30);
+  EXPECT_TRUE(source->isPlaying()) << "a registered tune that never plays is a dead piece";
 }
 
 TEST_F(NewGameSkeleton, ItsBotPlaysThroughTheRealInput) {
