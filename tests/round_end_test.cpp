@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fresh_process.h"
+#include "game_driver.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "shell/ResultPanel.h"
@@ -15,15 +16,10 @@ namespace tween = nv::tween;
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;
-
-class RoundEndTest : public testing::Test {
+class RoundEndTest : public testing::Test, protected nv::testing::GameDriver<> {
  protected:
   void SetUp() override { nv::testing::freshProcess(); }
-  void TearDown() override { nv::Engine::get().resetWorld(); }
-  static void seconds(double s) {
-    for (double t = 0; t < s - 1e-9; t += kStep) nv::Engine::get().frame(kStep);
-  }
+  void TearDown() override { teardown(); }
 };
 
 std::vector<std::string> childNames(GameObject* o) {

@@ -825,8 +825,6 @@ TEST(GameTableRules, EveryStoredKeyHasOneRuleWhoseAbsentValueIsInRangeAndJoinsBy
     EXPECT_EQ(keys.count(key), 1u) << key;
 }
 
-// In every game screen the home button and the back key lead to the same place, from either
-// state of the list flag.
 TEST_F(ShellTest, AButtonsColourAndPictureNeverSayOpposites) {
   // Green means go on, red means stop: a green cross or a red tick tells a child two things.
   std::vector<std::string> scenes = {"Menu"};
@@ -854,6 +852,8 @@ TEST_F(ShellTest, AButtonsColourAndPictureNeverSayOpposites) {
   EXPECT_GT(buttons, 20);
 }
 
+// In every game screen the home button and the back key lead to the same place, from either
+// state of the list flag.
 TEST_F(ShellTest, TheHomeButtonOfEveryGameDoesWhatTheBackKeyDoes) {
   enum class Way { Home, Back };
   for (const GameRow& game : GameTable::Games())

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "fresh_process.h"
+#include "game_driver.h"
 #include "games/example/ExampleControl.h"
 #include "games/example/ExampleGame.h"
+#include "platform/audio/Audio.h"
 #include "platform/automation/Bot.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
@@ -18,9 +20,7 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;
-
-class NewGameSkeleton : public ::testing::Test {
+class NewGameSkeleton : public ::testing::Test, protected nv::testing::GameDriver<> {
  protected:
   void SetUp() override {
     nv::testing::freshProcess();
@@ -30,17 +30,8 @@ class NewGameSkeleton : public ::testing::Test {
     nv::Engine::get().loadNow(row_.scene);
     frames(1);
   }
-  void TearDown() override { nv::Engine::get().resetWorld(); }
+  void TearDown() override { teardown(); }
 
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) nv::Engine::get().frame(kStep);
-  }
-  // Through the real input path, as a child's finger: down on one frame, up on the next.
-  static void press(const char* button) {
-    nv::BotHands finger;
-    ASSERT_TRUE(finger.tap(nv::GameObject::find(button))) << button;
-    for (; finger.busy(); frames(1)) finger.beforeFrame();
-  }
   static ExampleControl* game() {
     nv::GameObject* o = nv::GameObject::find(ExampleControl::kType);
     return o ? o->getComponent<ExampleControl>() : nullptr;
@@ -66,6 +57,17 @@ TEST_F(NewGameSkeleton, TapsOnThePlateCountShowAndStoreTheBest) {
   press("OnHomeClick");
   frames(2);
   EXPECT_EQ(nv::Scenes::activeName(), SceneNames::Menu);
+}
+
+TEST_F(NewGameSkeleton, ItsOwnTunePlaysFromTheStart) {
+  nv::GameObject* music = nv::GameObject::find("music");
+  ASSERT_NE(music, nullptr);
+  auto* source = music->getComponent<nv::AudioSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->clip, "music_example");
+  EXPECT_TRUE(source->loop);
+  frames(30);
+  EXPECT_TRUE(source->isPlaying()) << "a registered tune that never plays is a dead piece";
 }
 
 TEST_F(NewGameSkeleton, ItsBotPlaysThroughTheRealInput) {

@@ -7,8 +7,9 @@
 
 // The documented range and direction of every stored progress key, for the bot and monkey runs:
 // values stay in range, coins, stars and high scores never go down, progress is never deleted.
-// A key whose limit is a game's own rule (its last level, its number of kinds) has its rule in that
-// game's row, beside the limit; the rest, whose limits live here in progress, are listed here.
+// A game's own kind of progress (its level, its number of kinds, its tutorial flag) has its rule in
+// that game's row, beside the game's limits; coins, high scores and stars, ruled alike for every
+// game, are listed here.
 namespace StoredKeyRules {
 
 struct Rule {

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "games/foodpacker/FoodPackController.h"
 #include "platform/automation/AutoRunner.h"
 #include "platform/automation/MonkeyBot.h"
 #include "platform/core/Engine.h"
@@ -97,7 +96,8 @@ nv::AutoRunner::Setup baseSetup(const std::string& game) {
   nv::AutoRunner::Setup setup;
   setup.game = game;
   setup.checkWrite = GameTable::CheckWrite;
-  setup.expectedLog = {FoodPackController::kExtraTimeLog};
+  for (const GameRow& row : GameTable::Games())
+    setup.expectedLog.insert(setup.expectedLog.end(), row.expectedLog.begin(), row.expectedLog.end());
   setup.begin = [start] {
     start->coins = Controller::Coins();
     start->stars = Progress::Stars();

@@ -138,6 +138,13 @@ nv::ParticleEmitter* burst(nv::GameObject* holder, const BurstLook& look) {
   return p;
 }
 
+nv::Text* hudBadge(nv::GameObject* canvas, const std::string& name, const std::string& picture, nv::Vec2 pos,
+                   float width, const std::string& shown) {
+  auto* back = image(canvas, name + "_badge", "rounded", pos, {width, 150}, nv::Color(1, 1, 1, 0.92f));
+  icon(back->gameObject(), "icon", picture, {-width / 2 + 75, 0}, {110, 110});
+  return text(back->gameObject(), name, shown, {55, 0}, {width - 130, 120}, 80, kTitle);
+}
+
 void starBar(nv::GameObject* canvas, StarProgress& stars, nv::Vec2 flightStart, nv::Vec2 starPos) {
   nv::GameObject* bar = image(canvas, "starbar", "bar_frame", {0, 590}, {860, 66})->gameObject();
   auto* fill = image(bar, "starprogressbar", "bar_fill", {0, 0}, {860, 66});

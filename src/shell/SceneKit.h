@@ -88,6 +88,11 @@ struct BurstLook {
 };
 nv::ParticleEmitter* burst(nv::GameObject* holder, const BurstLook& look = {});
 
+// A timed game's number on the bar at the top: a white rounded badge `width` wide with `picture`
+// at its left and the text `name` (its field's name) showing `shown` until the game fills it in.
+nv::Text* hudBadge(nv::GameObject* canvas, const std::string& name, const std::string& picture, nv::Vec2 pos,
+                   float width, const std::string& shown);
+
 // A timed game's star bar across the top of `canvas`, its five slots, and the gold star that flies
 // from `flightStart` to the slot it lights (resting hidden at `starPos`), all handed to `stars`.
 void starBar(nv::GameObject* canvas, StarProgress& stars, nv::Vec2 flightStart, nv::Vec2 starPos);

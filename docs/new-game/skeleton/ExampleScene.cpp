@@ -14,4 +14,5 @@ void buildExampleScene() {
   auto* game = nv::GameObject::create("ExampleControl")->addComponent<ExampleControl>();
   game->taps = kit::text(canvas, "taps", "0", {0, 600}, {600, 160}, 110, kit::kTitle);
   kit::button(canvas, "OnFoodClick", [game] { game->OnFoodClick(); }, "example_plate", {0, 0}, {500, 300});
+  kit::sound(nullptr, "music", "music_example", true, true, kit::kMusicVolume);
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// The scene "Example": one picture to tap and the home button.
+// The scene "Example": one picture to tap, the home button and its tune.
 void buildExampleScene();

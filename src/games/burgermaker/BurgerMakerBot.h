@@ -8,7 +8,6 @@
 // (at 1 it never slips, at 0 it only guesses), and plays again from every result panel.
 class BurgerMakerBot final : public nv::GameBot {
  public:
-
   BurgerMakerBot(double skill, std::uint32_t seed);
   void act(nv::BotHands& hands, nv::BotStats& stats) override;
 

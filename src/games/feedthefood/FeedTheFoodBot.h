@@ -10,7 +10,6 @@
 // at the first time-up of a round, says no thanks at the next, and plays again from the result.
 class FeedTheFoodBot final : public nv::GameBot {
  public:
-
   FeedTheFoodBot(double skill, std::uint32_t seed);
   void act(nv::BotHands& hands, nv::BotStats& stats) override;
 

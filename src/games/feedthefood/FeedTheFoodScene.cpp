@@ -183,18 +183,11 @@ void buildCarrier(TapFoodControl* game) {
   game->animobj = anim;
 }
 
-nv::Text* badge(GameObject* canvas, const std::string& name, const std::string& picture, Vec2 pos,
-                float width) {
-  auto* back = kit::image(canvas, name + "_badge", "rounded", pos, {width, 150}, Color(1, 1, 1, 0.92f));
-  kit::icon(back->gameObject(), "icon", picture, {-width / 2 + 75, 0}, {110, 110});
-  return kit::text(back->gameObject(), name, "0", {55, 0}, {width - 130, 120}, 80, kTitle);
-}
-
 void buildHud(GameObject* canvas, TapFoodControl* game) {
-  game->timerdisplay = badge(canvas, "timerdisplay", "clock", {30, 850}, 380);
+  game->timerdisplay = kit::hudBadge(canvas, "timerdisplay", "clock", {30, 850}, 380, "0");
   game->timercolor1 = kInk;
   game->timercolor2 = kLowTimeRed;
-  game->coinsdisplay = badge(canvas, "coinsdisplay", "coin", {370, 850}, 300);
+  game->coinsdisplay = kit::hudBadge(canvas, "coinsdisplay", "coin", {370, 850}, 300, "0");
 
   // Five serves fill the bonus bar; the clock at its end says what it gives.
   GameObject* bonus = kit::image(canvas, "bonusbar", "bar_frame", {40, 710}, {640, 60})->gameObject();
@@ -260,11 +253,11 @@ GameObject* buildHelp(GameObject* canvas) {
   kit::backdrop(overlay, "dim", "", Color(0, 0, 0, 0.5f), true);
   auto* help = overlay->addComponent<Help>();
 
-  // The hints (under the pages, which cover them while shown) for 3, 4 and 5 kinds: which food goes in the
-  // basket, and the new button.
+  // The hints (under the pages, which cover them while shown) for each number of kinds: which food
+  // goes in the basket and, past the first, the new button.
   help->mparent = kit::node(overlay, "mparent", {0, 0}, {1080, 1920});
   kit::node(help->mparent, "unused", {0, 0}, {10, 10});
-  for (int kinds = 3; kinds <= TapFoodControl::kMaxKinds; ++kinds) {
+  for (int kinds = TapFoodControl::kMinKinds; kinds <= TapFoodControl::kMaxKinds; ++kinds) {
     GameObject* hint = page(help->mparent, "hint" + std::to_string(kinds), "This food goes in the basket!");
     hint->setActive(false);
     const std::string& last = kFoods[static_cast<size_t>(kinds - 1)];
@@ -272,7 +265,7 @@ GameObject* buildHelp(GameObject* canvas) {
     arrow(hint, {-40, 120}, -90);
     kit::icon(hint, "basket", "basket", {220, 100}, {320, 320});
     kit::icon(hint, "hand", "point_up", {260, -80}, {150, 150});
-    if (kinds > 3) {
+    if (kinds > TapFoodControl::kMinKinds) {
       kit::text(hint, "new", "New food:", {-120, -260}, {420, 100}, 64, kInk);
       kit::icon(hint, "newbutton", "round_yellow", {200, -260}, {200, 200});
       kit::icon(hint, "newfood", kFoods[static_cast<size_t>(kinds - 2)], {200, -260}, {140, 140});

@@ -237,11 +237,7 @@ void TapFoodControl::MoveAnimItem(int id, int targetid) {
     if (startcounter) {
       startcounter->text = "+5 sec";
       tween::scaleFrom(startcounter->gameObject(), tween::Axes{.x = 0, .y = 0}, {.time = 0.5f});
-      tween::value(
-          startcounter->gameObject(), 1, 0,
-          {.time = 1.5f,
-           .ease = nv::Ease::InOutQuad,
-           .onUpdate = tween::onUpdate(this, "starttimerupdate", [this](float v) { starttimerupdate(v); })});
+      fadeStartCounter();
     }
     if (efx_timeadd) efx_timeadd->emit(kBonusParticles);
     if (source2) source2->playOneShot(coinscoll);
@@ -321,11 +317,7 @@ nv::Routine TapFoodControl::RunStartCounter() {
   for (int n = 3; n >= 1; --n) {
     if (startcounter) {
       startcounter->text = nv::formatInt(n);
-      tween::value(
-          startcounter->gameObject(), 1, 0,
-          {.time = 1.5f,
-           .ease = nv::Ease::InOutQuad,
-           .onUpdate = tween::onUpdate(this, "starttimerupdate", [this](float v) { starttimerupdate(v); })});
+      fadeStartCounter();
       tween::scaleFrom(startcounter->gameObject(), tween::Axes{.x = 0, .y = 0}, {.time = 0.5f});
     }
     co_await nv::WaitSeconds{1.0f};
@@ -336,6 +328,15 @@ nv::Routine TapFoodControl::RunStartCounter() {
 }
 
 void TapFoodControl::starttimerupdate(float fv) { setAlpha(startcounter, fv); }
+
+// The counter's text (3, 2, 1 or the bonus) fades out through starttimerupdate.
+void TapFoodControl::fadeStartCounter() {
+  tween::value(
+      startcounter->gameObject(), 1, 0,
+      {.time = 1.5f,
+       .ease = nv::Ease::InOutQuad,
+       .onUpdate = tween::onUpdate(this, "starttimerupdate", [this](float v) { starttimerupdate(v); })});
+}
 
 void TapFoodControl::ShowTimeup() {
   actclick = false;

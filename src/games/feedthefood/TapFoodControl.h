@@ -163,6 +163,7 @@ class TapFoodControl : public nv::ComponentOf<TapFoodControl> {
   nv::GameObject* copyItem(int kind) const;
   void showTime();
   void startMusic();
+  void fadeStartCounter();
   nv::Routine RunStartCounter();
   nv::Routine TimeCounter();
 };

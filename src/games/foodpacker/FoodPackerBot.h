@@ -9,7 +9,6 @@
 // round's first time-up and plays again from every result panel.
 class FoodPackerBot final : public nv::GameBot {
  public:
-
   FoodPackerBot(double skill, std::uint32_t seed);
   void act(nv::BotHands& hands, nv::BotStats& stats) override;
 

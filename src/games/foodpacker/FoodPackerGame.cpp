@@ -14,5 +14,6 @@ GameRow FoodPackerGame::Row() {
           .deliverReward = deliverRewardTo<FoodPackController::instance, &FoodPackController::GetExtra15Secs>,
           .keys = {{.key = Controller::kFoodPackerHelp, .isString = true}},
           .registerContent = registerFoodPackerContent,
-          .makeBot = makeBotOf<FoodPackerBot>};
+          .makeBot = makeBotOf<FoodPackerBot>,
+          .expectedLog = {FoodPackController::kExtraTimeLog}};
 }

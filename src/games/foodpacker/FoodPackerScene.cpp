@@ -104,15 +104,8 @@ void buildPlate(FoodPackController* game) {
   game->fx1 = kit::burst(GameObject::create("fx1"));
 }
 
-nv::Text* badge(GameObject* canvas, const std::string& name, const std::string& picture, Vec2 pos,
-                float width) {
-  auto* back = kit::image(canvas, name + "_badge", "rounded", pos, {width, 150}, Color(1, 1, 1, 0.92f));
-  kit::icon(back->gameObject(), "icon", picture, {-width / 2 + 75, 0}, {110, 110});
-  return kit::text(back->gameObject(), name, "20.00", {55, 0}, {width - 130, 120}, 80, kTitle);
-}
-
 void buildHud(GameObject* canvas, FoodPackController* game) {
-  game->timerdisplay = badge(canvas, "timerdisplay", "clock", {60, 850}, 420);
+  game->timerdisplay = kit::hudBadge(canvas, "timerdisplay", "clock", {60, 850}, 420, "20.00");
 
   // Five right boxes in a row fill it; the hourglass at its end swells when the 5 s come.
   GameObject* bonus = kit::image(canvas, "bonusbar", "bar_frame", {0, 715}, {760, 64})->gameObject();

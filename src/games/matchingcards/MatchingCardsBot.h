@@ -17,7 +17,6 @@ class GameObject;
 // takes the video offer when out of moves, and plays again from every result panel.
 class MatchingCardsBot final : public nv::GameBot {
  public:
-
   MatchingCardsBot(double skill, std::uint32_t seed);
   void act(nv::BotHands& hands, nv::BotStats& stats) override;
 

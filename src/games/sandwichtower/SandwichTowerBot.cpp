@@ -54,17 +54,9 @@ void SandwichTowerBot::checkPieces(const TowerController& game, int alive) {
   if (!why.empty()) broken_ = "sandwich tower: " + why;
 }
 
-void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
-  const TowerController* game = playing<TowerController>("TowerController", hands, stats);
-  if (!game) return;
-  stats.reached(SandwichTowerGame::kScene, game->score / TowerController::kPointsPerLanding);
-
-  // What a child sees: the piece whose turn it is, and the top of the tower.
-  int turn = TowerController::controlpizzaid;
-  nv::GameObject* sliding = nullptr;
-  const SandwitchProp* slide = nullptr;
-  nv::GameObject* top = nv::botview::find("Tray");
-  int alive = 0;
+SandwichTowerBot::Sight SandwichTowerBot::see(int turn) {
+  Sight seen;
+  seen.top = nv::botview::find("Tray");
   nv::Engine& engine = nv::Engine::get();
   if (piecesAt_ != engine.structureVersion()) {
     pieces_.clear();
@@ -75,15 +67,25 @@ void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
   for (const Piece& piece : pieces_) {
     nv::GameObject* o = piece.object;
     if (o->isDestroyed()) continue;
-    ++alive;
+    ++seen.alive;
     const SandwitchProp* prop = piece.prop;
     if (!prop) continue;
-    if (prop->isgrounded && (!top || o->position().y > top->position().y)) top = o;
+    if (prop->isgrounded && (!seen.top || o->position().y > seen.top->position().y)) seen.top = o;
     if (prop->id == turn && prop->startmove) {
-      sliding = o;
-      slide = prop;
+      seen.sliding = o;
+      seen.slide = prop;
     }
   }
+  return seen;
+}
+
+void SandwichTowerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
+  const TowerController* game = playing<TowerController>("TowerController", hands, stats);
+  if (!game) return;
+  stats.reached(SandwichTowerGame::kScene, game->score / TowerController::kPointsPerLanding);
+
+  int turn = TowerController::controlpizzaid;
+  const auto [sliding, slide, top, alive] = see(turn);
   checkPieces(*game, alive);
 
   if (nv::botview::find("complete")) {

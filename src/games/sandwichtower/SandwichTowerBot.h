@@ -16,7 +16,6 @@ class SandwitchProp;
 // have made since the round began. A broken count ends a bot run.
 class SandwichTowerBot final : public nv::GameBot {
  public:
-
   SandwichTowerBot(double skill, std::uint32_t seed);
   void act(nv::BotHands& hands, nv::BotStats& stats) override;
   std::string invariantBroken() const override { return broken_; }
@@ -35,6 +34,16 @@ class SandwichTowerBot final : public nv::GameBot {
   };
   std::vector<Piece> pieces_;
   long long piecesAt_ = -1;
+
+  // What a child sees: the piece whose turn it is sliding, and the top of the tower (the highest
+  // landed piece above the tray, else the tray); with the pieces alive, for the count check.
+  struct Sight {
+    nv::GameObject* sliding = nullptr;
+    const SandwitchProp* slide = nullptr;
+    nv::GameObject* top = nullptr;
+    int alive = 0;
+  };
+  Sight see(int turn);
 
   void newRound() override;
   void drawAim(int piece);

@@ -1,7 +1,7 @@
 #pragma once
 #include "shell/GameRow.h"
 
-// Sandwich Tower as the shell sees it: its scene, its tile on the list, its reward, its stored keys, its bot.
+// Sandwich Tower as the shell sees it: its scene, its tile on the list, its bot (no reward, no keys).
 namespace SandwichTowerGame {
 constexpr const char* kScene = "SandwitchTower";
 GameRow Row();
