@@ -221,15 +221,6 @@ TEST_F(Feedback, EveryOutcomeOfEveryGameIsHeardAndEveryResultPanelSpeaks) {
 }
 
 TEST_F(Feedback, EachGameSaysWhatToDoUnlessTheSoundOrTheVoiceIsOff) {
-  struct Game {
-    const char* scene;
-    const char* line;
-  };
-  const Game games[] = {{"MatchingCards", voice::kFindThePairs},
-                        {"FeedTheFood", voice::kFeedYourFriend},
-                        {"FoodPacker", voice::kPackTheFood},
-                        {"SandwitchTower", voice::kStackTheSandwiches},
-                        {"BurgerMake", voice::kMakeTheBurger}};
   struct Switches {
     const char* name;
     float volume;
@@ -240,9 +231,10 @@ TEST_F(Feedback, EachGameSaysWhatToDoUnlessTheSoundOrTheVoiceIsOff) {
                                {"sound off", 0, -1, false},
                                {"voice off", 1, 0, false},
                                {"voice on", 1, 1, true}};
-  for (const Game& g : games)
+  for (const GameRow& g : GameTable::Games())
     for (const Switches& s : switches) {
       SCOPED_TRACE(std::string(g.scene) + ", " + s.name);
+      ASSERT_NE(g.prompt.clip, nullptr) << "every game says what to do";
       nv::testing::freshProcess();
       nv::PlatformEvents::setRecording(true);
       nv::AudioListener::setVolume(s.volume);
@@ -250,9 +242,9 @@ TEST_F(Feedback, EachGameSaysWhatToDoUnlessTheSoundOrTheVoiceIsOff) {
       open(g.scene);
       frames(2);
       std::vector<std::string> heard = sounds();
-      EXPECT_EQ(has(heard, std::string(g.line) + "@prompt"), s.spoken) << joined(heard);
+      EXPECT_EQ(has(heard, std::string(g.prompt.clip) + "@prompt"), s.spoken) << joined(heard);
       const bool anyOtherLine = std::any_of(heard.begin(), heard.end(), [&](const std::string& h) {
-        return h.rfind("say_", 0) == 0 && h != std::string(g.line) + "@prompt";
+        return h.rfind("say_", 0) == 0 && h != std::string(g.prompt.clip) + "@prompt";
       });
       EXPECT_FALSE(anyOtherLine) << joined(heard);
     }

@@ -12,6 +12,7 @@
 
 #include "binary_runner.h"
 #include "fresh_process.h"
+#include "games/matchingcards/MatchingCardsGame.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/Speech.h"
 #include "platform/components/Text.h"
@@ -417,10 +418,10 @@ TEST_F(TranslationTest, APromptIsSpokenInTheLanguageChosenAndAgainAfterAChange) 
   ::setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
   nv::Speech::setEnabled(true);
   nv::Prefs::install(nullptr);
-  const nv::AudioClip* english = nv::AudioClips::get(voice::kFindThePairs);
+  const nv::AudioClip* english = nv::AudioClips::get(MatchingCardsGame::kPrompt.clip);
   const std::uint64_t englishSerial = english ? english->serial : 0;
   ASSERT_TRUE(ParentSettings::SetLanguage("de"));
-  const nv::AudioClip* german = nv::AudioClips::get(voice::kFindThePairs);
+  const nv::AudioClip* german = nv::AudioClips::get(MatchingCardsGame::kPrompt.clip);
   nv::Speech::Result expected = nv::Speech::say("Finde die Paare!", "de+f3");
   nv::Speech::setEnabled(false);
   if (saved) ::setenv("XDG_CACHE_HOME", before.c_str(), 1);

@@ -9,6 +9,7 @@
 #include "games/example/ExampleControl.h"
 #include "games/example/ExampleGame.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/automation/Bot.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +17,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/storage/Prefs.h"
 #include "shell/Bots.h"
+#include "shell/GameTable.h"
+#include "shell/SayOnStart.h"
 #include "shell/SceneNames.h"
 
 namespace {
@@ -25,7 +28,7 @@ class NewGameSkeleton : public ::testing::Test, protected nv::testing::GameDrive
   void SetUp() override {
     nv::testing::freshProcess();
     row_ = ExampleGame::Row();
-    row_.registerContent();
+    GameTable::RegisterContentOf(row_);
     nv::Scenes::add(row_.scene, row_.build);
     nv::Engine::get().loadNow(row_.scene);
     frames(1);
@@ -59,7 +62,7 @@ TEST_F(NewGameSkeleton, TapsOnThePlateCountShowAndStoreTheBest) {
   EXPECT_EQ(nv::Scenes::activeName(), SceneNames::Menu);
 }
 
-TEST_F(NewGameSkeleton, ItsOwnTunePlaysFromTheStart) {
+TEST_F(NewGameSkeleton, ItsOwnTunePlaysFromTheStartAndItsRowsPromptIsSaid) {
   nv::GameObject* music = nv::GameObject::find("music");
   ASSERT_NE(music, nullptr);
   auto* source = music->getComponent<nv::AudioSource>();
@@ -68,6 +71,13 @@ TEST_F(NewGameSkeleton, ItsOwnTunePlaysFromTheStart) {
   EXPECT_TRUE(source->loop);
   frames(30);
   EXPECT_TRUE(source->isPlaying()) << "a registered tune that never plays is a dead piece";
+
+  // The prompt its row declares is registered with its content and spoken by its scene.
+  EXPECT_TRUE(nv::AudioClips::exists(row_.prompt.clip)) << row_.prompt.clip;
+  nv::GameObject* prompt = nv::GameObject::find("prompt");
+  ASSERT_NE(prompt, nullptr);
+  ASSERT_NE(prompt->getComponent<SayOnStart>(), nullptr);
+  EXPECT_EQ(prompt->getComponent<SayOnStart>()->line, row_.prompt.clip);
 }
 
 TEST_F(NewGameSkeleton, ItsBotPlaysThroughTheRealInput) {

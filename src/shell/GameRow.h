@@ -5,6 +5,7 @@
 
 #include "platform/math/Math.h"
 #include "progress/StoredKeyRules.h"
+#include "shell/VoiceLines.h"
 
 namespace nv {
 class Bot;
@@ -31,6 +32,7 @@ struct GameRow {
   // The rules of the game's own stored keys (its level, its tutorial flag), with its limits.
   std::vector<StoredKeyRules::Rule> keys = {};
   void (*registerContent)() = nullptr;  // adds its pictures and sounds
+  voice::Line prompt = {};              // what it says aloud when it opens
   // Its bot for --autoplay (skill 0..1, seed); null while the game has none.
   std::unique_ptr<nv::Bot> (*makeBot)(double skill, std::uint32_t seed) = nullptr;
   // Log lines its play writes by design, on a player's action; a bot run takes any other for a fault.

@@ -56,8 +56,12 @@ void RegisterContent() {
   registerMenuMusic();
   voice::registerLines();
   registerSharedPictures();
-  for (const GameRow& row : Games())
-    if (row.registerContent) row.registerContent();
+  for (const GameRow& row : Games()) RegisterContentOf(row);
+}
+
+void RegisterContentOf(const GameRow& row) {
+  if (row.prompt.clip) voice::registerLine(row.prompt);
+  if (row.registerContent) row.registerContent();
 }
 
 }  // namespace GameTable

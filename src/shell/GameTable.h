@@ -20,4 +20,6 @@ std::string CheckWrite(const std::string& key, const std::optional<nv::SettingVa
                        const std::optional<nv::SettingValue>& after);
 // Adds the pictures and sounds of the menu and of every game (the first call does it).
 void RegisterContent();
+// Adds one game's prompt, pictures and sounds (RegisterContent does it for every listed game).
+void RegisterContentOf(const GameRow& row);
 }  // namespace GameTable

@@ -8,7 +8,7 @@ class SayOnStart : public nv::ComponentOf<SayOnStart> {
  public:
   static constexpr const char* kType = "SayOnStart";
 
-  std::string line;  // a clip of shell/VoiceLines.h
+  std::string line;  // a spoken clip: the game's prompt (GameRow::prompt) or one of shell/VoiceLines.h
 
   void describe(nv::Inspector& out) const override;
 

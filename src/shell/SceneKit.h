@@ -64,7 +64,8 @@ nv::Image* backdrop(nv::GameObject* parent, const std::string& name, const std::
 nv::AudioSource* sound(nv::GameObject* parent, const std::string& name, const std::string& clip,
                        bool loop = false, bool playAtStart = false, float volume = 1);
 
-// An object "prompt" that says `line` (shell/VoiceLines.h) when the scene starts.
+// An object "prompt" that says `line` (a game's prompt clip, or one of shell/VoiceLines.h) when the
+// scene starts.
 nv::AudioSource* prompt(nv::GameObject* parent, const std::string& line);
 
 // A game's sounds, under `parent` (null: roots): its music on source1 (looped, under the voice),

@@ -13,5 +13,6 @@ GameRow ExampleGame::Row() {
           .tile = {"OnExampleClick", "Example", "button_pink", "cookie", {0, -470}},
           .keys = {{.key = ExampleControl::kBestKey, .max = INT_MAX, .onlyUp = true}},
           .registerContent = registerExampleContent,
+          .prompt = kPrompt,
           .makeBot = makeBotOf<ExampleBot>};
 }

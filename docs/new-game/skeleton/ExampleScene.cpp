@@ -1,6 +1,7 @@
 #include "games/example/ExampleScene.h"
 
 #include "games/example/ExampleControl.h"
+#include "games/example/ExampleGame.h"
 #include "platform/core/GameObject.h"
 #include "shell/HomeButton.h"
 #include "shell/SceneKit.h"
@@ -15,4 +16,5 @@ void buildExampleScene() {
   game->taps = kit::text(canvas, "taps", "0", {0, 600}, {600, 160}, 110, kit::kTitle);
   kit::button(canvas, "OnFoodClick", [game] { game->OnFoodClick(); }, "example_plate", {0, 0}, {500, 300});
   kit::sound(nullptr, "music", "music_example", true, true, kit::kMusicVolume);
+  kit::prompt(nullptr, ExampleGame::kPrompt.clip);
 }

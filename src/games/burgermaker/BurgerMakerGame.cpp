@@ -12,5 +12,6 @@ GameRow BurgerMakerGame::Row() {
           .tile = {"OnBurgerMakeClick", "Burger Maker", "button_red", "burger", {0, -470}},
           .keys = {{.key = Controller::kBurgerLevel, .min = 0, .max = BurgerMaker::kTopLevel}},
           .registerContent = registerBurgerMakerContent,
+          .prompt = kPrompt,
           .makeBot = makeBotOf<BurgerMakerBot>};
 }

@@ -6,6 +6,7 @@
 
 #include "games/burgermaker/BClick2.h"
 #include "games/burgermaker/BurgerMaker.h"
+#include "games/burgermaker/BurgerMakerGame.h"
 #include "games/burgermaker/BurgerRecipes.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Image.h"
@@ -170,7 +171,7 @@ void buildBurgerMakerScene() {
   game->complete = buildComplete(canvas, game);
   game->fail = buildFail(canvas, game);
 
-  kit::gameSounds(game, nullptr, voice::kMakeTheBurger);
+  kit::gameSounds(game, nullptr, BurgerMakerGame::kPrompt.clip);
   game->playbg = "music_burgermaker";
   game->dropsound = "land";
   game->burgerfinish = "burger_done";

@@ -18,5 +18,6 @@ GameRow FeedTheFoodGame::Row() {
                     .fallback = Controller::kDefaultItemHelpCount,
                     .onlyUp = true}},
           .registerContent = registerFeedTheFoodContent,
+          .prompt = kPrompt,
           .makeBot = makeBotOf<FeedTheFoodBot>};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "games/feedthefood/ButtonClick.h"
+#include "games/feedthefood/FeedTheFoodGame.h"
 #include "games/feedthefood/Help.h"
 #include "games/feedthefood/TapFoodControl.h"
 #include "platform/audio/Audio.h"
@@ -21,7 +22,6 @@
 #include "shell/HomeButton.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
-#include "shell/VoiceLines.h"
 #include "widgets/AnimProp.h"
 #include "widgets/StarProgress.h"
 
@@ -335,7 +335,7 @@ void buildFeedTheFoodScene() {
   kit::scoreBoardOf(canvas, "bear", game);
   kit::praiseOnlyWhen(game->complete, [game] { return game->coinscollected > 0; });
 
-  kit::gameSounds(game, holder, voice::kFeedYourFriend);
+  kit::gameSounds(game, holder, FeedTheFoodGame::kPrompt.clip);
   game->playbg = "music_feedthefood";
   game->timeout = "timeup";
   game->clicksnd = "click";

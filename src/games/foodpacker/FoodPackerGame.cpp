@@ -14,6 +14,7 @@ GameRow FoodPackerGame::Row() {
           .deliverReward = deliverRewardTo<FoodPackController::instance, &FoodPackController::GetExtra15Secs>,
           .keys = {{.key = Controller::kFoodPackerHelp, .isString = true}},
           .registerContent = registerFoodPackerContent,
+          .prompt = kPrompt,
           .makeBot = makeBotOf<FoodPackerBot>,
           .expectedLog = {FoodPackController::kExtraTimeLog}};
 }

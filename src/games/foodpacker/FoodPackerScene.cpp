@@ -5,6 +5,7 @@
 
 #include "games/foodpacker/CoverPack.h"
 #include "games/foodpacker/FoodPackController.h"
+#include "games/foodpacker/FoodPackerGame.h"
 #include "games/foodpacker/Help_2.h"
 #include "games/foodpacker/Item.h"
 #include "games/foodpacker/ObjectDragger.h"
@@ -18,7 +19,6 @@
 #include "shell/HomeButton.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
-#include "shell/VoiceLines.h"
 #include "widgets/StarProgress.h"
 
 using nv::Color;
@@ -187,7 +187,7 @@ void buildFoodPackerScene() {
   kit::scoreBoardOf(canvas, "package", game);
   kit::praiseOnlyWhen(game->complete, [game] { return game->gainedcoins > 0; });
 
-  kit::gameSounds(game, nullptr, voice::kPackTheFood);
+  kit::gameSounds(game, nullptr, FoodPackerGame::kPrompt.clip);
   game->bg = "music_foodpacker";
   game->timeupsnd = "timeup";
   game->tickmark = "tick";

@@ -18,5 +18,6 @@ GameRow MatchingCardsGame::Row() {
                 .max = MatchCardController::kLastLevel,
                 .fallback = 1}},
       .registerContent = registerMatchingCardsContent,
+      .prompt = kPrompt,
       .makeBot = makeBotOf<MatchingCardsBot>};
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "games/matchingcards/MatchCardController.h"
+#include "games/matchingcards/MatchingCardsGame.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Button.h"
 #include "platform/components/Image.h"
@@ -194,7 +195,7 @@ void buildMatchingCardsScene() {
   game->complete = buildComplete(canvas, game);
   game->fail = buildFail(canvas, game);
 
-  kit::gameSounds(game, nullptr, voice::kFindThePairs);
+  kit::gameSounds(game, nullptr, MatchingCardsGame::kPrompt.clip);
   game->playbg = "music_matchingcards";
   game->clicksnd = "click";
   game->coinsnd = "match";

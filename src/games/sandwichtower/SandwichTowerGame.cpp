@@ -9,5 +9,6 @@ GameRow SandwichTowerGame::Row() {
           .build = buildSandwichTowerScene,
           .tile = {"OnSandwitchTowerClick", "Sandwich Tower", "button_orange", "sandwich", {-260, -20}},
           .registerContent = registerSandwichTowerContent,
+          .prompt = kPrompt,
           .makeBot = makeBotOf<SandwichTowerBot>};
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "games/sandwichtower/Help3.h"
+#include "games/sandwichtower/SandwichTowerGame.h"
 #include "games/sandwichtower/TowerController.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Camera.h"
@@ -15,7 +16,6 @@
 #include "shell/HomeButton.h"
 #include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
-#include "shell/VoiceLines.h"
 #include "shell/Words.h"
 
 using nv::Color;
@@ -173,7 +173,7 @@ void buildSandwichTowerScene() {
   buildWorld(game, camera);
   buildInterface(game);
 
-  kit::gameSounds(game, nullptr, voice::kStackTheSandwiches);
+  kit::gameSounds(game, nullptr, SandwichTowerGame::kPrompt.clip);
   game->playbg = "music_sandwichtower";
   game->dropeff = "land";
   game->misseff = "wrong";
