@@ -32,7 +32,13 @@ struct State {
   size_t currentIndex = 0;
   bool systemGiven = false;
   std::vector<std::string> system;
+  // What the current language made of each text lately: texts are looked up every time they are
+  // drawn. Emptied when the language or its catalogue changes.
+  std::unordered_map<std::string, std::string> shown;
 };
+
+// Texts put together with numbers that keep changing (a clock) would grow the kept ones for ever.
+constexpr size_t kKeptShown = 2048;
 
 State& state() {
   static State s;
@@ -134,6 +140,7 @@ void Translation::install(const std::vector<Source>& sources) {
   State& s = state();
   s.languages.resize(1);
   s.catalogues.clear();
+  s.shown.clear();
   for (const Source& source : sources) {
     if (normalised(source.code) == kEnglish) continue;
     PoFile po = PoFile::parse(source.po, source.code + ".po");
@@ -192,6 +199,7 @@ bool Translation::choose(const std::string& code) {
   std::string found = match(code);
   if (found.empty()) return false;
   State& s = state();
+  if (found != s.current) s.shown.clear();
   s.current = found;
   for (size_t i = 0; i < s.languages.size(); ++i)
     if (s.languages[i].code == found) s.currentIndex = i;
@@ -235,9 +243,11 @@ std::string Translation::systemChoice() {
 }
 
 std::string Translation::shown(const std::string& english) {
-  const State& s = state();
+  State& s = state();
   if (s.current == kEnglish) return english;
-  return lookup(s, s.current, english);
+  if (auto it = s.shown.find(english); it != s.shown.end()) return it->second;
+  if (s.shown.size() >= kKeptShown) s.shown.clear();
+  return s.shown.emplace(english, lookup(s, s.current, english)).first->second;
 }
 
 std::string Translation::shownIn(const std::string& code, const std::string& english) {
@@ -257,6 +267,7 @@ void Translation::resetForTests() {
   State& s = state();
   s.current = kEnglish;
   s.currentIndex = 0;
+  s.shown.clear();
   s.systemGiven = false;
   s.system.clear();
 }
