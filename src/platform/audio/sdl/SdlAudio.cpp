@@ -130,8 +130,7 @@ SdlAudio::~SdlAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::chunk(const std::string& clip) {
-  const AudioClip* source = AudioClips::get(clip);
+Mix_Chunk* SdlAudio::chunk(const std::string& clip, const AudioClip* source) {
   const std::uint64_t serial = source ? source->serial : 0;
   auto it = chunks_.find(clip);
   if (it != chunks_.end() && it->second.serial == serial) return it->second.chunk;
@@ -170,13 +169,14 @@ void SdlAudio::applyVolume(int channel) {
 
 AudioDevice::Voice SdlAudio::play(const std::string& clip, bool loop, float volume) {
   // The browser speaks its lines itself; the mixer has nothing to play for them.
-  if (const AudioClip* source = AudioClips::get(clip); source && !source->spokenText.empty()) {
+  const AudioClip* source = AudioClips::get(clip);
+  if (source && !source->spokenText.empty()) {
     const float level = std::clamp(volume * masterVolume_, 0.0f, 1.0f);
     if (!paused_ && level > 0 && !Speech::speakAloud(source->spokenText, level))
       Log::once("no voice", "this browser has no voice for the spoken prompts; they stay silent");
     return 0;
   }
-  Mix_Chunk* sound = chunk(clip);
+  Mix_Chunk* sound = chunk(clip, source);
   if (!sound) return 0;
   int channel = freeChannel();
   if (channel < 0) {

@@ -10,6 +10,8 @@ struct Mix_Chunk;
 
 namespace nv {
 
+struct AudioClip;
+
 // Sound through SDL_mixer: every clip becomes a chunk, every voice a mixer channel of its own
 // (more channels are added when all are busy). Music is a chunk looping on its channel.
 class SdlAudio : public AudioDevice {
@@ -47,7 +49,8 @@ class SdlAudio : public AudioDevice {
   bool paused_ = false;
   Voice lastVoice_ = 0;
 
-  Mix_Chunk* chunk(const std::string& clip);
+  // The device's copy of `source`, the clip named `clip` (null when there is none).
+  Mix_Chunk* chunk(const std::string& clip, const AudioClip* source);
   int freeChannel();
   int channelOf(Voice voice) const;
   void applyVolume(int channel);
