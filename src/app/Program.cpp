@@ -393,6 +393,8 @@ bool Program::frame() {
     if (s.window->quitRequested()) return false;
     followPause(s);
     if (s.window->isPaused() && !s.script) {
+      // A paused window shows nothing new: the loop rests as on a still screen till an event comes.
+      ++s.stillFrames;
       s.lastFrame = std::chrono::steady_clock::now();
       return true;
     }
