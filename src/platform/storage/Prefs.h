@@ -62,6 +62,22 @@ class SettingsStore {
   void setValue(const std::string& key, const MaybeSetting& value);
 };
 
+// What the game last read (or wrote) of each key, which a store builds the game's next write on: a
+// value read at a scene's start and written at its end is joined with what others stored in
+// between.
+class ReadKeys {
+ public:
+  const MaybeSetting& note(const std::string& key, const MaybeSetting& value) { return read_[key] = value; }
+  // `current` for a key the game has not read.
+  MaybeSetting seen(const std::string& key, const MaybeSetting& current) const {
+    auto it = read_.find(key);
+    return it != read_.end() ? it->second : current;
+  }
+
+ private:
+  std::map<std::string, MaybeSetting> read_;
+};
+
 // Settings that live only as long as the process: the store before one is installed, and the
 // fallback when the settings file cannot be used.
 class MemoryStore final : public SettingsStore {

@@ -397,16 +397,9 @@ int SqliteStore::takeInOthers() {
   return SQLITE_OK;
 }
 
-MaybeSetting SqliteStore::noteRead(const std::string& key) {
-  MaybeSetting value = valueOf(key);
-  read_[key] = value;
-  return value;
-}
+MaybeSetting SqliteStore::noteRead(const std::string& key) { return read_.note(key, valueOf(key)); }
 
-MaybeSetting SqliteStore::seenByGame(const std::string& key) const {
-  auto it = read_.find(key);
-  return it != read_.end() ? it->second : valueOf(key);
-}
+MaybeSetting SqliteStore::seenByGame(const std::string& key) const { return read_.seen(key, valueOf(key)); }
 
 int SqliteStore::getInt(const std::string& key, int fallback) { return intOr(noteRead(key), fallback); }
 
@@ -457,7 +450,7 @@ void SqliteStore::change(const std::string& key, const MaybeSetting& seen, const
   auto held = unsaved_.find(key);
   write(key, held != unsaved_.end() ? held->second : seen, value);
   // The writer goes on from what it wrote, whatever the merge made of it.
-  read_[key] = value;
+  read_.note(key, value);
 }
 
 void SqliteStore::write(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
