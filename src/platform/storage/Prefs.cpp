@@ -85,6 +85,11 @@ void MemoryStore::deleteKey(const std::string& key) { values_.erase(key); }
 
 SettingEntries MemoryStore::entries() { return values_; }
 
+MaybeSetting MemoryStore::storedValue(const std::string& key) {
+  auto it = values_.find(key);
+  return it == values_.end() ? MaybeSetting() : MaybeSetting(it->second);
+}
+
 namespace {
 std::unique_ptr<SettingsStore>& installed() {
   static std::unique_ptr<SettingsStore> store = std::make_unique<MemoryStore>();

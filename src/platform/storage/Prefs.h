@@ -55,9 +55,10 @@ class SettingsStore {
   // processes makes the read and the write one step, so no commit falls between.
   virtual void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value);
 
-  // What `key` holds, or empty, taken from entries(): unlike the getters it is not the game
-  // reading the key, which a store may build the game's next write on.
-  MaybeSetting storedValue(const std::string& key);
+  // What `key` holds, or empty, as entries() has it: unlike the getters it is not the game
+  // reading the key, which a store may build the game's next write on. A store that can look one
+  // key up answers without copying them all.
+  virtual MaybeSetting storedValue(const std::string& key);
   // The setter for the value's type; empty deletes the key.
   void setValue(const std::string& key, const MaybeSetting& value);
 };
@@ -92,6 +93,7 @@ class MemoryStore final : public SettingsStore {
   bool hasKey(const std::string& key) override;
   void deleteKey(const std::string& key) override;
   SettingEntries entries() override;
+  MaybeSetting storedValue(const std::string& key) override;
 
  private:
   SettingEntries values_;

@@ -62,6 +62,7 @@ class SqliteStore final : public SettingsStore {
   bool hasKey(const std::string& key) override;
   void deleteKey(const std::string& key) override;
   SettingEntries entries() override;
+  MaybeSetting storedValue(const std::string& key) override { return valueOf(key); }
   void flush() override;
   void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) override;
 
