@@ -52,7 +52,7 @@ void SettingsStore::setValue(const std::string& key, const MaybeSetting& value) 
 }
 
 int intOr(const MaybeSetting& value, int fallback) {
-  const int* number = value ? std::get_if<int>(&*value) : nullptr;
+  const int* number = intOf(value);
   return number ? *number : fallback;
 }
 
