@@ -83,6 +83,25 @@ std::vector<std::string> takeLogLines() {
   return lines;
 }
 
+// Runs `child` in a forked process (its result is the exit code) and `parent` in this one, both
+// let go at once; `status` is the child's, from waitpid().
+void runBesideAChild(const std::function<int()>& child, const std::function<void()>& parent, int& status) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    char go;
+    if (read(ready[0], &go, 1) != 1) _exit(100);
+    _exit(child());
+  }
+  ASSERT_EQ(write(ready[1], "g", 1), 1);
+  parent();
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  close(ready[0]);
+  close(ready[1]);
+}
+
 // The damaged files moved aside in `dir`, without their journals.
 std::vector<fs::path> asideCopies(const fs::path& dir) {
   std::vector<fs::path> copies;
@@ -482,22 +501,14 @@ TEST_F(StorageTest, TwoProcessesWritingDifferentKeysLoseNone) {
   };
   openStore(dir().string());  // the file exists before both start
 
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    char go;
-    if (read(ready[0], &go, 1) != 1) _exit(100);
-    int misses = writeMany("child-");
-    _exit(misses > 0 || takeLogLines().size() > 1 ? 1 : 0);
-  }
-  ASSERT_EQ(write(ready[1], "g", 1), 1);
-  int parentMisses = writeMany("parent-");
+  int parentMisses = 0;
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  close(ready[0]);
-  close(ready[1]);
+  ASSERT_NO_FATAL_FAILURE(runBesideAChild(
+      [&] {
+        int misses = writeMany("child-");
+        return misses > 0 || takeLogLines().size() > 1 ? 1 : 0;
+      },
+      [&] { parentMisses = writeMany("parent-"); }, status));
 
   EXPECT_EQ(parentMisses, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
@@ -710,22 +721,13 @@ TEST_F(TwoStoresTest, TwoProcessesAddingCoinsLoseNone) {
       if (i + coinsPerRound > best) store->setInt("best", i + coinsPerRound);
     }
   };
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    char go;
-    if (read(ready[0], &go, 1) != 1) _exit(100);
-    play(3);
-    _exit(0);
-  }
-  ASSERT_EQ(write(ready[1], "g", 1), 1);
-  play(1);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  close(ready[0]);
-  close(ready[1]);
+  ASSERT_NO_FATAL_FAILURE(runBesideAChild(
+      [&] {
+        play(3);
+        return 0;
+      },
+      [&] { play(1); }, status));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
   auto file = openStore(dir_.path().string());
   EXPECT_EQ(file->getInt("total", 0), kRounds * (1 + 3));

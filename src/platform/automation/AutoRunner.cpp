@@ -99,21 +99,12 @@ bool AutoRunner::nextFrame() {
 void AutoRunner::frameDone() {
   if (finished_) return;
   Engine& engine = Engine::get();
-  std::string scene = engine.activeScene();
-  if (!writeFailures_->empty()) {
-    fail({"invariant", writeFailures_->front(), scene, engine.frameCount(), ""});
-    return;
-  }
-  if (std::string why = checkObjects(); !why.empty()) {
-    fail({"invariant", why, scene, engine.frameCount(), ""});
-    return;
-  }
-  if (std::string why = setup_.bot ? setup_.bot->invariantBroken() : ""; !why.empty()) {
-    fail({"invariant", why, scene, engine.frameCount(), ""});
-    return;
-  }
-  if (std::string why = checkLog(); !why.empty()) {
-    fail({"invariant", why, scene, engine.frameCount(), ""});
+  // The first broken invariant ends the run; the later checks are not made.
+  std::string why = !writeFailures_->empty() ? writeFailures_->front() : checkObjects();
+  if (why.empty() && setup_.bot) why = setup_.bot->invariantBroken();
+  if (why.empty()) why = checkLog();
+  if (!why.empty()) {
+    fail({"invariant", why, engine.activeScene(), engine.frameCount(), ""});
     return;
   }
   checkStuck();

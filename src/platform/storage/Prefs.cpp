@@ -52,7 +52,7 @@ void SettingsStore::setValue(const std::string& key, const MaybeSetting& value) 
 }
 
 int intOr(const MaybeSetting& value, int fallback) {
-  const int* number = value ? std::get_if<int>(&*value) : nullptr;
+  const int* number = intOf(value);
   return number ? *number : fallback;
 }
 
@@ -84,6 +84,11 @@ bool MemoryStore::hasKey(const std::string& key) { return values_.count(key) != 
 void MemoryStore::deleteKey(const std::string& key) { values_.erase(key); }
 
 SettingEntries MemoryStore::entries() { return values_; }
+
+MaybeSetting MemoryStore::storedValue(const std::string& key) {
+  auto it = values_.find(key);
+  return it == values_.end() ? MaybeSetting() : MaybeSetting(it->second);
+}
 
 namespace {
 std::unique_ptr<SettingsStore>& installed() {

@@ -55,11 +55,28 @@ class SettingsStore {
   // processes makes the read and the write one step, so no commit falls between.
   virtual void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value);
 
-  // What `key` holds, or empty, taken from entries(): unlike the getters it is not the game
-  // reading the key, which a store may build the game's next write on.
-  MaybeSetting storedValue(const std::string& key);
+  // What `key` holds, or empty, as entries() has it: unlike the getters it is not the game
+  // reading the key, which a store may build the game's next write on. A store that can look one
+  // key up answers without copying them all.
+  virtual MaybeSetting storedValue(const std::string& key);
   // The setter for the value's type; empty deletes the key.
   void setValue(const std::string& key, const MaybeSetting& value);
+};
+
+// What the game last read (or wrote) of each key, which a store builds the game's next write on: a
+// value read at a scene's start and written at its end is joined with what others stored in
+// between.
+class ReadKeys {
+ public:
+  const MaybeSetting& note(const std::string& key, const MaybeSetting& value) { return read_[key] = value; }
+  // `current` for a key the game has not read.
+  MaybeSetting seen(const std::string& key, const MaybeSetting& current) const {
+    auto it = read_.find(key);
+    return it != read_.end() ? it->second : current;
+  }
+
+ private:
+  std::map<std::string, MaybeSetting> read_;
 };
 
 // Settings that live only as long as the process: the store before one is installed, and the
@@ -76,6 +93,7 @@ class MemoryStore final : public SettingsStore {
   bool hasKey(const std::string& key) override;
   void deleteKey(const std::string& key) override;
   SettingEntries entries() override;
+  MaybeSetting storedValue(const std::string& key) override;
 
  private:
   SettingEntries values_;

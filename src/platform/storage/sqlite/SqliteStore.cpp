@@ -116,6 +116,17 @@ int checkHealth(sqlite3* db, std::string& problem) {
   return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
+// The one number a count(*) query gives.
+int countRows(sqlite3* db, const char* sql, int& count) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) count = sqlite3_column_int(statement, 0);
+  sqlite3_finalize(statement);
+  return rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
 // Missing: an empty database, ours to set up. Foreign: a settings table of another layout, or
 // anything beside our table and its index (another program's tables, a trigger, a view).
 enum class Shape { Missing, Ours, Foreign };
@@ -137,26 +148,20 @@ int readShape(sqlite3* db, Shape& shape) {
   }
   if (!columns.empty()) {
     // A trigger, a view or another table beside ours could change or hide what is written.
-    rc = sqlite3_prepare_v2(db,
-                            "SELECT count(*) FROM sqlite_master WHERE NOT ("
-                            "(type = 'table' AND name = 'settings') OR "
-                            "(type = 'index' AND name = 'sqlite_autoindex_settings_1'))",
-                            -1, &statement, nullptr);
+    int others = 0;
+    rc = countRows(db,
+                   "SELECT count(*) FROM sqlite_master WHERE NOT ("
+                   "(type = 'table' AND name = 'settings') OR "
+                   "(type = 'index' AND name = 'sqlite_autoindex_settings_1'))",
+                   others);
     if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(statement);
-    bool alone = rc == SQLITE_ROW && sqlite3_column_int(statement, 0) == 0;
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_ROW) return rc;
-    shape = alone ? Shape::Ours : Shape::Foreign;
+    shape = others == 0 ? Shape::Ours : Shape::Foreign;
     return SQLITE_OK;
   }
-  rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
+  int objects = 0;
+  rc = countRows(db, "SELECT count(*) FROM sqlite_master", objects);
   if (rc != SQLITE_OK) return rc;
-  rc = sqlite3_step(statement);
-  bool empty = rc == SQLITE_ROW && sqlite3_column_int(statement, 0) == 0;
-  sqlite3_finalize(statement);
-  if (rc != SQLITE_ROW) return rc;
-  shape = empty ? Shape::Missing : Shape::Foreign;
+  shape = objects == 0 ? Shape::Missing : Shape::Foreign;
   return SQLITE_OK;
 }
 
@@ -392,16 +397,9 @@ int SqliteStore::takeInOthers() {
   return SQLITE_OK;
 }
 
-MaybeSetting SqliteStore::noteRead(const std::string& key) {
-  MaybeSetting value = valueOf(key);
-  read_[key] = value;
-  return value;
-}
+MaybeSetting SqliteStore::noteRead(const std::string& key) { return read_.note(key, valueOf(key)); }
 
-MaybeSetting SqliteStore::seenByGame(const std::string& key) const {
-  auto it = read_.find(key);
-  return it != read_.end() ? it->second : valueOf(key);
-}
+MaybeSetting SqliteStore::seenByGame(const std::string& key) const { return read_.seen(key, valueOf(key)); }
 
 int SqliteStore::getInt(const std::string& key, int fallback) { return intOr(noteRead(key), fallback); }
 
@@ -452,7 +450,7 @@ void SqliteStore::change(const std::string& key, const MaybeSetting& seen, const
   auto held = unsaved_.find(key);
   write(key, held != unsaved_.end() ? held->second : seen, value);
   // The writer goes on from what it wrote, whatever the merge made of it.
-  read_[key] = value;
+  read_.note(key, value);
 }
 
 void SqliteStore::write(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {

@@ -62,6 +62,7 @@ class SqliteStore final : public SettingsStore {
   bool hasKey(const std::string& key) override;
   void deleteKey(const std::string& key) override;
   SettingEntries entries() override;
+  MaybeSetting storedValue(const std::string& key) override { return valueOf(key); }
   void flush() override;
   void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) override;
 
@@ -79,8 +80,6 @@ class SqliteStore final : public SettingsStore {
   const std::optional<SettingValue>* lookup(const std::string& key) const;
   MaybeSetting valueOf(const std::string& key) const;
   MaybeSetting noteRead(const std::string& key);
-  // What the game last read of `key` (or wrote), which its next write is built on: a value read
-  // at a scene's start and written at its end is joined with what others stored in between.
   MaybeSetting seenByGame(const std::string& key) const;
   int readAll(Known& out);
   // Reads the file again when another process has committed since the last read; the keys held
@@ -106,8 +105,8 @@ class SqliteStore final : public SettingsStore {
   Known known_;  // the file as last read, with this session's held-back writes over it
   // Keys whose latest write has not reached the file, with what the file held when they were read.
   std::map<std::string, MaybeSetting> unsaved_;
-  std::map<std::string, MaybeSetting> read_;  // see seenByGame()
-  long long version_ = -1;                    // data_version at the last read
+  ReadKeys read_;
+  long long version_ = -1;  // data_version at the last read
   std::chrono::steady_clock::time_point lastFrameCheck_{};
   bool toldHeldBack_ = false;
 };

@@ -99,15 +99,10 @@ MaybeSetting BrowserStore::valueOf(const std::string& key) const {
 
 MaybeSetting BrowserStore::noteRead(const std::string& key) {
   followOtherTabs();
-  MaybeSetting value = valueOf(key);
-  read_[key] = value;
-  return value;
+  return read_.note(key, valueOf(key));
 }
 
-MaybeSetting BrowserStore::seenByGame(const std::string& key) const {
-  auto it = read_.find(key);
-  return it != read_.end() ? it->second : valueOf(key);
-}
+MaybeSetting BrowserStore::seenByGame(const std::string& key) const { return read_.seen(key, valueOf(key)); }
 
 int BrowserStore::getInt(const std::string& key, int fallback) { return intOr(noteRead(key), fallback); }
 
@@ -143,7 +138,7 @@ void BrowserStore::change(const std::string& key, const MaybeSetting& seen, cons
   if (merged) values_[key] = *merged;
   else values_.erase(key);
   // The game goes on from what it wrote, whatever the merge made of it.
-  read_[key] = value;
+  read_.note(key, value);
   write(key);
 }
 

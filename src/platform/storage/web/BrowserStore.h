@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <set>
 #include <string>
 
@@ -35,8 +34,8 @@ class BrowserStore final : public SettingsStore {
 
  private:
   SettingEntries values_;
-  std::map<std::string, MaybeSetting> read_;  // what the game last read or wrote of each key
-  std::set<std::string> unwritten_;           // keys whose last change the browser refused
+  ReadKeys read_;
+  std::set<std::string> unwritten_;  // keys whose last change the browser refused
   int seenRevision_ = -1;
 
   void followOtherTabs();
