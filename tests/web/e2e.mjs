@@ -70,12 +70,22 @@ async function shot(page, name) {
   await page.screenshot({ path: resolve(shots, name + ".png") });
 }
 
+// Until the game's module has run its main.
+async function untilRunning(page) {
+  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
+}
+
 async function open(context, url) {
   const page = await context.newPage();
   page.on("pageerror", (error) => check(false, "no page error: " + error.message));
   await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
+  await untilRunning(page);
   return page;
+}
+
+async function reload(page) {
+  await page.reload();
+  await untilRunning(page);
 }
 
 const replaced = new Map();
@@ -217,8 +227,7 @@ try {
   check(Object.keys(afterRound).length > 0, "the round stored progress: " + JSON.stringify(afterRound));
 
   // A reload reads the same progress back.
-  await page.reload();
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
+  await reload(page);
   await waitFor(page, "the play button", () => find(page, "OnPlayClick"));
   check(JSON.stringify(await prefs(page)) === JSON.stringify(afterRound), "progress kept over a reload");
   await shot(page, "05-reloaded");
@@ -227,8 +236,7 @@ try {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await waitFor(page, "the service worker in control", () => page.evaluate(() => !!navigator.serviceWorker.controller));
   await context.setOffline(true);
-  await page.reload();
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
+  await reload(page);
   await tap(page, "OnPlayClick");
   await tap(page, "OnFoodFeedClick");
   await waitForScene(page, "FeedTheFood");
@@ -277,8 +285,7 @@ try {
   await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
   const written = await waitFor(page, "the write again", () => page.evaluate(() => localStorage.getItem("nomvia/E2eWhileFull")), 5000).catch(() => null);
   check(written === "i3", "the refused write is stored once the browser takes it");
-  await page.reload();
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
+  await reload(page);
   const kept = await prefs(page);
   check(kept.E2eFirstTab === 1 && kept.E2eSecondTab === 2 && kept.E2eWhileFull === 3, "every key kept after a reload");
 
