@@ -88,6 +88,21 @@ async function reload(page) {
   await untilRunning(page);
 }
 
+// Headless Chromium has no voice: voices of `languages` stand in, and keep what they were asked
+// to say (after the voice's language when `withLanguage`).
+function standInVoices(context, languages, withLanguage) {
+  return context.addInitScript(({ languages, withLanguage }) => {
+    window.spokenLines = [];
+    window.SpeechSynthesisUtterance = function (text) { this.text = text; };
+    Object.defineProperty(window, "speechSynthesis", {
+      value: {
+        getVoices: () => languages.map((lang) => ({ lang })), cancel() {},
+        speak: (line) => window.spokenLines.push(withLanguage ? line.voice.lang + " " + line.text : line.text),
+      },
+    });
+  }, { languages, withLanguage });
+}
+
 const replaced = new Map();
 const server = await serve(buildDir, replaced);
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
@@ -97,14 +112,7 @@ try {
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
   });
 
-  // Headless Chromium has no voice: one stands in, and keeps what it was asked to say.
-  await context.addInitScript(() => {
-    window.spokenLines = [];
-    window.SpeechSynthesisUtterance = function (text) { this.text = text; };
-    Object.defineProperty(window, "speechSynthesis", {
-      value: { getVoices: () => [{ lang: "en-US" }], cancel() {}, speak: (line) => window.spokenLines.push(line.text) },
-    });
-  });
+  await standInVoices(context, ["en-US"], false);
 
   // The menu takes input: its play button is on screen and answers a touch.
   const started = Date.now();
@@ -169,16 +177,7 @@ try {
     const german = await browser.newContext({
       viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, locale: "de-DE",
     });
-    await german.addInitScript(() => {
-      window.spokenLines = [];
-      window.SpeechSynthesisUtterance = function (text) { this.text = text; };
-      Object.defineProperty(window, "speechSynthesis", {
-        value: {
-          getVoices: () => [{ lang: "en-US" }, { lang: "de-DE" }], cancel() {},
-          speak: (line) => window.spokenLines.push(line.voice.lang + " " + line.text),
-        },
-      });
-    });
+    await standInVoices(german, ["en-US", "de-DE"], true);
     const dePage = await open(german, url);
     const subtitle = await waitFor(dePage, "the menu", () => find(dePage, "subtitle"));
     const shown = subtitle.objects[0].components.Text.shown;
