@@ -49,7 +49,8 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
   foreach(name menu mini-games matching-cards burger-maker)
     list(APPEND screenshot_files ${desktop_out}/screenshots/${name}.png)
   endforeach()
-  # A fresh store each time, so the pictures are those of a first launch.
+  # A fresh store each time, so the pictures are those of a first launch. Asked for by name (they
+  # are published, not installed), so a relink of the game does not take them again.
   add_custom_command(OUTPUT ${screenshot_files}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${desktop_out}/screenshots/data
     COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy $<TARGET_FILE:nomvia> --headless --seed 1
@@ -59,7 +60,8 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
     WORKING_DIRECTORY ${desktop_out}/screenshots
     DEPENDS nomvia ${CMAKE_SOURCE_DIR}/desktop/screenshots.nvs
     COMMENT "Taking the screenshots")
-  add_custom_target(nomvia_desktop_files ALL DEPENDS ${desktop_out}/nomvia.6 ${icon_files} ${screenshot_files})
+  add_custom_target(nomvia_desktop_files ALL DEPENDS ${desktop_out}/nomvia.6 ${icon_files})
+  add_custom_target(nomvia_screenshots DEPENDS ${screenshot_files})
 
   install(TARGETS nomvia RUNTIME DESTINATION ${NOMVIA_INSTALL_GAMESDIR})
   install(FILES ${CMAKE_SOURCE_DIR}/desktop/${NOMVIA_APP_ID}.desktop

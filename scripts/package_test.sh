@@ -17,8 +17,9 @@ echo "== lintian"
 lintian --fail-on error,warning,info --display-info "$out"/nomvia_"$version"_*.changes
 
 echo "== installed files"
+icon_sizes=(16 22 24 32 48 64 128 256 512)
 icons=""
-for size in 16 22 24 32 48 64 128 256 512; do
+for size in "${icon_sizes[@]}"; do
   icons+="/usr/share/icons/hicolor/${size}x${size}/apps/com.nomvia.nomvia.png"$'\n'
 done
 expected=$(sort <<LIST
@@ -56,7 +57,7 @@ manual=$(zcat "$root/usr/share/man/man6/nomvia.6.gz" | sed 's/\\-/-/g')
 for flag in $("$root/usr/games/nomvia" --help | grep -o -- '--[a-z-]*' | sort -u); do
   grep -q -- "$flag" <<<"$manual" || fail "the man page does not know $flag of --help"
 done
-for size in 16 22 24 32 48 64 128 256 512; do
+for size in "${icon_sizes[@]}"; do
   # A PNG's width and height are the big-endian words at bytes 16 and 20.
   read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$root/usr/share/icons/hicolor/${size}x${size}/apps/com.nomvia.nomvia.png")
   [ "$w $h" = "$size $size" ] || fail "the ${size}x${size} icon is ${w}x${h}"

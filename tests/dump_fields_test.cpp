@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "binary_runner.h"
 #include "fresh_process.h"
 #include "game_driver.h"
 #include "platform/automation/Dump.h"
@@ -37,13 +36,6 @@ struct Described {
   std::vector<std::pair<std::string, std::string>> played;
 };
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Every class under src/ with a describe(), by class name (the name its dump shows).
 std::map<std::string, Described> scanSources() {
   static const std::regex describe(R"(void (\w+)::describe\((?:nv::)?Inspector& \w+[^)]*\) const \{)");
@@ -52,7 +44,7 @@ std::map<std::string, Described> scanSources() {
   std::map<std::string, Described> out;
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(NOMVIA_SOURCE_DIR) / "src")) {
     if (entry.path().extension() != ".cpp") continue;
-    const std::string text = readFile(entry.path());
+    const std::string text = nv::testing::readFile(entry.path());
     for (std::sregex_iterator head(text.begin(), text.end(), describe), none; head != none; ++head) {
       Described& d = out[(*head)[1]];
       d.file = fs::relative(entry.path(), NOMVIA_SOURCE_DIR).string();

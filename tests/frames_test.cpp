@@ -456,19 +456,7 @@ void expectFramesDrawnInPartAreDrawnWhole(sdl::SdlWindow& window) {
 }
 
 // The window on a video driver that draws nowhere, in software (as the other window tests).
-class FramesSoftwareWindow : public FramesDrawing {
- protected:
-  void SetUp() override {
-    FramesDrawing::SetUp();
-    nv::testing::askForOffscreenSoftwareWindow();
-  }
-  void TearDown() override {
-    window.close();
-    nv::testing::forgetOffscreenSoftwareWindow();
-    FramesDrawing::TearDown();
-  }
-  sdl::SdlWindow window;
-};
+class FramesSoftwareWindow : public nv::testing::WithOffscreenSoftwareWindow<FramesDrawing> {};
 
 TEST_F(FramesSoftwareWindow, AFrameDrawnInPartIsTheFrameDrawnWhole) {
   // Stretched pictures come from copies at their size on screen, so a clip cuts them exactly.

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include "platform/render/sdl/SdlWindow.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -19,6 +21,22 @@ inline void forgetOffscreenSoftwareWindow() {
   for (const char* hint : {SDL_HINT_VIDEODRIVER, SDL_HINT_RENDER_DRIVER, SDL_HINT_FRAMEBUFFER_ACCELERATION})
     SDL_ResetHint(hint);
 }
+
+// A fixture of Base's with a window on that driver, closed and the driver forgotten after each test.
+template <class Base>
+class WithOffscreenSoftwareWindow : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    askForOffscreenSoftwareWindow();
+  }
+  void TearDown() override {
+    window.close();
+    forgetOffscreenSoftwareWindow();
+    Base::TearDown();
+  }
+  sdl::SdlWindow window;
+};
 
 // The display's GL driver keeps memory it never frees and is unloaded before the leak check,
 // which then cannot even name it: what a real-window test allocates is left out of that check.

@@ -128,7 +128,7 @@ TEST_F(ColliderTest, RaycastFollowsCollidersAddedRemovedAndMoved) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     step.change();
-    Engine::get().frame(1.0 / 60);
+    frame();
     RaycastHit hit;
     bool hits = Physics::raycast({{0, 0, -10}, {0, 0, 1}}, hit, 100);
     EXPECT_EQ(hits, step.hit != nullptr);

@@ -948,17 +948,8 @@ TEST_F(RenderWindowEvents, MinimisedOrUnfocusedPausesOnceAndRestoringResumes) {
 }
 
 // A window SDL draws nowhere: the driver is asked for by name, as tests do.
-class RenderOffscreenWindow : public RenderFixture {
+class RenderOffscreenWindow : public nv::testing::WithOffscreenSoftwareWindow<RenderFixture> {
  protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    nv::testing::askForOffscreenSoftwareWindow();
-  }
-  void TearDown() override {
-    window.close();
-    nv::testing::forgetOffscreenSoftwareWindow();
-    RenderFixture::TearDown();
-  }
   Vec2 outputSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(window.renderer(), &w, &h);
@@ -967,7 +958,6 @@ class RenderOffscreenWindow : public RenderFixture {
   static Vec2 screenSize() {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   }
-  sdl::SdlWindow window;
 };
 
 TEST_F(RenderOffscreenWindow, OpeningLeavesTheComposeTableVariableAsTheUserHadIt) {

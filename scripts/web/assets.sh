@@ -7,6 +7,10 @@ root=$(cd "$here/../.." && pwd)
 game=$1
 out=$2
 mkdir -p "$out"
+# Made aside and moved in only where they changed: the game links them in, so a file written
+# again would link it again.
+new=$(mktemp -d)
+trap 'rm -rf "$new"' EXIT
 
 # Every emoji the game can draw is in the sprite table; every text character in its sources.
 emoji=$(grep -oE '\{"[a-z0-9_]+", 0x[0-9A-Fa-f]+\}' "$root/src/platform/render/sdl/Sprites.cpp" |
@@ -23,16 +27,16 @@ PY
 subset() {  # font unicodes output
   pyftsubset "$1" --unicodes="$2" --output-file="$3" --layout-features='*' --notdef-outline
 }
-subset /usr/share/fonts/truetype/andika/Andika-Regular.ttf "$text" "$out/Andika-Regular.ttf"
-subset /usr/share/fonts/truetype/andika/Andika-Bold.ttf "$text" "$out/Andika-Bold.ttf"
-subset /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf "$emoji" "$out/NotoColorEmoji.ttf"
+subset /usr/share/fonts/truetype/andika/Andika-Regular.ttf "$text" "$new/Andika-Regular.ttf"
+subset /usr/share/fonts/truetype/andika/Andika-Bold.ttf "$text" "$new/Andika-Bold.ttf"
+subset /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf "$emoji" "$new/NotoColorEmoji.ttf"
 
 # The icon scene on a portrait screen; its middle square is the icon.
-shots=$(mktemp -d)
-trap 'rm -rf "$shots"' EXIT
+shots=$new/shots
+mkdir -p "$shots"
 printf 'frames 3\nshot %s\n' "$shots/icon.png" >"$shots/script.txt"
 "$game" --headless --size 576x1024 --scene AppIcon --script "$shots/script.txt" >/dev/null
-/usr/bin/python3 - "$shots/icon.png" "$out" <<'PY'
+/usr/bin/python3 - "$shots/icon.png" "$new" <<'PY'
 import sys
 from PIL import Image
 shot = Image.open(sys.argv[1]).convert("RGB")
@@ -41,3 +45,7 @@ square = shot.crop((0, (h - w) // 2, w, (h - w) // 2 + w))
 for size, name in ((192, "icon-192.png"), (512, "icon-512.png"), (512, "icon-maskable-512.png")):
     square.resize((size, size), Image.LANCZOS).save(sys.argv[2] + "/" + name, optimize=True)
 PY
+
+for file in "$new"/*.*; do
+  cmp -s "$file" "$out/${file##*/}" || mv "$file" "$out/"
+done

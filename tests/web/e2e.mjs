@@ -70,12 +70,37 @@ async function shot(page, name) {
   await page.screenshot({ path: resolve(shots, name + ".png") });
 }
 
+// Until the game's module has run its main.
+async function untilRunning(page) {
+  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
+}
+
 async function open(context, url) {
   const page = await context.newPage();
   page.on("pageerror", (error) => check(false, "no page error: " + error.message));
   await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
+  await untilRunning(page);
   return page;
+}
+
+async function reload(page) {
+  await page.reload();
+  await untilRunning(page);
+}
+
+// Headless Chromium has no voice: voices of `languages` stand in, and keep what they were asked
+// to say (after the voice's language when `withLanguage`).
+function standInVoices(context, languages, withLanguage) {
+  return context.addInitScript(({ languages, withLanguage }) => {
+    window.spokenLines = [];
+    window.SpeechSynthesisUtterance = function (text) { this.text = text; };
+    Object.defineProperty(window, "speechSynthesis", {
+      value: {
+        getVoices: () => languages.map((lang) => ({ lang })), cancel() {},
+        speak: (line) => window.spokenLines.push(withLanguage ? line.voice.lang + " " + line.text : line.text),
+      },
+    });
+  }, { languages, withLanguage });
 }
 
 const replaced = new Map();
@@ -87,14 +112,7 @@ try {
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
   });
 
-  // Headless Chromium has no voice: one stands in, and keeps what it was asked to say.
-  await context.addInitScript(() => {
-    window.spokenLines = [];
-    window.SpeechSynthesisUtterance = function (text) { this.text = text; };
-    Object.defineProperty(window, "speechSynthesis", {
-      value: { getVoices: () => [{ lang: "en-US" }], cancel() {}, speak: (line) => window.spokenLines.push(line.text) },
-    });
-  });
+  await standInVoices(context, ["en-US"], false);
 
   // The menu takes input: its play button is on screen and answers a touch.
   const started = Date.now();
@@ -159,16 +177,7 @@ try {
     const german = await browser.newContext({
       viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, locale: "de-DE",
     });
-    await german.addInitScript(() => {
-      window.spokenLines = [];
-      window.SpeechSynthesisUtterance = function (text) { this.text = text; };
-      Object.defineProperty(window, "speechSynthesis", {
-        value: {
-          getVoices: () => [{ lang: "en-US" }, { lang: "de-DE" }], cancel() {},
-          speak: (line) => window.spokenLines.push(line.voice.lang + " " + line.text),
-        },
-      });
-    });
+    await standInVoices(german, ["en-US", "de-DE"], true);
     const dePage = await open(german, url);
     const subtitle = await waitFor(dePage, "the menu", () => find(dePage, "subtitle"));
     const shown = subtitle.objects[0].components.Text.shown;
@@ -217,8 +226,7 @@ try {
   check(Object.keys(afterRound).length > 0, "the round stored progress: " + JSON.stringify(afterRound));
 
   // A reload reads the same progress back.
-  await page.reload();
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
+  await reload(page);
   await waitFor(page, "the play button", () => find(page, "OnPlayClick"));
   check(JSON.stringify(await prefs(page)) === JSON.stringify(afterRound), "progress kept over a reload");
   await shot(page, "05-reloaded");
@@ -227,8 +235,7 @@ try {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await waitFor(page, "the service worker in control", () => page.evaluate(() => !!navigator.serviceWorker.controller));
   await context.setOffline(true);
-  await page.reload();
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
+  await reload(page);
   await tap(page, "OnPlayClick");
   await tap(page, "OnFoodFeedClick");
   await waitForScene(page, "FeedTheFood");
@@ -277,8 +284,7 @@ try {
   await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
   const written = await waitFor(page, "the write again", () => page.evaluate(() => localStorage.getItem("nomvia/E2eWhileFull")), 5000).catch(() => null);
   check(written === "i3", "the refused write is stored once the browser takes it");
-  await page.reload();
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
+  await reload(page);
   const kept = await prefs(page);
   check(kept.E2eFirstTab === 1 && kept.E2eSecondTab === 2 && kept.E2eWhileFull === 3, "every key kept after a reload");
 

@@ -42,12 +42,5 @@ EMSCRIPTEN_KEEPALIVE int nomvia_get_pref(const char* key, int fallback) {
 }
 
 // Every stored setting as the game reads it, as the automation `prefs` shows them.
-EMSCRIPTEN_KEEPALIVE const char* nomvia_prefs() {
-  nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : nv::Prefs::entries()) {
-    if (const int* number = std::get_if<int>(&value)) prefs[key] = *number;
-    else prefs[key] = std::get<std::string>(value);
-  }
-  return keep(prefs.dump());
-}
+EMSCRIPTEN_KEEPALIVE const char* nomvia_prefs() { return keep(nv::storedSettings().dump()); }
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
+#include "platform/storage/Prefs.h"
 
 namespace nv {
 
@@ -115,6 +116,15 @@ nlohmann::ordered_json dumpWorld(const GameObject* subject) {
     for (GameObject* root : engine.roots()) objects.push_back(dumpObject(*root));
   }
   out["objects"] = std::move(objects);
+  return out;
+}
+
+nlohmann::json storedSettings() {
+  nlohmann::json out = nlohmann::json::object();
+  for (auto& [key, value] : Prefs::entries()) {
+    if (auto* i = std::get_if<int>(&value)) out[key] = *i;
+    else out[key] = std::get<std::string>(value);
+  }
   return out;
 }
 

@@ -24,6 +24,9 @@ std::optional<Vec2> onScreenCenter(const GameObject* object);
 // controller) is visible when active in the hierarchy.
 bool isVisible(const GameObject& object);
 
+// Every stored setting as the automation `prefs` prints it: {KEY: number or text, ...}.
+nlohmann::json storedSettings();
+
 // Rounds every floating-point number in `value` to 4 decimals (and -0 to 0), in place.
 void roundNumbers(nlohmann::json& value);
 // One number as `dump` prints it: a bot that reads a field directly sees what a script would.

@@ -190,15 +190,6 @@ void print(const nlohmann::ordered_json& value) {
   std::fflush(stdout);
 }
 
-nlohmann::json storedSettings() {
-  nlohmann::json out = nlohmann::json::object();
-  for (auto& [key, value] : Prefs::entries()) {
-    if (auto* i = std::get_if<int>(&value)) out[key] = *i;
-    else out[key] = std::get<std::string>(value);
-  }
-  return out;
-}
-
 bool placeOf(const std::string& path, Vec2& out, std::string& error) {
   GameObject* object = resolveObjectPath(path, error);
   if (!object) return false;
