@@ -2,6 +2,7 @@
 // complete, the choice from the system, the store and the config file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -300,10 +301,12 @@ bool hasLetters(const std::string& s) {
 TEST(Catalogues, EveryTextTheScenesShowAndEveryLineSpokenIsInTheTemplate) {
   nv::testing::freshProcess();
   std::set<std::string> texts;
-  std::vector<std::string> scenes = {SceneNames::Menu};
+  std::vector<std::string> scenes = {SceneNames::Menu, SceneNames::ParentsCorner, SceneNames::TimeToRest};
   for (const GameRow& row : GameTable::Games()) scenes.push_back(row.scene);
   for (const std::string& scene : scenes) {
     nv::Engine::get().loadNow(scene);
+    // As built too: with no limit set the rest screen hands over to the menu at once.
+    for (nv::GameObject* root : nv::Engine::get().roots()) collectTexts(root, texts);
     for (int i = 0; i < 3; ++i) nv::Engine::get().frame(1.0 / 60);
     for (nv::GameObject* root : nv::Engine::get().roots()) collectTexts(root, texts);
   }
@@ -327,6 +330,10 @@ TEST(Catalogues, EveryTextTheScenesShowAndEveryLineSpokenIsInTheTemplate) {
   const std::vector<std::string> ids = templateIds();
   for (const std::string& text : texts) {
     if (!hasLetters(text)) continue;  // numbers show as they are
+    // The corner names a language in that language, not in the one shown.
+    if (std::any_of(Translation::languages().begin(), Translation::languages().end(),
+                    [&](const Translation::Language& l) { return l.name == text; }))
+      continue;
     SCOPED_TRACE(text);
     bool known = std::find(ids.begin(), ids.end(), text) != ids.end();
     // A text with a number in it is known by its "%d" entry.

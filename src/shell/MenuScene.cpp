@@ -217,7 +217,7 @@ void buildMenuScene() {
   buildExitPopup(canvas);
 
   nv::AudioSource* click = kit::sound(nullptr, "bsound", "click");
-  kit::sound(nullptr, "music", "music_menu", true, true, 0.6f);
+  kit::sound(nullptr, "music", "music_menu", true, true, kit::kMusicVolume);
   menu->minigame = listPanel;
   menu->bsound = click;
   list->menu = titlePanel;

@@ -1,13 +1,16 @@
 #pragma once
 #include <string>
 
+#include "shell/GameSwitches.h"
+
 // What a grown-up sets in the parents' corner, kept in the settings store. A value in the config
 // file (`--config`) wins over the stored one for as long as it is there; the corner then shows it
 // and cannot change it.
 namespace ParentSettings {
 
-constexpr const char* kSound = "sound";                 // the game starts with sound on (1) or off (0)
-constexpr const char* kVoice = "voice";                 // spoken prompts on (1) or off (0)
+// The config file's switches of the same name, stored here as 1 or 0.
+constexpr const char* kSound = GameSwitches::kSound;    // the game starts with sound on (1) or off (0)
+constexpr const char* kVoice = GameSwitches::kVoice;    // spoken prompts on (1) or off (0)
 constexpr const char* kLanguage = "language";           // "de", "pt_BR", ...; absent: the system's
 constexpr const char* kDailyMinutes = "daily_minutes";  // play a day, 0: no limit
 constexpr int kMaxDailyMinutes = 24 * 60;

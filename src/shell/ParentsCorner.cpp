@@ -20,6 +20,9 @@ constexpr const char* kNotChosen = "round_blue";
 void mark(nv::Image* button, bool chosen) {
   if (button) button->sprite = chosen ? kChosen : kNotChosen;
 }
+
+// The choice `step` on from `at` among `count`, round past either end.
+int stepped(int at, int step, int count) { return ((at + step) % count + count) % count; }
 }  // namespace
 
 void ParentsCorner::start() { Refresh(); }
@@ -46,18 +49,17 @@ void ParentsCorner::OnLanguageClick(int step) {
   int at = 0;
   for (int i = 0; i < count; ++i)
     if (all[i].code == nv::Translation::current()) at = i;
-  at = ((at + step) % count + count) % count;
-  ParentSettings::SetLanguage(all[at].code);
+  ParentSettings::SetLanguage(all[stepped(at, step, count)].code);
   Refresh();
 }
 
 void ParentsCorner::OnPlayTimeClick(int step) {
   const int count = static_cast<int>(kPlayTimes.size());
+  const int minutes = ParentSettings::DailyMinutes();
   int at = 0;
   for (int i = 0; i < count; ++i)
-    if (kPlayTimes[i] <= ParentSettings::DailyMinutes()) at = i;
-  at = ((at + step) % count + count) % count;
-  ParentSettings::SetDailyMinutes(kPlayTimes[at]);
+    if (kPlayTimes[i] <= minutes) at = i;
+  ParentSettings::SetDailyMinutes(kPlayTimes[stepped(at, step, count)]);
   Refresh();
 }
 

@@ -26,6 +26,12 @@ int storedToday() {
 
 bool inGame() { return GameTable::Find(nv::Scenes::activeName()) != nullptr; }
 
+// TimeIsUp() for a limit already read.
+bool usedUp(int minutes) {
+  if (minutes <= 0 || nv::Prefs::getString(PlayClock::kLiftedDay, "") == today()) return false;
+  return PlayClock::PlayedToday() >= minutes * 60;
+}
+
 }  // namespace
 
 int PlayClock::PlayedToday() {
@@ -33,11 +39,7 @@ int PlayClock::PlayedToday() {
   return storedToday() + (clock ? static_cast<int>(clock->unsaved_) : 0);
 }
 
-bool PlayClock::TimeIsUp() {
-  int minutes = ParentSettings::DailyMinutes();
-  if (minutes <= 0 || nv::Prefs::getString(kLiftedDay, "") == today()) return false;
-  return PlayedToday() >= minutes * 60;
-}
+bool PlayClock::TimeIsUp() { return usedUp(ParentSettings::DailyMinutes()); }
 
 void PlayClock::Lift() {
   nv::Prefs::setString(kLiftedDay, today());
@@ -59,12 +61,13 @@ void PlayClock::save() {
 
 void PlayClock::update() {
   Instance = this;
-  const std::string scene = nv::Scenes::activeName();
-  const bool playing = inGame();
-  if (ParentSettings::DailyMinutes() <= 0) {
+  // Without a limit (the usual case) a frame costs one settings read, nothing more.
+  const int minutes = ParentSettings::DailyMinutes();
+  if (minutes <= 0) {
     unsaved_ = 0;
     return;
   }
+  const bool playing = inGame();
   if (playing) {
     unsaved_ += nv::Time::deltaTime();
     if (unsaved_ >= kSaveEvery) save();
@@ -72,8 +75,9 @@ void PlayClock::update() {
     save();
     roundEnded_ = false;
   }
-  if (!TimeIsUp() || resting_ || scene == SceneNames::TimeToRest || scene == SceneNames::ParentsCorner ||
-      scene == SceneNames::Boot)
+  if (!usedUp(minutes) || resting_) return;
+  const std::string& scene = nv::Scenes::activeName();
+  if (scene == SceneNames::TimeToRest || scene == SceneNames::ParentsCorner || scene == SceneNames::Boot)
     return;
   // In a game the round is played to its end; anywhere else the rest screen comes at once.
   if (playing && !roundEnded_) return;

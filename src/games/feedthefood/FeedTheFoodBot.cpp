@@ -1,6 +1,5 @@
 #include "games/feedthefood/FeedTheFoodBot.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,9 @@ constexpr double kLookSeconds = 0.1;  // when there is nothing to do yet
 constexpr int kVideoTries = 3;        // a video that will not show, then "No thanks"
 constexpr const char* kBasket = "OnItemClick(-1)";
 
-// The kind a queued item's name stands for; -1 for anything else.
+// The kind of a queued item still in play; -1 for anything else.
 int kindOf(const nv::GameObject* item) {
-  if (!item || item->isDestroyed()) return -1;
-  const std::string& text = item->name();
-  int kind = -1;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), kind);
-  return error == std::errc() && end == text.data() + text.size() ? kind : -1;
+  return item && !item->isDestroyed() ? TapFoodControl::KindOf(item) : -1;
 }
 }  // namespace
 

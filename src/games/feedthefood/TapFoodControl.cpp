@@ -33,16 +33,6 @@ namespace {
 
 using nv::addSaturated;
 
-// An item's kind is its name; anything else reads as no kind at all.
-int kindOf(const GameObject* item) {
-  if (!item) return -1;
-  const std::string& name = item->name();
-  int kind = -1;
-  auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), kind);
-  if (error != std::errc() || end != name.data() + name.size()) return -1;
-  return kind;
-}
-
 void setAlpha(nv::Text* text, float alpha) {
   if (text) text->color = text->color.withAlpha(alpha);
 }
@@ -56,6 +46,15 @@ void TapFoodControl::resetForTests() {
 const nv::TestReset resetTapFoodControl(TapFoodControl::resetForTests);
 
 int TapFoodControl::PlayableKinds(int stored) { return std::clamp(stored, kMinKinds, kMaxKinds); }
+
+int TapFoodControl::KindOf(const GameObject* item) {
+  if (!item) return -1;
+  const std::string& name = item->name();
+  int kind = -1;
+  auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), kind);
+  if (error != std::errc() || end != name.data() + name.size()) return -1;
+  return kind;
+}
 
 int TapFoodControl::slotCount() const { return itemqueue ? itemqueue->childCount() : 0; }
 
@@ -175,7 +174,7 @@ void TapFoodControl::OnItemClick(int id) {
   GameObject* front = frontItem();
   if (!front) return;
   if (id == kLastKindTap) {
-    if (kindOf(front) <= maxitemindex - 2) {
+    if (KindOf(front) <= maxitemindex - 2) {
       WrongClick();
       return;
     }
@@ -200,7 +199,7 @@ void TapFoodControl::MoveNextItem() {
     if (!item) continue;
     if (i == 1) {
       item->setActive(false);
-      MoveAnimItem(kindOf(item), movetoid);
+      MoveAnimItem(KindOf(item), movetoid);
       if (movetoid == 0 && charanims) charanims->setInteger("AnimState", 1);
     } else {
       tween::moveTo(item, slot(i - 1)->position(), {.time = kShiftSeconds, .ease = nv::Ease::Linear});

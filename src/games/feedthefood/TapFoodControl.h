@@ -121,6 +121,8 @@ class TapFoodControl : public nv::ComponentOf<TapFoodControl> {
   // The number of kinds a stored value plays: the store may have been edited, and fewer than
   // two kinds can never draw a new one while more than six run past the tables.
   static int PlayableKinds(int stored);
+  // An item's kind is its name; anything else (or none) reads as no kind at all, -1.
+  static int KindOf(const nv::GameObject* item);
 
   void AssignVariants(int r);
   void SetupButtons();
