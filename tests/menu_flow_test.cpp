@@ -116,20 +116,25 @@ TEST_F(MenuFlow, SoundSwitchAndExitPopup) {
 }
 
 TEST_F(MenuFlow, ButtonClicksPlayOnTheObjectNamedAfterTheMenusField) {
-  auto r =
-      run("frames 2\n"
-          "events\n"
-          "tap OnPlayClick\n"
-          "dump bsound\n"
-          "events\n");
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  auto out = lines(r);
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[1]["objects"][0]["name"], "bsound");
-  std::vector<json> clicks;
-  for (auto& e : out[2]["events"])
-    if (e["type"] == "sound") clicks.push_back(e);
-  EXPECT_EQ(clicks, (std::vector<json>{{{"type", "sound"}, {"clip", "click"}, {"source", "bsound"}}}));
+  // One press, one click: the grown-ups' gear clicks through the menu's own source only.
+  for (const char* button : {"OnPlayClick", "OnParentsClick"}) {
+    SCOPED_TRACE(button);
+    auto r = run(std::string("frames 2\n"
+                             "events\n"
+                             "tap ") +
+                 button +
+                 "\n"
+                 "dump bsound\n"
+                 "events\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto out = lines(r);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[1]["objects"][0]["name"], "bsound");
+    std::vector<json> clicks;
+    for (auto& e : out[2]["events"])
+      if (e["type"] == "sound" && e["clip"] == "click") clicks.push_back(e);
+    EXPECT_EQ(clicks, (std::vector<json>{{{"type", "sound"}, {"clip", "click"}, {"source", "bsound"}}}));
+  }
 }
 
 TEST_F(MenuFlow, StoreLinksInTheListOpenHttpsPages) {

@@ -108,8 +108,10 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu, IdleMotion* motion) 
   off->setActive(false);
 
   // The grown-ups' settings, behind the gate, in the corner away from the child's buttons.
-  auto* parents = kit::button(panel, "OnParentsClick", [menu] { menu->OnParentsClick(); }, "round_orange",
-                              {400, 830}, {150, 150});
+  // It clicks through the menu's own source, as the menu's other buttons do.
+  auto* parents = kit::button(
+      panel, "OnParentsClick", [menu] { menu->OnParentsClick(); }, "round_orange", {400, 830}, {150, 150},
+      false);
   kit::icon(parents->gameObject(), "icon", "gear", {0, 0}, {95, 95});
 
   menu->sound_on = on;
