@@ -199,6 +199,12 @@ TEST_F(TranslationTest, ReadsTheSystemsLanguagesFromTheEnvironment) {
       {"xx:pl", "", "de_DE", "pl"},
       {"", "tr_TR", "de_DE", "tr"},
       {"", "", "", "en"},
+      // Under the C locale, or none, LANGUAGE is not read.
+      {"de", "", "C", "en"},
+      {"de", "", "POSIX", "en"},
+      {"de", "C", "fr_FR.UTF-8", "en"},
+      {"de", "", "", "en"},
+      {"", "", "C", "en"},
   };
   const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
   std::vector<std::string> saved;
