@@ -183,7 +183,7 @@ void buildExitPopup(GameObject* canvas) {
   auto* board = kit::image(popup, "panel", "panel", {0, 0}, {900, 1000});
   board->raycastTarget = true;
   board->gameObject()->addComponent<EaseIn>();
-  kit::text(popup, "question", "Leave the game?", {0, 340}, {820, 140}, 90, kInk);
+  nv::Text* question = kit::text(popup, "question", "Leave the game?", {0, 340}, {820, 140}, 90, kInk);
   auto* exit = holder->addComponent<ExitPopup>();
   auto* yes = kit::button(popup, "ExitClick(true)", [exit] { exit->ExitClick(true); }, "button_red",
                           {-200, 120}, {340, 200});
@@ -207,7 +207,9 @@ void buildExitPopup(GameObject* canvas) {
   if (GameSwitches::On(GameSwitches::kKiosk)) {
     for (nv::Button* b : {yes, tinfall, pulpreign}) b->gameObject()->setActive(false);
     more->gameObject()->setActive(false);
-    no->gameObject()->setLocalPosition({0, 120, 0});
+    board->gameObject()->setRectSize({900, 600});
+    question->gameObject()->setLocalPosition({0, 130, 0});
+    no->gameObject()->setLocalPosition({0, -110, 0});
   }
   float delay = 0.05f;
   for (nv::Button* b : {yes, no, tinfall, pulpreign}) {
