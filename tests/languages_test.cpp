@@ -366,6 +366,21 @@ TEST_F(TranslationTest, TheDrawnTextIsTheTranslationWhileDumpKeepsTheEnglishKey)
   nv::Engine::get().resetWorld();
 }
 
+TEST_F(TranslationTest, ToastsCarryingTheAdNetworksErrorAreTranslatedAroundIt) {
+  languages::Install();
+  struct Case {
+    const char *code, *toast, *shown;
+  } cases[] = {
+      {"de", "Faild errcode:3 : No fill", "Fehlercode: 3 : No fill"},
+      {"fr", "RV:2 : Expired", "Vidéo\u00a0: 2 : Expired"},
+      {"pl", "Video not Ready!", "Filmik nie jest jeszcze gotowy!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toast);
+    EXPECT_EQ(Translation::shownIn(c.code, c.toast), c.shown);
+  }
+}
+
 TEST_F(TranslationTest, TheLanguageComesFromTheConfigThenTheStoreThenTheSystem) {
   languages::Install();
   Translation::setSystemLanguages({"it_IT"});
