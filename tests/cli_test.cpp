@@ -44,6 +44,16 @@ TEST(CliFlags, ParsesEveryFlagInBothSpellings) {
   EXPECT_EQ(o.height, 600);
   EXPECT_EQ(o.startScene, "Test");
 
+  // A language as the locale variables write it.
+  for (const char* language : {"de", "pt-BR", "de_AT.UTF-8", "sr@latin"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(
+        Program::parseArguments({"--mute", "--kiosk", "--windowed", "--language", language}, o, error))
+        << error;
+    EXPECT_EQ(o.language, language);
+    EXPECT_TRUE(o.mute && o.kiosk && o.windowed);
+  }
+
   ASSERT_TRUE(Program::parseArguments({}, o, error));
   EXPECT_FALSE(o.headless);
   EXPECT_EQ(o.width, 540);
@@ -78,6 +88,9 @@ TEST(CliFlags, RejectsBadFlagsAndValuesWithAMessage) {
       {{"--size", "200x4097"}, "not \"200x4097\""},
       {{"--size", "200"}, "not \"200\""},
       {{"--size", "200x"}, "not \"200x\""},
+      {{"--language", "de DE"},
+       "--language must be a language such as de, pt-BR or de_AT.UTF-8, not \"de DE\""},
+      {{"--language", "1de"}, "not \"1de\""},
       {{"--size", "x300"}, "not \"x300\""},
       {{"--size", "200X300"}, "not \"200X300\""},
       {{"--size", "200x300x1"}, "not \"200x300x1\""},
