@@ -77,11 +77,13 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
   foreach(name menu mini-games matching-cards burger-maker)
     list(APPEND screenshot_files ${desktop_out}/screenshots/${name}.png)
   endforeach()
-  # A fresh store each time, so the pictures are those of a first launch. Asked for by name (they
-  # are published, not installed), so a relink of the game does not take them again.
+  # A fresh store each time, and no settings file, so the pictures are those of a first launch.
+  # Asked for by name (they are published, not installed), so a relink of the game does not take
+  # them again.
   add_custom_command(OUTPUT ${screenshot_files}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${desktop_out}/screenshots/data
-    COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy $<TARGET_FILE:nomvia> --headless --seed 1
+    COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=${desktop_out}/screenshots/data
+            XDG_CONFIG_DIRS=${desktop_out}/screenshots/data $<TARGET_FILE:nomvia> --headless --seed 1
             --size 1080x1920 --data-dir ${desktop_out}/screenshots/data
             --script ${CMAKE_SOURCE_DIR}/desktop/screenshots.nvs
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${desktop_out}/screenshots/data
