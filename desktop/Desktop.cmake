@@ -24,7 +24,35 @@ if(TARGET nomvia_tests)
 endif()
 
 configure_file(${CMAKE_SOURCE_DIR}/desktop/${NOMVIA_APP_ID}.metainfo.xml.in
-               ${desktop_out}/${NOMVIA_APP_ID}.metainfo.xml @ONLY)
+               ${desktop_out}/english/${NOMVIA_APP_ID}.metainfo.xml @ONLY)
+
+# The menu entry and the software centre's text in every language, from the catalogues in po/ (the
+# entries under "the menu entry" and "the software centre"), the gettext way. msgfmt reads
+# po/LINGUAS, which must name every po/*.po.
+find_program(NOMVIA_MSGFMT msgfmt REQUIRED)
+file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS linguas REGEX "^[^#]")
+list(SORT linguas)
+set(po_languages)
+foreach(po ${NOMVIA_PO_FILES})
+  get_filename_component(code ${po} NAME_WE)
+  list(APPEND po_languages ${code})
+endforeach()
+list(SORT po_languages)
+if(NOT linguas STREQUAL po_languages)
+  message(FATAL_ERROR "po/LINGUAS names ${linguas}, po/ holds ${po_languages}")
+endif()
+add_custom_command(OUTPUT ${desktop_out}/${NOMVIA_APP_ID}.metainfo.xml
+  COMMAND ${NOMVIA_MSGFMT} --xml --template=${desktop_out}/english/${NOMVIA_APP_ID}.metainfo.xml
+          -d ${CMAKE_SOURCE_DIR}/po -o ${desktop_out}/${NOMVIA_APP_ID}.metainfo.xml
+  DEPENDS ${desktop_out}/english/${NOMVIA_APP_ID}.metainfo.xml ${NOMVIA_PO_FILES} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+  COMMENT "Translating the software centre's text")
+add_custom_command(OUTPUT ${desktop_out}/${NOMVIA_APP_ID}.desktop
+  COMMAND ${NOMVIA_MSGFMT} --desktop --template=${CMAKE_SOURCE_DIR}/desktop/${NOMVIA_APP_ID}.desktop.in
+          -d ${CMAKE_SOURCE_DIR}/po -o ${desktop_out}/${NOMVIA_APP_ID}.desktop
+  DEPENDS ${CMAKE_SOURCE_DIR}/desktop/${NOMVIA_APP_ID}.desktop.in ${NOMVIA_PO_FILES} ${CMAKE_SOURCE_DIR}/po/LINGUAS
+  COMMENT "Translating the menu entry")
+add_custom_target(nomvia_desktop_texts ALL
+  DEPENDS ${desktop_out}/${NOMVIA_APP_ID}.metainfo.xml ${desktop_out}/${NOMVIA_APP_ID}.desktop)
 
 # The build runs its own tools: not where it makes programs for another machine (the browser).
 if(NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
@@ -49,11 +77,13 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
   foreach(name menu mini-games matching-cards burger-maker)
     list(APPEND screenshot_files ${desktop_out}/screenshots/${name}.png)
   endforeach()
-  # A fresh store each time, so the pictures are those of a first launch. Asked for by name (they
-  # are published, not installed), so a relink of the game does not take them again.
+  # A fresh store each time, and no settings file, so the pictures are those of a first launch.
+  # Asked for by name (they are published, not installed), so a relink of the game does not take
+  # them again.
   add_custom_command(OUTPUT ${screenshot_files}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${desktop_out}/screenshots/data
-    COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy $<TARGET_FILE:nomvia> --headless --seed 1
+    COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=${desktop_out}/screenshots/data
+            XDG_CONFIG_DIRS=${desktop_out}/screenshots/data $<TARGET_FILE:nomvia> --headless --seed 1
             --size 1080x1920 --data-dir ${desktop_out}/screenshots/data
             --script ${CMAKE_SOURCE_DIR}/desktop/screenshots.nvs
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${desktop_out}/screenshots/data
@@ -64,7 +94,7 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
   add_custom_target(nomvia_screenshots DEPENDS ${screenshot_files})
 
   install(TARGETS nomvia RUNTIME DESTINATION ${NOMVIA_INSTALL_GAMESDIR})
-  install(FILES ${CMAKE_SOURCE_DIR}/desktop/${NOMVIA_APP_ID}.desktop
+  install(FILES ${desktop_out}/${NOMVIA_APP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${desktop_out}/${NOMVIA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size ${NOMVIA_ICON_SIZES})
@@ -75,7 +105,7 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
 
   if(NOMVIA_TESTS)
     add_test(NAME Desktop.EntryIsValid
-             COMMAND desktop-file-validate ${CMAKE_SOURCE_DIR}/desktop/${NOMVIA_APP_ID}.desktop)
+             COMMAND desktop-file-validate ${desktop_out}/${NOMVIA_APP_ID}.desktop)
     add_test(NAME Desktop.MetainfoIsValid
              COMMAND appstreamcli validate --no-net --pedantic ${desktop_out}/${NOMVIA_APP_ID}.metainfo.xml)
     # man prints what it cannot lay out on stderr; any of it fails the test.

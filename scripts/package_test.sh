@@ -50,6 +50,12 @@ release=$(grep -o -m1 '<release version="[^"]*" date="[^"]*"' "$metainfo")
 released=$(date -u -d "$(dpkg-parsechangelog -l debian/changelog -S Date)" +%F)
 [ "$release" = "<release version=\"$version\" date=\"$released\"" ] ||
   fail "the metainfo's newest release is $release, debian/changelog's $version of $released"
+# The menu entry and the software centre's text speak every language of po/.
+for lang in $(grep -v '^#' po/LINGUAS); do
+  grep -q "^Comment\[$lang\]=" "$root/usr/share/applications/com.nomvia.nomvia.desktop" ||
+    fail "the menu entry has no $lang comment"
+  grep -q "<summary xml:lang=\"$lang\">" "$metainfo" || fail "the metainfo has no $lang summary"
+done
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
   man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man6/nomvia.6.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man page: $warnings"

@@ -11,7 +11,7 @@ packages=(
   espeak-ng sox
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db
+  build-essential debhelper dpkg-dev lintian desktop-file-utils appstream man-db gettext
   xvfb xauth libgl1-mesa-dri xdg-utils
   "$@"
 )

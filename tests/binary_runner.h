@@ -63,7 +63,8 @@ class TempDir {
 };
 
 // Runs NOMVIA_BINARY with `args`, standard input from `input`, in `dir`, without the environment
-// variables named in `unset`, and without the system's language, so the game shows English.
+// variables named in `unset`, and without the system's language, so the game shows English. Its
+// settings files are looked for in `dir`: config/nomvia/config.json and etc-xdg/nomvia/config.json.
 inline RunResult runBinary(const TempDir& dir, const std::vector<std::string>& args,
                            const std::string& input = "", const std::vector<std::string>& unset = {}) {
   auto inPath = dir / ".stdin", outPath = dir / ".stdout", errPath = dir / ".stderr";
@@ -72,7 +73,8 @@ inline RunResult runBinary(const TempDir& dir, const std::vector<std::string>& a
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
-    bool dropped = entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0;
+    bool dropped = entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
+                   entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("XDG_CONFIG_DIRS=", 0) == 0;
     for (const char* language : {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="})
       dropped = dropped || entry.rfind(language, 0) == 0;
     for (const std::string& name : unset) dropped = dropped || entry.rfind(name + "=", 0) == 0;
@@ -80,6 +82,9 @@ inline RunResult runBinary(const TempDir& dir, const std::vector<std::string>& a
   }
   env.push_back("HOME=" + (dir / "home").string());
   env.push_back("XDG_DATA_HOME=" + (dir / "xdg").string());
+  // The machine's own settings files never reach a test: these folders start empty.
+  env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+  env.push_back("XDG_CONFIG_DIRS=" + (dir / "etc-xdg").string());
   env.push_back("SDL_AUDIODRIVER=dummy");
 
   std::vector<std::string> argv = {NOMVIA_BINARY};

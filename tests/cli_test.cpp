@@ -44,6 +44,16 @@ TEST(CliFlags, ParsesEveryFlagInBothSpellings) {
   EXPECT_EQ(o.height, 600);
   EXPECT_EQ(o.startScene, "Test");
 
+  // A language as the locale variables write it.
+  for (const char* language : {"de", "pt-BR", "de_AT.UTF-8", "sr@latin"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(
+        Program::parseArguments({"--mute", "--kiosk", "--windowed", "--language", language}, o, error))
+        << error;
+    EXPECT_EQ(o.language, language);
+    EXPECT_TRUE(o.mute && o.kiosk && o.windowed);
+  }
+
   ASSERT_TRUE(Program::parseArguments({}, o, error));
   EXPECT_FALSE(o.headless);
   EXPECT_EQ(o.width, 540);
@@ -78,6 +88,9 @@ TEST(CliFlags, RejectsBadFlagsAndValuesWithAMessage) {
       {{"--size", "200x4097"}, "not \"200x4097\""},
       {{"--size", "200"}, "not \"200\""},
       {{"--size", "200x"}, "not \"200x\""},
+      {{"--language", "de DE"},
+       "--language must be a language such as de, pt-BR or de_AT.UTF-8, not \"de DE\""},
+      {{"--language", "1de"}, "not \"1de\""},
       {{"--size", "x300"}, "not \"x300\""},
       {{"--size", "200X300"}, "not \"200X300\""},
       {{"--size", "200x300x1"}, "not \"200x300x1\""},
@@ -242,6 +255,65 @@ TEST_F(CliConfig, RefusesBadFilesAndKeepsTheOldSettings) {
   }
 }
 
+// The settings files: where they are looked for, and how they add up.
+TEST_F(CliConfig, SettingsFilesAreLookedForFromTheLeastImportantToTheMost) {
+  struct Case {
+    const char *dirs, *home, *homeDir;  // nullptr: unset
+    std::vector<std::string> expected;
+  } cases[] = {
+      {nullptr, nullptr, "/h", {"/etc/xdg/nomvia/config.json", "/h/.config/nomvia/config.json"}},
+      {"", "", "/h", {"/etc/xdg/nomvia/config.json", "/h/.config/nomvia/config.json"}},
+      {"/school:/site",
+       "/me",
+       "/h",
+       {"/site/nomvia/config.json", "/school/nomvia/config.json", "/me/nomvia/config.json"}},
+      // Relative entries are not valid in these variables and count for nothing.
+      {"rel:/site::", "rel", "/h", {"/site/nomvia/config.json", "/h/.config/nomvia/config.json"}},
+  };
+  const char* names[] = {"XDG_CONFIG_DIRS", "XDG_CONFIG_HOME", "HOME"};
+  std::vector<std::string> saved;
+  for (const char* n : names) saved.push_back(std::getenv(n) ? std::getenv(n) : std::string("\x01"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dirs ? c.dirs : "(unset)") + " | " + (c.home ? c.home : "(unset)"));
+    const char* values[] = {c.dirs, c.home, c.homeDir};
+    for (size_t i = 0; i < 3; ++i)
+      if (values[i]) ::setenv(names[i], values[i], 1);
+      else ::unsetenv(names[i]);
+    EXPECT_EQ(Config::searchedFiles(), c.expected);
+  }
+  for (size_t i = 0; i < saved.size(); ++i)
+    if (saved[i] == "\x01") ::unsetenv(names[i]);
+    else ::setenv(names[i], saved[i].c_str(), 1);
+}
+
+TEST_F(CliConfig, SettingsFilesAddUpKeyByKeyTheLaterWinningAndAFaultyOneChangesNothing) {
+  TempDir dir;
+  writeFile(dir / "machine.json", R"({"sound":false,"language":"de","ads":{"banners":false}})");
+  writeFile(dir / "mine.json", R"({"language":"fr"})");
+  writeFile(dir / "given.json", R"({"ads.banners":true})");
+  writeFile(dir / "broken.json", R"({"language":)");
+  const std::string machine = (dir / "machine.json").string(), mine = (dir / "mine.json").string(),
+                    given = (dir / "given.json").string(), missing = (dir / "missing.json").string();
+  std::string error;
+  ASSERT_TRUE(Config::loadFiles({machine, missing, mine}, {given}, error)) << error;
+  EXPECT_DOUBLE_EQ(Config::getNumber("sound", -1), 0);
+  EXPECT_EQ(Config::getString("language"), "fr");
+  EXPECT_DOUBLE_EQ(Config::getNumber("ads.banners", -1), 1) << "a dotted key and a nested one are one key";
+
+  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> faulty = {
+      {{machine, (dir / "broken.json").string()}, {}},
+      {{machine, dir.path().string()}, {}},
+      {{machine}, {missing}},
+  };
+  for (auto& [optional, required] : faulty) {
+    SCOPED_TRACE(optional.back() + (required.empty() ? "" : " then " + required[0]));
+    error.clear();
+    EXPECT_FALSE(Config::loadFiles(optional, required, error));
+    EXPECT_NE(error.find(required.empty() ? optional.back() : required[0]), std::string::npos) << error;
+    EXPECT_EQ(Config::getString("language"), "fr") << "the settings stay as they were";
+  }
+}
+
 // The binary -----------------------------------------------------------------
 
 TEST(CliBinary, HelpListsEveryFlagAndCommand) {
@@ -273,6 +345,7 @@ TEST(CliBinary, BadInputExitsWithTwoAndTouchesNoData) {
       {{"--fps", "0"}, "--fps must be"},
       {{"--seed", "abc"}, "--seed must be"},
       {{"--config", "missing.json"}, "missing.json: cannot be read"},
+      {{"--language", "../de"}, "--language must be a language such as"},
       {{"--config", "broken.json"}, "broken.json: not valid JSON"},
       {{"--config", "deep.json"}, "deep.json: is nested deeper than 64 levels"},
       {{"--script", "missing.script"}, "cannot read script missing.script"},

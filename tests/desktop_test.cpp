@@ -60,7 +60,8 @@ TEST(ManPage, SaysEveryWordOfTheHelpInItsOrder) {
 TEST(ManPage, EveryFlagIsAnOptionAndTheScriptAndExitCodesHaveSectionsOfTheirOwn) {
   const std::string page = manPage({"1", "2000-01-01"});
   std::vector<size_t> at;
-  for (const char* heading : {".SH OPTIONS\n", ".SH AUTOMATION SCRIPT\n", ".SH EXIT STATUS\n", ".SH FILES\n"})
+  for (const char* heading : {".SH OPTIONS\n", ".SH SETTINGS\n", ".SH AUTOMATION SCRIPT\n",
+                              ".SH EXIT STATUS\n", ".SH ENVIRONMENT\n", ".SH FILES\n"})
     at.push_back(page.find(heading));
   ASSERT_TRUE(std::is_sorted(at.begin(), at.end()) && at.back() != std::string::npos) << page;
   for (const Flag& flag : programFlags()) {

@@ -199,6 +199,12 @@ TEST_F(TranslationTest, ReadsTheSystemsLanguagesFromTheEnvironment) {
       {"xx:pl", "", "de_DE", "pl"},
       {"", "tr_TR", "de_DE", "tr"},
       {"", "", "", "en"},
+      // Under the C locale, or none, LANGUAGE is not read.
+      {"de", "", "C", "en"},
+      {"de", "", "POSIX", "en"},
+      {"de", "C", "fr_FR.UTF-8", "en"},
+      {"de", "", "", "en"},
+      {"", "", "C", "en"},
   };
   const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
   std::vector<std::string> saved;
@@ -358,6 +364,21 @@ TEST_F(TranslationTest, TheDrawnTextIsTheTranslationWhileDumpKeepsTheEnglishKey)
   EXPECT_TRUE(drawn().count("Pyszne minigry!"));
   EXPECT_FALSE(drawn().count("Yummy mini games!"));
   nv::Engine::get().resetWorld();
+}
+
+TEST_F(TranslationTest, ToastsCarryingTheAdNetworksErrorAreTranslatedAroundIt) {
+  languages::Install();
+  struct Case {
+    const char *code, *toast, *shown;
+  } cases[] = {
+      {"de", "Faild errcode:3 : No fill", "Fehlercode: 3 : No fill"},
+      {"fr", "RV:2 : Expired", "Vidéo\u00a0: 2 : Expired"},
+      {"pl", "Video not Ready!", "Filmik nie jest jeszcze gotowy!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toast);
+    EXPECT_EQ(Translation::shownIn(c.code, c.toast), c.shown);
+  }
 }
 
 TEST_F(TranslationTest, TheLanguageComesFromTheConfigThenTheStoreThenTheSystem) {

@@ -1,6 +1,8 @@
 // The menu flows as a player goes through them, driven through the built game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -138,7 +140,7 @@ TEST_F(MenuFlow, ButtonClicksPlayOnTheObjectNamedAfterTheMenusField) {
 }
 
 TEST_F(MenuFlow, StoreLinksInTheListOpenHttpsPages) {
-  // The grown-up gate is off, as on a kiosk: its own tests answer it.
+  // The grown-up gate is off, as for automation: its own tests answer it.
   nv::testing::writeFile(dir / "kiosk.json", R"({"parental_gate":false})");
   auto r =
       run("frames 2\n"
@@ -162,6 +164,109 @@ TEST_F(MenuFlow, StoreLinksInTheListOpenHttpsPages) {
 }  // namespace
 
 namespace {
+
+TEST_F(MenuFlow, AKioskShowsNoQuitNoStoreLinksAndNoParentsCornerAndItsPopupStillCloses) {
+  const std::string script =
+      "frames 2\n"
+      "dump menu\n"
+      "tap OnPlayClick\n"
+      "dump minilist\n"
+      "tap OnHomeClick\n"
+      "key back\n"
+      "frames 1\n"
+      "dump popup\n"
+      "tap ExitClick(false)\n"
+      "frames 1\n"
+      "dump ExitPopup\n"
+      "events\n";
+  // The names of the active children of a dumped object.
+  auto shown = [](const json& dumpLine) {
+    std::vector<std::string> names;
+    for (auto& child : dumpLine["objects"][0]["children"])
+      if (child["active"].get<bool>()) names.push_back(child["name"]);
+    return names;
+  };
+  auto has = [](const std::vector<std::string>& names, const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> flags;
+    const char* machineFile;  // etc-xdg/nomvia/config.json
+    bool kiosk;
+  } cases[] = {
+      {"the flag", {"--kiosk"}, nullptr, true},
+      {"the school's settings file", {}, R"({"kiosk":true})", true},
+      {"the flag over a file that says no", {"--kiosk"}, R"({"kiosk":false})", true},
+      {"no kiosk", {}, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir / "etc-xdg");
+    if (c.machineFile) {
+      std::filesystem::create_directories(dir / "etc-xdg" / "nomvia");
+      nv::testing::writeFile(dir / "etc-xdg" / "nomvia" / "config.json", c.machineFile);
+    }
+    auto r = run(script, c.flags);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto out = lines(r);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(has(shown(out[0]), "OnParentsClick"), !c.kiosk);
+    EXPECT_EQ(has(shown(out[1]), "OnTinfallDownload"), !c.kiosk);
+    EXPECT_EQ(has(shown(out[1]), "OnPulpreignDownload"), !c.kiosk);
+    // The popup opens; a kiosk's has only its way back: no quitting, no store row.
+    if (c.kiosk)
+      EXPECT_EQ(shown(out[2]), (std::vector<std::string>{"dim", "panel", "question", "ExitClick(false)"}));
+    else EXPECT_TRUE(has(shown(out[2]), "ExitClick(true)"));
+    EXPECT_TRUE(shown(out[3]).empty()) << "the popup closed";
+    for (auto& e : out[4]["events"]) EXPECT_NE(e["type"], "url") << e;
+  }
+}
+
+TEST_F(MenuFlow, SettingsFilesAddUpAndTheFlagsWinOverThemAll) {
+  auto subtitle = [&](std::vector<std::string> flags) {
+    auto r = run("frames 2\ndump subtitle\n", std::move(flags));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto out = lines(r);
+    return out.empty() ? std::string()
+                       : out[0]["objects"][0]["components"]["Text"].value("shown", std::string());
+  };
+  auto write = [&](const std::filesystem::path& folder, const std::string& text) {
+    std::filesystem::create_directories(folder / "nomvia");
+    nv::testing::writeFile(folder / "nomvia" / "config.json", text);
+  };
+  write(dir / "etc-xdg", R"({"language":"de","sound":false})");
+  EXPECT_EQ(subtitle({}), "Leckere Minispiele!") << "the machine's file";
+  write(dir / "config", R"({"language":"fr"})");
+  EXPECT_EQ(subtitle({}), "Des mini-jeux gourmands\u00a0!") << "the player's file wins over the machine's";
+  nv::testing::writeFile(dir / "given.json", R"({"language":"it"})");
+  EXPECT_EQ(subtitle({"--config", "given.json"}), "Minigiochi golosi!") << "--config wins over both";
+  EXPECT_EQ(subtitle({"--config", "given.json", "--language", "nl"}), "Lekkere minispelletjes!")
+      << "the flag wins over every file";
+
+  // A broken machine file stops the game as a broken --config does, naming the file.
+  write(dir / "etc-xdg", R"({"language":)");
+  auto r = run("frames 1\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("etc-xdg/nomvia/config.json: not valid JSON"), std::string::npos) << r.err;
+}
+
+TEST_F(MenuFlow, MuteStartsSilentStoresNothingAndTheSwitchStillTurnsItOn) {
+  auto r =
+      run("frames 2\n"
+          "dump menu\n"
+          "prefs\n"
+          "tap OnSoundClick(true)\n"
+          "dump menu\n"
+          "prefs\n",
+          {"--mute"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto out = lines(r);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0]["objects"][0]["components"]["Menu"]["volume"], 0);
+  EXPECT_EQ(out[2]["objects"][0]["components"]["Menu"]["volume"], 1);
+  for (int i : {1, 3}) EXPECT_FALSE(out[i]["prefs"].contains("sound")) << out[i];
+}
 
 TEST_F(MenuFlow, StoredValuesOutOfRangeNeverCrashAndAreNotRewritten) {
   const std::string edited =

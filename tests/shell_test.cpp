@@ -34,6 +34,7 @@
 #include "platform/render/Screen.h"
 #include "platform/storage/Config.h"
 #include "platform/storage/Prefs.h"
+#include "platform/text/Translation.h"
 #include "progress/Controller.h"
 #include "progress/StoredKeyRules.h"
 #include "shell/AdsManager.h"
@@ -43,6 +44,7 @@
 #include "shell/GameTable.h"
 #include "shell/HomeButton.h"
 #include "shell/IdleMotion.h"
+#include "shell/Languages.h"
 #include "shell/Loader.h"
 #include "shell/MiniGamer.h"
 #include "shell/Navigation.h"
@@ -512,6 +514,46 @@ TEST_F(ShellTest, ToastAndShareTextsGoThroughTheBridgeExactly) {
   EXPECT_EQ(intents[1]["chooser"], "Share Game Via..");
   EXPECT_EQ(intents[1]["action"], "android.intent.action.SEND");
   EXPECT_EQ(intents[1]["mimeType"], "text/plain");
+}
+
+TEST_F(ShellTest, ShareTextsAreInThePlayersLanguageWithTheLinkAsItIs) {
+  boot();
+  languages::Install();
+  ASSERT_TRUE(nv::Translation::choose("de"));
+  nv::PlatformEvents::clear();
+  ads()->Share();
+  passGate();
+  ads()->NativeShare();
+  passGate();
+  std::vector<nlohmann::json> intents = eventsOf("intent");
+  ASSERT_EQ(intents.size(), 2u);
+  EXPECT_EQ(intents[0]["extras"]["android.intent.extra.TEXT"],
+            "Hallo! Probier mal das Spiel „Roadlark“. Es macht richtig Spaß!\n"
+            "https://play.google.com/store/apps/details?id=com.nomvia.roadlark");
+  EXPECT_EQ(intents[1]["extras"]["android.intent.extra.TEXT"],
+            "Schaffst du mehr Punkte als "
+            "ich?\n\nhttps://play.google.com/store/apps/details?id=com.nomvia.pulpreign");
+  EXPECT_EQ(intents[1]["extras"]["android.intent.extra.SUBJECT"], "Schlag mich!");
+  EXPECT_EQ(intents[1]["chooser"], "Spiel teilen über");
+}
+
+TEST_F(ShellTest, NothingLeavesAKiosksGameWhateverCallsForIt) {
+  nv::Config::set("kiosk", 1.0);
+  nv::Config::set("parental_gate", 0.0);
+  boot();
+  nv::Scenes::load("Menu");
+  frames(1);
+  nv::PlatformEvents::clear();
+  auto* popup = GameObject::find("ExitPopup")->getComponent<ExitPopup>();
+  popup->OnTinfallDownload();
+  ads()->Share();
+  ads()->NativeShare();
+  ads()->ShowMoreGames();
+  popup->ExitClick(true);
+  frames(1);
+  EXPECT_EQ(countEvents("url"), 0);
+  EXPECT_TRUE(eventsOf("intent").empty());
+  EXPECT_FALSE(nv::quitRequested());
 }
 
 TEST_F(ShellTest, StoreLinksOpenTheSamePagesAndRefuseAnythingButHttps) {

@@ -1,6 +1,7 @@
 #include "app/Flags.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 
 #include "platform/math/Parse.h"
@@ -38,9 +39,22 @@ std::string expected(const Flag& flag) {
                            : "a number from " + from + " to " + to;
     case FlagValue::Size:
       return "WIDTHxHEIGHT, each from " + from + " to " + to + " pixels";
+    case FlagValue::Language:
+      return "a language such as de, pt-BR or de_AT.UTF-8";
     default:
       return "";
   }
+}
+
+// A language as the `language` setting and the locale variables write it: letters, then a region,
+// codeset or modifier ("pt-BR", "de_AT.UTF-8", "sr@latin").
+bool isLanguageName(const std::string& value) {
+  if (value.empty() || value.size() > 64) return false;
+  if (!std::isalpha(static_cast<unsigned char>(value[0]))) return false;
+  for (char c : value)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.' && c != '@')
+      return false;
+  return true;
 }
 
 bool readValue(const Flag& flag, const std::string& value, FlagInput& in) {
@@ -63,6 +77,8 @@ bool readValue(const Flag& flag, const std::string& value, FlagInput& in) {
       in.height = static_cast<int>(h);
       return true;
     }
+    case FlagValue::Language:
+      return isLanguageName(value);
     default:
       return true;
   }
@@ -113,7 +129,8 @@ constexpr Flag kFlags[] = {
      .store = [](O& o, const V& v) { o.dataDir = v.text; }},
     {.name = "--config",
      .placeholder = "FILE",
-     .help = "settings file (JSON: store URLs, ad key, ad behaviour)",
+     .help = "settings file (JSON, the keys under SETTINGS), read after the\n"
+             "settings files of FILES and winning over them",
      .value = FlagValue::Text,
      .store = [](O& o, const V& v) { o.configPath = v.text; }},
     {.name = "--scene",
@@ -125,6 +142,23 @@ constexpr Flag kFlags[] = {
     {.name = "--fullscreen",
      .help = "start in full screen (F11 toggles)",
      .store = [](O& o, const V&) { o.fullscreen = true; }},
+    {.name = "--windowed",
+     .help = "start in a window, whatever else asks for full screen",
+     .store = [](O& o, const V&) { o.windowed = true; }},
+    {.name = "--mute",
+     .help = "start with the sound off, as the setting sound=false\n"
+             "(the menu's switch can turn it on; nothing is stored)",
+     .store = [](O& o, const V&) { o.mute = true; }},
+    {.name = "--language",
+     .placeholder = "LL",
+     .help = "show and speak this language, as the setting language=LL\n"
+             "(as under SETTINGS: a code such as de or pt_BR)",
+     .value = FlagValue::Language,
+     .store = [](O& o, const V& v) { o.language = v.text; }},
+    {.name = "--kiosk",
+     .help = "for a classroom or a library, as the setting kiosk=true: the exit\n"
+             "popup cannot quit, no store links, no parents' corner",
+     .store = [](O& o, const V&) { o.kiosk = true; }},
     {.name = "--size",
      .placeholder = "WxH",
      .help = "the headless screen, or the window's first size, in pixels\n"

@@ -8,12 +8,13 @@ namespace nv {
 
 // How the parser reads a flag's value.
 enum class FlagValue {
-  None,     // a switch: --headless
-  Text,     // any word that is not empty
-  Whole,    // a whole number from min to max
-  Decimal,  // a number from min to max (above min with `aboveMin`)
-  Size,     // WIDTHxHEIGHT, each side from min to max
-  BotGame,  // a scene that has a bot, or "all"
+  None,      // a switch: --headless
+  Text,      // any word that is not empty
+  Whole,     // a whole number from min to max
+  Decimal,   // a number from min to max (above min with `aboveMin`)
+  Size,      // WIDTHxHEIGHT, each side from min to max
+  BotGame,   // a scene that has a bot, or "all"
+  Language,  // a language code or locale name: de, pt-BR, de_AT.UTF-8
 };
 
 // Where a flag stands towards the bots, which play the game by themselves.

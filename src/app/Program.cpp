@@ -20,6 +20,7 @@
 #endif
 
 #include "app/Flags.h"
+#include "app/SettingsHelp.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/android/Android.h"
@@ -165,7 +166,8 @@ void followPage() {
 }  // namespace
 
 std::string Program::usage() {
-  return "usage: nomvia [flags]\n\n" + flagsHelp() + "\n" + scriptHelp() + exitCodesHelp();
+  return "usage: nomvia [flags]\n\n" + flagsHelp() + "\n" + settingsHelp() + "\n" + scriptHelp() + "\n" +
+         exitCodesHelp() + "\n" + environmentHelp() + "\n" + filesHelp();
 }
 
 std::string Program::scriptHelp() {
@@ -191,8 +193,8 @@ std::string Program::scriptHelp() {
 }
 
 std::string Program::exitCodesHelp() {
-  return "Exit codes: 0 done, 2 bad flag, config or script line; 1 a bot run found a fault\n"
-         "(an invariant broken, or no move for 10 s).\n";
+  return "Exit codes: 0 done; 1 the window cannot open, or a bot run found a fault (an\n"
+         "invariant broken, or no move for 10 s); 2 a bad flag, settings file or script line.\n";
 }
 
 bool Program::parseArguments(const std::vector<std::string>& args, ProgramOptions& out, std::string& error) {
@@ -260,10 +262,22 @@ void applyAdSettings() {
 // the scene to start in. Returns -1 when all is well, else the exit code.
 int readOutsideInput(const ProgramOptions& options, State& s) {
   std::string error;
-  if (!options.configPath.empty() && !Config::loadFile(options.configPath, error)) {
+  // The machine's and the player's settings files, then --config: each later one wins key by key.
+#if defined(__EMSCRIPTEN__)
+  const std::vector<std::string> searched;
+#else
+  const std::vector<std::string> searched = Config::searchedFiles();
+#endif
+  std::vector<std::string> given;
+  if (!options.configPath.empty()) given.push_back(options.configPath);
+  if (!Config::loadFiles(searched, given, error)) {
     printError("config " + error);
     return Program::kExitBadInput;
   }
+  // The flags win over every file.
+  if (options.mute) Config::set(GameSwitches::kSound, 0.0);
+  if (options.kiosk) Config::set(GameSwitches::kKiosk, 1.0);
+  if (!options.language.empty()) Config::set(ParentSettings::kLanguage, options.language);
   if (options.scriptPath == "-") {
     s.script = std::make_unique<ScriptDriver>(std::cin, options.fps);
   } else if (!options.scriptPath.empty()) {
@@ -323,7 +337,9 @@ bool openScreen(const ProgramOptions& options, [[maybe_unused]] const std::strin
   if (!dataDir.empty()) keepPicturesBetweenLaunches(dataDir + "/cache/pictures");
 #endif
   s.window = Window::create();
-  if (!s.window || !s.window->open("Nomvia", options.width, options.height, options.fullscreen)) return false;
+  if (!s.window ||
+      !s.window->open("Nomvia", options.width, options.height, options.fullscreen && !options.windowed))
+    return false;
   DesktopBridge::get().setSystemHandlers(DesktopBridge::desktopHandlers());
   return true;
 }

@@ -11,6 +11,10 @@ struct ProgramOptions {
   bool version = false;
   bool headless = false;
   bool fullscreen = false;
+  bool windowed = false;   // wins over --fullscreen
+  bool mute = false;       // --mute: start with the sound off, as `sound` false does; never stored
+  bool kiosk = false;      // --kiosk: as the `kiosk` setting
+  std::string language;    // --language: as the `language` setting; empty: not given
   std::string scriptPath;  // empty: no script; "-": standard input
   bool hasSeed = false;
   std::uint32_t seed = 0;
@@ -43,7 +47,8 @@ class Program {
 
   // Parses the flags (argv without the program name). Touches nothing: no file is opened or created.
   static bool parseArguments(const std::vector<std::string>& args, ProgramOptions& out, std::string& error);
-  // --help: the usage line, the flags (Flags.h), then these two.
+  // --help: the usage line, the flags (Flags.h), the settings, these two, the environment and the
+  // files (SettingsHelp.h); the manual page gives each part a section in the same order.
   static std::string usage();
   static std::string scriptHelp();
   static std::string exitCodesHelp();

@@ -7,6 +7,8 @@
 #include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/text/Translation.h"
+#include "shell/GameSwitches.h"
 #include "shell/Navigation.h"
 #include "shell/ParentalGate.h"
 #include "shell/RewardDispatch.h"
@@ -16,6 +18,11 @@
 using nv::JavaClass;
 using nv::JavaObject;
 using nv::JavaValue;
+
+namespace {
+// A share carries its words in the player's language; the link stays as it is.
+std::string tr(const std::string& english) { return nv::Translation::shown(english); }
+}  // namespace
 
 nv::Ref<AdsManager> AdsManager::Instance;
 bool AdsManager::isreadytoshow = true;
@@ -79,10 +86,12 @@ void AdsManager::ToastMessage(const std::string& message) {
 }
 
 void AdsManager::Share() {
+  if (GameSwitches::On(GameSwitches::kKiosk)) return;  // nothing leaves a kiosk's game
   ParentalGate::Ask([] { SendShare(); });
 }
 
 void AdsManager::NativeShare() {
+  if (GameSwitches::On(GameSwitches::kKiosk)) return;
   ParentalGate::Ask([] { SendNativeShare(); });
 }
 
@@ -94,7 +103,7 @@ void AdsManager::SendShare() {
   intent.call("setAction", {actionSend});
   intent.call("setType", {"text/plain"});
   intent.call("putExtra",
-              {extraText, "Hey.. Challenge This Game 'Roadlark'. It is quite intresting to Play!\n" +
+              {extraText, tr("Hey.. Challenge This Game 'Roadlark'. It is quite intresting to Play!") + "\n" +
                               StoreLinks::Url(StoreLinks::Page::Roadlark)});
   nv::currentActivity().call("startActivity", {intent});
 }
@@ -104,11 +113,11 @@ void AdsManager::SendNativeShare() {
   JavaObject intent = JavaObject::create("android.content.Intent");
   intent.call("setAction", {intentClass.getStatic("ACTION_SEND")});
   intent.call("setType", {"text/plain"});
-  intent.call("putExtra", {intentClass.getStatic("EXTRA_SUBJECT"), "Beat Me!"});
+  intent.call("putExtra", {intentClass.getStatic("EXTRA_SUBJECT"), tr("Beat Me!")});
   intent.call("putExtra",
               {intentClass.getStatic("EXTRA_TEXT"),
-               "I Challenge to beat my score:\n\n" + StoreLinks::Url(StoreLinks::Page::Pulpreign)});
-  JavaValue chooser = intentClass.callStatic("createChooser", {intent, "Share Game Via.."});
+               tr("I Challenge to beat my score:") + "\n\n" + StoreLinks::Url(StoreLinks::Page::Pulpreign)});
+  JavaValue chooser = intentClass.callStatic("createChooser", {intent, tr("Share Game Via..")});
   nv::currentActivity().call("startActivity", {chooser});
 }
 

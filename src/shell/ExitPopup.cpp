@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
+#include "shell/GameSwitches.h"
 #include "shell/ParentalGate.h"
 #include "shell/StoreLinks.h"
 
@@ -24,7 +25,8 @@ void ExitPopup::ShowPopup(bool show) {
 }
 
 void ExitPopup::ExitClick(bool canexit) {
-  if (canexit) {
+  // A kiosk's game is left only by whoever runs the machine.
+  if (canexit && !GameSwitches::On(GameSwitches::kKiosk)) {
     nv::requestQuit();
     return;
   }

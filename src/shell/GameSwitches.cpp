@@ -11,6 +11,7 @@ const std::vector<Switch>& All() {
   static const std::vector<Switch> all = {
       {kParentalGate, true},  {kChildDirected, true}, {kNonPersonalised, true}, {kAdsDebug, false},
       {kInterstitials, true}, {kBanners, true},       {kVoice, true},           {kSound, true},
+      {kKiosk, false},  // a classroom's or library's game: no quitting, nothing leaves it
   };
   return all;
 }

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Scene.h"
+#include "shell/GameSwitches.h"
 #include "shell/Loader.h"
 #include "shell/ParentalGate.h"
 #include "shell/SceneNames.h"
@@ -41,6 +42,7 @@ void Menu::OnSoundClick(bool ison) {
 }
 
 void Menu::OnParentsClick() {
+  if (GameSwitches::On(GameSwitches::kKiosk)) return;  // a kiosk has no parents' corner
   playClick();
   ParentalGate::Ask([] { nv::Scenes::load(SceneNames::ParentsCorner); });
 }

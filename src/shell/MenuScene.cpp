@@ -9,6 +9,7 @@
 #include "shell/BootScene.h"
 #include "shell/EaseIn.h"
 #include "shell/ExitPopup.h"
+#include "shell/GameSwitches.h"
 #include "shell/GameTable.h"
 #include "shell/IdleMotion.h"
 #include "shell/Loader.h"
@@ -113,6 +114,8 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu, IdleMotion* motion) 
       panel, "OnParentsClick", [menu] { menu->OnParentsClick(); }, "round_orange", {400, 830}, {150, 150},
       false);
   kit::icon(parents->gameObject(), "icon", "gear", {0, 0}, {95, 95});
+  // A kiosk has no parents' corner: the gear is not shown rather than shown doing nothing.
+  if (GameSwitches::On(GameSwitches::kKiosk)) parents->gameObject()->setActive(false);
 
   menu->sound_on = on;
   menu->sound_off = off;
@@ -166,6 +169,9 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list, IdleMotion* motion) 
                                 "button_yellow", {260, -800}, {440, 160});
   kit::text(pulpreign->gameObject(), "label", "Pulpreign", {50, 0}, {300, 100}, 56, kInk);
   kit::icon(pulpreign->gameObject(), "icon", "gamepad", {-150, 0}, {100, 100});
+  // Nothing leaves a kiosk's game, so its store buttons are not there at all.
+  if (GameSwitches::On(GameSwitches::kKiosk))
+    for (nv::Button* b : {tinfall, pulpreign}) b->gameObject()->setActive(false);
   return panel;
 }
 
@@ -177,7 +183,7 @@ void buildExitPopup(GameObject* canvas) {
   auto* board = kit::image(popup, "panel", "panel", {0, 0}, {900, 1000});
   board->raycastTarget = true;
   board->gameObject()->addComponent<EaseIn>();
-  kit::text(popup, "question", "Leave the game?", {0, 340}, {820, 140}, 90, kInk);
+  nv::Text* question = kit::text(popup, "question", "Leave the game?", {0, 340}, {820, 140}, 90, kInk);
   auto* exit = holder->addComponent<ExitPopup>();
   auto* yes = kit::button(popup, "ExitClick(true)", [exit] { exit->ExitClick(true); }, "button_red",
                           {-200, 120}, {340, 200});
@@ -188,7 +194,7 @@ void buildExitPopup(GameObject* canvas) {
                          {200, 120}, {340, 200});
   kit::icon(no->gameObject(), "icon", "play", {-95, 0}, {110, 110});
   kit::text(no->gameObject(), "label", "No", {45, 0}, {190, 120}, 80, kWhite);
-  kit::text(popup, "more", "More games", {0, -130}, {820, 100}, 64, kInk);
+  nv::Text* more = kit::text(popup, "more", "More games", {0, -130}, {820, 100}, 64, kInk);
   auto* tinfall = kit::button(popup, "OnTinfallDownload", [exit] { exit->OnTinfallDownload(); },
                               "button_yellow", {-200, -300}, {360, 160});
   kit::icon(tinfall->gameObject(), "icon", "gamepad", {-125, 0}, {90, 90});
@@ -197,6 +203,14 @@ void buildExitPopup(GameObject* canvas) {
                                 "button_yellow", {200, -300}, {360, 160});
   kit::icon(pulpreign->gameObject(), "icon", "gamepad", {-125, 0}, {90, 90});
   kit::text(pulpreign->gameObject(), "label", "Pulpreign", {50, 0}, {260, 100}, 52, kInk);
+  // A kiosk's popup only closes: no leaving, no store links, the one button in the middle.
+  if (GameSwitches::On(GameSwitches::kKiosk)) {
+    for (nv::Button* b : {yes, tinfall, pulpreign}) b->gameObject()->setActive(false);
+    more->gameObject()->setActive(false);
+    board->gameObject()->setRectSize({900, 600});
+    question->gameObject()->setLocalPosition({0, 130, 0});
+    no->gameObject()->setLocalPosition({0, -110, 0});
+  }
   float delay = 0.05f;
   for (nv::Button* b : {yes, no, tinfall, pulpreign}) {
     b->gameObject()->addComponent<EaseIn>()->delay = delay;

@@ -2,6 +2,7 @@
 
 #include "platform/android/Android.h"
 #include "platform/storage/Config.h"
+#include "shell/GameSwitches.h"
 #include "shell/ParentalGate.h"
 
 namespace StoreLinks {
@@ -33,6 +34,7 @@ std::string Url(Page page) {
 }
 
 void Open(Page page) {
+  if (GameSwitches::On(GameSwitches::kKiosk)) return;  // nothing leaves a kiosk's game
   ParentalGate::Ask([page] { nv::openUrl(Url(page)); });
 }
 

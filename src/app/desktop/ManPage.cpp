@@ -6,6 +6,7 @@
 
 #include "app/Flags.h"
 #include "app/Program.h"
+#include "app/SettingsHelp.h"
 
 namespace nv {
 
@@ -154,17 +155,11 @@ std::string manPage(const ManPageInfo& info) {
     for (std::string line; std::getline(help, line);) out += textLine(line);
   }
   out += ".PP\n" + textLine(kFlagSpelling);
+  out += ".SH SETTINGS\n" + roffFromHelp(settingsHelp());
   out += ".SH AUTOMATION SCRIPT\n" + roffFromHelp(Program::scriptHelp());
   out += ".SH EXIT STATUS\n" + roffFromHelp(Program::exitCodesHelp());
-
-  out +=
-      ".SH FILES\n"
-      ".TP\n.I $XDG_DATA_HOME/nomvia/settings.sqlite\n"
-      "the player's progress (else under ~/.local/share/nomvia; see \\-\\-data\\-dir)\n"
-      ".TP\n.I $XDG_DATA_HOME/nomvia/cache/pictures\n"
-      "pictures kept between launches; deleting the folder loses nothing\n"
-      ".TP\n.I $XDG_CACHE_HOME/nomvia/voice\n"
-      "the spoken prompts, made with espeak\\-ng the first time each is played\n";
+  out += ".SH ENVIRONMENT\n" + roffFromHelp(environmentHelp());
+  out += ".SH FILES\n" + roffFromHelp(filesHelp());
   return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,11 @@
 #include <sstream>
 #include <variant>
 #include <vector>
+
+#if !defined(__EMSCRIPTEN__)
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace nv {
 
@@ -128,7 +134,10 @@ bool Config::getSwitch(const std::string& key, bool fallback, std::string* error
   return fallback;
 }
 
-bool Config::loadText(const std::string& text, std::string& error) {
+namespace {
+
+// Parses `text` into `out`, adding to what is there (a key already there takes the new value).
+bool parseInto(const std::string& text, Settings& out, std::string& error) {
   // The JSON reader stops at a NUL as at the end: what follows it would be silently dropped.
   if (size_t nul = text.find('\0'); nul != std::string::npos) {
     error = "holds a NUL byte at byte " + std::to_string(nul) + "; nothing may follow the JSON object";
@@ -151,12 +160,12 @@ bool Config::loadText(const std::string& text, std::string& error) {
   std::vector<std::string> warnings;
   std::string key;
   if (!flatten(doc, key, parsed, error, warnings)) return false;
-  settings() = std::move(parsed);
+  for (auto& [k, v] : parsed) out[k] = std::move(v);
   for (auto& w : warnings) Log::write(w);
   return true;
 }
 
-bool Config::loadFile(const std::string& path, std::string& error) {
+bool parseFileInto(const std::string& path, Settings& out, std::string& error) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     error = path + ": is a directory";
@@ -172,8 +181,8 @@ bool Config::loadFile(const std::string& path, std::string& error) {
   char piece[16384];
   while (in.read(piece, sizeof piece) || in.gcount() > 0) {
     text.append(piece, static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxConfigBytes) {
-      error = path + ": is larger than " + std::to_string(kMaxConfigBytes) + " bytes";
+    if (text.size() > Config::kMaxConfigBytes) {
+      error = path + ": is larger than " + std::to_string(Config::kMaxConfigBytes) + " bytes";
       return false;
     }
   }
@@ -181,11 +190,69 @@ bool Config::loadFile(const std::string& path, std::string& error) {
     error = path + ": cannot be read";
     return false;
   }
-  if (!loadText(text, error)) {
+  if (!parseInto(text, out, error)) {
     error = path + ": " + error;
     return false;
   }
   return true;
+}
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::string homeDir() {
+  const char* home = std::getenv("HOME");
+  if (home && isAbsolute(home)) return home;
+#if !defined(__EMSCRIPTEN__)
+  const passwd* user = getpwuid(getuid());
+  if (user && user->pw_dir && isAbsolute(user->pw_dir)) return user->pw_dir;
+#endif
+  return {};
+}
+
+}  // namespace
+
+bool Config::loadText(const std::string& text, std::string& error) {
+  Settings parsed;
+  if (!parseInto(text, parsed, error)) return false;
+  settings() = std::move(parsed);
+  return true;
+}
+
+bool Config::loadFile(const std::string& path, std::string& error) { return loadFiles({path}, {}, error); }
+
+bool Config::loadFiles(const std::vector<std::string>& optional, const std::vector<std::string>& required,
+                       std::string& error) {
+  Settings merged;
+  std::error_code ec;
+  for (const std::string& path : optional)
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found &&
+        !parseFileInto(path, merged, error))
+      return false;
+  for (const std::string& path : required)
+    if (!parseFileInto(path, merged, error)) return false;
+  settings() = std::move(merged);
+  return true;
+}
+
+std::vector<std::string> Config::searchedFiles() {
+  const std::string tail = "/nomvia/config.json";
+  std::vector<std::string> out;
+  // XDG_CONFIG_DIRS lists the most important first, so it is read from its end: a later file wins.
+  const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+  std::string list = dirs && *dirs ? dirs : "/etc/xdg";
+  std::vector<std::string> system;
+  for (size_t at = 0; at <= list.size();) {
+    size_t end = std::min(list.find(':', at), list.size());
+    std::string dir = list.substr(at, end - at);
+    // Relative entries are not valid there and are ignored, as the base directory rules ask.
+    if (isAbsolute(dir)) system.push_back(dir + tail);
+    at = end + 1;
+  }
+  out.assign(system.rbegin(), system.rend());
+  const char* home = std::getenv("XDG_CONFIG_HOME");
+  if (home && isAbsolute(home)) out.push_back(home + tail);
+  else if (std::string h = homeDir(); !h.empty()) out.push_back(h + "/.config" + tail);
+  return out;
 }
 
 void Config::set(const std::string& key, const std::string& value) { settings()[key] = value; }

@@ -1,11 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace nv {
 
-// Settings from the `--config` file: store URLs, the ad application key, ad behaviour. Every read
-// names its default, so the game runs the same with no file at all.
+// Settings from the settings files and `--config`: store URLs, the ad application key, ad behaviour,
+// the game's switches. Every read names its default, so the game runs the same with no file at all.
 //
 // The file is one JSON object. Nested objects flatten into dotted keys ({"ads":{"key":"k"}} is
 // "ads.key"); values are strings, numbers or booleans (read as 1 and 0), nested at most 64 deep.
@@ -30,6 +31,15 @@ class Config {
   // left as they were and `error` says what is wrong (for a file, naming the file).
   static bool loadText(const std::string& text, std::string& error);
   static bool loadFile(const std::string& path, std::string& error);
+  // Replace the settings with those of every file in turn, a later file's value winning key by key:
+  // first `optional` (a missing one is skipped, any other fault is one), then `required`. On
+  // failure nothing changes and `error` names the file.
+  static bool loadFiles(const std::vector<std::string>& optional, const std::vector<std::string>& required,
+                        std::string& error);
+  // The settings files read before --config, in reading order (so the last wins): each
+  // $XDG_CONFIG_DIRS/nomvia/config.json (default /etc/xdg) from the list's last entry to its first,
+  // then $XDG_CONFIG_HOME/nomvia/config.json (default ~/.config). Relative entries are ignored.
+  static std::vector<std::string> searchedFiles();
 
   static void set(const std::string& key, const std::string& value);
   static void set(const std::string& key, double value);

@@ -220,6 +220,16 @@ void Translation::setSystemLanguages(std::vector<std::string> list) {
 
 std::vector<std::string> Translation::systemLanguages() {
   if (state().systemGiven) return state().system;
+  // The messages' locale is the first of these that is set; with none, it is "C".
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) {
+      locale = v;
+      break;
+    }
+  // As gettext does, LANGUAGE counts only beside a real locale: under "C" or "POSIX" a program
+  // speaks English whatever LANGUAGE says.
+  if (locale.empty() || locale == "C" || locale == "POSIX") return {kEnglish};
   std::vector<std::string> out;
   if (const char* list = std::getenv("LANGUAGE"); list && *list) {
     std::string all = list;
@@ -231,8 +241,7 @@ std::vector<std::string> Translation::systemLanguages() {
       at = end + 1;
     }
   }
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* v = std::getenv(name); v && *v) out.push_back(v);
+  out.push_back(locale);
   return out;
 }
 

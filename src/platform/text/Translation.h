@@ -40,9 +40,10 @@ class Translation {
   static const std::string& current();
   static const Language& currentLanguage();
 
-  // Where the system's languages come from, best first. The desktop reads LANGUAGE (a colon list),
-  // then LC_ALL, LC_MESSAGES and LANG; "C" and "POSIX" mean English. A backend with its own list
-  // (the browser's navigator.languages) calls setSystemLanguages() before the first frame.
+  // Where the system's languages come from, best first. The desktop reads the locale as gettext
+  // does: the first of LC_ALL, LC_MESSAGES and LANG that is set, after LANGUAGE (a colon list);
+  // with no locale, or "C" or "POSIX", LANGUAGE is ignored and the game speaks English. A backend with its
+  // own list (the browser's navigator.languages) calls setSystemLanguages() before the first frame.
   static void setSystemLanguages(std::vector<std::string> languages);
   static std::vector<std::string> systemLanguages();
   // The first of the system's languages that has a catalogue, else English.
