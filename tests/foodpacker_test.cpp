@@ -237,6 +237,54 @@ TEST_F(FoodPacker, AReleaseOverEmptySpaceLeavesTheItemThereToBeDraggedAgain) {
   EXPECT_EQ(game()->gainedcoins, coins + FoodPackController::kCoinsPerPack);
 }
 
+TEST_F(FoodPacker, ATapLiftsTheItemAndATapOnABoxPacksItThere) {
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right ? "its own box" : "another box");
+    reset();
+    play();
+    GameObject* food = offered();
+    ASSERT_NE(food, nullptr);
+    auto* dragger = food->getComponent<ObjectDragger>();
+    const nv::Vec3 at = food->position();
+    tap(screenOf(at));
+    EXPECT_TRUE(dragger->lifted());
+    EXPECT_EQ(food->position(), at) << "a tap does not move it";
+    seconds(ObjectDragger::kLiftSeconds + 0.05);
+    EXPECT_NEAR(food->localScale().x, dragger->cscale.x * ObjectDragger::kLifted, 1e-3);
+
+    tap({400, 650});    // beside everything: it stays lifted
+    tap(screenOf(at));  // and on itself again
+    EXPECT_TRUE(dragger->lifted());
+    EXPECT_EQ(game()->gainedcoins, 0);
+
+    std::string kind = kindOf(food);
+    tap(screenOf((right ? pack(kind) : otherPack(kind))->position()));
+    EXPECT_FALSE(dragger->lifted());
+    EXPECT_FLOAT_EQ(food->localScale().x, 0) << "packed or rejected, it is gone from view";
+    EXPECT_EQ(game()->gainedcoins, right ? FoodPackController::kCoinsPerPack : 0);
+    EXPECT_EQ(held(), !right);
+  }
+}
+
+TEST_F(FoodPacker, ALiftedItemStillDragsAndADragLeavesItsSizeAsItWas) {
+  play();
+  GameObject* food = offered();
+  ASSERT_NE(food, nullptr);
+  auto* dragger = food->getComponent<ObjectDragger>();
+  tap(screenOf(food->position()));
+  ASSERT_TRUE(dragger->lifted());
+  nv::Vec2 empty{400, 650};
+  drag(screenOf(food->position()), empty);
+  seconds(ObjectDragger::kLiftSeconds + 0.05);
+  EXPECT_FALSE(dragger->lifted());
+  EXPECT_NEAR(food->localScale().x, dragger->cscale.x, 1e-3);
+  EXPECT_NEAR(screenOf(food->position()).x, empty.x, 0.5f);
+  tap(screenOf(pack(kindOf(food))->position()));
+  EXPECT_EQ(game()->gainedcoins, 0) << "only a lifted item goes to a tapped box";
+  drag(empty, screenOf(pack(kindOf(food))->position()));
+  EXPECT_EQ(game()->gainedcoins, FoodPackController::kCoinsPerPack);
+}
+
 TEST_F(FoodPacker, PressingBesideTheItemAndSlidingOntoItPicksItUp) {
   play();
   GameObject* food = offered();

@@ -12,6 +12,7 @@
 #include "platform/core/Tween.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Screen.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void ObjectDragger::start() {
 
 void ObjectDragger::Reset() {
   startdrag = false;
+  lifted_ = false;
   // A grow still running would bring a packed or cleared item back into view.
   nv::tween::stop(gameObject());
   gameObject()->setLocalPosition({0, 0, 0});
@@ -52,13 +54,60 @@ void ObjectDragger::Reset() {
 }
 
 void ObjectDragger::update() {
+  if (nv::Input::pointerDown()) {
+    pressAt_ = nv::Input::pointerPosition();
+    pressOnButton_ = nv::Input::pointerDownOnButton();
+  }
   // Checked on every held frame, so pressing beside the item and sliding onto it picks it up.
-  if (nv::Input::pointerHeld() && !startdrag && underPointer() == gameObject()) startdrag = true;
-  if (nv::Input::pointerUp()) Release();
+  if (nv::Input::pointerHeld() && !startdrag && underPointer() == gameObject()) {
+    startdrag = true;
+    pickedOnPress_ = nv::Input::pointerDown();
+    restAt_ = gameObject()->position();
+  }
+  if (nv::Input::pointerUp()) {
+    if (startdrag && WasTap()) {
+      startdrag = false;
+      gameObject()->setPosition(restAt_);  // a tap lifts the item where it stands
+      Lift(true);
+    } else if (lifted_ && !startdrag && !pressOnButton_) {
+      PutOnTappedPack();
+    } else {
+      Release();
+    }
+  }
   if (startdrag) Follow();
 }
 
+bool ObjectDragger::WasTap() const {
+  if (!pickedOnPress_) return false;
+  nv::Vec2 from = nv::Screen::windowToCanvas(pressAt_);
+  nv::Vec2 to = nv::Screen::windowToCanvas(nv::Input::pointerPosition());
+  float dx = to.x - from.x, dy = to.y - from.y;
+  return dx * dx + dy * dy < kTapTravel * kTapTravel;
+}
+
+void ObjectDragger::Lift(bool up) {
+  if (lifted_ == up) return;
+  lifted_ = up;
+  float k = up ? kLifted : 1.0f;
+  nv::tween::scaleTo(gameObject(), nv::tween::Axes{.x = cscale.x * k, .y = cscale.y * k},
+                     {.time = kLiftSeconds, .ease = nv::Ease::OutBack});
+}
+
+// A tap on a pack while the item is lifted: the item goes there and is dropped there. A tap on
+// anything else keeps it lifted.
+void ObjectDragger::PutOnTappedPack() {
+  nv::GameObject* tapped = underPointer();
+  if (!tapped || !tapped->getComponent<CoverPack>()) return;
+  Lift(false);
+  nv::tween::stop(gameObject());
+  gameObject()->setLocalScale({cscale.x, cscale.y, gameObject()->localScale().z});
+  startdrag = true;
+  Release();
+}
+
 void ObjectDragger::Release() {
+  if (startdrag) Lift(false);
   nv::BoxCollider* box = collider();
   // The item itself must not hide the pack beneath it from the ray.
   if (startdrag && box) box->setEnabled(false);
