@@ -246,9 +246,11 @@ TEST_F(FoodPacker, ATapLiftsTheItemAndATapOnABoxPacksItThere) {
     ASSERT_NE(food, nullptr);
     auto* dragger = food->getComponent<ObjectDragger>();
     const nv::Vec3 at = food->position();
+    nv::PlatformEvents::clear();
     tap(screenOf(at));
     EXPECT_TRUE(dragger->lifted());
     EXPECT_EQ(food->position(), at) << "a tap does not move it";
+    EXPECT_EQ(countEvents("sound", "clip", game()->liftsnd), 1);
     seconds(ObjectDragger::kLiftSeconds + 0.05);
     EXPECT_NEAR(food->localScale().x, dragger->cscale.x * ObjectDragger::kLifted, 1e-3);
 

@@ -78,6 +78,7 @@ class FoodPackController : public nv::ComponentOf<FoodPackController> {
   std::string tickmark;
   std::string coincoll;
   std::string wrongsnd;
+  std::string liftsnd;  // an item lifted by a tap
 
   // Star bar; the stars gained count for this round only.
   StarProgress stars{StarRules::FoodPacker};

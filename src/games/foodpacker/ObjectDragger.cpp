@@ -6,6 +6,7 @@
 
 #include "games/foodpacker/CoverPack.h"
 #include "games/foodpacker/FoodPackController.h"
+#include "platform/audio/Audio.h"
 #include "platform/components/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
@@ -89,6 +90,8 @@ bool ObjectDragger::WasTap() const {
 void ObjectDragger::Lift(bool up) {
   if (lifted_ == up) return;
   lifted_ = up;
+  FoodPackController* game = FoodPackController::instance.get();
+  if (up && game && game->source3) game->source3->playOneShot(game->liftsnd);
   float k = up ? kLifted : 1.0f;
   nv::tween::scaleTo(gameObject(), nv::tween::Axes{.x = cscale.x * k, .y = cscale.y * k},
                      {.time = kLiftSeconds, .ease = nv::Ease::OutBack});
