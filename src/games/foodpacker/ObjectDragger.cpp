@@ -136,12 +136,23 @@ void ObjectDragger::Release() {
         if (game) game->PackedItem(true, platepos, itemid);
       }
     } else {
-      if (!pack->isfilled) Reset();
+      if (!pack->isfilled) {
+        if (game && game->Gentle()) SendBack();
+        else Reset();
+      }
       if (game) game->PackedItem(false, platepos, itemid);
     }
   }
   startdrag = false;
   if (box) box->setEnabled(true);
+}
+
+void ObjectDragger::SendBack() {
+  nv::GameObject* self = gameObject();
+  nv::tween::stop(self);
+  self->setLocalPosition({0, 0, 0});
+  self->setLocalScale({cscale.x, cscale.y, self->localScale().z});
+  nv::tween::punchScale(self, nv::tween::Axes{.x = kShake, .y = kShake}, {.time = kShakeSeconds});
 }
 
 void ObjectDragger::Follow() {

@@ -18,6 +18,8 @@ class ObjectDragger : public nv::ComponentOf<ObjectDragger> {
   static constexpr float kTapTravel = 40;
   static constexpr float kLifted = 1.2f;  // a tapped item stands this much larger
   static constexpr float kLiftSeconds = 0.2f;
+  static constexpr float kShake = 0.3f;  // a wrong pack in gentle play shakes the item back home
+  static constexpr float kShakeSeconds = 0.5f;
 
   item currentitem = item::burger;
   nv::Vec3 cscale{1, 1, 1};  // design scale, taken from the local scale when the scene starts
@@ -49,6 +51,7 @@ class ObjectDragger : public nv::ComponentOf<ObjectDragger> {
 
   void Lift(bool up);
   void PutOnTappedPack();
+  void SendBack();
   nv::BoxCollider* collider() const;
   nv::Vec2 halfSize() const;  // of the item as drawn, in world units
   void Release();
