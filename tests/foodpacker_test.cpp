@@ -29,6 +29,7 @@
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
 #include "shell/AdsManager.h"
+#include "shell/ParentSettings.h"
 
 namespace {
 
@@ -285,6 +286,38 @@ TEST_F(FoodPacker, ALiftedItemStillDragsAndADragLeavesItsSizeAsItWas) {
   EXPECT_EQ(game()->gainedcoins, 0) << "only a lifted item goes to a tapped box";
   drag(empty, screenOf(pack(kindOf(food))->position()));
   EXPECT_EQ(game()->gainedcoins, FoodPackController::kCoinsPerPack);
+}
+
+TEST_F(FoodPacker, GentlePlaySendsAWrongPackBackAndEndsAfterTenPacks) {
+  nv::Prefs::setInt(ParentSettings::kGentlePlay, 1);
+  Controller::Coins(0);
+  play();
+  seconds(30);  // longer than the clock would last
+  EXPECT_FLOAT_EQ(game()->_timer, FoodPackController::kRoundSeconds);
+  EXPECT_FALSE(game()->timeup->activeSelf());
+
+  GameObject* food = offered();
+  ASSERT_NE(food, nullptr);
+  nv::PlatformEvents::clear();
+  packOffered(false);
+  EXPECT_FALSE(held()) << "no hold";
+  EXPECT_EQ(countEvents("sound", "clip", game()->wrongsnd), 1);
+  seconds(ObjectDragger::kShakeSeconds + 0.05);
+  EXPECT_EQ(offered(), food) << "the same food, back at the supply point to try again";
+  EXPECT_EQ(food->localPosition(), nv::Vec3{});
+  EXPECT_NEAR(food->localScale().x, food->getComponent<ObjectDragger>()->cscale.x, 1e-3);
+
+  for (int k = 0; k < FoodPackController::kGentlePacks; ++k) {
+    ASSERT_FALSE(game()->complete->activeSelf()) << "pack " << k;
+    packRight();
+  }
+  seconds(FoodPackController::kGentleEndDelay);
+  ASSERT_TRUE(game()->complete->activeSelf());
+  EXPECT_FALSE(game()->timeup->activeSelf());
+  EXPECT_TRUE(inView().empty()) << "no item after the last pack";
+  const int coins = FoodPackController::kGentlePacks * FoodPackController::kCoinsPerPack;
+  EXPECT_EQ(Controller::Coins(), coins);
+  EXPECT_EQ(game()->coins->text, std::to_string(coins));
 }
 
 TEST_F(FoodPacker, PressingBesideTheItemAndSlidingOntoItPicksItUp) {
