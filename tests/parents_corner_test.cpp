@@ -186,6 +186,20 @@ TEST(PlayClock, AUsedUpDayEndsTheRoundThenRestsUntilTheNextDayOrAGrownUp) {
   EXPECT_EQ(lift.lines[1]["prefs"]["rest_lifted_day"], "2026-01-01");
 }
 
+TEST(PlayClock, InGentlePlayAUsedUpDayGivesTheRoundInPlayAMinuteMore) {
+  TempDir dir;
+  // Feed the Food's clock stands still in gentle play: an idle round would never end by itself.
+  Outcome r = run(dir,
+                  "set-pref daily_minutes int 1\nset-pref gentle_play int 1\nset-pref Tapfoodhelp int 6\n"
+                  "frames 3\ntap OnPlayClick\ntap OnFoodFeedClick\nwait 110\nevents\nwait 15\nevents\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(scenesOf(r.lines[0]).back(), "FeedTheFood") << "still playing a while past the minute";
+  std::vector<std::string> later = scenesOf(r.lines[1]);
+  ASSERT_FALSE(later.empty());
+  EXPECT_EQ(later.back(), "TimeToRest");
+}
+
 TEST(PlayClock, WithNoLimitNothingIsCountedOrStored) {
   TempDir dir;
   Outcome r = run(dir, "frames 3\ntap OnPlayClick\ntap OnBurgerMakeClick\nwait 90\nevents\nprefs\n");
