@@ -2,6 +2,7 @@
 // a run (no move, a broken invariant).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "shell/Bots.h"
 #include "shell/ExitPopup.h"
 #include "shell/GameTable.h"
+#include "shell/ParentSettings.h"
 
 namespace {
 
@@ -361,6 +363,25 @@ TEST_F(BotRun, PacksFoodThroughDragsAndTakesOneVideoARound) {
     EXPECT_LE(videos, completes + 1);
     EXPECT_EQ(o.summary["coins_gained"].get<int>() > 0, c.earns) << "every pack wrong at skill 0";
     EXPECT_EQ(Prefs::getString(Controller::kFoodPackerHelp, ""), "done") << "the tutorial was tapped away";
+  }
+}
+
+TEST_F(BotRun, EveryBotPlaysGentlePlayToItsResultsWithoutATimeUpOrAMiss) {
+  for (double skill : {0.0, 1.0}) {
+    SCOPED_TRACE("skill " + std::to_string(skill));
+    SetUp();
+    auto runner = autoplay({"all", 1.5, skill, 5});
+    Prefs::setInt(ParentSettings::kGentlePlay, 1);
+    Outcome o = run(*runner, 60 * 60 * 9);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_TRUE(o.summary["ok"].get<bool>()) << o.summary.dump();
+    const json& results = o.summary["results"];
+    EXPECT_GE(results.value("complete", 0), 5) << results.dump();
+    EXPECT_EQ(results.value("fail", 0), 0) << results.dump();
+    EXPECT_EQ(results.value("timeup", 0), 0) << results.dump();
+    EXPECT_EQ(o.summary["videos"].get<int>(), 0);
+    for (const char* game : {"FeedTheFood", "FoodPacker", "SandwitchTower", "MatchingCards", "BurgerMake"})
+      EXPECT_NE(std::find(o.scenes.begin(), o.scenes.end(), game), o.scenes.end()) << game;
   }
 }
 

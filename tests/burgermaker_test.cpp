@@ -22,10 +22,12 @@
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Tween.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
+#include "shell/ParentSettings.h"
 
 namespace {
 
@@ -389,6 +391,32 @@ TEST_F(Burgers, ATimeOutDuringTheWaitForTheFailPanelKeepsTheResult) {
   seconds(2.0);
   EXPECT_TRUE(game()->complete->activeSelf());
   EXPECT_FALSE(game()->fail->activeSelf()) << "the first panel to open stands";
+}
+
+TEST_F(Burgers, GentlePlayShakesAWrongPickAndEndsAfterThreeBurgers) {
+  nv::Prefs::setInt(ParentSettings::kGentlePlay, 1);
+  Controller::Coins(0);
+  open();
+  seconds(30);  // longer than the clock would last
+  EXPECT_FLOAT_EQ(game()->_timer, BurgerMaker::kStartSeconds);
+  const std::string before = wanted();
+  const int wrong = (std::stoi(before) + 1) % kItemKinds;  // in the recipe or not
+  nv::PlatformEvents::clear();
+  press(wrong);
+  EXPECT_EQ(nv::tween::count(button(wrong)->child(0)), 1) << "its picture shakes";
+  EXPECT_EQ(countEvents("sound", "clip", game()->wrongsound), 1);
+  seconds(BurgerMaker::kFailDelay + 0.5);
+  EXPECT_FALSE(game()->fail->activeSelf());
+  EXPECT_FALSE(game()->wrongmark->activeSelf());
+  EXPECT_EQ(looseLayer(std::to_string(wrong)), nullptr) << "nothing dropped";
+  EXPECT_EQ(wanted(), before) << "the child picks again";
+  for (int k = 0; k < BurgerMaker::kGentleBurgers; ++k) {
+    ASSERT_FALSE(game()->complete->activeSelf()) << "burger " << k;
+    buildBurger();
+  }
+  ASSERT_TRUE(game()->complete->activeSelf());
+  EXPECT_EQ(shown("itemservedisp"), std::to_string(BurgerMaker::kGentleBurgers));
+  EXPECT_EQ(Controller::Coins(), BurgerMaker::kGentleBurgers * BurgerMaker::kCoinsPerBurger);
 }
 
 TEST_F(Burgers, SumsSaturateInsteadOfOverflowing) {

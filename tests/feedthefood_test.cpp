@@ -25,6 +25,7 @@
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
 #include "shell/AdsManager.h"
+#include "shell/ParentSettings.h"
 
 namespace {
 
@@ -400,6 +401,30 @@ TEST_F(FeedTheFood, TheResultStoresCoinsScoreAndTheNextNumberOfKinds) {
     EXPECT_EQ(game()->highscore->text, std::to_string(c.high));
     EXPECT_EQ(Controller::Coins(), c.totalCoins);
   }
+}
+
+TEST_F(FeedTheFood, GentlePlayStandsTheClockStillAndEndsAfterTenServes) {
+  nv::Prefs::setInt(ParentSettings::kGentlePlay, 1);
+  Controller::Coins(0);
+  play();
+  seconds(30);  // longer than the clock would last
+  EXPECT_FLOAT_EQ(game()->timercount, 20);
+  EXPECT_FALSE(game()->timeup->activeSelf());
+  tapWorld(game()->clickerbtns[frontKind() == 0 ? 1 : 0]);
+  EXPECT_TRUE(game()->gameholdwithouttimer) << "a wrong tap holds as usual, no more";
+  seconds(4);
+  for (int k = 0; k < TapFoodControl::kGentleServes; ++k) {
+    ASSERT_FALSE(game()->complete->activeSelf()) << "serve " << k;
+    serve();
+  }
+  seconds(TapFoodControl::kGentleEndDelay + 0.1);
+  ASSERT_TRUE(game()->complete->activeSelf());
+  EXPECT_FALSE(game()->timeup->activeSelf());
+  EXPECT_FALSE(game()->gamerunning);
+  const int coins = TapFoodControl::kGentleServes * TapFoodControl::kCoinsPerServe;
+  EXPECT_EQ(game()->coinscollected, coins);
+  EXPECT_EQ(Controller::Coins(), coins);
+  EXPECT_EQ(game()->score->text, std::to_string(coins * TapFoodControl::kScorePerCoin));
 }
 
 TEST_F(FeedTheFood, TheInterstitialComesAfterNoThanksUnlessAResultButtonLeavesFirst) {

@@ -29,6 +29,7 @@
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
 #include "shell/AdsManager.h"
+#include "shell/ParentSettings.h"
 
 namespace {
 
@@ -235,6 +236,88 @@ TEST_F(FoodPacker, AReleaseOverEmptySpaceLeavesTheItemThereToBeDraggedAgain) {
   int coins = game()->gainedcoins;
   drag(empty, screenOf(pack(kindOf(food))->position()));
   EXPECT_EQ(game()->gainedcoins, coins + FoodPackController::kCoinsPerPack);
+}
+
+TEST_F(FoodPacker, ATapLiftsTheItemAndATapOnABoxPacksItThere) {
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right ? "its own box" : "another box");
+    reset();
+    play();
+    GameObject* food = offered();
+    ASSERT_NE(food, nullptr);
+    auto* dragger = food->getComponent<ObjectDragger>();
+    const nv::Vec3 at = food->position();
+    nv::PlatformEvents::clear();
+    tap(screenOf(at));
+    EXPECT_TRUE(dragger->lifted());
+    EXPECT_EQ(food->position(), at) << "a tap does not move it";
+    EXPECT_EQ(countEvents("sound", "clip", game()->liftsnd), 1);
+    seconds(ObjectDragger::kLiftSeconds + 0.05);
+    EXPECT_NEAR(food->localScale().x, dragger->cscale.x * ObjectDragger::kLifted, 1e-3);
+
+    tap({400, 650});    // beside everything: it stays lifted
+    tap(screenOf(at));  // and on itself again
+    EXPECT_TRUE(dragger->lifted());
+    EXPECT_EQ(game()->gainedcoins, 0);
+
+    std::string kind = kindOf(food);
+    tap(screenOf((right ? pack(kind) : otherPack(kind))->position()));
+    EXPECT_FALSE(dragger->lifted());
+    EXPECT_FLOAT_EQ(food->localScale().x, 0) << "packed or rejected, it is gone from view";
+    EXPECT_EQ(game()->gainedcoins, right ? FoodPackController::kCoinsPerPack : 0);
+    EXPECT_EQ(held(), !right);
+  }
+}
+
+TEST_F(FoodPacker, ALiftedItemStillDragsAndADragLeavesItsSizeAsItWas) {
+  play();
+  GameObject* food = offered();
+  ASSERT_NE(food, nullptr);
+  auto* dragger = food->getComponent<ObjectDragger>();
+  tap(screenOf(food->position()));
+  ASSERT_TRUE(dragger->lifted());
+  nv::Vec2 empty{400, 650};
+  drag(screenOf(food->position()), empty);
+  seconds(ObjectDragger::kLiftSeconds + 0.05);
+  EXPECT_FALSE(dragger->lifted());
+  EXPECT_NEAR(food->localScale().x, dragger->cscale.x, 1e-3);
+  EXPECT_NEAR(screenOf(food->position()).x, empty.x, 0.5f);
+  tap(screenOf(pack(kindOf(food))->position()));
+  EXPECT_EQ(game()->gainedcoins, 0) << "only a lifted item goes to a tapped box";
+  drag(empty, screenOf(pack(kindOf(food))->position()));
+  EXPECT_EQ(game()->gainedcoins, FoodPackController::kCoinsPerPack);
+}
+
+TEST_F(FoodPacker, GentlePlaySendsAWrongPackBackAndEndsAfterTenPacks) {
+  nv::Prefs::setInt(ParentSettings::kGentlePlay, 1);
+  Controller::Coins(0);
+  play();
+  seconds(30);  // longer than the clock would last
+  EXPECT_FLOAT_EQ(game()->_timer, FoodPackController::kRoundSeconds);
+  EXPECT_FALSE(game()->timeup->activeSelf());
+
+  GameObject* food = offered();
+  ASSERT_NE(food, nullptr);
+  nv::PlatformEvents::clear();
+  packOffered(false);
+  EXPECT_FALSE(held()) << "no hold";
+  EXPECT_EQ(countEvents("sound", "clip", game()->wrongsnd), 1);
+  seconds(ObjectDragger::kShakeSeconds + 0.05);
+  EXPECT_EQ(offered(), food) << "the same food, back at the supply point to try again";
+  EXPECT_EQ(food->localPosition(), nv::Vec3{});
+  EXPECT_NEAR(food->localScale().x, food->getComponent<ObjectDragger>()->cscale.x, 1e-3);
+
+  for (int k = 0; k < FoodPackController::kGentlePacks; ++k) {
+    ASSERT_FALSE(game()->complete->activeSelf()) << "pack " << k;
+    packRight();
+  }
+  seconds(FoodPackController::kGentleEndDelay);
+  ASSERT_TRUE(game()->complete->activeSelf());
+  EXPECT_FALSE(game()->timeup->activeSelf());
+  EXPECT_TRUE(inView().empty()) << "no item after the last pack";
+  const int coins = FoodPackController::kGentlePacks * FoodPackController::kCoinsPerPack;
+  EXPECT_EQ(Controller::Coins(), coins);
+  EXPECT_EQ(game()->coins->text, std::to_string(coins));
 }
 
 TEST_F(FoodPacker, PressingBesideTheItemAndSlidingOntoItPicksItUp) {

@@ -36,6 +36,7 @@
 #include "shell/AdsManager.h"
 #include "shell/GameScenes.h"
 #include "shell/Loader.h"
+#include "shell/ParentSettings.h"
 #include "shell/RewardDispatch.h"
 
 namespace {
@@ -346,6 +347,25 @@ TEST_F(MatchCards, MovesBelowZeroEndAtZeroWithTheLastShownValueUntilTheVideo) {
   EXPECT_TRUE(MatchCardController::isrunning);
   EXPECT_TRUE(game()->source1->isPlaying());
   EXPECT_TRUE(game()->source1->loop);
+}
+
+TEST_F(MatchCards, GentlePlayNeverRunsOutOfMoves) {
+  nv::Prefs::setInt(ParentSettings::kGentlePlay, 1);
+  play();
+  const int moves = game()->stepsremain;
+  Hand h = hand();
+  for (int k = 0; k < moves + 3; ++k) {
+    tap(k % 2 ? h.c : h.d);  // never a pair
+    seconds(0.3);
+  }
+  seconds(3);
+  EXPECT_EQ(game()->stepsremain, moves);
+  EXPECT_EQ(shown("stepsdisp"), std::to_string(moves));
+  EXPECT_FALSE(game()->fail->activeSelf());
+  EXPECT_TRUE(MatchCardController::isrunning);
+  matchAll();
+  seconds(2);
+  EXPECT_TRUE(game()->complete->activeSelf());
 }
 
 TEST_F(MatchCards, TapsWhileTheOutOfMovesPanelShowsAreIgnored) {

@@ -82,25 +82,30 @@ TEST(ParentsCorner, SettingsChosenThroughTheGateAreStoredAndLastAcrossARestart) 
                              "tap SetStartSound(false)\ntap SetVoice(false)\n"
                              "tap OnLanguageClick(1)\ntap OnLanguageClick(1)\ntap OnLanguageClick(-1)\n"
                              "tap OnPlayTimeClick(1)\ntap OnPlayTimeClick(1)\ntap OnPlayTimeClick(-1)\n"
+                             "tap OnPageClick(1)\ntap SetGentlePlay(true)\ntap OnPageClick(1)\n"
                              "dump ParentsCorner\ndump value\nprefs\n");
   ASSERT_EQ(set.exitCode, 0) << set.err;
   ASSERT_EQ(set.lines.size(), 3u);
   const json corner = set.lines[0]["objects"][0]["components"]["ParentsCorner"];
   EXPECT_EQ(corner["language"], "de");  // English, then the catalogues in order: de, es; back to de
   EXPECT_EQ(corner["dailyminutes"], 15);
+  EXPECT_EQ(corner["gentleplay"], true);
   EXPECT_EQ(set.lines[1]["objects"][0]["components"]["Text"]["shown"], "Deutsch");
   const json prefs = set.lines[2]["prefs"];
   EXPECT_EQ(prefs["sound"], 0);
   EXPECT_EQ(prefs["voice"], 0);
   EXPECT_EQ(prefs["language"], "de");
   EXPECT_EQ(prefs["daily_minutes"], 15);
+  EXPECT_EQ(prefs["gentle_play"], 1);
 
   // The next launch starts silent, in German, and no prompt is spoken even with sound switched on.
   Outcome again =
       run(dir,
           "frames 3\ndump menu\ntap OnSoundClick(true)\ntap OnPlayClick\ntap OnBurgerMakeClick\nwait "
-          "1\nevents\n");
+          "1\nevents\ndump BurgerMaker\n");
   ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_NEAR(again.lines[2]["objects"][0]["components"]["BurgerMaker"]["_timer"].get<double>(), 20.02, 1e-3)
+      << "gentle play: the clock stands still";
   const json& menu = again.lines[0]["objects"][0];
   EXPECT_EQ(menu["components"]["Menu"]["volume"], 0.0);
   EXPECT_EQ((*find(menu, "subtitle"))["components"]["Text"]["shown"], "Leckere Minispiele!");
@@ -111,7 +116,8 @@ TEST(ParentsCorner, SettingsChosenThroughTheGateAreStoredAndLastAcrossARestart) 
 
 TEST(ParentsCorner, TheConfigFileStillWinsAndItsRowsShowALock) {
   TempDir dir;
-  nv::testing::writeFile(dir / "c.json", R"({"parental_gate": false, "language": "fr", "sound": true})");
+  nv::testing::writeFile(
+      dir / "c.json", R"({"parental_gate": false, "language": "fr", "sound": true, "gentle_play": false})");
   Outcome r = run(dir,
                   "set-pref language string de\nset-pref sound int 0\nframes 3\ndump menu\n"
                   "tap OnParentsClick\nframes 2\ndump panel\ntap OnPlayTimeClick(1)\nprefs\n",
@@ -125,7 +131,8 @@ TEST(ParentsCorner, TheConfigFileStillWinsAndItsRowsShowALock) {
   struct Row {
     int index;
     bool fixed;
-  } rows[] = {{0, true}, {1, false}, {2, true}, {3, false}};  // sound, voice, language, play time
+  } rows[] = {
+      {0, true}, {1, false}, {2, true}, {3, false}, {4, true}};  // sound, voice, language, play time, gentle
   for (const Row& row : rows) {
     SCOPED_TRACE(row.index);
     EXPECT_EQ((*find(panel, "lock" + std::to_string(row.index)))["active"], row.fixed);
@@ -177,6 +184,20 @@ TEST(PlayClock, AUsedUpDayEndsTheRoundThenRestsUntilTheNextDayOrAGrownUp) {
   ASSERT_EQ(lift.exitCode, 0) << lift.err;
   EXPECT_EQ(scenesOf(lift.lines[0]).back(), "Menu");
   EXPECT_EQ(lift.lines[1]["prefs"]["rest_lifted_day"], "2026-01-01");
+}
+
+TEST(PlayClock, InGentlePlayAUsedUpDayGivesTheRoundInPlayAMinuteMore) {
+  TempDir dir;
+  // Feed the Food's clock stands still in gentle play: an idle round would never end by itself.
+  Outcome r = run(dir,
+                  "set-pref daily_minutes int 1\nset-pref gentle_play int 1\nset-pref Tapfoodhelp int 6\n"
+                  "frames 3\ntap OnPlayClick\ntap OnFoodFeedClick\nwait 110\nevents\nwait 15\nevents\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 2u);
+  EXPECT_EQ(scenesOf(r.lines[0]).back(), "FeedTheFood") << "still playing a while past the minute";
+  std::vector<std::string> later = scenesOf(r.lines[1]);
+  ASSERT_FALSE(later.empty());
+  EXPECT_EQ(later.back(), "TimeToRest");
 }
 
 TEST(PlayClock, WithNoLimitNothingIsCountedOrStored) {

@@ -921,6 +921,43 @@ TEST_F(RenderWindowEvents, FirstFingerIsThePointerInWindowPixels) {
   EXPECT_TRUE(Input::pointerUp());
 }
 
+TEST_F(RenderWindowEvents, AnyMouseButtonPressesUntilTheLastOneIsLetGo) {
+  auto button = [](Uint32 type, Uint8 which, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  };
+  for (Uint8 which : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_X1}) {
+    SCOPED_TRACE(static_cast<int>(which));
+    window.handle(button(SDL_MOUSEBUTTONDOWN, which, 500, 900));
+    detail::inputFrameStep();
+    EXPECT_TRUE(Input::pointerDown());
+    expectNear(Input::pointerPosition(), {500, 900});
+    window.handle(button(SDL_MOUSEBUTTONUP, which, 500, 900));
+    detail::inputFrameStep();
+    EXPECT_TRUE(Input::pointerUp());
+    detail::inputFrameStep();
+  }
+  // Two buttons make one press: a second one down is no new press, the first one up no release.
+  window.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 500, 900));
+  detail::inputFrameStep();
+  window.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 500, 900));
+  window.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 500, 900));
+  detail::inputFrameStep();
+  EXPECT_FALSE(Input::pointerDown());
+  EXPECT_FALSE(Input::pointerUp());
+  EXPECT_TRUE(Input::pointerHeld());
+  window.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 500, 900));  // never pressed
+  detail::inputFrameStep();
+  EXPECT_TRUE(Input::pointerHeld());
+  window.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 500, 900));
+  detail::inputFrameStep();
+  EXPECT_TRUE(Input::pointerUp());
+}
+
 TEST_F(RenderWindowEvents, EscapeAndAndroidBackAreTheBackKey) {
   for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
     SDL_Event e{};

@@ -23,7 +23,9 @@
 #include "platform/math/Random.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/Screen.h"
+#include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
+#include "shell/ParentSettings.h"
 
 namespace {
 
@@ -241,6 +243,67 @@ TEST_F(Tower, ASlidingPieceFailsTheRoundOnlyPastTheFarSide) {
   seconds(1);
   EXPECT_EQ(p->gameObject()->position().x, x);
   EXPECT_EQ(pieces().size(), 2u) << "no new pieces";
+}
+
+TEST_F(Tower, ABeginnersFirstPieceAndEveryGentlePieceTurnsBackAtTheFarSide) {
+  struct Case {
+    const char* what;
+    int highScore;
+    bool gentle;
+    bool turnsBackAfterADrop;
+  } cases[] = {{"beginner", 5, false, false}, {"gentle play", 100, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nv::testing::freshProcess();
+    Controller::G3HighScore(c.highScore);
+    if (c.gentle) nv::Prefs::setInt(ParentSettings::kGentlePlay, 1);
+    open();
+    SandwitchProp* first = piece(0);
+    const float towards = first->speed;
+    seconds(4);  // past the far side, 3.3 s away
+    EXPECT_FALSE(TowerController::failed);
+    EXPECT_TRUE(first->startmove);
+    EXPECT_EQ(first->speed, -towards) << "it comes back";
+    EXPECT_LE(std::fabs(first->gameObject()->position().x), SandwitchProp::kFarSide + 0.1f);
+    seconds(30);  // nobody taps: the pieces come and go, two at most
+    EXPECT_FALSE(TowerController::failed);
+    EXPECT_EQ(pieces().size(), static_cast<size_t>(TowerController::kMostSliding));
+    tap();
+    EXPECT_FALSE(first->startmove);
+    int i = 0;
+    while (!TowerController::failed && i++ < 600) frames(1);
+    EXPECT_EQ(TowerController::failed, !c.turnsBackAfterADrop);
+    if (c.gentle) {
+      EXPECT_FALSE(first->gameObject()->activeSelf()) << "dropped off the tray, it was taken away";
+      EXPECT_FALSE(game()->complete->activeSelf());
+    }
+  }
+  // A child who has played before misses as always.
+  nv::testing::freshProcess();
+  Controller::G3HighScore(6);
+  open();
+  seconds(4);
+  EXPECT_TRUE(TowerController::failed);
+}
+
+TEST_F(Tower, GentlePlayEndsWithTheResultAfterTenDropsAndNoMiss) {
+  nv::Prefs::setInt(ParentSettings::kGentlePlay, 1);
+  Controller::Coins(0);
+  open();
+  for (int k = 0; k < TowerController::kGentleDrops; ++k) {
+    ASSERT_TRUE(dropOverTray()) << "drop " << k;
+    seconds(0.6);
+  }
+  const int made = game()->id;
+  seconds(TowerController::kGentleEndDelay + 0.1);
+  ASSERT_TRUE(TowerController::failed);
+  EXPECT_EQ(game()->id, made) << "no piece after the last drop";
+  EXPECT_EQ(countEvents("sound", "clip", game()->misseff), 0);
+  seconds(TowerController::kResultDelay);
+  ASSERT_TRUE(game()->complete->activeSelf());
+  EXPECT_GT(game()->score, 0);
+  EXPECT_EQ(shown("scoretxt"), std::to_string(game()->score));
+  EXPECT_EQ(Controller::Coins(), game()->gaincoins);
 }
 
 // Landings ---------------------------------------------------------------------------------------

@@ -48,6 +48,7 @@
 #include "shell/Loader.h"
 #include "shell/MiniGamer.h"
 #include "shell/Navigation.h"
+#include "shell/ParentSettings.h"
 #include "shell/ParentalGate.h"
 #include "shell/RewardDispatch.h"
 #include "shell/SceneNames.h"
@@ -634,6 +635,7 @@ TEST_F(ShellTest, ABadSwitchIsNamedOnceWithItsDefault) {
   nv::Config::set("ads.banners", "maybe");
   nv::Config::set("parental_gate", 2.0);
   nv::Config::set("ads.debug", "true");
+  nv::Config::set("gentle_play", "yes");
   nv::PlatformEvents::clear();
   GameSwitches::Validate();
   std::vector<std::string> logs;
@@ -641,7 +643,9 @@ TEST_F(ShellTest, ABadSwitchIsNamedOnceWithItsDefault) {
   EXPECT_EQ(logs, (std::vector<std::string>{
                       "setting \"parental_gate\": must be true or false; using the default, true",
                       "setting \"ads.banners\": must be true or false; using the default, true",
+                      "setting \"gentle_play\": must be true or false; using the default, false",
                   }));
+  EXPECT_FALSE(ParentSettings::GentlePlay()) << "a bad value plays as usual";
   EXPECT_TRUE(GameSwitches::On(GameSwitches::kBanners));
   EXPECT_TRUE(GameSwitches::On(GameSwitches::kParentalGate));
   EXPECT_TRUE(GameSwitches::On(GameSwitches::kAdsDebug));

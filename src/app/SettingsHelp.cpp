@@ -39,6 +39,9 @@ constexpr SwitchHelp kSwitchHelp[] = {
      "a classroom's or library's game (as --kiosk): the exit popup\n"
      "cannot quit, no store links, no shares, no parents' corner, so\n"
      "the gate has nothing left to guard"},
+    {GameSwitches::kGentlePlay,
+     "no round is lost: the clocks stand still, a round ends after a\n"
+     "set amount of play, a wrong pick is tried again"},
     {GameSwitches::kInterstitials, "full-screen ads between rounds"},
     {GameSwitches::kBanners,
      "the banner at the bottom (rewarded videos stay, started only by\n"

@@ -12,6 +12,7 @@ const std::vector<Switch>& All() {
       {kParentalGate, true},  {kChildDirected, true}, {kNonPersonalised, true}, {kAdsDebug, false},
       {kInterstitials, true}, {kBanners, true},       {kVoice, true},           {kSound, true},
       {kKiosk, false},  // a classroom's or library's game: no quitting, nothing leaves it
+      {kGentlePlay, false},
   };
   return all;
 }

@@ -33,6 +33,7 @@ bool FromConfig(const char* key) { return nv::Config::has(key); }
 
 bool StartSound() { return storedSwitch(kSound, true); }
 bool Voice() { return storedSwitch(kVoice, true); }
+bool GentlePlay() { return storedSwitch(kGentlePlay, false); }
 
 int DailyMinutes() {
   if (nv::Config::has(kDailyMinutes)) {
@@ -52,6 +53,7 @@ std::string Language() {
 
 void SetStartSound(bool on) { nv::Prefs::setInt(kSound, on ? 1 : 0); }
 void SetVoice(bool on) { nv::Prefs::setInt(kVoice, on ? 1 : 0); }
+void SetGentlePlay(bool on) { nv::Prefs::setInt(kGentlePlay, on ? 1 : 0); }
 void SetDailyMinutes(int minutes) {
   nv::Prefs::setInt(kDailyMinutes, minutes < 0 ? 0 : minutes > kMaxDailyMinutes ? kMaxDailyMinutes : minutes);
 }
@@ -73,11 +75,13 @@ void ApplyAtLaunch() {
   for (const std::string& wanted : {nv::Config::getString(kLanguage), nv::Prefs::getString(kLanguage, "")})
     if (!wanted.empty() && nv::Translation::match(wanted).empty())
       nv::Log::write("language \"" + wanted + "\" has no texts here; showing " + nameOf(shown));
-  for (const char* key : {kSound, kVoice}) {
+  for (const char* key : {kSound, kVoice, kGentlePlay}) {
     if (nv::Config::has(key)) continue;  // the config's own check names a bad one
-    int v = nv::Prefs::getInt(key, 1);
+    const bool on = key != kGentlePlay;
+    int v = nv::Prefs::getInt(key, on ? 1 : 0);
     if (v != 0 && v != 1)
-      nv::Log::write("stored setting \"" + std::string(key) + "\" is not 0 or 1; it is played as on");
+      nv::Log::write("stored setting \"" + std::string(key) + "\" is not 0 or 1; it is played as " +
+                     (on ? "on" : "off"));
   }
   if (nv::Config::has(kDailyMinutes)) {
     double v = nv::Config::getNumber(kDailyMinutes, -1);

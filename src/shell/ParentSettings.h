@@ -9,14 +9,17 @@
 namespace ParentSettings {
 
 // The config file's switches of the same name, stored here as 1 or 0.
-constexpr const char* kSound = GameSwitches::kSound;    // the game starts with sound on (1) or off (0)
-constexpr const char* kVoice = GameSwitches::kVoice;    // spoken prompts on (1) or off (0)
-constexpr const char* kLanguage = "language";           // "de", "pt_BR", ...; absent: the system's
-constexpr const char* kDailyMinutes = "daily_minutes";  // play a day, 0: no limit
+constexpr const char* kSound = GameSwitches::kSound;  // the game starts with sound on (1) or off (0)
+constexpr const char* kVoice = GameSwitches::kVoice;  // spoken prompts on (1) or off (0)
+constexpr const char* kGentlePlay = GameSwitches::kGentlePlay;  // no round is lost (1) or as usual (0)
+constexpr const char* kLanguage = "language";                   // "de", "pt_BR", ...; absent: the system's
+constexpr const char* kDailyMinutes = "daily_minutes";          // play a day, 0: no limit
 constexpr int kMaxDailyMinutes = 24 * 60;
 
 bool StartSound();
 bool Voice();
+// Rounds end after a set amount of play, never by a clock or a mistake.
+bool GentlePlay();
 int DailyMinutes();
 // The language chosen in the corner or the config file, else the system's.
 std::string Language();
@@ -26,6 +29,7 @@ bool FromConfig(const char* key);
 
 void SetStartSound(bool on);
 void SetVoice(bool on);
+void SetGentlePlay(bool on);
 void SetDailyMinutes(int minutes);
 // Stores and shows `code`; false when there is no such catalogue. Taken by value: it may be a name
 // from Translation::languages(), which installing the catalogues rebuilds.

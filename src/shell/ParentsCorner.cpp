@@ -43,6 +43,16 @@ void ParentsCorner::SetVoice(bool on) {
   Refresh();
 }
 
+void ParentsCorner::SetGentlePlay(bool on) {
+  ParentSettings::SetGentlePlay(on);
+  Refresh();
+}
+
+void ParentsCorner::OnPageClick(int step) {
+  page = stepped(page, step, static_cast<int>(pages.size()));
+  Refresh();
+}
+
 void ParentsCorner::OnLanguageClick(int step) {
   const auto& all = nv::Translation::languages();
   const int count = static_cast<int>(all.size());
@@ -68,16 +78,22 @@ void ParentsCorner::Refresh() {
   mark(soundoff, !ParentSettings::StartSound());
   mark(voiceon, ParentSettings::Voice());
   mark(voiceoff, !ParentSettings::Voice());
+  mark(gentleon, ParentSettings::GentlePlay());
+  mark(gentleoff, !ParentSettings::GentlePlay());
   if (languagename) languagename->text = nv::Translation::currentLanguage().name;
   // Put together in English; the catalogue's "%d min" shows it in the language chosen.
   const int minutes = ParentSettings::DailyMinutes();
   if (playtime) playtime->text = minutes > 0 ? std::to_string(minutes) + " min" : "No limit";
   const char* keys[] = {ParentSettings::kSound, ParentSettings::kVoice, ParentSettings::kLanguage,
-                        ParentSettings::kDailyMinutes};
+                        ParentSettings::kDailyMinutes, ParentSettings::kGentlePlay};
   for (size_t row = 0; row < rowbuttons.size(); ++row) {
     const bool fixed = ParentSettings::FromConfig(keys[row]);
     if (rowbuttons[row]) rowbuttons[row]->setActive(!fixed);
     if (rowlocks[row]) rowlocks[row]->setActive(fixed);
+  }
+  for (size_t p = 0; p < pages.size(); ++p) {
+    pages[p]->setActive(static_cast<int>(p) == page);
+    if (p < pagedots.size()) mark(pagedots[p], static_cast<int>(p) == page);
   }
 }
 
@@ -86,4 +102,6 @@ void ParentsCorner::describe(nv::Inspector& out) const {
   out.field("voice", ParentSettings::Voice());
   out.field("language", nv::Translation::current());
   out.field("dailyminutes", ParentSettings::DailyMinutes());
+  out.field("gentleplay", ParentSettings::GentlePlay());
+  out.field("page", page);
 }

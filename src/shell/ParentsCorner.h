@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -10,13 +11,14 @@ class Text;
 }  // namespace nv
 
 // The parents' corner, behind the grown-up gate of the title menu: the sound the game starts
-// with, the spoken prompts, the language and a daily play-time limit, each stored at once. A row
-// the config file fixes shows a lock instead of its buttons.
+// with, the spoken prompts, the language, a daily play-time limit and gentle play, each stored at
+// once, a few rows to a page. A row the config file fixes shows a lock instead of its buttons.
 class ParentsCorner : public nv::ComponentOf<ParentsCorner> {
  public:
   static constexpr const char* kType = "ParentsCorner";
   // The limits offered, in minutes; 0 is none.
   static constexpr std::array<int, 7> kPlayTimes = {0, 15, 30, 45, 60, 90, 120};
+  static constexpr int kRowsPerPage = 4;
 
   nv::Image* soundon = nullptr;  // the two buttons of each switch, the chosen one lit
   nv::Image* soundoff = nullptr;
@@ -24,15 +26,23 @@ class ParentsCorner : public nv::ComponentOf<ParentsCorner> {
   nv::Image* voiceoff = nullptr;
   nv::Text* languagename = nullptr;
   nv::Text* playtime = nullptr;
+  nv::Image* gentleon = nullptr;
+  nv::Image* gentleoff = nullptr;
   // Each row's buttons, and the lock shown in their place when the config file fixes the setting.
-  std::array<nv::GameObject*, 4> rowbuttons{};
-  std::array<nv::GameObject*, 4> rowlocks{};
+  std::array<nv::GameObject*, 5> rowbuttons{};
+  std::array<nv::GameObject*, 5> rowlocks{};
+  // The pages of rows, one shown at a time, and a dot for each, the shown one lit.
+  std::vector<nv::GameObject*> pages;
+  std::vector<nv::Image*> pagedots;
+  int page = 0;
 
   void OnHomeClick();
   void SetStartSound(bool on);
   void SetVoice(bool on);
   void OnLanguageClick(int step);
   void OnPlayTimeClick(int step);
+  void SetGentlePlay(bool on);
+  void OnPageClick(int step);
 
   void describe(nv::Inspector& out) const override;
 

@@ -16,14 +16,26 @@ using nv::Vec2;
 
 namespace {
 
-constexpr float kRowTop = 520;
-constexpr float kRowGap = 360;
+constexpr float kRowTop = 550;
+constexpr float kRowGap = 340;
 constexpr Vec2 kChoice = {210, 210};
 constexpr Vec2 kArrow = {180, 180};
 
+constexpr float kPagesY = -705;  // the page arrows and dots, at the foot of the panel
+
+// The page a row goes on, made when its first row comes.
+GameObject* pageFor(GameObject* panel, ParentsCorner* corner, int index) {
+  const size_t page = static_cast<size_t>(index / ParentsCorner::kRowsPerPage);
+  while (corner->pages.size() <= page)
+    corner->pages.push_back(
+        kit::node(panel, "page" + std::to_string(corner->pages.size()), {0, 0}, {1020, 1560}));
+  return corner->pages[page];
+}
+
 // A row's heading with its picture, and the object its buttons go in.
 GameObject* row(GameObject* panel, ParentsCorner* corner, int index, const char* picture, const char* label) {
-  const float y = kRowTop - kRowGap * index;
+  const float y = kRowTop - kRowGap * (index % ParentsCorner::kRowsPerPage);
+  panel = pageFor(panel, corner, index);
   kit::icon(panel, std::string("icon") + std::to_string(index), picture, {-400, y + 95}, {100, 100});
   kit::text(panel, std::string("label") + std::to_string(index), label, {50, y + 95}, {780, 90}, 62,
             kit::kInk, true, nv::TextAlign::Left);
@@ -60,6 +72,23 @@ nv::Text* stepper(GameObject* parent, const std::string& handler, std::function<
   return kit::text(parent, "value", "", {60, 0}, {400, 130}, 66, kit::kInk);
 }
 
+// Arrows either side of a dot for each page.
+void pageTurner(GameObject* panel, ParentsCorner* corner) {
+  GameObject* turner = kit::node(panel, "pages", {0, kPagesY}, {1000, 130});
+  for (int step : {-1, 1}) {
+    auto* b = kit::button(turner, "OnPageClick(" + std::to_string(step) + ")",
+                          [corner, step] { corner->OnPageClick(step); }, "round_blue",
+                          {380.0f * static_cast<float>(step), 0}, {130, 130});
+    kit::icon(b->gameObject(), "icon", "arrow", {8.0f * static_cast<float>(step), 0}, {80, 80})
+        ->gameObject()
+        ->setLocalRotation({0, 0, -90.0f * static_cast<float>(step)});
+  }
+  const float count = static_cast<float>(corner->pages.size());
+  for (size_t p = 0; p < corner->pages.size(); ++p)
+    corner->pagedots.push_back(kit::image(turner, "dot" + std::to_string(p), "round_blue",
+                                          {(static_cast<float>(p) - (count - 1) / 2) * 80, 0}, {50, 50}));
+}
+
 }  // namespace
 
 void buildParentsCornerScene() {
@@ -73,7 +102,7 @@ void buildParentsCornerScene() {
                            {-420, 810}, {170, 170});
   kit::icon(home->gameObject(), "icon", "home", {0, 0}, {110, 110});
   kit::text(canvas, "title", "Parents' corner", {80, 810}, {780, 150}, 96, kit::kTitle)->outlineWidth = 8;
-  GameObject* panel = kit::image(canvas, "panel", "panel", {0, -90}, {1020, 1500})->gameObject();
+  GameObject* panel = kit::image(canvas, "panel", "panel", {0, -120}, {1020, 1560})->gameObject();
 
   GameObject* sound = row(panel, corner, 0, "sound_on", "Sound at start");
   corner->soundon = choice(
@@ -94,6 +123,14 @@ void buildParentsCornerScene() {
   GameObject* limit = row(panel, corner, 3, "clock", "Play time a day");
   corner->playtime = stepper(
       limit, "OnPlayTimeClick", [corner](int s) { corner->OnPlayTimeClick(s); }, "hourglass");
+
+  GameObject* gentle = row(panel, corner, 4, "rainbow", "Gentle play");
+  corner->gentleon = choice(
+      gentle, "SetGentlePlay(true)", [corner] { corner->SetGentlePlay(true); }, {-150, 0}, "rainbow");
+  corner->gentleoff = choice(
+      gentle, "SetGentlePlay(false)", [corner] { corner->SetGentlePlay(false); }, {150, 0}, "clock");
+
+  pageTurner(panel, corner);
 }
 
 void buildTimeToRestScene() {

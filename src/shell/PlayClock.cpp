@@ -74,13 +74,18 @@ void PlayClock::update() {
   } else {
     save();
     roundEnded_ = false;
+    overtime_ = 0;
   }
   if (!usedUp(minutes) || resting_) return;
   const std::string& scene = nv::Scenes::activeName();
   if (scene == SceneNames::TimeToRest || scene == SceneNames::ParentsCorner || scene == SceneNames::Boot)
     return;
   // In a game the round is played to its end; anywhere else the rest screen comes at once.
-  if (playing && !roundEnded_) return;
+  if (playing && !roundEnded_) {
+    overtime_ += nv::Time::deltaTime();
+    if (!ParentSettings::GentlePlay() || overtime_ < kGentleOvertime) return;
+  }
+  overtime_ = 0;
   resting_ = true;
   roundEnded_ = false;
   invoke("Rest", playing ? kRestDelay : 0.0f, [this] {

@@ -16,6 +16,8 @@ class PlayClock : public nv::ComponentOf<PlayClock> {
   static constexpr float kSaveEvery = 5;
   // A result panel's fanfare and spoken line are heard before the rest screen comes.
   static constexpr float kRestDelay = 3;
+  // Gentle play has no clock to end a round: past the limit the round in play gets this long.
+  static constexpr float kGentleOvertime = 60;
 
   // Seconds played today, the part not yet stored included.
   static int PlayedToday();
@@ -35,6 +37,7 @@ class PlayClock : public nv::ComponentOf<PlayClock> {
   static nv::Ref<PlayClock> Instance;
   float unsaved_ = 0;
   bool roundEnded_ = false;
+  float overtime_ = 0;    // in a game past the limit, waiting for its round to end
   bool resting_ = false;  // the rest screen is on its way
   void save();
 };

@@ -17,6 +17,7 @@
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
 #include "shell/Navigation.h"
+#include "shell/ParentSettings.h"
 #include "shell/RoundEnd.h"
 
 nv::Ref<BurgerMaker> BurgerMaker::instance;
@@ -48,6 +49,7 @@ int BurgerMaker::NextLevel(int stored) { return std::min(std::clamp(stored, 0, k
 
 void BurgerMaker::start() {
   instance = this;
+  gentle_ = ParentSettings::GentlePlay();
   if (tray) traypos = tray->position();
   SetRandomItem();
   ArrangeItems();
@@ -62,7 +64,7 @@ void BurgerMaker::start() {
 }
 
 void BurgerMaker::update() {
-  if (!isrunning) return;
+  if (!isrunning || gentle_) return;
   _timer -= nv::Time::deltaTime();
   if (_timer <= 0) {
     _timer = 0;
@@ -147,6 +149,10 @@ void BurgerMaker::OnItemSelect(int id) {
     return;
   }
 
+  if (gentle_) {
+    Shake(id);
+    return;
+  }
   // The lowest layer of this ingredient in the recipe drops into the wanted place, and stays.
   nv::GameObject* match = nullptr;
   for (int i = 0; i < itemrefsel->childCount(); ++i)
@@ -168,6 +174,13 @@ void BurgerMaker::OnItemSelect(int id) {
   }
   if (source2) source2->playOneShot(wrongsound);
   invoke("ShowFail", kFailDelay, [this] { ShowFail(); });
+}
+
+void BurgerMaker::Shake(int id) {
+  if (source2) source2->playOneShot(wrongsound);
+  nv::GameObject* button = nv::GameObject::find("OnItemSelect(" + std::to_string(id) + ")");
+  if (nv::GameObject* picture = button ? button->child(0) : nullptr)
+    nv::tween::punchScale(picture, nv::tween::Axes{.x = kShake, .y = kShake}, {.time = kShakeSeconds});
 }
 
 void BurgerMaker::FadeAlpha(float v) {
@@ -206,6 +219,10 @@ nv::Routine BurgerMaker::ResetNextItem() {
   if (tray) nv::tween::moveTo(tray, nv::tween::Axes{.x = traypos.x}, {.time = kTraySlideSeconds});
   _timer += kBonusSeconds;
   itemserve = addSaturated(itemserve, 1);
+  if (gentle_ && itemserve >= kGentleBurgers) {
+    ShowComplete();
+    co_return;
+  }
   if (timerdisplay)
     nv::tween::punchScale(timerdisplay->gameObject(), nv::tween::Axes{.x = kClockPunch, .y = kClockPunch});
   SetRandomItem();

@@ -45,6 +45,11 @@ class BurgerMaker : public nv::ComponentOf<BurgerMaker> {
   static constexpr float kPopInSeconds = 0.75f;
   static constexpr float kPopInStagger = 0.15f;
   static constexpr float kAdDelay = 1.3f;
+  // Gentle play: the clock stands still, a wrong pick shakes its button, and the round ends after
+  // this many burgers.
+  static constexpr int kGentleBurgers = 3;
+  static constexpr float kShake = 0.35f;
+  static constexpr float kShakeSeconds = 0.5f;
 
   static nv::Ref<BurgerMaker> instance;
   nv::GameObject* complete = nullptr;
@@ -110,4 +115,8 @@ class BurgerMaker : public nv::ComponentOf<BurgerMaker> {
  protected:
   void start() override;
   void update() override;
+
+ private:
+  bool gentle_ = false;
+  void Shake(int id);
 };

@@ -20,6 +20,7 @@
 #include "platform/math/Random.h"
 #include "progress/Controller.h"
 #include "shell/Navigation.h"
+#include "shell/ParentSettings.h"
 #include "shell/RoundEnd.h"
 #include "widgets/AnimProp.h"
 
@@ -62,6 +63,7 @@ GameObject* TapFoodControl::slot(int index) const { return itemqueue ? itemqueue
 
 void TapFoodControl::start() {
   main = this;
+  gentle_ = ParentSettings::GentlePlay();
   Controller::staritemcount = 0;
   // Played clamped, never written back: the store keeps what it was given.
   maxitemindex = PlayableKinds(Controller::ItemHelpCount());
@@ -84,7 +86,7 @@ void TapFoodControl::start() {
 }
 
 void TapFoodControl::update() {
-  if (!gamerunning) return;
+  if (!gamerunning || gentle_) return;
   timercount -= nv::Time::deltaTime();
   if (timercount <= 0) {
     gamerunning = false;
@@ -244,6 +246,12 @@ void TapFoodControl::MoveAnimItem(int id, int targetid) {
 
   coinscollected = addSaturated(coinscollected, kCoinsPerServe);
   if (coinsdisplay) coinsdisplay->text = nv::formatInt(coinscollected);
+
+  if (gentle_ && ++served_ == kGentleServes) {
+    gamerunning = false;  // the serve in flight lands, nothing more is taken
+    if (source1) source1->stop();
+    invoke("Continue", kGentleEndDelay, [this] { Continue(); });
+  }
 }
 
 void TapFoodControl::DeActivate() {

@@ -45,6 +45,9 @@ class TapFoodControl : public nv::ComponentOf<TapFoodControl> {
   static constexpr int kScorePerCoin = 2;
   static constexpr int kCoinsToLevelUp = 25;
   static constexpr float kAdDelay = 1.55f;
+  // Gentle play: the clock stands still and the round ends this long after this many serves.
+  static constexpr int kGentleServes = 10;
+  static constexpr float kGentleEndDelay = 1.2f;
   static constexpr float kPopInStagger = 0.15f;
   static constexpr float kBackdropAlpha = 0.85f;
   static constexpr std::uint8_t kRewardCode = 1;
@@ -161,6 +164,8 @@ class TapFoodControl : public nv::ComponentOf<TapFoodControl> {
   void update() override;
 
  private:
+  bool gentle_ = false;
+  int served_ = 0;  // this round's serves
   int slotCount() const;
   nv::GameObject* copyItem(int kind) const;
   void showTime();

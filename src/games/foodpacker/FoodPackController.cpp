@@ -23,6 +23,7 @@
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
 #include "shell/Navigation.h"
+#include "shell/ParentSettings.h"
 #include "shell/RoundEnd.h"
 
 namespace tween = nv::tween;
@@ -54,6 +55,7 @@ const nv::TestReset resetFoodPackController(FoodPackController::resetForTests);
 
 void FoodPackController::start() {
   instance = this;
+  gentle_ = ParentSettings::GentlePlay();
   Controller::staritemcount = 0;
   if (timerdisplay) timerdisplay->text = "20.00";
   stars.source2 = source2;
@@ -71,7 +73,7 @@ void FoodPackController::start() {
 }
 
 void FoodPackController::update() {
-  if (!_gamestart) return;
+  if (!_gamestart || gentle_) return;
   _timer -= nv::Time::deltaTime();
   if (_timer <= 0) {
     ClearSelectedItem();
@@ -150,7 +152,7 @@ void FoodPackController::PackedItem(bool issuccess, nv::Vec3 platepos, int itemi
     apprcounter = 0;
     itemcount = 0;
     if (source3) source3->playOneShot(wrongsnd);
-    startRoutine(ShowTimeHold());
+    if (!gentle_) startRoutine(ShowTimeHold());
     return;
   }
 
@@ -175,6 +177,11 @@ void FoodPackController::PackedItem(bool issuccess, nv::Vec3 platepos, int itemi
 
   if (animatable) animatable->setPosition(platepos);
   SetPlateItem(itemid);
+  if (gentle_ && ++packed_ == kGentlePacks) {
+    _gamestart = false;  // no next item
+    if (source1) source1->stop();
+    invoke("OnContinueClick", kGentleEndDelay, [this] { OnContinueClick(); });
+  }
   GetItem();
   stars.UpdateStarProgress(*this, currentgaindstars);
   if (fx1) {

@@ -41,6 +41,10 @@ class FoodPackController : public nv::ComponentOf<FoodPackController> {
   static constexpr float kAdDelay = 1.25f;
   static constexpr std::uint8_t kRewardCode = 2;
   static constexpr const char* kExtraTimeLog = "clicked extra";
+  // Gentle play: the clock stands still, a wrong pack sends the item back to be packed again, and
+  // the round ends this long after this many packs.
+  static constexpr int kGentlePacks = 10;
+  static constexpr float kGentleEndDelay = 1.2f;
 
   static nv::Ref<FoodPackController> instance;
   static bool _gamestart;
@@ -78,6 +82,7 @@ class FoodPackController : public nv::ComponentOf<FoodPackController> {
   std::string tickmark;
   std::string coincoll;
   std::string wrongsnd;
+  std::string liftsnd;  // an item lifted by a tap
 
   // Star bar; the stars gained count for this round only.
   StarProgress stars{StarRules::FoodPacker};
@@ -99,6 +104,7 @@ class FoodPackController : public nv::ComponentOf<FoodPackController> {
 
   // An item grows, stands at the supply point, is dragged or lies where it was let go.
   bool itemInView() const;
+  bool Gentle() const { return gentle_; }
 
   void describe(nv::Inspector& out) const override;
 
@@ -111,6 +117,8 @@ class FoodPackController : public nv::ComponentOf<FoodPackController> {
   void onDestroy() override;
 
  private:
+  bool gentle_ = false;
+  int packed_ = 0;  // this round's right packs
   void showTimer();
   void startMusic();
   void showHoldDisplay(bool shown);

@@ -27,7 +27,8 @@ FoodPackerBot::FoodPackerBot(double skill, std::uint32_t seed)
                .oncePerRound = true}) {}
 
 // Drags the item in view, once it has grown, to a box: its own kind's, or by mistake another.
-bool FoodPackerBot::pack(nv::GameObject* controller, nv::BotHands& hands) {
+bool FoodPackerBot::pack(const FoodPackController& game, nv::BotHands& hands) {
+  nv::GameObject* controller = game.gameObject();
   nv::GameObject* offered = nullptr;
   item kind = item::burger;
   for (int c = 0; c < controller->childCount() && !offered; ++c) {
@@ -39,6 +40,13 @@ bool FoodPackerBot::pack(nv::GameObject* controller, nv::BotHands& hands) {
     kind = dragger->currentitem;
   }
   if (!offered) return false;
+  const bool lifted = offered->getComponent<ObjectDragger>()->lifted();
+  if (game.Gentle() && !lifted && offers_++ % 2 == 1) {
+    if (auto at = nv::botview::screen(offered)) {
+      hands.tap(*at);
+      return true;
+    }
+  }
 
   std::vector<nv::GameObject*> right, wrong;
   nv::GameObject* packs = nv::botview::find("packs");
@@ -55,7 +63,8 @@ bool FoodPackerBot::pack(nv::GameObject* controller, nv::BotHands& hands) {
   auto start = nv::botview::screen(offered);
   auto end = nv::botview::screen(target);
   if (!start || !end) return false;
-  hands.drag(*start, *end, kDragMoves);
+  if (lifted) hands.tap(*end);
+  else hands.drag(*start, *end, kDragMoves);
   return true;
 }
 
@@ -79,7 +88,7 @@ void FoodPackerBot::act(nv::BotHands& hands, nv::BotStats& stats) {
     answer(timeup_, hands, stats);
     return;
   }
-  if (FoodPackController::_gamestart && pack(game->gameObject(), hands)) {
+  if (FoodPackController::_gamestart && pack(*game, hands)) {
     think(hands);
     return;
   }

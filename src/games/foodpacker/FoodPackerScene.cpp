@@ -193,4 +193,5 @@ void buildFoodPackerScene() {
   game->tickmark = "tick";
   game->coincoll = "coin";
   game->wrongsnd = "wrong";
+  game->liftsnd = "pop";
 }

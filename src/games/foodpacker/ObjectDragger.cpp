@@ -6,12 +6,14 @@
 
 #include "games/foodpacker/CoverPack.h"
 #include "games/foodpacker/FoodPackController.h"
+#include "platform/audio/Audio.h"
 #include "platform/components/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Tween.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Screen.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ void ObjectDragger::start() {
 
 void ObjectDragger::Reset() {
   startdrag = false;
+  lifted_ = false;
   // A grow still running would bring a packed or cleared item back into view.
   nv::tween::stop(gameObject());
   gameObject()->setLocalPosition({0, 0, 0});
@@ -52,13 +55,62 @@ void ObjectDragger::Reset() {
 }
 
 void ObjectDragger::update() {
+  if (nv::Input::pointerDown()) {
+    pressAt_ = nv::Input::pointerPosition();
+    pressOnButton_ = nv::Input::pointerDownOnButton();
+  }
   // Checked on every held frame, so pressing beside the item and sliding onto it picks it up.
-  if (nv::Input::pointerHeld() && !startdrag && underPointer() == gameObject()) startdrag = true;
-  if (nv::Input::pointerUp()) Release();
+  if (nv::Input::pointerHeld() && !startdrag && underPointer() == gameObject()) {
+    startdrag = true;
+    pickedOnPress_ = nv::Input::pointerDown();
+    restAt_ = gameObject()->position();
+  }
+  if (nv::Input::pointerUp()) {
+    if (startdrag && WasTap()) {
+      startdrag = false;
+      gameObject()->setPosition(restAt_);  // a tap lifts the item where it stands
+      Lift(true);
+    } else if (lifted_ && !startdrag && !pressOnButton_) {
+      PutOnTappedPack();
+    } else {
+      Release();
+    }
+  }
   if (startdrag) Follow();
 }
 
+bool ObjectDragger::WasTap() const {
+  if (!pickedOnPress_) return false;
+  nv::Vec2 from = nv::Screen::windowToCanvas(pressAt_);
+  nv::Vec2 to = nv::Screen::windowToCanvas(nv::Input::pointerPosition());
+  float dx = to.x - from.x, dy = to.y - from.y;
+  return dx * dx + dy * dy < kTapTravel * kTapTravel;
+}
+
+void ObjectDragger::Lift(bool up) {
+  if (lifted_ == up) return;
+  lifted_ = up;
+  FoodPackController* game = FoodPackController::instance.get();
+  if (up && game && game->source3) game->source3->playOneShot(game->liftsnd);
+  float k = up ? kLifted : 1.0f;
+  nv::tween::scaleTo(gameObject(), nv::tween::Axes{.x = cscale.x * k, .y = cscale.y * k},
+                     {.time = kLiftSeconds, .ease = nv::Ease::OutBack});
+}
+
+// A tap on a pack while the item is lifted: the item goes there and is dropped there. A tap on
+// anything else keeps it lifted.
+void ObjectDragger::PutOnTappedPack() {
+  nv::GameObject* tapped = underPointer();
+  if (!tapped || !tapped->getComponent<CoverPack>()) return;
+  Lift(false);
+  nv::tween::stop(gameObject());
+  gameObject()->setLocalScale({cscale.x, cscale.y, gameObject()->localScale().z});
+  startdrag = true;
+  Release();
+}
+
 void ObjectDragger::Release() {
+  if (startdrag) Lift(false);
   nv::BoxCollider* box = collider();
   // The item itself must not hide the pack beneath it from the ray.
   if (startdrag && box) box->setEnabled(false);
@@ -84,12 +136,23 @@ void ObjectDragger::Release() {
         if (game) game->PackedItem(true, platepos, itemid);
       }
     } else {
-      if (!pack->isfilled) Reset();
+      if (!pack->isfilled) {
+        if (game && game->Gentle()) SendBack();
+        else Reset();
+      }
       if (game) game->PackedItem(false, platepos, itemid);
     }
   }
   startdrag = false;
   if (box) box->setEnabled(true);
+}
+
+void ObjectDragger::SendBack() {
+  nv::GameObject* self = gameObject();
+  nv::tween::stop(self);
+  self->setLocalPosition({0, 0, 0});
+  self->setLocalScale({cscale.x, cscale.y, self->localScale().z});
+  nv::tween::punchScale(self, nv::tween::Axes{.x = kShake, .y = kShake}, {.time = kShakeSeconds});
 }
 
 void ObjectDragger::Follow() {

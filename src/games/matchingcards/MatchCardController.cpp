@@ -18,6 +18,7 @@
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
 #include "shell/Navigation.h"
+#include "shell/ParentSettings.h"
 #include "shell/RoundEnd.h"
 
 nv::Ref<MatchCardController> MatchCardController::instance;
@@ -51,6 +52,7 @@ nv::GameObject* MatchCardController::levelRoot() const {
 
 void MatchCardController::start() {
   instance = this;
+  gentle_ = ParentSettings::GentlePlay();
   // The flag outlives a finished level: the deal below must not judge its face-up cards as pairs.
   isrunning = false;
   // Played clamped, never written back: the store keeps what it was given.
@@ -111,10 +113,11 @@ void MatchCardController::updatetexts() {
 }
 
 void MatchCardController::DecStep() {
+  if (source2) source2->playOneShot(clicksnd);
+  if (gentle_) return;
   stepsremain -= 1;
   updatetexts();
   invoke("CheckFail", kCheckFailDelay, [this] { CheckFail(); });
-  if (source2) source2->playOneShot(clicksnd);
 }
 
 void MatchCardController::WrongPair() {

@@ -83,5 +83,6 @@ class MatchCardController : public nv::ComponentOf<MatchCardController> {
   void onDestroy() override;
 
  private:
+  bool gentle_ = false;  // gentle play: the moves never run out
   nv::GameObject* levelRoot() const;
 };

@@ -19,11 +19,17 @@ void SandwitchProp::update() {
     if (auto* body = piece->getComponent<nv::RigidBody2D>())
       body->setBodyType(nv::RigidBody2D::BodyType::Dynamic);
     startmove = false;
+    if (TowerController* game = TowerController::instance.get()) game->Dropped();
     invoke("PassNext", kHandOverSeconds, [this] { PassNext(); });
   }
 
   float x = piece->localPosition().x;
   if ((speed < 0 && x < -kFarSide) || (speed > 0 && x > kFarSide)) {
+    TowerController* game = TowerController::instance.get();
+    if (game && game->TurnsBack()) {
+      speed = -speed;
+      return;
+    }
     startmove = false;
     TowerController::failed = true;
     ShowMissed();
@@ -66,7 +72,10 @@ bool landsOn(const SandwitchProp& piece, nv::GameObject& other) {
 void SandwitchProp::onCollisionBegin2D(nv::GameObject& other) {
   const std::string& name = other.name();
   if (name == "Ground") {
-    TowerController::failed = true;
+    TowerController* game = TowerController::instance.get();
+    if (!game || !game->Gentle()) TowerController::failed = true;
+    else if (!fallen_) game->Fell(gameObject());
+    fallen_ = true;
     return;
   }
   if (isgrounded || !landsOn(*this, other)) return;

@@ -33,4 +33,5 @@ class SandwitchProp : public nv::ComponentOf<SandwitchProp> {
 
  private:
   void ShowMissed();
+  bool fallen_ = false;  // has touched the ground
 };

@@ -18,6 +18,7 @@
 #include "platform/physics/RigidBody2D.h"
 #include "progress/Controller.h"
 #include "shell/Navigation.h"
+#include "shell/ParentSettings.h"
 #include "shell/RoundEnd.h"
 
 bool TowerController::failed = false;
@@ -44,7 +45,9 @@ float TowerController::SpeedFor(int n, float previous) {
 
 void TowerController::start() {
   instance = this;
-  if (Controller::G3HighScore() <= kTutorialUpTo && helpref) {
+  gentle_ = ParentSettings::GentlePlay();
+  tutorial_ = Controller::G3HighScore() <= kTutorialUpTo;
+  if (tutorial_ && helpref) {
     nv::GameObject* help = nv::GameObject::instantiate(helpref, helpref->parent());
     help->setName(helpref->name());
     help->setActive(true);
@@ -85,10 +88,14 @@ void TowerController::GetSandwitch() {
 // Every frame ----------------------------------------------------------------------------------
 
 void TowerController::update() {
+  if (!failed && endsin_ >= 0) {
+    endsin_ -= nv::Time::deltaTime();
+    if (endsin_ < 0) failed = finished_ = true;  // the usual end, without the miss
+  }
   if (!failed) {
     holdTheBase();
     gentimer += nv::Time::deltaTime();
-    if (gentimer >= gendelay) {
+    if (gentimer >= gendelay && endsin_ < 0 && (!TurnsBack() || id - drops_ < kMostSliding)) {
       GetSandwitch();
       gentimer = 0;
     }
@@ -99,7 +106,7 @@ void TowerController::update() {
     if (cam)
       nv::tween::moveTo(cam->gameObject(), nv::tween::Axes{.y = caminitpos.y},
                         {.time = kSinkSeconds, .ease = nv::Ease::OutQuad});
-    if (source2 && !misseff.empty()) source2->playOneShot(misseff);
+    if (source2 && !misseff.empty() && !finished_) source2->playOneShot(misseff);
   }
   delaytime += nv::Time::deltaTime();
   if (delaytime >= kResultDelay && complete && !complete->activeInHierarchy()) {
@@ -111,6 +118,19 @@ void TowerController::update() {
 // Landings -------------------------------------------------------------------------------------
 
 void TowerController::Landed(nv::GameObject* piece) { tower_.push_back(piece); }
+
+void TowerController::Dropped() {
+  ++drops_;
+  if (gentle_ && drops_ == kGentleDrops) endsin_ = kGentleEndDelay;
+}
+
+void TowerController::Fell(nv::GameObject* piece) {
+  nv::tween::scaleTo(
+      piece, nv::Vec3{0, 0, 0},
+      {.time = kFallenShrinkSeconds,
+       .ease = nv::Ease::InBack,
+       .onComplete = nv::tween::onComplete(this, "Fell", [piece] { piece->setActive(false); })});
+}
 
 void TowerController::holdTheBase() {
   while (held_ + kSwayingPieces < tower_.size()) {

@@ -40,6 +40,14 @@ class TowerController : public nv::ComponentOf<TowerController> {
   // of loose boxes sways in the solver and falls by itself, however well it was built.
   static constexpr int kSwayingPieces = 5;
   static constexpr float kStillSpeed = 0.05f;  // world units per second
+  // While pieces turn back at the far side, no more than this many slide at once, as in a round
+  // where each one goes by.
+  static constexpr int kMostSliding = 2;
+  // Gentle play: the round ends this long after this many drops, and a piece that falls off is
+  // taken away instead of ending it.
+  static constexpr int kGentleDrops = 10;
+  static constexpr float kGentleEndDelay = 1.5f;
+  static constexpr float kFallenShrinkSeconds = 0.5f;
 
   nv::Text* coinstxt = nullptr;
   nv::Text* displayfx = nullptr;
@@ -73,6 +81,14 @@ class TowerController : public nv::ComponentOf<TowerController> {
   void GetSandwitch();
   // A piece scored its landing: it joins the tower.
   void Landed(nv::GameObject* piece);
+  // A tap dropped a piece.
+  void Dropped();
+  // A piece touched the ground in gentle play.
+  void Fell(nv::GameObject* piece);
+  bool Gentle() const { return gentle_; }
+  // A piece at the far side turns back instead of ending the round: in gentle play, and while a
+  // beginner has not dropped a piece yet.
+  bool TurnsBack() const { return gentle_ || (tutorial_ && drops_ == 0); }
   void MoveUp();
   void updatedisplaycoins();
   void AnimateScoreDisplay(nv::Vec3 pos);
@@ -97,5 +113,10 @@ class TowerController : public nv::ComponentOf<TowerController> {
  private:
   std::vector<nv::Ref<nv::GameObject>> tower_;  // landed pieces, in landing order
   size_t held_ = 0;                             // how many of them are held still
+  bool gentle_ = false;                         // gentle play, as the round started
+  bool tutorial_ = false;                       // the arrow showed at the start
+  int drops_ = 0;
+  float endsin_ = -1;  // gentle play: seconds until the round ends, once its drops are made
+  bool finished_ = false;
   void holdTheBase();
 };

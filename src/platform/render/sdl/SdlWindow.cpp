@@ -280,14 +280,22 @@ void SdlWindow::handleWindowEvent(std::uint8_t event) {
 // Mouse events that SDL makes up from touches are skipped: the finger events carry them.
 void SdlWindow::handleMouse(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        Input::queue(Input::EventKind::PointerDown, mouseToPixels(e.button.x, e.button.y));
+    // Any button presses: a child's hand finds whichever is under it. The pointer is down from
+    // the first button pressed until the last one is let go.
+    case SDL_MOUSEBUTTONDOWN: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      const bool first = mouseButtons_ == 0;
+      mouseButtons_ |= SDL_BUTTON(e.button.button);
+      if (first) Input::queue(Input::EventKind::PointerDown, mouseToPixels(e.button.x, e.button.y));
       break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+    }
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || !(mouseButtons_ & SDL_BUTTON(e.button.button))) break;
+      mouseButtons_ &= ~SDL_BUTTON(e.button.button);
+      if (mouseButtons_ == 0)
         Input::queue(Input::EventKind::PointerUp, mouseToPixels(e.button.x, e.button.y));
       break;
+    }
     default:  // SDL_MOUSEMOTION
       if (e.motion.which != SDL_TOUCH_MOUSEID)
         Input::queue(Input::EventKind::PointerMove, mouseToPixels(e.motion.x, e.motion.y));
@@ -322,6 +330,7 @@ void SdlWindow::updatePause() {
   bool paused = minimised_ || unfocused_ || background_;
   if (paused == paused_) return;
   paused_ = paused;
+  if (paused) mouseButtons_ = 0;  // the pause ends the hold; a button let go elsewhere is not seen
   if (!paused) redraw_ = true;
   Engine::get().notifyPause(paused);
 }

@@ -68,6 +68,7 @@ class SdlWindow : public Window {
   DrawList last_;
   long long primaryFinger_ = -1;
   bool fingerDown_ = false;
+  std::uint32_t mouseButtons_ = 0;  // the mouse buttons held, as SDL_BUTTON() bits
   int unsettledFrames_ = 0;
   int watchNativeFrames_ = 0;  // frames left to compare the window's real size with SDL's
 
