@@ -1,4 +1,4 @@
-// The page around the game, as a phone's browser meets it: sound stopped by the system comes back
+// The page around the game, as a phone's browser meets it: the music plays; sound stopped by the system comes back
 // at the next tap, every time; the storage is asked to stay once the child has played, once; the
 // page's lang is the language shown. Usage: node page.mjs [BUILD_DIR]
 import { resolve } from "node:path";
@@ -36,6 +36,13 @@ try {
   const sound = () => page.evaluate(() => Module.SDL2.audioContext.state);
   const waitForSound = () => page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, { timeout: 2000 })
     .then(() => true, () => false);
+
+  // The menu's music, made ready over the first frames, is heard.
+  const heard = await page.waitForFunction(() => {
+    const out = Module.SDL2.audio && Module.SDL2.audio.currentOutputBuffer;
+    return out && out.getChannelData(0).some((v) => Math.abs(v) > 0.001);
+  }, null, { polling: 20, timeout: 10000 }).then(() => true, () => false);
+  check(heard, "the menu's music plays");
 
   // A call or a lock stops the sound; each next tap, however late, brings it back.
   const resumed = [];
