@@ -162,7 +162,8 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip, const AudioClip* source) {
 bool SdlAudio::prepare(const std::string& clip, double budgetMs) {
   auto it = making_.find(clip);
   if (it == making_.end()) {
-    // The first step makes the clip's samples; the next ones convert them, piece by piece.
+    // The first steps make the clip's samples; the next ones convert them, piece by piece.
+    if (!AudioClips::prepare(clip, budgetMs)) return false;
     const AudioClip* source = AudioClips::get(clip);
     if (!source || !source->music || source->samples.empty() || !source->spokenText.empty()) return true;
     auto made = chunks_.find(clip);
