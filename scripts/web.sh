@@ -35,6 +35,7 @@ python3 scripts/web/finish.py "$out"
 if [ "${1:-}" = "test" ]; then
   # playwright-core only: it drives Debian's Chromium and never downloads a browser.
   (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  for check in store page download update; do node "tests/web/$check.mjs" "$out"; done
   exec node tests/web/e2e.mjs "$out"
 fi
 if [ "${1:-}" = "serve" ]; then

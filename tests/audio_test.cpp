@@ -252,6 +252,37 @@ TEST(SynthClips, AnAddedClipIsKnownMadeOnceAndMadeAgainWhenReplaced) {
   EXPECT_NE(AudioClips::get("test_added_tone")->samples, before) << "the new recipe replaces the kept clip";
 }
 
+TEST(SynthClips, AClipMadeAStepAtATimeIsTheClipMadeAtOnce) {
+  // A tune of many notes, made with no time to spare: a note a step.
+  auto tune = [] {
+    ClipRecipe recipe{{}, 2.0, 0.4f, true};
+    for (int i = 0; i < 16; ++i)
+      recipe.tones.push_back(synth::Tone{
+          .wave = synth::Wave::Sine, .start = i * 0.125, .length = 0.3, .frequency = 220.0 + 20 * i});
+    return recipe;
+  };
+  AudioClips::add("test_stepped_tune", tune);
+  int steps = 1;
+  while (!AudioClips::prepare("test_stepped_tune", 0)) ++steps;
+  EXPECT_EQ(steps, 16);
+  const AudioClip* made = AudioClips::get("test_stepped_tune");
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->music);
+  EXPECT_EQ(made->samples, AudioClips::render("test_stepped_tune").samples);
+  EXPECT_TRUE(AudioClips::prepare("test_stepped_tune", 0)) << "a made clip needs nothing more";
+
+  // Replaced half-way: the new recipe is made, not the rest of the old one.
+  AudioClips::add("test_stepped_tune", tune);
+  EXPECT_FALSE(AudioClips::prepare("test_stepped_tune", 0));
+  AudioClips::add("test_stepped_tune", [] {
+    return ClipRecipe{
+        {synth::Tone{.wave = synth::Wave::Sine, .start = 0, .length = 0.2, .frequency = 440}}, 0.2, 0.5f};
+  });
+  EXPECT_TRUE(AudioClips::prepare("test_stepped_tune", 0));
+  EXPECT_FALSE(AudioClips::get("test_stepped_tune")->music);
+  EXPECT_TRUE(AudioClips::prepare("no_such_clip_here", 0)) << "nothing to make";
+}
+
 TEST(SynthClips, MusicLoopsWithoutASeam) {
   for (const std::string& name : AudioClips::names()) {
     if (!isMusic(name)) continue;

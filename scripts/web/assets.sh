@@ -42,9 +42,16 @@ from PIL import Image
 shot = Image.open(sys.argv[1]).convert("RGB")
 w, h = shot.size
 square = shot.crop((0, (h - w) // 2, w, (h - w) // 2 + w))
-for size, name in ((192, "icon-192.png"), (512, "icon-512.png"), (512, "icon-maskable-512.png")):
+for size, name in ((192, "icon-192.png"), (512, "icon-512.png"), (192, "icon-maskable-192.png"),
+                   (512, "icon-maskable-512.png"), (180, "apple-touch-icon.png")):
     square.resize((size, size), Image.LANCZOS).save(sys.argv[2] + "/" + name, optimize=True)
 PY
+
+# The screenshots an installing browser shows: the menu and a game, as the game draws them.
+for scene in Menu BurgerMake; do
+  printf 'frames 60\nshot %s\n' "$new/screenshot-$scene.png" >"$shots/$scene.txt"
+  "$game" --headless --size 540x960 --scene "$scene" --script "$shots/$scene.txt" >/dev/null
+done
 
 for file in "$new"/*.*; do
   cmp -s "$file" "$out/${file##*/}" || mv "$file" "$out/"

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/../../${1:-build-web}"
 total=0
 total_raw=0
 printf '%-24s %10s %10s\n' file gzipped raw
-for f in index.html nomvia.js nomvia.wasm nomvia.data manifest.webmanifest sw.js icon-192.png icon-512.png icon-maskable-512.png; do
+for f in index.html nomvia.js nomvia.wasm nomvia.data manifest.webmanifest sw.js icon-192.png apple-touch-icon.png; do
   raw=$(stat -c %s "$f")
   gz=$(gzip -9 -c "$f" | wc -c)
   total=$((total + gz))

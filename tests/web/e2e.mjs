@@ -292,6 +292,7 @@ try {
   // next visit with its own cache, and the old cache is gone.
   const oldCaches = await page.evaluate(() => caches.keys());
   replaced.set("/sw.js", (text) => text.replace(/const VERSION = "[^"]*"/, 'const VERSION = "e2e-next"'));
+  replaced.set("/index.html", (text) => text.replace(/const version = "[^"]*"/, 'const version = "e2e-next"'));
   await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
     await registration.update();

@@ -4,11 +4,33 @@
 // one visit never mixes the files of two builds.
 "use strict";
 const VERSION = "@VERSION@";
+const PAGE = "./index.html";
+// Besides the page, each file's name carries the build's version (?v=), as the page asks for it.
 const FILES = @FILES@;
 const CACHE = "nomvia-" + VERSION;
 
+// On a first visit the page has just downloaded these very files: the browser's HTTP cache hands
+// them over without a second download, and their versioned names keep another build's copy out.
+// A new build's worker takes its files from the network, past the HTTP cache, which a host's
+// max-age may have filled with the running build's. Either way the page must be this build's.
+async function fill(cache, first) {
+  await Promise.all([PAGE, ...FILES].map(async (file) => {
+    let response = await fetch(new Request(file, { cache: first ? "force-cache" : "reload" }));
+    if (file === PAGE && first && !(await ofThisBuild(response.clone())))
+      response = await fetch(new Request(file, { cache: "reload" }));
+    if (!response.ok) throw new Error("nomvia: " + file + " answered " + response.status);
+    if (file === PAGE && !(await ofThisBuild(response.clone())))
+      throw new Error("nomvia: the host still sends another build's page");
+    await cache.put(file, response);
+  }));
+}
+
+async function ofThisBuild(response) {
+  return (await response.text()).includes('"' + VERSION + '"');
+}
+
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+  event.waitUntil(caches.open(CACHE).then((cache) => fill(cache, !self.registration.active)));
 });
 
 self.addEventListener("activate", (event) => {
@@ -23,7 +45,7 @@ self.addEventListener("activate", (event) => {
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== location.origin) return;
-  const wanted = request.mode === "navigate" ? "./index.html" : request;
+  const wanted = request.mode === "navigate" ? PAGE : request;
   event.respondWith(caches.open(CACHE)
     .then((cache) => cache.match(wanted, { ignoreSearch: true }))
     .then((hit) => hit || fetch(request)));

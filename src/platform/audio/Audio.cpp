@@ -29,8 +29,9 @@ AudioDevice* currentDevice = nullptr;
 auto* soundingSources = new std::vector<AudioSource*>();  // sources with sounds to follow
 float listenerVolume = 1;
 bool devicePaused = false;
-bool deviceWaits = false;  // a window run whose device opens after the first present
-bool voiceHeard = false;   // a voice line is playing: music plays under it
+bool deviceWaits = false;               // a window run whose device opens after the first present
+constexpr double kPrepareBudgetMs = 4;  // of a loop's making, a frame
+bool voiceHeard = false;                // a voice line is playing: music plays under it
 
 double now() { return Engine::get().time(); }
 
@@ -135,6 +136,16 @@ void AudioSource::dropVoices() {
 
 namespace detail {
 void audioFrameStep() {
+  // A loop carried over to a device opened in an earlier frame: a few milliseconds of it a frame.
+  bool worked = false;
+  for (AudioSource* source : *soundingSources)
+    for (AudioSource::Sound& s : source->sounds_) {
+      if (!s.waiting || worked) continue;
+      worked = true;
+      if (!Audio::device().prepare(s.clip, kPrepareBudgetMs)) continue;
+      s.waiting = false;
+      s.voice = Audio::device().play(s.clip, true, s.volume);
+    }
   if (deviceWaits && Screen::presentedFrames() > 0) Audio::openWaitingDevice();
   const double t = now();
   auto& list = *soundingSources;
@@ -188,10 +199,10 @@ void Audio::openWaitingDevice() {
   currentDevice->setMasterVolume(listenerVolume);
   currentDevice->setPaused(devicePaused);
   Speech::setEnabled(true);
-  // Loops (music) carry on from the device; a one-shot from before it opened is already over.
+  // Loops (music) carry on from the device, once made ready over the next frames; a one-shot
+  // from before it opened is already over.
   for (AudioSource* source : *soundingSources)
-    for (AudioSource::Sound& s : source->sounds_)
-      if (s.loop) s.voice = currentDevice->play(s.clip, true, s.volume);
+    for (AudioSource::Sound& s : source->sounds_) s.waiting = s.loop;
 }
 
 void Audio::shutdown() {

@@ -60,6 +60,7 @@ class AudioSource : public ComponentOf<AudioSource> {
     bool loop = false;
     bool music = false;
     bool spoken = false;
+    bool waiting = false;  // a loop carried over to a device just opened, made ready frame by frame
   };
   std::vector<Sound> sounds_;
 

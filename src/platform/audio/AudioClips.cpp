@@ -363,6 +363,16 @@ std::map<std::string, std::unique_ptr<AudioClip>>& clipCache() {
   return cache;
 }
 
+// Clips being made a step at a time, by name.
+struct Making {
+  Recipe recipe;
+  std::unique_ptr<synth::Rendering> rendering;
+};
+std::map<std::string, Making>& making() {
+  static std::map<std::string, Making> all;
+  return all;
+}
+
 Entry* findEntry(const std::string& name) {
   for (Entry& e : catalogue())
     if (name == e.name) return &e;
@@ -392,6 +402,7 @@ void AudioClips::add(const std::string& name, std::function<ClipRecipe()> recipe
   if (Entry* e = findEntry(name)) {
     e->make = std::move(recipe);
     clipCache().erase(name);  // a clip already made from the old recipe is made again
+    making().erase(name);
     return;
   }
   std::vector<std::string>& names = catalogueNames();  // made from the list before it grows
@@ -440,12 +451,12 @@ void AudioClips::forgetSpoken() {
   for (auto it = cache.begin(); it != cache.end();) it = it->second->spoken ? cache.erase(it) : std::next(it);
 }
 
-AudioClip AudioClips::render(const std::string& name) {
+namespace {
+
+// The clip of `recipe`; `mix` is its notes already rendered, when they were made a step at a time.
+AudioClip clipOf(const std::string& name, const Recipe& recipe, std::vector<float>* mix) {
   static std::uint64_t made = 0;
   AudioClip clip;
-  const Entry* entry = findEntry(name);
-  if (!entry) return clip;
-  Recipe recipe = entry->make();
   clip.name = name;
   clip.serial = ++made;
   if (recipe.spoken) {
@@ -459,8 +470,37 @@ AudioClip AudioClips::render(const std::string& name) {
     Log::once("broken sound clip " + name, "the sound clip \"" + name + "\" has no notes");
   clip.sampleRate = synth::kSampleRate;
   clip.music = recipe.music;
-  clip.samples = synth::toPcm(synth::render(recipe.tones, recipe.seconds, recipe.music), recipe.peak);
+  clip.samples =
+      synth::toPcm(mix ? *mix : synth::render(recipe.tones, recipe.seconds, recipe.music), recipe.peak);
   return clip;
+}
+
+}  // namespace
+
+AudioClip AudioClips::render(const std::string& name) {
+  const Entry* entry = findEntry(name);
+  if (!entry) return AudioClip();
+  return clipOf(name, entry->make(), nullptr);
+}
+
+bool AudioClips::prepare(const std::string& name, double budgetMs) {
+  auto& cache = clipCache();
+  if (cache.count(name) || !known(name)) return true;
+  auto it = making().find(name);
+  if (it == making().end()) {
+    Recipe recipe = findEntry(name)->make();
+    if (recipe.spoken || recipe.tones.empty()) {
+      get(name);
+      return true;
+    }
+    auto rendering = std::make_unique<synth::Rendering>(recipe.tones, recipe.seconds, recipe.music);
+    it = making().emplace(name, Making{std::move(recipe), std::move(rendering)}).first;
+  }
+  if (!it->second.rendering->step(budgetMs)) return false;
+  std::vector<float> mix = it->second.rendering->take();
+  cache[name] = std::make_unique<AudioClip>(clipOf(name, it->second.recipe, &mix));
+  making().erase(it);
+  return true;
 }
 
 const AudioClip* AudioClips::get(const std::string& name) {

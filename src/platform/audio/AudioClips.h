@@ -69,6 +69,9 @@ class AudioClips {
   static bool known(const std::string& name);
   // The clip, synthesised on first use and cached; null (and logged once) for an unknown name.
   static const AudioClip* get(const std::string& name);
+  // Makes the clip for get() a step of about `budgetMs` at a time (a long tune over several
+  // frames): true once get() has it without more work, or has nothing to make.
+  static bool prepare(const std::string& name, double budgetMs);
   // A fresh synthesis that bypasses the cache (tests, tools); empty for an unknown name.
   static AudioClip render(const std::string& name);
 };

@@ -25,6 +25,13 @@ class AudioDevice {
   // Holds every voice where it is (the application is paused), or lets them all go on. A voice
   // started while paused waits with the others.
   virtual void setPaused(bool paused) = 0;
+  // Makes the loop `clip` ready for play() a step of about `budgetMs` at a time, so no single
+  // frame does all of it: false while work is left. A device with nothing to make is always ready.
+  virtual bool prepare(const std::string& clip, double budgetMs) {
+    (void)clip;
+    (void)budgetMs;
+    return true;
+  }
 };
 
 }  // namespace nv

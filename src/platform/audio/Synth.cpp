@@ -1,7 +1,9 @@
 #include "platform/audio/Synth.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace nv::synth {
@@ -249,13 +251,27 @@ int bassNote(const Chord& chord, int interval) {
 }  // namespace
 
 std::vector<float> render(const std::vector<Tone>& tones, double seconds, bool wrap) {
-  std::vector<float> mix(static_cast<size_t>(std::max(0L, std::lround(seconds * kSampleRate))), 0.0f);
-  std::uint32_t seed = 0x9e3779b9u;
-  for (const Tone& tone : tones) {
-    seed = seed * 1664525u + 1013904223u;
-    renderTone(tone, seed, mix, wrap);
+  Rendering rendering(tones, seconds, wrap);
+  while (!rendering.step(std::numeric_limits<double>::infinity())) {
   }
-  return mix;
+  return rendering.take();
+}
+
+Rendering::Rendering(std::vector<Tone> tones, double seconds, bool wrap)
+    : tones_(std::move(tones)),
+      mix_(static_cast<size_t>(std::max(0L, std::lround(seconds * kSampleRate))), 0.0f),
+      wrap_(wrap) {}
+
+bool Rendering::step(double budgetMs) {
+  const auto started = std::chrono::steady_clock::now();
+  while (next_ < tones_.size()) {
+    seed_ = seed_ * 1664525u + 1013904223u;
+    renderTone(tones_[next_++], seed_, mix_, wrap_);
+    if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() >=
+        budgetMs)
+      break;
+  }
+  return next_ >= tones_.size();
 }
 
 std::vector<std::int16_t> toPcm(const std::vector<float>& mix, float peak) {

@@ -37,6 +37,23 @@ struct Tone {
 // so the buffer loops without a seam.
 std::vector<float> render(const std::vector<Tone>& tones, double seconds, bool wrap);
 
+// render() a few tones at a time, so a long tune is made over several frames: step() until it
+// says done, then take() the same mix render() gives.
+class Rendering {
+ public:
+  Rendering(std::vector<Tone> tones, double seconds, bool wrap);
+  // Mixes in tones (at least one) until about `budgetMs` have passed; true once every tone is in.
+  bool step(double budgetMs);
+  std::vector<float> take() { return std::move(mix_); }
+
+ private:
+  std::vector<Tone> tones_;
+  size_t next_ = 0;
+  std::vector<float> mix_;
+  std::uint32_t seed_ = 0x9e3779b9u;
+  bool wrap_;
+};
+
 // Scales the mix so its loudest sample reaches `peak` (0..1) and converts it to 16-bit.
 std::vector<std::int16_t> toPcm(const std::vector<float>& mix, float peak);
 

@@ -9,7 +9,7 @@ namespace nv::sdl {
 // asked for, when the device opens after the first picture, not by the loader at start-up.
 // clang-format off
 #define NOMVIA_MIXER_FUNCTIONS(X)                                                          \
-  X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(LoadWAV_RW) X(FreeChunk) \
+  X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(LoadWAV_RW) X(QuickLoad_RAW) X(FreeChunk) \
   X(PlayChannel) X(HaltChannel) X(Playing) X(Pause) X(Resume) X(Volume)
 // clang-format on
 

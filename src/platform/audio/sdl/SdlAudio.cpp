@@ -68,8 +68,7 @@ Mix_Chunk* loadChunk(const std::vector<std::int16_t>& samples, int sampleRate) {
   return in ? mix().LoadWAV_RW(in, 1) : nullptr;
 }
 
-// A looping clip converted to the device's rate without a seam at the loop point.
-Mix_Chunk* loadLoopChunk(const AudioClip& clip) {
+std::vector<std::int16_t> paddedLoop(const AudioClip& clip) {
   const size_t n = clip.samples.size();
   const size_t pad = std::min(kLoopPadding, n);
   std::vector<std::int16_t> padded;
@@ -77,21 +76,34 @@ Mix_Chunk* loadLoopChunk(const AudioClip& clip) {
   padded.insert(padded.end(), clip.samples.end() - static_cast<long>(pad), clip.samples.end());
   padded.insert(padded.end(), clip.samples.begin(), clip.samples.end());
   padded.insert(padded.end(), clip.samples.begin(), clip.samples.begin() + static_cast<long>(pad));
-  Mix_Chunk* chunk = loadChunk(padded, clip.sampleRate);
-  if (!chunk) return nullptr;
+  return padded;
+}
 
+// The loop's own part of its padded, converted copy: what lies between the two paddings.
+void trimLoop(Mix_Chunk* chunk, size_t loopSamples, size_t paddedSamples, int sampleRate) {
+  const size_t pad = (paddedSamples - loopSamples) / 2;
   int rate = 0, channels = 0;
   Uint16 format = 0;
   mix().QuerySpec(&rate, &format, &channels);
   const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-  const double ratio = static_cast<double>(rate) / clip.sampleRate;
+  const double ratio = static_cast<double>(rate) / sampleRate;
   const size_t skip = static_cast<size_t>(std::lround(pad * ratio)) * frameBytes;
-  const size_t keep = static_cast<size_t>(std::lround(n * ratio)) * frameBytes;
-  if (frameBytes == 0 || skip + keep > chunk->alen) return chunk;  // play it untrimmed rather than not at all
+  const size_t keep = static_cast<size_t>(std::lround(loopSamples * ratio)) * frameBytes;
+  if (frameBytes == 0 || skip + keep > chunk->alen) return;  // play it untrimmed rather than not at all
   std::memmove(chunk->abuf, chunk->abuf + skip, keep);
   chunk->alen = static_cast<Uint32>(keep);
+}
+
+// A looping clip converted to the device's rate without a seam at the loop point.
+Mix_Chunk* loadLoopChunk(const AudioClip& clip) {
+  std::vector<std::int16_t> padded = paddedLoop(clip);
+  Mix_Chunk* chunk = loadChunk(padded, clip.sampleRate);
+  if (chunk) trimLoop(chunk, clip.samples.size(), padded.size(), clip.sampleRate);
   return chunk;
 }
+
+// Samples handed to the converter between two looks at the clock.
+constexpr size_t kPieceSamples = 4096;
 
 }  // namespace
 
@@ -126,6 +138,7 @@ SdlAudio::~SdlAudio() {
   for (auto& [name, made] : chunks_)
     if (made.chunk) mix().FreeChunk(made.chunk);
   for (Mix_Chunk* old : retired_) mix().FreeChunk(old);
+  for (auto& [name, making] : making_) SDL_FreeAudioStream(making.stream);
   mix().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -144,6 +157,62 @@ Mix_Chunk* SdlAudio::chunk(const std::string& clip, const AudioClip* source) {
   }
   chunks_[clip] = {serial, loaded};
   return loaded;
+}
+
+bool SdlAudio::prepare(const std::string& clip, double budgetMs) {
+  auto it = making_.find(clip);
+  if (it == making_.end()) {
+    // The first steps make the clip's samples; the next ones convert them, piece by piece.
+    if (!AudioClips::prepare(clip, budgetMs)) return false;
+    const AudioClip* source = AudioClips::get(clip);
+    if (!source || !source->music || source->samples.empty() || !source->spokenText.empty()) return true;
+    auto made = chunks_.find(clip);
+    if (made != chunks_.end() && made->second.serial == source->serial) return true;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    mix().QuerySpec(&rate, &format, &channels);
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, 1, source->sampleRate, format, static_cast<Uint8>(channels), rate);
+    if (!stream) return true;  // play() converts it in one go
+    making_[clip] = {source->serial,         paddedLoop(*source), 0,
+                     source->samples.size(), source->sampleRate,  stream};
+    return false;
+  }
+  Making& m = it->second;
+  const Uint64 started = SDL_GetPerformanceCounter();
+  const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+  bool failed = false;
+  while (m.put < m.padded.size() && !failed) {
+    const size_t n = std::min(kPieceSamples, m.padded.size() - m.put);
+    failed = SDL_AudioStreamPut(m.stream, m.padded.data() + m.put,
+                                static_cast<int>(n * sizeof(std::int16_t))) != 0;
+    m.put += n;
+    if (m.put < m.padded.size() &&
+        static_cast<double>(SDL_GetPerformanceCounter() - started) >= budgetMs * ticksPerMs)
+      return false;
+  }
+  Mix_Chunk* chunk = nullptr;
+  if (!failed && SDL_AudioStreamFlush(m.stream) == 0) {
+    const int bytes = SDL_AudioStreamAvailable(m.stream);
+    auto* buffer = static_cast<Uint8*>(bytes > 0 ? SDL_malloc(static_cast<size_t>(bytes)) : nullptr);
+    if (buffer && SDL_AudioStreamGet(m.stream, buffer, bytes) == bytes)
+      chunk = mix().QuickLoad_RAW(buffer, static_cast<Uint32>(bytes));
+    if (chunk) {
+      chunk->allocated = 1;  // the mixer frees the buffer with the chunk
+      trimLoop(chunk, m.loopSamples, m.padded.size(), m.sampleRate);
+    } else {
+      SDL_free(buffer);
+    }
+  }
+  SDL_FreeAudioStream(m.stream);
+  if (chunk) {
+    auto old = chunks_.find(clip);
+    if (old != chunks_.end() && old->second.chunk) retired_.push_back(old->second.chunk);
+    chunks_[clip] = {m.serial, chunk};
+  }
+  // Without a chunk play() makes it in one go, or logs why it cannot.
+  making_.erase(it);
+  return true;
 }
 
 int SdlAudio::freeChannel() {

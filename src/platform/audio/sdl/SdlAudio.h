@@ -7,6 +7,7 @@
 #include "platform/audio/AudioDevice.h"
 
 struct Mix_Chunk;
+struct _SDL_AudioStream;  // SDL_AudioStream
 
 namespace nv {
 
@@ -30,6 +31,7 @@ class SdlAudio : public AudioDevice {
   void setMasterVolume(float volume) override;
   float masterVolume() const override { return masterVolume_; }
   void setPaused(bool paused) override;
+  bool prepare(const std::string& clip, double budgetMs) override;
 
  private:
   SdlAudio() = default;
@@ -45,6 +47,16 @@ class SdlAudio : public AudioDevice {
   };
   std::map<std::string, Chunk> chunks_;
   std::vector<Mix_Chunk*> retired_;  // copies of clips made again, freed with the device
+  // A loop being converted to the device's format a piece at a time.
+  struct Making {
+    std::uint64_t serial = 0;
+    std::vector<std::int16_t> padded;  // the loop with its own tail and head around it
+    size_t put = 0;                    // samples handed to the converter so far
+    size_t loopSamples = 0;
+    int sampleRate = 0;
+    _SDL_AudioStream* stream = nullptr;
+  };
+  std::map<std::string, Making> making_;
   float masterVolume_ = 1;
   bool paused_ = false;
   Voice lastVoice_ = 0;

@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/Screen.h"
 #include "platform/text/Translation.h"
 
 // In BrowserLoop.js.
 extern "C" {
 void nomvia_watch_visibility();
 void nomvia_game_ended();
+void nomvia_first_frame();
+void nomvia_show_language(const char* code);
 char* nomvia_languages();
 }
 
@@ -38,9 +41,24 @@ std::vector<double>& frameTimes() {
   return times;
 }
 
+// What the page shows around the game: its cover until the first picture, its lang as the game's.
+void tellPage() {
+  static bool drawn = false;
+  if (!drawn && Screen::presentedFrames() > 0) {
+    drawn = true;
+    nomvia_first_frame();
+  }
+  static std::string language;
+  if (Translation::current() != language) {
+    language = Translation::current();
+    nomvia_show_language(language.c_str());
+  }
+}
+
 void oneFrame() {
   const double started = emscripten_get_now();
   const bool goOn = loop().frame();
+  tellPage();
   auto& times = frameTimes();
   if (times.size() >= kKeptFrameTimes) times.erase(times.begin(), times.begin() + kKeptFrameTimes / 2);
   times.push_back(emscripten_get_now() - started);

@@ -15,6 +15,16 @@ mergeInto(LibraryManager.library, {
     return stringToNewUTF8(Array.prototype.join.call(list, "\n"));
   },
 
+  // The game's first picture is on screen: the page takes its loading cover away (index.html).
+  nomvia_first_frame: function () {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  },
+
+  // The language the game now shows ("de", "pt_BR"), for the page's lang.
+  nomvia_show_language: function (code) {
+    if (Module.onLanguage) Module.onLanguage(UTF8ToString(code));
+  },
+
   // The page shows what comes after the game (index.html).
   nomvia_game_ended: function () {
     if (Module.onGameEnded) Module.onGameEnded();

@@ -58,24 +58,55 @@ void BrowserStore::followOtherTabs() {
 
 void BrowserStore::readAll() {
   std::unique_ptr<char, decltype(&std::free)> text(nomvia_storage_read_all(), &std::free);
-  nlohmann::json items = nlohmann::json::parse(text.get(), nullptr, false);
-  SettingEntries read;
-  if (items.is_object()) {
-    for (auto& [key, item] : items.items()) {
-      SettingValue value;
-      if (item.is_string() && decode(item.get<std::string>(), value)) read[key] = value;
-      else
-        Log::once("bad item " + key,
-                  "the stored setting \"" + key + "\" is not one of ours; it is left alone");
-    }
+  nlohmann::json read = text ? nlohmann::json::parse(text.get(), nullptr, false) : nlohmann::json();
+  if (!read.is_object() || !read["items"].is_object() || !read["bad"].is_array()) {
+    // What was read before stays; nothing is written until the storage reads again.
+    if (readable_)
+      Log::write("the browser's storage cannot be read just now; the game keeps its changes until it can");
+    readable_ = false;
+    return;
   }
+  readable_ = true;
+  SettingEntries values;
+  std::set<std::string> unreadable;
+  auto leftAlone = [&](const std::string& key) {
+    unreadable.insert(key);
+    Log::once("bad item " + key, "the stored setting \"" + key + "\" cannot be read; it is left alone");
+  };
+  for (auto& key : read["bad"])
+    if (key.is_string()) leftAlone(key.get<std::string>());
+  for (auto& [key, item] : read["items"].items()) {
+    SettingValue value;
+    if (item.is_string() && decode(item.get<std::string>(), value)) values[key] = value;
+    else leftAlone(key);
+  }
+  unreadable_ = std::move(unreadable);
+
+  SettingEntries mine = std::move(values_);
+  values_ = std::move(values);
+  auto keepMine = [&](const std::string& key) {
+    auto it = mine.find(key);
+    if (it != mine.end()) values_[key] = it->second;
+    else values_.erase(key);
+  };
   // A change the browser refused is still ours to keep, whatever the other tabs did.
-  for (const std::string& key : unwritten_) {
-    auto mine = values_.find(key);
-    if (mine != values_.end()) read[key] = mine->second;
-    else read.erase(key);
+  for (const std::string& key : unwritten_) keepMine(key);
+  for (auto it = held_.begin(); it != held_.end();) {
+    const std::string& key = it->first;
+    if (unreadable_.count(key)) {
+      keepMine(key);
+      ++it;
+      continue;
+    }
+    // Readable again: this session's change joins what is stored now, and is written next.
+    auto own = mine.find(key);
+    MaybeSetting merged = mergeChange(
+        key, it->second, own == mine.end() ? MaybeSetting() : MaybeSetting(own->second), valueOf(key));
+    if (merged) values_[key] = *merged;
+    else values_.erase(key);
+    unwritten_.insert(key);
+    it = held_.erase(it);
   }
-  values_ = std::move(read);
 }
 
 void BrowserStore::write(const std::string& key) {
@@ -129,17 +160,25 @@ void BrowserStore::deleteKey(const std::string& key) {
 
 void BrowserStore::change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
   MaybeSetting merged = value;
-  // A key still waiting for room already holds this tab's value; it is simply written again.
-  if (!unwritten_.count(key)) {
+  // A key still waiting for room already holds this tab's value; it is simply written again. So
+  // does a key held back because its stored item cannot be read.
+  if (!unwritten_.count(key) && !held_.count(key)) {
     // Straight from the storage: another tab's event may not have arrived yet.
     readAll();
-    merged = mergeChange(key, seen, value, valueOf(key));
+    if (readable_ && !unreadable_.count(key)) {
+      merged = mergeChange(key, seen, value, valueOf(key));
+    } else {
+      // Never written over what could not be read: kept in the game until it reads again.
+      held_.emplace(key, seen);
+      Log::once("held " + key,
+                "\"" + key + "\" is kept in the game only: what the browser stores for it cannot be read");
+    }
   }
   if (merged) values_[key] = *merged;
   else values_.erase(key);
   // The game goes on from what it wrote, whatever the merge made of it.
   read_.note(key, value);
-  write(key);
+  if (!held_.count(key)) write(key);
 }
 
 SettingEntries BrowserStore::entries() {
@@ -148,6 +187,7 @@ SettingEntries BrowserStore::entries() {
 }
 
 void BrowserStore::flush() {
+  if (!readable_) readAll();
   std::set<std::string> retry = unwritten_;
   for (const std::string& key : retry) write(key);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <set>
 #include <string>
 
@@ -13,12 +14,14 @@ namespace nv {
 // again before it answers. A write reads the items first and joins what another tab stored since
 // this one read the key by the key's merge rule (coins add, progress keeps the higher), as two
 // games on one settings file do. A write the browser refuses (storage full) is kept and tried
-// again every frame.
+// again every frame. An item that cannot be read (not ours, or not valid text) is named once and
+// left alone: a change of its key stays in the game and is joined to the item by the merge rule
+// once the item reads again; nothing is written while the storage as a whole cannot be read.
 class BrowserStore final : public SettingsStore {
  public:
   static constexpr const char* kItemPrefix = "nomvia/";
 
-  // False when the page may not use localStorage (blocked, or a private window without it).
+  // False when the page may not read localStorage (blocked); a full storage is available.
   static bool available();
   BrowserStore();
 
@@ -35,7 +38,11 @@ class BrowserStore final : public SettingsStore {
  private:
   SettingEntries values_;
   ReadKeys read_;
-  std::set<std::string> unwritten_;  // keys whose last change the browser refused
+  std::set<std::string> unwritten_;   // keys whose last change the browser refused
+  std::set<std::string> unreadable_;  // stored items that could not be read
+  // Keys changed while their item could not be read: what the game saw before the change.
+  std::map<std::string, MaybeSetting> held_;
+  bool readable_ = true;  // the last read of the storage as a whole succeeded
   int seenRevision_ = -1;
 
   void followOtherTabs();

@@ -1,0 +1,72 @@
+// A new build behind a common static host (the page no-cache, every other file max-age of a
+// year): the service worker of the second build keeps the second build whole, never the first
+// one's files out of the browser's HTTP cache, and the next visit runs it.
+// Usage: node update.mjs [BUILD_DIR]
+import { execFileSync } from "node:child_process";
+import { appendFileSync, cpSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { launchChromium } from "./chromium.mjs";
+import { serveLike } from "./hosts.mjs";
+
+const buildDir = resolve(process.argv[2] || new URL("../../build-web", import.meta.url).pathname);
+const finish = new URL("../../scripts/web/finish.py", import.meta.url).pathname;
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? "ok   " : "FAIL ") + what);
+  if (!ok) failures++;
+}
+const versionOf = (dir) => /const VERSION = "([^"]+)"/.exec(readFileSync(join(dir, "sw.js"), "utf8"))[1];
+
+// The second build: the same game with a changed nomvia.js, finished as scripts/web.sh does.
+const second = mkdtempSync(join(tmpdir(), "nomvia-next-"));
+for (const name of readdirSync(buildDir))
+  if (/\.(html|js|wasm|data|webmanifest|png)$/.test(name)) cpSync(join(buildDir, name), join(second, name));
+cpSync(join(buildDir, "assets"), join(second, "assets"), { recursive: true });
+const marker = "\n// the second build\n";
+appendFileSync(join(second, "nomvia.js"), marker);
+execFileSync("python3", [finish, second]);
+const [firstVersion, secondVersion] = [versionOf(buildDir), versionOf(second)];
+
+const host = await serveLike("split", buildDir);
+const browser = await launchChromium();
+try {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const open = async () => {
+    const page = await context.newPage();
+    page.on("pageerror", (error) => check(false, "no page error: " + error.message));
+    await page.goto(host.url + "index.html");
+    await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 20000 });
+    return page;
+  };
+  const first = await open();
+  await first.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 20000 });
+
+  host.root = second;
+  await first.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  await first.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting, null,
+    { polling: 100, timeout: 20000 });
+  await first.close();
+
+  const next = await open();
+  await next.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] === name),
+    "nomvia-" + secondVersion, { polling: 100, timeout: 20000 });
+  const kept = await next.evaluate(async () => {
+    const cache = await caches.open((await caches.keys())[0]);
+    const text = async (file) => (await cache.match(file, { ignoreSearch: true })).text();
+    return { page: await text("./index.html"), script: await text("./nomvia.js") };
+  });
+  check(kept.page.includes(`"${secondVersion}"`) && !kept.page.includes(firstVersion),
+    `the second build's cache holds its own page (${firstVersion} → ${secondVersion})`);
+  check(kept.script.endsWith(marker), "the second build's cache holds its own nomvia.js, not the first one's");
+  const loaded = await next.evaluate(() => [...document.scripts].map((s) => s.src).filter((s) => s.includes("nomvia.js")));
+  check(loaded.length === 1 && loaded[0].includes(secondVersion), "the next visit runs the second build: " + loaded[0]);
+} catch (error) {
+  check(false, String(error && error.stack || error));
+} finally {
+  await browser.close();
+  host.server.close();
+  rmSync(second, { recursive: true, force: true });
+}
+console.log(failures ? `${failures} check(s) failed` : "all checks passed");
+process.exit(failures ? 1 : 0);
