@@ -9,8 +9,9 @@ namespace GameSwitches {
 
 const std::vector<Switch>& All() {
   static const std::vector<Switch> all = {
-      {kParentalGate, true},  {kChildDirected, true}, {kNonPersonalised, true}, {kAdsDebug, false},
-      {kInterstitials, true}, {kBanners, true},       {kVoice, true},           {kSound, true},
+      {kParentalGate, true},    {kChildDirected, true},  {kNonPersonalised, true}, {kAdsDebug, false},
+      {kInterstitials, true},   {kBanners, true},        {kVoice, true},           {kSound, true},
+      {kSwitchScanning, false}, {kReducedMotion, false},
   };
   return all;
 }

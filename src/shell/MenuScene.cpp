@@ -6,6 +6,7 @@
 #include "platform/components/Image.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Tween.h"
+#include "platform/input/KeyTarget.h"
 #include "shell/BootScene.h"
 #include "shell/EaseIn.h"
 #include "shell/ExitPopup.h"
@@ -87,6 +88,7 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu, IdleMotion* motion) 
   auto* play = kit::button(
       panel, "OnPlayClick", [menu] { menu->OnPlayClick(); }, "round_green", {0, 40}, {400, 400}, false);
   play->gameObject()->addComponent<EaseIn>();
+  play->gameObject()->addComponent<nv::KeyTarget>()->first = true;  // a key's first press plays
   GameObject* arrow = kit::icon(play->gameObject(), "icon", "arrow", {25, 0}, {220, 220})->gameObject();
   arrow->setLocalRotation({0, 0, -90});
   // The play button breathes: its arrow, so a press still squashes the button itself.
@@ -151,6 +153,7 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list, IdleMotion* motion) 
     nv::Button* b = tile(
         panel, game.tile, [l, scene] { l->OnGameClick(scene); }, beat, motion);
     b->gameObject()->addComponent<EaseIn>()->delay = beat * 0.2f;
+    if (beat == 0) b->gameObject()->addComponent<nv::KeyTarget>()->first = true;  // a game, not home
     beat += 0.23f;
   }
 

@@ -10,13 +10,16 @@ class Text;
 }  // namespace nv
 
 // The parents' corner, behind the grown-up gate of the title menu: the sound the game starts
-// with, the spoken prompts, the language and a daily play-time limit, each stored at once. A row
+// with, the spoken prompts, the language, a daily play-time limit, one-switch scanning and still
+// pictures (reduced motion), each stored at once. A row
 // the config file fixes shows a lock instead of its buttons.
 class ParentsCorner : public nv::ComponentOf<ParentsCorner> {
  public:
   static constexpr const char* kType = "ParentsCorner";
   // The limits offered, in minutes; 0 is none.
   static constexpr std::array<int, 7> kPlayTimes = {0, 15, 30, 45, 60, 90, 120};
+  // The scan steps offered, in seconds; 0 is off.
+  static constexpr std::array<float, 6> kSwitchSteps = {0, 1, 1.5f, 2, 3, 5};
 
   nv::Image* soundon = nullptr;  // the two buttons of each switch, the chosen one lit
   nv::Image* soundoff = nullptr;
@@ -24,15 +27,20 @@ class ParentsCorner : public nv::ComponentOf<ParentsCorner> {
   nv::Image* voiceoff = nullptr;
   nv::Text* languagename = nullptr;
   nv::Text* playtime = nullptr;
+  nv::Text* switchtime = nullptr;
+  nv::Image* motionon = nullptr;
+  nv::Image* motionoff = nullptr;
   // Each row's buttons, and the lock shown in their place when the config file fixes the setting.
-  std::array<nv::GameObject*, 4> rowbuttons{};
-  std::array<nv::GameObject*, 4> rowlocks{};
+  std::array<nv::GameObject*, 6> rowbuttons{};
+  std::array<nv::GameObject*, 6> rowlocks{};
 
   void OnHomeClick();
   void SetStartSound(bool on);
   void SetVoice(bool on);
   void OnLanguageClick(int step);
   void OnPlayTimeClick(int step);
+  void OnSwitchClick(int step);
+  void SetReducedMotion(bool on);
 
   void describe(nv::Inspector& out) const override;
 

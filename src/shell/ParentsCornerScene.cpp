@@ -16,22 +16,23 @@ using nv::Vec2;
 
 namespace {
 
-constexpr float kRowTop = 520;
-constexpr float kRowGap = 360;
-constexpr Vec2 kChoice = {210, 210};
-constexpr Vec2 kArrow = {180, 180};
+// Room for seven rows in the panel, each a heading over its buttons.
+constexpr float kRowTop = 560;
+constexpr float kRowGap = 225;
+constexpr Vec2 kChoice = {160, 160};
+constexpr Vec2 kArrow = {150, 150};
 
 // A row's heading with its picture, and the object its buttons go in.
 GameObject* row(GameObject* panel, ParentsCorner* corner, int index, const char* picture, const char* label) {
   const float y = kRowTop - kRowGap * index;
-  kit::icon(panel, std::string("icon") + std::to_string(index), picture, {-400, y + 95}, {100, 100});
-  kit::text(panel, std::string("label") + std::to_string(index), label, {50, y + 95}, {780, 90}, 62,
+  kit::icon(panel, std::string("icon") + std::to_string(index), picture, {-400, y + 62}, {90, 90});
+  kit::text(panel, std::string("label") + std::to_string(index), label, {50, y + 62}, {780, 80}, 56,
             kit::kInk, true, nv::TextAlign::Left);
   GameObject* buttons =
-      kit::node(panel, std::string("row") + std::to_string(index), {0, y - 60}, {1000, 220});
+      kit::node(panel, std::string("row") + std::to_string(index), {0, y - 52}, {1000, 160});
   corner->rowbuttons[index] = buttons;
   corner->rowlocks[index] =
-      kit::icon(panel, std::string("lock") + std::to_string(index), "lock", {0, y - 60}, {150, 150})
+      kit::icon(panel, std::string("lock") + std::to_string(index), "lock", {0, y - 52}, {130, 130})
           ->gameObject();
   return buttons;
 }
@@ -39,8 +40,8 @@ GameObject* row(GameObject* panel, ParentsCorner* corner, int index, const char*
 nv::Image* choice(GameObject* parent, const std::string& handler, std::function<void()> onClick, Vec2 pos,
                   const char* picture, bool crossed = false) {
   auto* b = kit::button(parent, handler, std::move(onClick), "round_blue", pos, kChoice);
-  kit::icon(b->gameObject(), "icon", picture, {0, 0}, {125, 125});
-  if (crossed) kit::icon(b->gameObject(), "off", "cross", {55, -55}, {70, 70});
+  kit::icon(b->gameObject(), "icon", picture, {0, 0}, {100, 100});
+  if (crossed) kit::icon(b->gameObject(), "off", "cross", {45, -45}, {60, 60});
   return b->gameObject()->getComponent<nv::Image>();
 }
 
@@ -48,16 +49,16 @@ nv::Text* stepper(GameObject* parent, const std::string& handler, std::function<
                   const char* picture) {
   auto* back = kit::button(
       parent, handler + "(-1)", [onStep] { onStep(-1); }, "round_orange", {-380, 0}, kArrow);
-  kit::icon(back->gameObject(), "icon", "arrow", {-10, 0}, {110, 110})
+  kit::icon(back->gameObject(), "icon", "arrow", {-10, 0}, {95, 95})
       ->gameObject()
       ->setLocalRotation({0, 0, 90});
   auto* next = kit::button(
       parent, handler + "(1)", [onStep] { onStep(1); }, "round_orange", {380, 0}, kArrow);
-  kit::icon(next->gameObject(), "icon", "arrow", {10, 0}, {110, 110})
+  kit::icon(next->gameObject(), "icon", "arrow", {10, 0}, {95, 95})
       ->gameObject()
       ->setLocalRotation({0, 0, -90});
-  kit::icon(parent, "picture", picture, {-200, 0}, {110, 110});
-  return kit::text(parent, "value", "", {60, 0}, {400, 130}, 66, kit::kInk);
+  kit::icon(parent, "picture", picture, {-200, 0}, {95, 95});
+  return kit::text(parent, "value", "", {60, 0}, {400, 120}, 62, kit::kInk);
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ void buildParentsCornerScene() {
                            {-420, 810}, {170, 170});
   kit::icon(home->gameObject(), "icon", "home", {0, 0}, {110, 110});
   kit::text(canvas, "title", "Parents' corner", {80, 810}, {780, 150}, 96, kit::kTitle)->outlineWidth = 8;
-  GameObject* panel = kit::image(canvas, "panel", "panel", {0, -90}, {1020, 1500})->gameObject();
+  GameObject* panel = kit::image(canvas, "panel", "panel", {0, -120}, {1020, 1600})->gameObject();
 
   GameObject* sound = row(panel, corner, 0, "sound_on", "Sound at start");
   corner->soundon = choice(
@@ -94,6 +95,16 @@ void buildParentsCornerScene() {
   GameObject* limit = row(panel, corner, 3, "clock", "Play time a day");
   corner->playtime = stepper(
       limit, "OnPlayTimeClick", [corner](int s) { corner->OnPlayTimeClick(s); }, "hourglass");
+
+  GameObject* scan = row(panel, corner, 4, "replay", "One switch");
+  corner->switchtime = stepper(
+      scan, "OnSwitchClick", [corner](int s) { corner->OnSwitchClick(s); }, "point_up");
+
+  GameObject* motion = row(panel, corner, 5, "pause", "Still pictures");
+  corner->motionon = choice(
+      motion, "SetReducedMotion(true)", [corner] { corner->SetReducedMotion(true); }, {-150, 0}, "pause");
+  corner->motionoff = choice(
+      motion, "SetReducedMotion(false)", [corner] { corner->SetReducedMotion(false); }, {150, 0}, "sparkles");
 }
 
 void buildTimeToRestScene() {

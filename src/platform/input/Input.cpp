@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
 #include "platform/core/TestReset.h"
+#include "platform/input/Highlight.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/DrawList.h"
 
@@ -22,6 +23,7 @@ namespace {
 struct QueuedEvent {
   Input::EventKind kind;
   Vec2 position;
+  Input::Key key = Input::Key::Tab;
 };
 
 struct InputState {
@@ -95,6 +97,50 @@ void pointerWentUp(InputState& s, Vec2 point) {
   if (hit && buttonFor(hit) == button) button->click();
 }
 
+void applyEvent(InputState& s, const QueuedEvent& e, bool route);
+
+// A key's pointer steps (a press of the highlighted target) apply now, like the pointer's own.
+void applySteps(InputState& s, const std::vector<detail::PointerStep>& steps, bool route) {
+  for (const detail::PointerStep& step : steps) applyEvent(s, {step.kind, step.at}, route);
+}
+
+void applyEvent(InputState& s, const QueuedEvent& e, bool route) {
+  switch (e.kind) {
+    case Input::EventKind::PointerMove:
+      s.position = e.position;
+      break;
+    case Input::EventKind::PointerDown:
+      if (s.held) break;  // already down: a second finger or a repeated event moves nothing
+      s.position = e.position;
+      s.held = true;
+      s.down = true;
+      if (route) pointerWentDown(s, e.position);
+      break;
+    case Input::EventKind::PointerUp:
+      s.position = e.position;
+      if (!s.held) break;  // a release with no press (it started outside the window)
+      s.held = false;
+      s.up = true;
+      if (route) {
+        pointerWentUp(s, e.position);
+      } else if (Button* button = s.pressed.get()) {
+        button->endPress(false);
+        s.pressed.reset();
+      }
+      break;
+    case Input::EventKind::BackKey: {
+      std::vector<detail::PointerStep> steps;
+      if (route && detail::highlightBackKey(steps)) applySteps(s, steps, route);
+      else s.back = true;
+      break;
+    }
+    case Input::EventKind::Key:
+      // Over a full-screen ad nothing below is pressed.
+      if (route) applySteps(s, detail::highlightKey(e.key), route);
+      break;
+  }
+}
+
 // Every queued event applies in order, so a down and an up queued for one frame are both seen
 // this frame: the press is routed first, then the release, and a quick click is never lost.
 void applyQueued(bool route) {
@@ -106,35 +152,7 @@ void applyQueued(bool route) {
   }
   std::vector<QueuedEvent> events;
   events.swap(s.queued);  // events queued by handlers below wait for the next frame
-  for (const QueuedEvent& e : events) {
-    switch (e.kind) {
-      case Input::EventKind::PointerMove:
-        s.position = e.position;
-        break;
-      case Input::EventKind::PointerDown:
-        if (s.held) break;  // already down: a second finger or a repeated event moves nothing
-        s.position = e.position;
-        s.held = true;
-        s.down = true;
-        if (route) pointerWentDown(s, e.position);
-        break;
-      case Input::EventKind::PointerUp:
-        s.position = e.position;
-        if (!s.held) break;  // a release with no press (it started outside the window)
-        s.held = false;
-        s.up = true;
-        if (route) {
-          pointerWentUp(s, e.position);
-        } else if (Button* button = s.pressed.get()) {
-          button->endPress(false);
-          s.pressed.reset();
-        }
-        break;
-      case Input::EventKind::BackKey:
-        s.back = true;
-        break;
-    }
-  }
+  for (const QueuedEvent& e : events) applyEvent(s, e, route);
 }
 
 }  // namespace
@@ -164,6 +182,8 @@ void Input::queue(EventKind kind, Vec2 windowPosition) {
   state().queued.push_back({kind, windowPosition});
 }
 
+void Input::queueKey(Key key) { state().queued.push_back({EventKind::Key, {}, key}); }
+
 void Input::clear() {
   InputState& s = state();
   if (Button* button = s.pressed.get()) button->endPress(false);
@@ -185,7 +205,10 @@ void Input::endHold() {
 
 namespace detail {
 
-void inputFrameStep() { applyQueued(true); }
+void inputFrameStep() {
+  applyQueued(true);
+  highlightFrameStep();
+}
 
 }  // namespace detail
 

@@ -5,8 +5,9 @@ namespace nv {
 
 class GameObject;
 
-// One primary pointer (mouse or first finger) and the back key. Backends and the automation
-// script queue raw events; each queued event takes effect at the start of the next frame.
+// One primary pointer (mouse or first finger), the back key and the keys that move and press the
+// highlight (Highlight.h). Backends and the automation script queue raw events; each queued event
+// takes effect at the start of the next frame.
 class Input {
  public:
   // What the game asks, about the current frame.
@@ -22,8 +23,11 @@ class Input {
   static GameObject* pointerTargetAt(Vec2 windowPosition);
 
   // What backends and the script feed in.
-  enum class EventKind { PointerDown, PointerMove, PointerUp, BackKey };
+  enum class EventKind { PointerDown, PointerMove, PointerUp, BackKey, Key };
   static void queue(EventKind kind, Vec2 windowPosition = {});
+  // BackTab is Shift+Tab. Escape is the back key, not one of these.
+  enum class Key { Tab, BackTab, Space, Enter, Left, Right, Up, Down };
+  static void queueKey(Key key);
   static void clear();  // drops queued events and state (tests, scene resets)
   // Applies the queued events to the state above without routing them to the scene, for a
   // full-screen overlay (an ad) that owns the pointer while no engine frame runs. A press held on
