@@ -29,7 +29,8 @@ constexpr float kRowShare = 0.35f;
 struct HighlightState {
   bool used = false;  // a highlight key came, or scanning is on
   Ref<GameObject> at;
-  Ref<GameObject> held;  // picked up with a press: the pointer is down on it
+  Ref<GameObject> held;       // picked up with a press: the pointer is down on it
+  Ref<GameObject> leadLayer;  // what holds the screen's first target: a new panel takes the highlight
   bool scanOn = false;
   float scanSeconds = Highlight::kDefaultScanSeconds;
   float scanClock = 0;
@@ -46,6 +47,27 @@ Vec2 centreOf(const Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 bool onScreen(const Rect& r) {
   Vec2 c = centreOf(r);
   return r.w > 1 && r.h > 1 && c.x >= 0 && c.y >= 0 && c.x < Screen::width() && c.y < Screen::height();
+}
+
+// A button whose own rectangle is empty is the size of what it holds (its picture, its label).
+Rect interfaceRect(const GameObject* object) {
+  Rect r = interfaceRectOnScreen(object);
+  if (r.w > 0 && r.h > 0) return r;
+  bool any = false;
+  for (int i = 0; i < object->childCount(); ++i) {
+    const GameObject* child = object->child(i);
+    if (!child->activeSelf()) continue;
+    const Rect c = interfaceRectOnScreen(child);
+    if (c.w <= 0 || c.h <= 0) continue;
+    if (!any) r = c;
+    const float right = std::max(r.x + r.w, c.x + c.w), bottom = std::max(r.y + r.h, c.y + c.h);
+    r.x = std::min(r.x, c.x);
+    r.y = std::min(r.y, c.y);
+    r.w = right - r.x;
+    r.h = bottom - r.y;
+    any = true;
+  }
+  return r;
 }
 
 Button* buttonOf(GameObject* object) {
@@ -91,6 +113,21 @@ GameObject* firstOf(const std::vector<GameObject*>& targets) {
   // A game's own targets before its home button: Enter on a new screen plays, never leaves.
   for (GameObject* t : targets)
     if (!t->isUi()) return t;
+  // Else the panel with the most buttons (a result panel, not the home button beside it), the
+  // one on top of equals, from its first button in reading order.
+  const GameObject* layer = nullptr;
+  size_t most = 0;
+  for (GameObject* o : interfaceObjectsTopmostFirst()) {
+    if (std::find(targets.begin(), targets.end(), o) == targets.end()) continue;
+    const size_t count = static_cast<size_t>(std::count_if(
+        targets.begin(), targets.end(), [o](const GameObject* t) { return t->parent() == o->parent(); }));
+    if (count > most) {
+      most = count;
+      layer = o->parent();
+    }
+  }
+  for (GameObject* t : targets)
+    if (layer && t->parent() == layer) return t;
   return targets.empty() ? nullptr : targets.front();
 }
 
@@ -182,7 +219,7 @@ GameObject* Highlight::current() {
 
 Rect Highlight::rectOf(const GameObject* target) {
   if (!target) return {};
-  if (target->isUi()) return interfaceRectOnScreen(target);
+  if (target->isUi()) return interfaceRect(target);
   std::vector<Vec3> corners;
   KeyTarget* mark = markOf(target);
   if (mark && mark->size.x > 0 && mark->size.y > 0) {
@@ -218,7 +255,7 @@ std::vector<GameObject*> Highlight::targets() {
       continue;
     }
     if (!button->isActiveAndEnabled() || !button->interactable) continue;
-    const Rect r = interfaceRectOnScreen(o);
+    const Rect r = interfaceRect(o);
     // Only what a tap at its centre would press: a popup over a screen hides the screen's buttons.
     if (onScreen(r) && buttonOf(Input::pointerTargetAt(centreOf(r))) == button) add(o);
   }
@@ -232,6 +269,14 @@ std::vector<GameObject*> Highlight::targets() {
     const Rect r = rectOf(o);
     if (onScreen(r) && !Input::pointerTargetAt(centreOf(r))) add(o);
   }
+  // Carrying something, the places to let it go are all there is: no button, nothing else to pick.
+  if (state().held)
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](GameObject* o) {
+                               KeyTarget* mark = markOf(o);
+                               return o->isUi() || (mark && mark->holds);
+                             }),
+              out.end());
   readingOrder(out);
   return out;
 }
@@ -330,10 +375,14 @@ void highlightFrameStep() {
   }
   const std::vector<GameObject*> all = Highlight::targets();
   GameObject* at = s.at.get();
-  if (indexOf(all, at) < 0 && !s.held) {
-    moveTo(s, firstOf(all), steps);
+  GameObject* lead = firstOf(all);
+  // The game's own targets are one layer, whichever of them leads.
+  GameObject* layer = lead && lead->isUi() ? lead->parent() : nullptr;
+  if ((indexOf(all, at) < 0 || layer != s.leadLayer.get()) && !s.held) {
+    moveTo(s, lead, steps);
     at = s.at.get();
   }
+  s.leadLayer = layer;
   KeyTarget* mark = markOf(at);
   if (s.scanOn && !(mark && mark->keepsScan && !s.held)) {
     s.scanClock += Time::deltaTime();

@@ -22,7 +22,8 @@ class Highlight {
 
   // The object with the highlight, or null while none shows.
   static GameObject* current();
-  // What the keys can reach now, in reading order: top to bottom, then left to right.
+  // What the keys can reach now, in reading order: top to bottom, then left to right. While a
+  // press holds a target picked up, only the places to let it go.
   static std::vector<GameObject*> targets();
   // The target's rectangle on screen, in window pixels.
   static Rect rectOf(const GameObject* target);
