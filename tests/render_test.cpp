@@ -942,7 +942,8 @@ TEST_F(RenderWindowEvents, TabMovesTheHighlightAndReturnPressesTheButtonUnderIt)
   for (const char* name : {"left", "right"}) {
     Image* picture = image(ui, name, {std::string(name) == "left" ? -200.0f : 200.0f, 0});
     picture->raycastTarget = true;
-    picture->gameObject()->addComponent<Button>()->setHandler(name, [&clicked, name] { clicked.push_back(name); });
+    picture->gameObject()->addComponent<Button>()->setHandler(name,
+                                                              [&clicked, name] { clicked.push_back(name); });
   }
   auto key = [this](SDL_Keycode sym, Uint16 mod = 0, Uint8 repeat = 0) {
     SDL_Event e{};
