@@ -184,7 +184,7 @@ TEST(ParentsCorner, OneSwitchAndStillPicturesAreStoredAndTakeHoldAtTheNextLaunch
 
 TEST(ParentsCorner, AScanStepOutOfRangeIsNamedAndPlayedAsTheDefault) {
   TempDir dir;
-  for (const std::string& stored : {"9", "0.1", "soon"}) {
+  for (const std::string stored : {"9", "0.1", "soon"}) {
     SCOPED_TRACE(stored);
     Outcome r =
         run(dir, "set-pref switch_scanning int 1\nset-pref switch_seconds string " + stored + "\nquit\n");

@@ -32,6 +32,7 @@ struct InputState {
   bool up = false;
   bool held = false;
   bool back = false;
+  bool pressKey = false;
   bool releasePending = false;  // a hold that a pause ended: the scene sees it let go next frame
   bool downOnButton = false;    // this frame's press went to a button
   Vec2 position{};
@@ -135,6 +136,7 @@ void applyEvent(InputState& s, const QueuedEvent& e, bool route) {
       break;
     }
     case Input::EventKind::Key:
+      s.pressKey |= e.key == Input::Key::Space || e.key == Input::Key::Enter;
       // Over a full-screen ad nothing below is pressed.
       if (route) applySteps(s, detail::highlightKey(e.key), route);
       break;
@@ -145,7 +147,7 @@ void applyEvent(InputState& s, const QueuedEvent& e, bool route) {
 // this frame: the press is routed first, then the release, and a quick click is never lost.
 void applyQueued(bool route) {
   InputState& s = state();
-  s.down = s.up = s.back = s.downOnButton = false;
+  s.down = s.up = s.back = s.pressKey = s.downOnButton = false;
   if (route && s.releasePending) {
     s.releasePending = false;
     s.up = true;
@@ -163,6 +165,7 @@ bool Input::pointerDownOnButton() { return state().downOnButton; }
 bool Input::pointerUp() { return state().up; }
 Vec2 Input::pointerPosition() { return state().position; }
 bool Input::backKeyDown() { return state().back; }
+bool Input::pressKeyDown() { return state().pressKey; }
 
 // "Topmost" is the draw order: what is drawn last is hit first.
 GameObject* Input::pointerTargetAt(Vec2 point) {
