@@ -191,6 +191,7 @@ void buildExitPopup(GameObject* canvas) {
                          {200, 120}, {340, 200});
   kit::icon(no->gameObject(), "icon", "play", {-95, 0}, {110, 110});
   kit::text(no->gameObject(), "label", "No", {45, 0}, {190, 120}, 80, kWhite);
+  no->gameObject()->addComponent<nv::KeyTarget>()->first = true;  // a stray Enter stays in the game
   kit::text(popup, "more", "More games", {0, -130}, {820, 100}, 64, kInk);
   auto* tinfall = kit::button(popup, "OnTinfallDownload", [exit] { exit->OnTinfallDownload(); },
                               "button_yellow", {-200, -300}, {360, 160});

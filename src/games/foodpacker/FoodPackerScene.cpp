@@ -87,7 +87,9 @@ void buildItems(GameObject* holder) {
     GameObject* food = worldPicture(holder, kKinds[k].name, kKinds[k].picture, {}, {kItemSize, kItemSize}, 8);
     food->addComponent<nv::BoxCollider>()->size = {kItemSize, kItemSize, 0.2f};
     auto* dragger = food->addComponent<ObjectDragger>();
-    food->addComponent<nv::KeyTarget>()->holds = true;  // keys: a press picks it up, one on a box drops it
+    // Keys: the highlight starts on the food; a press picks it up, one on a box lets it go there.
+    auto* key = food->addComponent<nv::KeyTarget>();
+    key->first = key->holds = true;
     dragger->currentitem = static_cast<item>(k);
     dragger->areamin = kDragMin;
     dragger->areamax = kDragMax;

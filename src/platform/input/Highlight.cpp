@@ -31,6 +31,7 @@ struct HighlightState {
   Ref<GameObject> at;
   Ref<GameObject> held;       // picked up with a press: the pointer is down on it
   Ref<GameObject> leadLayer;  // what holds the screen's first target: a new panel takes the highlight
+  Ref<GameObject> lead;       // the screen's first target: a new marked one (the next food) takes it
   bool scanOn = false;
   float scanSeconds = Highlight::kDefaultScanSeconds;
   float scanClock = 0;
@@ -179,8 +180,9 @@ void addFrame(DrawList& list, Rect r, float gap, float width, Color color) {
   const Rect o{r.x - gap - width, r.y - gap - width, r.w + 2 * (gap + width), r.h + 2 * (gap + width)};
   addRect(list, {o.x, o.y, o.w, width}, color);
   addRect(list, {o.x, o.y + o.h - width, o.w, width}, color);
-  addRect(list, {o.x, o.y + width, width, o.h - 2 * width}, color);
-  addRect(list, {o.x + o.w - width, o.y + width, width, o.h - 2 * width}, color);
+  // The sides run the whole height: drawn to whole pixels, the corners still meet.
+  addRect(list, {o.x, o.y, width, o.h}, color);
+  addRect(list, {o.x + o.w - width, o.y, width, o.h}, color);
 }
 
 void drawOutline(DrawList& list) {
@@ -378,11 +380,14 @@ void highlightFrameStep() {
   GameObject* lead = firstOf(all);
   // The game's own targets are one layer, whichever of them leads.
   GameObject* layer = lead && lead->isUi() ? lead->parent() : nullptr;
-  if ((indexOf(all, at) < 0 || layer != s.leadLayer.get()) && !s.held) {
+  KeyTarget* leadMark = markOf(lead);
+  const bool newFirst = lead != s.lead.get() && leadMark && leadMark->first;
+  if ((indexOf(all, at) < 0 || layer != s.leadLayer.get() || newFirst) && !s.held) {
     moveTo(s, lead, steps);
     at = s.at.get();
   }
   s.leadLayer = layer;
+  s.lead = lead;
   KeyTarget* mark = markOf(at);
   if (s.scanOn && !(mark && mark->keepsScan && !s.held)) {
     s.scanClock += Time::deltaTime();
