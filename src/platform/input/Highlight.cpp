@@ -115,11 +115,10 @@ GameObject* firstOf(const std::vector<GameObject*>& targets) {
   for (GameObject* t : targets)
     if (!t->isUi()) return t;
   // Else the panel with the most buttons (a result panel, not the home button beside it), the
-  // one on top of equals, from its first button in reading order.
+  // first in reading order of equals, from its first button.
   const GameObject* layer = nullptr;
   size_t most = 0;
-  for (GameObject* o : interfaceObjectsTopmostFirst()) {
-    if (std::find(targets.begin(), targets.end(), o) == targets.end()) continue;
+  for (GameObject* o : targets) {
     const size_t count = static_cast<size_t>(std::count_if(
         targets.begin(), targets.end(), [o](const GameObject* t) { return t->parent() == o->parent(); }));
     if (count > most) {
