@@ -101,6 +101,13 @@ TEST_F(Keys, NothingShowsUntilAKeyAndTheFirstKeyOnlyShowsWhereItIs) {
   EXPECT_NE(first->name(), "OnHomeClick") << "a new screen starts on the game, not on the way out";
   EXPECT_GT(nv::DrawList::build().items.size(), before) << "the outline is part of the frame";
   EXPECT_EQ(countEvents("sound"), sounds) << "nothing was pressed";
+
+  // A finger puts it away until the next key, which shows it again without pressing.
+  tap({5, 950});
+  EXPECT_EQ(Highlight::current(), nullptr);
+  key(Key::Space);
+  EXPECT_EQ(Highlight::current(), first);
+  EXPECT_EQ(countEvents("sound"), sounds);
 }
 
 TEST_F(Keys, TabWalksTheTargetsInReadingOrderAndArrowsGoTheirWay) {

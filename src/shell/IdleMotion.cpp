@@ -17,7 +17,8 @@ void IdleMotion::update() {
     if (moving) settle();
     return;
   }
-  const bool touched = nv::Input::pointerDown() || nv::Input::pointerHeld() || nv::Input::backKeyDown();
+  const bool touched = nv::Input::pointerDown() || nv::Input::pointerHeld() || nv::Input::backKeyDown() ||
+                       nv::Input::keyDown();
   untouchedfor = touched ? 0 : untouchedfor + nv::Time::deltaTime();
   if (touched && !moving) wake();
   else if (moving && untouchedfor >= kRestAfterSeconds) settle();

@@ -356,6 +356,12 @@ std::vector<PointerStep> highlightKey(Input::Key key) {
   return steps;
 }
 
+void highlightPointerPressed() {
+  HighlightState& s = state();
+  if (s.scanOn || s.held) return;
+  s.used = false;
+}
+
 bool highlightBackKey(std::vector<PointerStep>& steps) {
   HighlightState& s = state();
   if (!s.held) return false;

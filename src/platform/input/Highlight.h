@@ -13,7 +13,7 @@ class GameObject;
 // with a collider, and objects marked with a KeyTarget). Enter or Space presses the highlighted
 // target through the pointer's own path: a press and release at its centre. Nothing shows, and
 // nothing is computed, until the first such key or while switch scanning is on; from then on each
-// new screen starts with the highlight on its first target.
+// new screen starts with the highlight on its first target, until a finger or the mouse is used.
 class Highlight {
  public:
   static constexpr float kDefaultScanSeconds = 1.5f;
@@ -48,6 +48,8 @@ struct PointerStep {
 std::vector<PointerStep> highlightKey(Input::Key key);
 // The back key: true when it only lets go of a target picked up with a press.
 bool highlightBackKey(std::vector<PointerStep>& steps);
+// A finger or the mouse went down: the highlight hides until the next key (but while scanning).
+void highlightPointerPressed();
 // After the frame's events: keeps the highlight on something that is there, and steps the scan.
 void highlightFrameStep();
 

@@ -33,6 +33,7 @@ struct InputState {
   bool held = false;
   bool back = false;
   bool pressKey = false;
+  bool key = false;
   bool releasePending = false;  // a hold that a pause ended: the scene sees it let go next frame
   bool downOnButton = false;    // this frame's press went to a button
   Vec2 position{};
@@ -136,6 +137,7 @@ void applyEvent(InputState& s, const QueuedEvent& e, bool route) {
       break;
     }
     case Input::EventKind::Key:
+      s.key = true;
       s.pressKey |= e.key == Input::Key::Space || e.key == Input::Key::Enter;
       // Over a full-screen ad nothing below is pressed.
       if (route) applySteps(s, detail::highlightKey(e.key), route);
@@ -147,14 +149,18 @@ void applyEvent(InputState& s, const QueuedEvent& e, bool route) {
 // this frame: the press is routed first, then the release, and a quick click is never lost.
 void applyQueued(bool route) {
   InputState& s = state();
-  s.down = s.up = s.back = s.pressKey = s.downOnButton = false;
+  s.down = s.up = s.back = s.pressKey = s.key = s.downOnButton = false;
   if (route && s.releasePending) {
     s.releasePending = false;
     s.up = true;
   }
   std::vector<QueuedEvent> events;
   events.swap(s.queued);  // events queued by handlers below wait for the next frame
-  for (const QueuedEvent& e : events) applyEvent(s, e, route);
+  for (const QueuedEvent& e : events) {
+    // A finger or the mouse puts the keys' highlight away (a press of the highlight is no such event).
+    if (route && e.kind == Input::EventKind::PointerDown && !s.held) detail::highlightPointerPressed();
+    applyEvent(s, e, route);
+  }
 }
 
 }  // namespace
@@ -166,6 +172,7 @@ bool Input::pointerUp() { return state().up; }
 Vec2 Input::pointerPosition() { return state().position; }
 bool Input::backKeyDown() { return state().back; }
 bool Input::pressKeyDown() { return state().pressKey; }
+bool Input::keyDown() { return state().key; }
 
 // "Topmost" is the draw order: what is drawn last is hit first.
 GameObject* Input::pointerTargetAt(Vec2 point) {

@@ -18,6 +18,7 @@ class Input {
   static Vec2 pointerPosition();      // window pixels, origin top-left, y down
   static bool backKeyDown();          // went down in this frame
   static bool pressKeyDown();         // Space or Enter went down in this frame
+  static bool keyDown();              // a highlight key went down in this frame
 
   // The interface object a press at this window point would go to: the topmost (drawn last) with
   // a button or a raycast-target image or text, or null when the press falls through to the world.
