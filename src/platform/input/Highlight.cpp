@@ -375,7 +375,9 @@ void highlightFrameStep() {
   HighlightState& s = state();
   if (!s.used) return;
   std::vector<PointerStep> steps;
-  if (s.held && !s.held.get()->activeInHierarchy()) {
+  if (s.held && !Input::pointerHeld()) {
+    s.held.reset();  // a pause let go of it
+  } else if (s.held && !s.held.get()->activeInHierarchy()) {
     // What was picked up went away (packed, a round's end): the pointer lets go too.
     s.held.reset();
     steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
