@@ -25,14 +25,14 @@ constexpr Vec2 kArrow = {150, 150};
 // A row's heading with its picture, and the object its buttons go in.
 GameObject* row(GameObject* panel, ParentsCorner* corner, int index, const char* picture, const char* label) {
   const float y = kRowTop - kRowGap * index;
-  kit::icon(panel, std::string("icon") + std::to_string(index), picture, {-400, y + 62}, {90, 90});
-  kit::text(panel, std::string("label") + std::to_string(index), label, {50, y + 62}, {780, 80}, 56,
+  kit::icon(panel, std::string("icon") + std::to_string(index), picture, {-400, y + 78}, {90, 90});
+  kit::text(panel, std::string("label") + std::to_string(index), label, {50, y + 78}, {780, 80}, 56,
             kit::kInk, true, nv::TextAlign::Left);
   GameObject* buttons =
-      kit::node(panel, std::string("row") + std::to_string(index), {0, y - 52}, {1000, 160});
+      kit::node(panel, std::string("row") + std::to_string(index), {0, y - 50}, {1000, 160});
   corner->rowbuttons[index] = buttons;
   corner->rowlocks[index] =
-      kit::icon(panel, std::string("lock") + std::to_string(index), "lock", {0, y - 52}, {130, 130})
+      kit::icon(panel, std::string("lock") + std::to_string(index), "lock", {0, y - 50}, {130, 130})
           ->gameObject();
   return buttons;
 }

@@ -18,9 +18,9 @@ namespace nv {
 namespace {
 
 // In canvas pixels, so the outline looks the same on every screen.
-constexpr float kGap = 10;
-constexpr float kRing = 16;
-constexpr float kEdge = 6;
+constexpr float kGap = 4;
+constexpr float kRing = 12;
+constexpr float kEdge = 4;
 constexpr Color kRingColor = Color::rgb(0xffd60a);
 constexpr Color kEdgeColor = Color::rgb(0x1d2b53);
 // Targets whose centres lie closer than this share a row of the reading order.
