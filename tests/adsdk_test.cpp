@@ -281,6 +281,19 @@ TEST_F(AdSdkTest, InterstitialClosesItselfHeadlessButWaitsForAPersonInAWindow) {
   EXPECT_TRUE(has(overlayTexts(), "Ad"));
   tap(closeButton());
   EXPECT_FALSE(AdSdk::fullScreenShowing());
+
+  // One switch: its press closes a house ad, never a video (that would forfeit its reward).
+  for (bool video : {false, true}) {
+    SCOPED_TRACE(video ? "video" : "interstitial");
+    restart();
+    AdSdk::setInteractive(true);
+    start();
+    video ? AdSdk::showRewardedVideo() : AdSdk::showInterstitial();
+    frame();
+    Input::queueKey(Input::Key::Space);
+    frame();
+    EXPECT_EQ(AdSdk::fullScreenShowing(), video);
+  }
 }
 
 // Relative luminance contrast of two opaque colours (1 to 21).

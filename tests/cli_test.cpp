@@ -323,7 +323,7 @@ TEST(CliBinary, HelpListsEveryFlagAndCommand) {
   for (const char* word :
        {"--help",     "--version",  "--headless",   "--script",    "--seed",        "--fps",
         "--data-dir", "--config",   "--fullscreen", "--size WxH",  "frames N",      "wait S",
-        "tap NAME",   "drag NAME1", "key back",     "load SCENE",  "dump [NAME]",   "prefs",
+        "tap NAME",   "drag NAME1", "key back", "key tab|left", "key space|enter",     "load SCENE",  "dump [NAME]",   "prefs",
         "set-pref",   "del-pref",   "events",       "ads SETTING", "shot FILE.png", "quit"})
     EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }

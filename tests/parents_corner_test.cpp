@@ -131,8 +131,8 @@ TEST(ParentsCorner, TheConfigFileStillWinsAndItsRowsShowALock) {
   struct Row {
     int index;
     bool fixed;
-  } rows[] = {
-      {0, true}, {1, false}, {2, true}, {3, false}, {4, true}};  // sound, voice, language, play time, gentle
+  } rows[] = {{0, true},  {1, false}, {2, true}, {3, false},
+              {4, true},  {5, false}, {6, false}};  // sound, voice, language, play time, gentle, switch, still
   for (const Row& row : rows) {
     SCOPED_TRACE(row.index);
     EXPECT_EQ((*find(panel, "lock" + std::to_string(row.index)))["active"], row.fixed);
@@ -140,6 +140,70 @@ TEST(ParentsCorner, TheConfigFileStillWinsAndItsRowsShowALock) {
   }
   EXPECT_EQ(r.lines[2]["prefs"]["language"], "de") << "the stored choice waits under the config's";
   EXPECT_EQ(r.lines[2]["prefs"]["daily_minutes"], 15);
+}
+
+TEST(ParentsCorner, OneSwitchAndStillPicturesAreStoredAndTakeHoldAtTheNextLaunch) {
+  TempDir dir;
+  nv::testing::writeFile(dir / "c.json", R"({"parental_gate": false})");
+  const std::vector<std::string> config = {"--config", (dir / "c.json").string()};
+  // Off, 1 s, 1.5 s, 2 s: three steps on; the still pictures on.
+  Outcome set = run(dir,
+                    "frames 3\ntap OnParentsClick\nframes 2\ntap OnPageClick(1)\n"
+                    "tap OnSwitchClick(1)\ntap OnSwitchClick(1)\ntap OnSwitchClick(1)\n"
+                    "tap SetReducedMotion(true)\ndump ParentsCorner\ndump row5\nprefs\n",
+                    config);
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  ASSERT_EQ(set.lines.size(), 3u);
+  const json corner = set.lines[0]["objects"][0]["components"]["ParentsCorner"];
+  EXPECT_EQ(corner["switchScanning"], true);
+  EXPECT_EQ(corner["switchSeconds"], 2.0);
+  EXPECT_EQ(corner["reducedMotion"], true);
+  EXPECT_EQ((*find(set.lines[1]["objects"][0], "value"))["components"]["Text"]["text"], "2 s");
+  EXPECT_EQ(set.lines[2]["prefs"]["switch_scanning"], 1);
+  EXPECT_EQ(set.lines[2]["prefs"]["switch_seconds"], "2");
+  EXPECT_EQ(set.lines[2]["prefs"]["reduced_motion"], 1);
+
+  // The next launch: the menu stands still, and the highlight shows with no key and steps on
+  // every 2 s by itself.
+  Outcome again = run(dir,
+                      "frames 3\ndump Canvas\nwait 1\ndump OnPlayClick\nwait 2\ndump OnPlayClick\n"
+                      "set-pref language string de\n",
+                      config);
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  ASSERT_EQ(again.lines.size(), 3u);
+  EXPECT_EQ(again.lines[0]["objects"][0]["components"]["IdleMotion"]["moving"], false);
+  EXPECT_EQ(again.lines[1]["highlight"], "OnPlayClick");
+  EXPECT_NE(again.lines[2]["highlight"], "OnPlayClick");
+
+  // Back down from 2 s past 1.5 s and 1 s to off, in the German corner: "1,5 s", then "Aus".
+  Outcome off = run(
+      dir,
+      "frames 3\ntap OnParentsClick\nframes 2\ntap OnPageClick(1)\n"
+      "tap OnSwitchClick(-1)\ndump row5\ntap OnSwitchClick(-1)\ntap OnSwitchClick(-1)\ndump row5\nprefs\n",
+      config);
+  ASSERT_EQ(off.exitCode, 0) << off.err;
+  ASSERT_EQ(off.lines.size(), 3u);
+  EXPECT_EQ((*find(off.lines[0]["objects"][0], "value"))["components"]["Text"]["shown"], "1,5 s");
+  EXPECT_EQ((*find(off.lines[1]["objects"][0], "value"))["components"]["Text"]["shown"], "Aus");
+  EXPECT_EQ(off.lines[2]["prefs"]["switch_scanning"], 0);
+  EXPECT_EQ(off.lines[2]["prefs"]["switch_seconds"], "1") << "the last step kept for the next time";
+}
+
+TEST(ParentsCorner, AScanStepOutOfRangeIsNamedAndPlayedAsTheDefault) {
+  TempDir dir;
+  for (const std::string stored : {"9", "0.1", "soon"}) {
+    SCOPED_TRACE(stored);
+    Outcome r =
+        run(dir, "set-pref switch_scanning int 1\nset-pref switch_seconds string " + stored + "\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Outcome next = run(dir, "frames 3\nwait 1.4\ndump OnPlayClick\nwait 0.2\ndump OnPlayClick\nprefs\n");
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_NE(next.err.find("\"switch_seconds\" must be from 0.5 to 5 seconds"), std::string::npos)
+        << next.err;
+    EXPECT_EQ(next.lines[0]["highlight"], "OnPlayClick");
+    EXPECT_NE(next.lines[1]["highlight"], "OnPlayClick") << "stepped at 1.5 s";
+    EXPECT_EQ(next.lines[2]["prefs"]["switch_seconds"], stored) << "the stored value is kept";
+  }
 }
 
 TEST(PlayClock, AUsedUpDayEndsTheRoundThenRestsUntilTheNextDayOrAGrownUp) {

@@ -25,6 +25,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
+#include "platform/input/Highlight.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Pictures.h"
@@ -968,6 +969,44 @@ TEST_F(RenderWindowEvents, EscapeAndAndroidBackAreTheBackKey) {
     EXPECT_TRUE(Input::backKeyDown()) << key;
     detail::inputFrameStep();
   }
+}
+
+// The window's keys reach the highlight: Tab and Shift+Tab move it, Return presses the
+// highlighted button as a tap would, and a held key's repeats do nothing.
+TEST_F(RenderWindowEvents, TabMovesTheHighlightAndReturnPressesTheButtonUnderIt) {
+  GameObject* ui = canvas();
+  std::vector<std::string> clicked;
+  for (const char* name : {"left", "right"}) {
+    Image* picture = image(ui, name, {std::string(name) == "left" ? -200.0f : 200.0f, 0});
+    picture->raycastTarget = true;
+    picture->gameObject()->addComponent<Button>()->setHandler(name,
+                                                              [&clicked, name] { clicked.push_back(name); });
+  }
+  auto key = [this](SDL_Keycode sym, Uint16 mod = 0, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    window.handle(e);
+    detail::inputFrameStep();
+    detail::inputFrameStep();  // the tap's release
+  };
+  key(SDLK_TAB);
+  ASSERT_NE(Highlight::current(), nullptr);
+  EXPECT_EQ(Highlight::current()->name(), "left") << "reading order";
+  key(SDLK_TAB);
+  EXPECT_EQ(Highlight::current()->name(), "right");
+  key(SDLK_TAB, KMOD_LSHIFT);
+  EXPECT_EQ(Highlight::current()->name(), "left");
+  key(SDLK_RETURN);
+  key(SDLK_RIGHT);
+  key(SDLK_SPACE);
+  key(SDLK_SPACE, 0, 1);
+  key(SDLK_KP_ENTER);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"left", "right", "right"}));
+  EXPECT_FALSE(Input::backKeyDown());
+  Highlight::clear();
 }
 
 TEST_F(RenderWindowEvents, MinimisedOrUnfocusedPausesOnceAndRestoringResumes) {

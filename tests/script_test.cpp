@@ -45,6 +45,9 @@ TEST(ScriptParse, ReadsEveryCommandForm) {
       {"up 0 0", Kind::Up, {}},
       {"drag a b", Kind::Drag, {"a", "b"}},
       {"key back", Kind::KeyBack, {}},
+      {"key tab", Kind::Key, {"tab"}},
+      {"key enter", Kind::Key, {"enter"}},
+      {"key down", Kind::Key, {"down"}},
       {"load Menu", Kind::Load, {"Menu"}},
       {"pause", Kind::Pause, {}},
       {"resume", Kind::Resume, {}},
@@ -112,7 +115,9 @@ TEST(ScriptParse, RejectsMalformedLinesSayingWhy) {
       {"move a b", "X and Y must be numbers"},
       {"drag a", "expected: drag NAME1 NAME2 [FRAMES]"},
       {"drag a b 0", "\"0\" is not a whole number of frames from 1"},
-      {"key home", "expected: key back"},
+      {"key home", "expected: key back|tab|space|enter|left|right|up|down"},
+      {"key tab tab", "expected: key back|tab"},
+      {"key Tab", "expected: key back|tab"},
       {"load", "expected: load SCENE"},
       {"pause now", "expected: pause"},
       {"dump a b", "expected: dump [NAME]"},
@@ -204,6 +209,34 @@ TEST_F(ScriptRun, TapGoesThroughTheRealInputPath) {
   EXPECT_EQ((*find(world, "TapsLabel"))["components"]["Text"]["text"], "Taps: 2");
   EXPECT_EQ((*find(world, "OnCountClick"))["components"]["ClickCounter"]["clicks"], 1);
   EXPECT_EQ((*find(world, "ClicksLabel"))["components"]["Text"]["text"], "Clicks: 1");
+}
+
+TEST_F(ScriptRun, HighlightKeysMoveAndPressThroughThePointerAndDumpNamesTheHighlight) {
+  auto r = run("dump\nkey tab\ndump\nkey enter\ndump Box\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto out = lines(r);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_FALSE(out[0].contains("highlight")) << "no key yet: the dump is as it always was";
+  EXPECT_EQ(out[1]["highlight"], "Box") << "the scene's own target before its buttons";
+  EXPECT_EQ(out[1]["frame"], 1) << "a move is one frame";
+  EXPECT_EQ(out[2]["frame"], 3) << "a press is two: down, then up";
+  EXPECT_EQ(out[2]["objects"][0]["components"]["TapCounter"]["taps"], 1);
+  // Reading order from the box: the video button, then the count button; Tab twice.
+  auto again = run("key tab\nkey tab\nkey tab\nkey space\ndump OnCountClick\n");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  auto after = lines(again);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0]["highlight"], "OnCountClick");
+  EXPECT_EQ(after[0]["objects"][0]["components"]["ClickCounter"]["clicks"], 1);
+}
+
+TEST(ScriptDoc, TheGuideNamesEveryKeyTheScriptTakes) {
+  const std::string guide = readFile(std::filesystem::path(NOMVIA_SOURCE_DIR) / "docs/automation.md");
+  for (const char* word : {"back", "tab", "space", "enter", "left", "right", "up", "down"}) {
+    SCOPED_TRACE(word);
+    EXPECT_TRUE(parsed(std::string("key ") + word).has_value());
+    EXPECT_NE(guide.find(std::string("`key ") + word + "`"), std::string::npos);
+  }
 }
 
 TEST_F(ScriptRun, RawPointerEventsAndDragUseWindowPixels) {

@@ -178,6 +178,8 @@ std::string Program::scriptHelp() {
          "  down X Y | move X Y | up X Y   raw pointer event in window pixels (1 frame)\n"
          "  drag NAME1 NAME2 [FRAMES] down on NAME1, move to NAME2 over FRAMES (10), up\n"
          "  key back                  the back key (1 frame)\n"
+         "  key tab|left|right|up|down   move the highlight (1 frame)\n"
+         "  key space|enter           press the highlighted target (2 frames)\n"
          "  load SCENE                load a scene as the game does (1 frame)\n"
          "  pause | resume            application pause / resume notification\n"
          "  dump [NAME]               the scene tree, or one object's subtree\n"

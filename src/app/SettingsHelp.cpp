@@ -42,6 +42,12 @@ constexpr SwitchHelp kSwitchHelp[] = {
     {GameSwitches::kGentlePlay,
      "no round is lost: the clocks stand still, a round ends after a\n"
      "set amount of play, a wrong pick is tried again"},
+    {GameSwitches::kSwitchScanning,
+     "one switch: the highlight steps on by itself every switch_seconds\n"
+     "(0.5 to 5, default 1.5) and Space or Enter presses"},
+    {GameSwitches::kReducedMotion,
+     "still pictures: the menu's idle motion stands still (default: the\n"
+     "browser's prefers-reduced-motion, off on the desktop)"},
     {GameSwitches::kInterstitials, "full-screen ads between rounds"},
     {GameSwitches::kBanners,
      "the banner at the bottom (rewarded videos stay, started only by\n"

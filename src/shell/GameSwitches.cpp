@@ -9,10 +9,10 @@ namespace GameSwitches {
 
 const std::vector<Switch>& All() {
   static const std::vector<Switch> all = {
-      {kParentalGate, true},  {kChildDirected, true}, {kNonPersonalised, true}, {kAdsDebug, false},
-      {kInterstitials, true}, {kBanners, true},       {kVoice, true},           {kSound, true},
+      {kParentalGate, true},    {kChildDirected, true},  {kNonPersonalised, true}, {kAdsDebug, false},
+      {kInterstitials, true},   {kBanners, true},        {kVoice, true},           {kSound, true},
       {kKiosk, false},  // a classroom's or library's game: no quitting, nothing leaves it
-      {kGentlePlay, false},
+      {kGentlePlay, false},     {kSwitchScanning, false}, {kReducedMotion, false},
   };
   return all;
 }

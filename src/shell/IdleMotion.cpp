@@ -5,14 +5,20 @@
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/input/Input.h"
+#include "platform/render/Motion.h"
 
 void IdleMotion::add(nv::GameObject* object, std::function<void(nv::GameObject*)> startMotion) {
   movers_.push_back({object, object->localPosition(), object->localScale(), std::move(startMotion)});
-  if (moving) movers_.back().startMotion(object);
+  if (moving && !nv::Motion::reduced()) movers_.back().startMotion(object);
 }
 
 void IdleMotion::update() {
-  const bool touched = nv::Input::pointerDown() || nv::Input::pointerHeld() || nv::Input::backKeyDown();
+  if (nv::Motion::reduced()) {
+    if (moving) settle();
+    return;
+  }
+  const bool touched = nv::Input::pointerDown() || nv::Input::pointerHeld() || nv::Input::backKeyDown() ||
+                       nv::Input::keyDown();
   untouchedfor = touched ? 0 : untouchedfor + nv::Time::deltaTime();
   if (touched && !moving) wake();
   else if (moving && untouchedfor >= kRestAfterSeconds) settle();

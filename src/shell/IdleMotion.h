@@ -12,7 +12,7 @@ class GameObject;
 // The menu's idle motion (foods bobbing, clouds drifting, the play button breathing) while a child
 // looks at it; once nobody has touched the screen for a while everything settles where it was
 // built and the screen stands still, so a menu left alone costs no drawing (a phone's battery).
-// The next touch or back key starts the motion again.
+// The next touch or key starts the motion again. With reduced motion it stands still.
 class IdleMotion : public nv::ComponentOf<IdleMotion> {
  public:
   static constexpr const char* kType = "IdleMotion";

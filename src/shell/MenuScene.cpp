@@ -6,6 +6,7 @@
 #include "platform/components/Image.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Tween.h"
+#include "platform/input/KeyTarget.h"
 #include "shell/BootScene.h"
 #include "shell/EaseIn.h"
 #include "shell/ExitPopup.h"
@@ -88,6 +89,7 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu, IdleMotion* motion) 
   auto* play = kit::button(
       panel, "OnPlayClick", [menu] { menu->OnPlayClick(); }, "round_green", {0, 40}, {400, 400}, false);
   play->gameObject()->addComponent<EaseIn>();
+  play->gameObject()->addComponent<nv::KeyTarget>()->first = true;  // a key's first press plays
   GameObject* arrow = kit::icon(play->gameObject(), "icon", "arrow", {25, 0}, {220, 220})->gameObject();
   arrow->setLocalRotation({0, 0, -90});
   // The play button breathes: its arrow, so a press still squashes the button itself.
@@ -154,6 +156,7 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list, IdleMotion* motion) 
     nv::Button* b = tile(
         panel, game.tile, [l, scene] { l->OnGameClick(scene); }, beat, motion);
     b->gameObject()->addComponent<EaseIn>()->delay = beat * 0.2f;
+    if (beat == 0) b->gameObject()->addComponent<nv::KeyTarget>()->first = true;  // a game, not home
     beat += 0.23f;
   }
 
@@ -194,6 +197,7 @@ void buildExitPopup(GameObject* canvas) {
                          {200, 120}, {340, 200});
   kit::icon(no->gameObject(), "icon", "play", {-95, 0}, {110, 110});
   kit::text(no->gameObject(), "label", "No", {45, 0}, {190, 120}, 80, kWhite);
+  no->gameObject()->addComponent<nv::KeyTarget>()->first = true;  // a stray Enter stays in the game
   nv::Text* more = kit::text(popup, "more", "More games", {0, -130}, {820, 100}, 64, kInk);
   auto* tinfall = kit::button(popup, "OnTinfallDownload", [exit] { exit->OnTinfallDownload(); },
                               "button_yellow", {-200, -300}, {360, 160});

@@ -5,6 +5,9 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/core/Log.h"
+#include "platform/input/Highlight.h"
+#include "platform/math/Parse.h"
+#include "platform/render/Motion.h"
 #include "platform/storage/Config.h"
 #include "platform/storage/Prefs.h"
 #include "platform/text/Translation.h"
@@ -27,6 +30,22 @@ std::string nameOf(const std::string& code) {
   return code;
 }
 
+// A scan step in range, else 0.
+double scanStep(double v) {
+  return v >= nv::Highlight::kMinScanSeconds && v <= nv::Highlight::kMaxScanSeconds ? v : 0;
+}
+
+// 1.5 -> "1.5", 2 -> "2": how the corner's steps are stored.
+std::string tenths(float seconds) {
+  const int t = static_cast<int>(std::lround(seconds * 10));
+  return std::to_string(t / 10) + (t % 10 ? "." + std::to_string(t % 10) : "");
+}
+
+double storedSeconds() {
+  double v = 0;
+  return nv::parseDecimal(nv::Prefs::getString(kSwitchSeconds, ""), v) ? scanStep(v) : 0;
+}
+
 }  // namespace
 
 bool FromConfig(const char* key) { return nv::Config::has(key); }
@@ -44,6 +63,16 @@ int DailyMinutes() {
   return v >= 0 && v <= kMaxDailyMinutes ? v : 0;
 }
 
+bool SwitchScanning() { return storedSwitch(kSwitchScanning, false); }
+
+float SwitchSeconds() {
+  double v =
+      nv::Config::has(kSwitchSeconds) ? scanStep(nv::Config::getNumber(kSwitchSeconds, 0)) : storedSeconds();
+  return v > 0 ? static_cast<float>(v) : nv::Highlight::kDefaultScanSeconds;
+}
+
+bool ReducedMotion() { return storedSwitch(kReducedMotion, nv::Motion::systemPrefersReduced()); }
+
 std::string Language() {
   languages::Install();
   for (const std::string& wanted : {nv::Config::getString(kLanguage), nv::Prefs::getString(kLanguage, "")})
@@ -56,6 +85,22 @@ void SetVoice(bool on) { nv::Prefs::setInt(kVoice, on ? 1 : 0); }
 void SetGentlePlay(bool on) { nv::Prefs::setInt(kGentlePlay, on ? 1 : 0); }
 void SetDailyMinutes(int minutes) {
   nv::Prefs::setInt(kDailyMinutes, minutes < 0 ? 0 : minutes > kMaxDailyMinutes ? kMaxDailyMinutes : minutes);
+}
+
+void SetSwitchScanning(bool on, float seconds) {
+  nv::Prefs::setInt(kSwitchScanning, on ? 1 : 0);
+  if (scanStep(seconds) > 0) nv::Prefs::setString(kSwitchSeconds, tenths(seconds));
+  ApplyAccess();
+}
+
+void SetReducedMotion(bool on) {
+  nv::Prefs::setInt(kReducedMotion, on ? 1 : 0);
+  ApplyAccess();
+}
+
+void ApplyAccess() {
+  nv::Highlight::setScanning(SwitchScanning(), SwitchSeconds());
+  nv::Motion::setReduced(ReducedMotion());
 }
 
 bool SetLanguage(std::string code) {
@@ -89,6 +134,12 @@ void ApplyAtLaunch() {
       nv::Log::write("setting \"daily_minutes\" must be whole minutes from 0 to " +
                      std::to_string(kMaxDailyMinutes) + "; using no limit");
   }
+  const double seconds =
+      nv::Config::has(kSwitchSeconds) ? nv::Config::getNumber(kSwitchSeconds, -1) : storedSeconds();
+  if ((nv::Config::has(kSwitchSeconds) || !nv::Prefs::getString(kSwitchSeconds, "").empty()) &&
+      !scanStep(seconds))
+    nv::Log::write("setting \"switch_seconds\" must be from 0.5 to 5 seconds; using 1.5");
+  ApplyAccess();
   nv::Translation::choose(shown);
   if (!StartSound()) nv::AudioListener::setVolume(0);
 }

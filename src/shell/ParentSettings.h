@@ -15,12 +15,19 @@ constexpr const char* kGentlePlay = GameSwitches::kGentlePlay;  // no round is l
 constexpr const char* kLanguage = "language";                   // "de", "pt_BR", ...; absent: the system's
 constexpr const char* kDailyMinutes = "daily_minutes";          // play a day, 0: no limit
 constexpr int kMaxDailyMinutes = 24 * 60;
+constexpr const char* kSwitchScanning = GameSwitches::kSwitchScanning;  // 1 or 0
+constexpr const char* kSwitchSeconds = "switch_seconds";                // a scan step: stored as text, "1.5"
+constexpr const char* kReducedMotion = GameSwitches::kReducedMotion;    // 1 or 0
 
 bool StartSound();
 bool Voice();
 // Rounds end after a set amount of play, never by a clock or a mistake.
 bool GentlePlay();
 int DailyMinutes();
+bool SwitchScanning();
+float SwitchSeconds();
+// Chosen in the corner or the config file, else what the system asks for.
+bool ReducedMotion();
 // The language chosen in the corner or the config file, else the system's.
 std::string Language();
 
@@ -31,6 +38,10 @@ void SetStartSound(bool on);
 void SetVoice(bool on);
 void SetGentlePlay(bool on);
 void SetDailyMinutes(int minutes);
+void SetSwitchScanning(bool on, float seconds);
+void SetReducedMotion(bool on);
+// Hands the switch scanning and reduced motion to the engine.
+void ApplyAccess();
 // Stores and shows `code`; false when there is no such catalogue. Taken by value: it may be a name
 // from Translation::languages(), which installing the catalogues rebuilds.
 bool SetLanguage(std::string code);

@@ -1,5 +1,6 @@
 #include "shell/ParentsCorner.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/components/Image.h"
@@ -73,6 +74,22 @@ void ParentsCorner::OnPlayTimeClick(int step) {
   Refresh();
 }
 
+void ParentsCorner::OnSwitchClick(int step) {
+  const int count = static_cast<int>(kSwitchSteps.size());
+  const float seconds = ParentSettings::SwitchSeconds();
+  int at = 0;
+  for (int i = 1; i < count && ParentSettings::SwitchScanning(); ++i)
+    if (kSwitchSteps[i] <= seconds + 1e-3f) at = i;
+  const float chosen = kSwitchSteps[stepped(at, step, count)];
+  ParentSettings::SetSwitchScanning(chosen > 0, chosen > 0 ? chosen : seconds);
+  Refresh();
+}
+
+void ParentsCorner::SetReducedMotion(bool on) {
+  ParentSettings::SetReducedMotion(on);
+  Refresh();
+}
+
 void ParentsCorner::Refresh() {
   mark(soundon, ParentSettings::StartSound());
   mark(soundoff, !ParentSettings::StartSound());
@@ -84,8 +101,18 @@ void ParentsCorner::Refresh() {
   // Put together in English; the catalogue's "%d min" shows it in the language chosen.
   const int minutes = ParentSettings::DailyMinutes();
   if (playtime) playtime->text = minutes > 0 ? std::to_string(minutes) + " min" : "No limit";
-  const char* keys[] = {ParentSettings::kSound, ParentSettings::kVoice, ParentSettings::kLanguage,
-                        ParentSettings::kDailyMinutes, ParentSettings::kGentlePlay};
+  // "1.5 s" through the catalogue's "%d.%d s", so each language writes its own decimal mark.
+  const int tenths = static_cast<int>(std::lround(ParentSettings::SwitchSeconds() * 10));
+  if (switchtime)
+    switchtime->text = !ParentSettings::SwitchScanning() ? "Off"
+                       : tenths % 10 ? std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s"
+                                     : std::to_string(tenths / 10) + " s";
+  mark(motionon, ParentSettings::ReducedMotion());
+  mark(motionoff, !ParentSettings::ReducedMotion());
+  const char* keys[] = {ParentSettings::kSound,          ParentSettings::kVoice,
+                        ParentSettings::kLanguage,       ParentSettings::kDailyMinutes,
+                        ParentSettings::kGentlePlay,     ParentSettings::kSwitchScanning,
+                        ParentSettings::kReducedMotion};
   for (size_t row = 0; row < rowbuttons.size(); ++row) {
     const bool fixed = ParentSettings::FromConfig(keys[row]);
     if (rowbuttons[row]) rowbuttons[row]->setActive(!fixed);
@@ -104,4 +131,7 @@ void ParentsCorner::describe(nv::Inspector& out) const {
   out.field("dailyminutes", ParentSettings::DailyMinutes());
   out.field("gentleplay", ParentSettings::GentlePlay());
   out.field("page", page);
+  out.field("switchScanning", ParentSettings::SwitchScanning());
+  out.field("switchSeconds", ParentSettings::SwitchSeconds());
+  out.field("reducedMotion", ParentSettings::ReducedMotion());
 }

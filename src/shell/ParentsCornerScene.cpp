@@ -130,6 +130,16 @@ void buildParentsCornerScene() {
   corner->gentleoff = choice(
       gentle, "SetGentlePlay(false)", [corner] { corner->SetGentlePlay(false); }, {150, 0}, "clock");
 
+  GameObject* scan = row(panel, corner, 5, "replay", "One switch");
+  corner->switchtime = stepper(
+      scan, "OnSwitchClick", [corner](int s) { corner->OnSwitchClick(s); }, "point_up");
+
+  GameObject* motion = row(panel, corner, 6, "pause", "Still pictures");
+  corner->motionon = choice(
+      motion, "SetReducedMotion(true)", [corner] { corner->SetReducedMotion(true); }, {-150, 0}, "pause");
+  corner->motionoff = choice(
+      motion, "SetReducedMotion(false)", [corner] { corner->SetReducedMotion(false); }, {150, 0}, "sparkles");
+
   pageTurner(panel, corner);
 }
 

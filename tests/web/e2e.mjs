@@ -200,6 +200,36 @@ try {
     check(page.url() === url, `${how}: back to the menu, still on the page`);
   }
 
+  // Keys alone: Tab shows the highlight on the play button and Enter presses it; Escape asks to
+  // leave, with the highlight on staying, and Enter stays.
+  const lit = async (path) => (await find(page, path))?.highlight;
+  await page.keyboard.press("Tab");
+  check(await waitFor(page, "the highlight", () => lit("OnPlayClick"), 5000).catch(() => null) === "OnPlayClick",
+        "Tab: the highlight on the play button");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "the list", () => find(page, "OnFoodFeedClick"));
+  await page.keyboard.press("Escape");
+  check(await waitFor(page, "the exit popup", () => lit("ExitClick(false)"), 5000).catch(() => null) === "ExitClick(false)",
+        "Escape: the exit popup, its highlight on staying");
+  await shot(page, "01-keys-exit");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "the popup gone", async () => !(await find(page, "ExitClick(false)")));
+  check(page.url() === url, "keys: still on the page");
+  await tap(page, "OnHomeClick");
+  await waitFor(page, "the play button", () => find(page, "OnPlayClick"));
+
+  // The browser's reduced motion stills the menu.
+  {
+    const calm = await browser.newContext({ viewport: { width: 390, height: 844 }, reducedMotion: "reduce" });
+    const calmPage = await open(calm, url);
+    const still = await waitFor(calmPage, "a still menu", async () => {
+      const menu = await find(calmPage, "Canvas");
+      return menu && menu.objects[0].components.IdleMotion?.moving === false;
+    }, 5000).catch(() => false);
+    check(still, "prefers-reduced-motion: the menu stands still");
+    await calm.close();
+  }
+
   // A landscape desktop window letterboxes the portrait game.
   await page.setViewportSize({ width: 1280, height: 720 });
   await page.waitForTimeout(500);

@@ -16,7 +16,9 @@
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Tween.h"
+#include "platform/input/KeyTarget.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Motion.h"
 #include "progress/Controller.h"
 #include "shell/EaseIn.h"
 #include "shell/HomeButton.h"
@@ -154,8 +156,9 @@ void buildQueue(TapFoodControl* game) {
       ->color = Color::rgb(0xfff3a0);
   GameObject* hand =
       worldPicture(nullptr, "fronthand", "point_down", {kSlotX[1], kQueueY + 1.8f, 0}, 1.2f, 4);
-  tween::moveTo(hand, tween::Axes{.y = kQueueY + 1.5f},
-                {.time = 0.6f, .ease = nv::Ease::InOutSine, .loop = tween::Loop::PingPong});
+  if (!nv::Motion::reduced())
+    tween::moveTo(hand, tween::Axes{.y = kQueueY + 1.5f},
+                  {.time = 0.6f, .ease = nv::Ease::InOutSine, .loop = tween::Loop::PingPong});
   game->itemqueue = queue;
   game->pooler = GameObject::create("pooler");
   GameObject* templates = GameObject::create("fooditems");
@@ -252,6 +255,7 @@ GameObject* buildHelp(GameObject* canvas) {
   GameObject* overlay = kit::node(canvas, "helpref", {0, 0}, {1080, 1920});
   kit::backdrop(overlay, "dim", "", Color(0, 0, 0, 0.5f), true);
   auto* help = overlay->addComponent<Help>();
+  overlay->addComponent<nv::KeyTarget>()->first = true;
 
   // The hints (under the pages, which cover them while shown) for each number of kinds: which food
   // goes in the basket and, past the first, the new button.

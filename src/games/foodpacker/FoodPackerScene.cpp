@@ -15,6 +15,7 @@
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Tween.h"
+#include "platform/input/KeyTarget.h"
 #include "platform/physics/Collider.h"
 #include "shell/HomeButton.h"
 #include "shell/ResultPanel.h"
@@ -86,6 +87,9 @@ void buildItems(GameObject* holder) {
     GameObject* food = worldPicture(holder, kKinds[k].name, kKinds[k].picture, {}, {kItemSize, kItemSize}, 8);
     food->addComponent<nv::BoxCollider>()->size = {kItemSize, kItemSize, 0.2f};
     auto* dragger = food->addComponent<ObjectDragger>();
+    // Keys: the highlight starts on the food; a press picks it up, one on a box lets it go there.
+    auto* key = food->addComponent<nv::KeyTarget>();
+    key->first = key->holds = true;
     dragger->currentitem = static_cast<item>(k);
     dragger->areamin = kDragMin;
     dragger->areamax = kDragMax;
@@ -141,6 +145,7 @@ GameObject* buildHelp(GameObject* canvas) {
   GameObject* overlay = kit::node(canvas, "helpref", {0, 0}, {1080, 1920});
   kit::backdrop(overlay, "dim", "", Color(0, 0, 0, 0.5f), true);
   overlay->addComponent<Help_2>();
+  overlay->addComponent<nv::KeyTarget>()->first = true;
   GameObject* p = kit::image(overlay, "page", "panel", {0, 40}, {940, 1000})->gameObject();
   kit::text(p, "line", "Drag the food to its box!", {0, 380}, {880, 160}, 72, kInk);
   kit::icon(p, "food", "burger", {-250, 60}, {230, 230});

@@ -6,9 +6,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Tween.h"
+#include "platform/render/Motion.h"
 
 void Help3::start() {
-  if (!arrow) return;
+  if (!arrow || nv::Motion::reduced()) return;
   nv::tween::moveTo(arrow, nv::tween::Axes{.y = arrow->position().y - kBob},
                     {.ease = nv::Ease::Linear, .loop = nv::tween::Loop::PingPong});
 }

@@ -11,6 +11,7 @@
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/KeyTarget.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"
 #include "shell/HomeButton.h"
@@ -38,7 +39,8 @@ constexpr float kTrayHeight = 0.8f;
 constexpr Vec2 kPieceArt{2.6f, 0.62f};
 constexpr Vec2 kPieceBox{2.5f, 0.5f};
 constexpr float kPieceFriction = 1.0f;
-constexpr float kSpawnHeight = 4;  // where the anchor sits until the first landing moves it
+constexpr float kSpawnHeight = 4;    // where the anchor sits until the first landing moves it
+constexpr float kDropHeight = 1.2f;  // the drop's outline, about a piece high
 
 void buildWorld(TowerController* game, GameObject* camera) {
   kit::worldBackground("bg_sky", camera, "sky", 20);
@@ -85,6 +87,11 @@ void buildWorld(TowerController* game, GameObject* camera) {
 
   game->content = GameObject::create("content");
   game->content->setLocalPosition({0, kSpawnHeight, 0});
+  // Keys and a switch drop the piece here: the outline shows where it should be let go, and
+  // scanning waits on it, so the press is the timing.
+  auto* drop = game->content->addComponent<nv::KeyTarget>();
+  drop->first = drop->keepsScan = true;
+  drop->size = {kTrayWidth, kDropHeight};
 
   game->colleffect =
       kit::burst(GameObject::create("colleffect"),

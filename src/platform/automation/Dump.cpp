@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/input/Highlight.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
 #include "platform/storage/Prefs.h"
@@ -109,6 +110,8 @@ nlohmann::ordered_json dumpWorld(const GameObject* subject) {
   out["scene"] = engine.activeScene();
   out["frame"] = engine.frameCount();
   out["time"] = rounded(engine.time());
+  // Only while a highlight shows, so a game played by pointer dumps as it always did.
+  if (GameObject* highlighted = Highlight::current()) out["highlight"] = highlighted->name();
   nlohmann::ordered_json objects = nlohmann::ordered_json::array();
   if (subject) {
     objects.push_back(dumpObject(*subject));

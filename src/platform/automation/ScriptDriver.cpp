@@ -49,6 +49,15 @@ const std::map<std::string, Kind>& commandNames() {
   return names;
 }
 
+const std::map<std::string, Input::Key>& highlightKeys() {
+  static const std::map<std::string, Input::Key> keys = {
+      {"tab", Input::Key::Tab},   {"space", Input::Key::Space}, {"enter", Input::Key::Enter},
+      {"left", Input::Key::Left}, {"right", Input::Key::Right}, {"up", Input::Key::Up},
+      {"down", Input::Key::Down},
+  };
+  return keys;
+}
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 struct Token {
@@ -218,6 +227,7 @@ bool takesFrames(Kind kind) {
     case Kind::Up:
     case Kind::Drag:
     case Kind::KeyBack:
+    case Kind::Key:
       return true;
     default:
       return false;
@@ -246,11 +256,14 @@ bool parseInputArgs(const std::vector<Token>& t, ScriptCommand& c, std::string& 
       c.frames = kDefaultDragFrames;
       return t.size() != 4 || parseFrameCount(t[3].text, 1, c.frames, error);
     case Kind::KeyBack:
-      if (t.size() != 2 || t[1].text != "back") {
-        error = "expected: key back";
-        return false;
+      if (t.size() == 2 && t[1].text == "back") return true;
+      if (t.size() == 2 && highlightKeys().count(t[1].text)) {
+        c.kind = Kind::Key;
+        c.args = {t[1].text};
+        return true;
       }
-      return true;
+      error = "expected: key back|tab|space|enter|left|right|up|down";
+      return false;
     default:
       return true;
   }
@@ -586,6 +599,15 @@ bool ScriptDriver::runInput(const ScriptCommand& c, std::string& error) {
     case Kind::KeyBack:
       playFrames(1, [](long long) { Input::queue(Input::EventKind::BackKey, {}); });
       return true;
+    case Kind::Key: {
+      // A press taps the highlighted target: down on the first frame, up on the second.
+      const Input::Key key = highlightKeys().at(c.args[0]);
+      const bool press = key == Input::Key::Space || key == Input::Key::Enter;
+      playFrames(press ? 2 : 1, [key](long long frame) {
+        if (frame == 0) Input::queueKey(key);
+      });
+      return true;
+    }
     default:
       return true;
   }

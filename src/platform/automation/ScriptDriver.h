@@ -24,6 +24,7 @@ struct ScriptCommand {
     Up,
     Drag,
     KeyBack,
+    Key,  // a highlight key: args[0] is tab, space, enter, left, right, up or down
     Load,
     Pause,
     Resume,

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Subsystems.h"
 #include "platform/core/TestReset.h"
+#include "platform/input/Highlight.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/DrawList.h"
 
@@ -22,6 +23,7 @@ namespace {
 struct QueuedEvent {
   Input::EventKind kind;
   Vec2 position;
+  Input::Key key = Input::Key::Tab;
 };
 
 struct InputState {
@@ -30,6 +32,8 @@ struct InputState {
   bool up = false;
   bool held = false;
   bool back = false;
+  bool pressKey = false;
+  bool key = false;
   bool releasePending = false;  // a hold that a pause ended: the scene sees it let go next frame
   bool downOnButton = false;    // this frame's press went to a button
   Vec2 position{};
@@ -95,11 +99,57 @@ void pointerWentUp(InputState& s, Vec2 point) {
   if (hit && buttonFor(hit) == button) button->click();
 }
 
+void applyEvent(InputState& s, const QueuedEvent& e, bool route);
+
+// A key's pointer steps (a press of the highlighted target) apply now, like the pointer's own.
+void applySteps(InputState& s, const std::vector<detail::PointerStep>& steps, bool route) {
+  for (const detail::PointerStep& step : steps) applyEvent(s, {step.kind, step.at}, route);
+}
+
+void applyEvent(InputState& s, const QueuedEvent& e, bool route) {
+  switch (e.kind) {
+    case Input::EventKind::PointerMove:
+      s.position = e.position;
+      break;
+    case Input::EventKind::PointerDown:
+      if (s.held) break;  // already down: a second finger or a repeated event moves nothing
+      s.position = e.position;
+      s.held = true;
+      s.down = true;
+      if (route) pointerWentDown(s, e.position);
+      break;
+    case Input::EventKind::PointerUp:
+      s.position = e.position;
+      if (!s.held) break;  // a release with no press (it started outside the window)
+      s.held = false;
+      s.up = true;
+      if (route) {
+        pointerWentUp(s, e.position);
+      } else if (Button* button = s.pressed.get()) {
+        button->endPress(false);
+        s.pressed.reset();
+      }
+      break;
+    case Input::EventKind::BackKey: {
+      std::vector<detail::PointerStep> steps;
+      if (route && detail::highlightBackKey(steps)) applySteps(s, steps, route);
+      else s.back = true;
+      break;
+    }
+    case Input::EventKind::Key:
+      s.key = true;
+      s.pressKey |= e.key == Input::Key::Space || e.key == Input::Key::Enter;
+      // Over a full-screen ad nothing below is pressed.
+      if (route) applySteps(s, detail::highlightKey(e.key), route);
+      break;
+  }
+}
+
 // Every queued event applies in order, so a down and an up queued for one frame are both seen
 // this frame: the press is routed first, then the release, and a quick click is never lost.
 void applyQueued(bool route) {
   InputState& s = state();
-  s.down = s.up = s.back = s.downOnButton = false;
+  s.down = s.up = s.back = s.pressKey = s.key = s.downOnButton = false;
   if (route && s.releasePending) {
     s.releasePending = false;
     s.up = true;
@@ -107,33 +157,9 @@ void applyQueued(bool route) {
   std::vector<QueuedEvent> events;
   events.swap(s.queued);  // events queued by handlers below wait for the next frame
   for (const QueuedEvent& e : events) {
-    switch (e.kind) {
-      case Input::EventKind::PointerMove:
-        s.position = e.position;
-        break;
-      case Input::EventKind::PointerDown:
-        if (s.held) break;  // already down: a second finger or a repeated event moves nothing
-        s.position = e.position;
-        s.held = true;
-        s.down = true;
-        if (route) pointerWentDown(s, e.position);
-        break;
-      case Input::EventKind::PointerUp:
-        s.position = e.position;
-        if (!s.held) break;  // a release with no press (it started outside the window)
-        s.held = false;
-        s.up = true;
-        if (route) {
-          pointerWentUp(s, e.position);
-        } else if (Button* button = s.pressed.get()) {
-          button->endPress(false);
-          s.pressed.reset();
-        }
-        break;
-      case Input::EventKind::BackKey:
-        s.back = true;
-        break;
-    }
+    // A finger or the mouse puts the keys' highlight away (a press of the highlight is no such event).
+    if (route && e.kind == Input::EventKind::PointerDown && !s.held) detail::highlightPointerPressed();
+    applyEvent(s, e, route);
   }
 }
 
@@ -145,6 +171,8 @@ bool Input::pointerDownOnButton() { return state().downOnButton; }
 bool Input::pointerUp() { return state().up; }
 Vec2 Input::pointerPosition() { return state().position; }
 bool Input::backKeyDown() { return state().back; }
+bool Input::pressKeyDown() { return state().pressKey; }
+bool Input::keyDown() { return state().key; }
 
 // "Topmost" is the draw order: what is drawn last is hit first.
 GameObject* Input::pointerTargetAt(Vec2 point) {
@@ -163,6 +191,8 @@ void Input::queue(EventKind kind, Vec2 windowPosition) {
   }
   state().queued.push_back({kind, windowPosition});
 }
+
+void Input::queueKey(Key key) { state().queued.push_back({EventKind::Key, {}, key}); }
 
 void Input::clear() {
   InputState& s = state();
@@ -185,7 +215,10 @@ void Input::endHold() {
 
 namespace detail {
 
-void inputFrameStep() { applyQueued(true); }
+void inputFrameStep() {
+  applyQueued(true);
+  highlightFrameStep();
+}
 
 }  // namespace detail
 

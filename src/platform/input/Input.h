@@ -5,8 +5,9 @@ namespace nv {
 
 class GameObject;
 
-// One primary pointer (mouse or first finger) and the back key. Backends and the automation
-// script queue raw events; each queued event takes effect at the start of the next frame.
+// One primary pointer (mouse or first finger), the back key and the keys that move and press the
+// highlight (Highlight.h). Backends and the automation script queue raw events; each queued event
+// takes effect at the start of the next frame.
 class Input {
  public:
   // What the game asks, about the current frame.
@@ -16,14 +17,19 @@ class Input {
   static bool pointerUp();            // went up in this frame
   static Vec2 pointerPosition();      // window pixels, origin top-left, y down
   static bool backKeyDown();          // went down in this frame
+  static bool pressKeyDown();         // Space or Enter went down in this frame
+  static bool keyDown();              // a highlight key went down in this frame
 
   // The interface object a press at this window point would go to: the topmost (drawn last) with
   // a button or a raycast-target image or text, or null when the press falls through to the world.
   static GameObject* pointerTargetAt(Vec2 windowPosition);
 
   // What backends and the script feed in.
-  enum class EventKind { PointerDown, PointerMove, PointerUp, BackKey };
+  enum class EventKind { PointerDown, PointerMove, PointerUp, BackKey, Key };
   static void queue(EventKind kind, Vec2 windowPosition = {});
+  // BackTab is Shift+Tab. Escape is the back key, not one of these.
+  enum class Key { Tab, BackTab, Space, Enter, Left, Right, Up, Down };
+  static void queueKey(Key key);
   static void clear();  // drops queued events and state (tests, scene resets)
   // Applies the queued events to the state above without routing them to the scene, for a
   // full-screen overlay (an ad) that owns the pointer while no engine frame runs. A press held on

@@ -281,7 +281,8 @@ void SimulatedAdNetwork::handleCardInput() {
   // Input's state changes only when its queued events are applied; read each change once.
   if (!std::exchange(inputFresh_, false)) return;
 
-  if (Input::backKeyDown()) {
+  // One switch closes a house ad too: its press is the only key the child has.
+  if (Input::backKeyDown() || (card_.kind == Card::Interstitial && Input::pressKeyDown())) {
     close(false);
     return;
   }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -22,6 +23,33 @@ std::unique_ptr<Window> Window::create() { return std::make_unique<sdl::SdlWindo
 namespace sdl {
 
 namespace {
+
+// The keys that move and press the highlight; the keypad's Enter and arrows count too.
+std::optional<Input::Key> highlightKeyOf(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_TAB:
+      return (k.mod & KMOD_SHIFT) ? Input::Key::BackTab : Input::Key::Tab;
+    case SDLK_SPACE:
+      return Input::Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Input::Key::Enter;
+    case SDLK_LEFT:
+    case SDLK_KP_4:
+      return Input::Key::Left;
+    case SDLK_RIGHT:
+    case SDLK_KP_6:
+      return Input::Key::Right;
+    case SDLK_UP:
+    case SDLK_KP_8:
+      return Input::Key::Up;
+    case SDLK_DOWN:
+    case SDLK_KP_2:
+      return Input::Key::Down;
+    default:
+      return std::nullopt;
+  }
+}
 constexpr const char* kIconSprite = "burger";
 // A window manager takes a few frames to follow a size request; one that never does refused it.
 constexpr int kSettleFrames = 60;
@@ -209,6 +237,7 @@ void SdlWindow::handle(const SDL_Event& e) {
       if (e.key.keysym.sym == SDLK_F11) setFullscreen(!fullscreen_);
       else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
         Input::queue(Input::EventKind::BackKey);
+      else if (auto key = highlightKeyOf(e.key.keysym)) Input::queueKey(*key);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
