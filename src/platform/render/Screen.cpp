@@ -10,6 +10,7 @@ namespace {
 int screenWidth = 540;
 int screenHeight = 960;
 long long presented = 0;
+SafeArea insets;
 }  // namespace
 
 long long Screen::presentedFrames() { return presented; }
@@ -22,11 +23,22 @@ void Screen::setSize(int w, int h) {
   screenHeight = std::max(1, h);
 }
 
-float Screen::canvasScale() { return std::min(screenWidth / Canvas::kWidth, screenHeight / Canvas::kHeight); }
+SafeArea Screen::safeArea() { return insets; }
+void Screen::setSafeArea(const SafeArea& given) {
+  insets = {std::max(0.0f, given.top), std::max(0.0f, given.right), std::max(0.0f, given.bottom),
+            std::max(0.0f, given.left)};
+}
+
+float Screen::canvasHeight() {
+  float shaped = Canvas::kWidth * static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
+  return std::clamp(shaped, Canvas::kHeight, kMaxCanvasHeight);
+}
+
+float Screen::canvasScale() { return std::min(screenWidth / Canvas::kWidth, screenHeight / canvasHeight()); }
 
 Rect Screen::canvasRect() {
   float s = canvasScale();
-  float w = Canvas::kWidth * s, h = Canvas::kHeight * s;
+  float w = Canvas::kWidth * s, h = canvasHeight() * s;
   return {(screenWidth - w) / 2, (screenHeight - h) / 2, w, h};
 }
 
@@ -40,6 +52,21 @@ Vec2 Screen::windowToCanvas(Vec2 p) {
   Rect r = canvasRect();
   float s = canvasScale();
   return {(p.x - r.x - r.w / 2) / s, -(p.y - r.y - r.h / 2) / s};
+}
+
+float Screen::edgeShift(int edge) {
+  float grown = (canvasHeight() - Canvas::kHeight) / 2;
+  Rect r = canvasRect();
+  float s = canvasScale();
+  // An inset only counts where it reaches into the canvas.
+  if (edge > 0) return grown - std::max(0.0f, insets.top - r.y) / s;
+  if (edge < 0) return -grown + std::max(0.0f, insets.bottom - (screenHeight - r.y - r.h)) / s;
+  return 0;
+}
+
+Vec2 Screen::windowSizeInCanvas() {
+  float s = canvasScale();
+  return {screenWidth / s, screenHeight / s};
 }
 
 }  // namespace nv

@@ -32,6 +32,7 @@ void addBadge(DrawList& list, Vec2 center) {
 void addBanner(DrawList& list, const Network& network) {
   Vec2 center = Network::kBannerCenter;
   if (network.bannerAtTop()) center.y = -center.y;
+  center.y += Screen::edgeShift(network.bannerAtTop() ? 1 : -1);  // at the real edge of a tall screen
   list.addPanel(center, Network::kBannerSize, kBanner);
   addBadge(list, {center.x - Network::kBannerSize.x / 2 + 90, center.y});
   list.addText("Nomvia: more yummy games!", {center.x + 60, center.y}, {720, 120}, 44, kInk, true);
