@@ -38,6 +38,7 @@ constexpr float kTrayHeight = 0.8f;
 constexpr Vec2 kPieceArt{2.6f, 0.62f};
 constexpr Vec2 kPieceBox{2.5f, 0.5f};
 constexpr float kPieceFriction = 1.0f;
+constexpr int kDeepEarth = 2;
 constexpr float kSpawnHeight = 4;  // where the anchor sits until the first landing moves it
 
 void buildWorld(TowerController* game, GameObject* camera) {
@@ -64,6 +65,12 @@ void buildWorld(TowerController* game, GameObject* camera) {
   ground->setLocalPosition({0, kGroundTop - kGroundDepth / 2, 0});
   ground->addComponent<nv::SpriteRenderer>("ground", Vec2{12, kGroundDepth})->sortingOrder = -2;
   ground->addComponent<nv::BoxCollider2D>()->size = {kGroundWidth, kGroundDepth};
+  // More earth under it, behind its grass, for the taller view of a tall phone.
+  for (int k = 1; k <= kDeepEarth; ++k) {
+    GameObject* earth = GameObject::create("earth", ground);
+    earth->setLocalPosition({0, -k * kGroundDepth * 0.6f, 0});
+    earth->addComponent<nv::SpriteRenderer>("ground", Vec2{12, kGroundDepth})->sortingOrder = -3;
+  }
 
   GameObject* tray = GameObject::create("Tray");
   tray->setLocalPosition({0, kGroundTop + kTrayHeight / 2 - 0.05f, 0});

@@ -34,12 +34,28 @@ float Screen::canvasHeight() {
   return std::clamp(shaped, Canvas::kHeight, kMaxCanvasHeight);
 }
 
-float Screen::canvasScale() { return std::min(screenWidth / Canvas::kWidth, screenHeight / canvasHeight()); }
+namespace {
+// Where the canvas fits. A taller canvas spans the whole window and its objects keep clear of the
+// insets by their anchors; one of the design's own shape, with nothing to spare, fits between them.
+Rect fitArea() {
+  Rect window{0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
+  if (Screen::canvasHeight() > Canvas::kHeight || insets == SafeArea{}) return window;
+  float w = std::max(1.0f, window.w - insets.left - insets.right);
+  float h = std::max(1.0f, window.h - insets.top - insets.bottom);
+  return {std::min(insets.left, window.w - 1), std::min(insets.top, window.h - 1), w, h};
+}
+}  // namespace
+
+float Screen::canvasScale() {
+  Rect area = fitArea();
+  return std::min(area.w / Canvas::kWidth, area.h / canvasHeight());
+}
 
 Rect Screen::canvasRect() {
+  Rect area = fitArea();
   float s = canvasScale();
   float w = Canvas::kWidth * s, h = canvasHeight() * s;
-  return {(screenWidth - w) / 2, (screenHeight - h) / 2, w, h};
+  return {area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
 }
 
 Vec2 Screen::canvasToWindow(Vec2 c) {
