@@ -10,8 +10,10 @@ namespace nv {
 
 // Where an interface object sits when the canvas is taller or the window wider than the 1080x1920
 // design: with the centre (as designed), with the top or bottom edge (moved by Screen::edgeShift),
-// or covering the whole window (backgrounds, dim layers: its rectangle grows, centred).
-enum class Anchor { Centre, Top, Bottom, Cover };
+// or covering the whole window (backgrounds, dim layers: its rectangle grows, centred). Only
+// covering and `Spread` objects (world scenery that runs on past the sides, as placed) are drawn
+// beyond the canvas.
+enum class Anchor { Centre, Top, Bottom, Cover, Spread };
 
 // A named scene object with a transform, children and components. Objects of an interface canvas
 // (any object under one carrying a `Canvas`) are placed in canvas pixels; all others in world units.

@@ -148,6 +148,7 @@ void fitToScreen(const GameObject* o, DrawItem& item) {
     if (r.y + r.h < window.h) r.h = window.h - r.y;
     return;
   }
+  if (o->anchor() == Anchor::Spread) return;
   Rect play = Screen::canvasRect();
   if (play != window) item.clip = play;
 }
@@ -271,9 +272,10 @@ void addWorldItems(const std::vector<GameObject*>& objects, const WorldView& vie
   std::stable_sort(world.begin(), world.end(), [](const WorldEntry& a, const WorldEntry& b) {
     return a.order != b.order ? a.order < b.order : a.z > b.z;
   });
+  Rect window = windowRect();
   for (auto& e : world)
     for (auto& item : e.items)
-      if (!offScreen(item.rect, viewport)) out.push_back(std::move(item));
+      if (!offScreen(item.rect, item.clip.w > 0 ? viewport : window)) out.push_back(std::move(item));
 }
 
 // The canvases' components over the world: canvas by canvas in sort order, each in hierarchy order.
