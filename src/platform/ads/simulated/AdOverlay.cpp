@@ -39,7 +39,7 @@ void addBanner(DrawList& list, const Network& network) {
 }
 
 void addCard(DrawList& list, const Network& network) {
-  // The ad covers the whole window, letterbox bars included, as an ad activity covers the phone.
+  // The ad covers the whole window, past the canvas too, as an ad activity covers the phone.
   DrawItem dim;
   dim.kind = DrawItem::Kind::Rect;
   dim.rect = {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
