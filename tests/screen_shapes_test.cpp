@@ -88,6 +88,9 @@ std::vector<Target> reachableTargets() {
       Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
       if (r.w < 1 || r.h < 1) return;
       Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+      Rect play = Screen::canvasRect();
+      if (centre.x < play.x || centre.x > play.x + play.w || centre.y < play.y || centre.y > play.y + play.h)
+        return;  // beside the play area the world takes no touch
       nv::RaycastHit hit;
       if (nv::Input::pointerTargetAt(centre) ||
           !nv::Physics::raycast(camera->screenPointToRay(centre), hit) || hit.object != o)
