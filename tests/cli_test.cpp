@@ -29,7 +29,7 @@ TEST(CliFlags, ParsesEveryFlagInBothSpellings) {
   std::string error;
   ASSERT_TRUE(Program::parseArguments(
       {"--headless", "--script", "-", "--seed", "4294967295", "--fps=30", "--data-dir", "d",
-       "--config=c.json", "--fullscreen", "--size=1200x600", "--scene", "Test"},
+       "--config=c.json", "--fullscreen", "--size=1200x600", "--safe-area", "141,0,102,7", "--scene", "Test"},
       o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -42,6 +42,8 @@ TEST(CliFlags, ParsesEveryFlagInBothSpellings) {
   EXPECT_EQ(o.configPath, "c.json");
   EXPECT_EQ(o.width, 1200);
   EXPECT_EQ(o.height, 600);
+  EXPECT_EQ(std::vector<int>(std::begin(o.safeArea), std::end(o.safeArea)),
+            (std::vector<int>{141, 0, 102, 7}));
   EXPECT_EQ(o.startScene, "Test");
 
   // A language as the locale variables write it.
@@ -94,6 +96,12 @@ TEST(CliFlags, RejectsBadFlagsAndValuesWithAMessage) {
       {{"--size", "x300"}, "not \"x300\""},
       {{"--size", "200X300"}, "not \"200X300\""},
       {{"--size", "200x300x1"}, "not \"200x300x1\""},
+      {{"--safe-area", "1,2,3"},
+       "--safe-area must be TOP,RIGHT,BOTTOM,LEFT, each from 0 to 1000 pixels, not \"1,2,3\""},
+      {{"--safe-area", "1,2,3,4,5"}, "not \"1,2,3,4,5\""},
+      {{"--safe-area", "1,2,-3,4"}, "not \"1,2,-3,4\""},
+      {{"--safe-area", "1,2,3,1001"}, "not \"1,2,3,1001\""},
+      {{"--safe-area", "1,,3,4"}, "not \"1,,3,4\""},
   };
   for (const Case& c : cases) {
     ProgramOptions o;

@@ -19,6 +19,7 @@ inline void freshProcess() {
   TestReset::runAll();
   Log::setQuiet(true);
   Screen::setSize(540, 960);
+  Screen::setSafeArea({});
   GameTable::RegisterContent();
   registerGameScenes();
   PlatformEvents::setRecording(true);

@@ -261,6 +261,17 @@ TEST_F(PointerRoutingTest, NearestEnabledColliderOnAnActiveObjectGetsThePress) {
   }
 }
 
+TEST_F(PointerRoutingTest, BesideAWideScreensPlayAreaTheUndrawnWorldTakesNoPress) {
+  Screen::setSize(2048, 1536);  // the play area is the middle 864 pixels
+  PressCounter* inside = worldBox("inside", {0, 0, 0});
+  PressCounter* beside = worldBox("beside", {8, 0, 0});  // past the portrait view's side
+  tap(onScreen({0, 0, 0}));
+  tap(onScreen({8, 0, 0}));
+  EXPECT_EQ(inside->presses, 1);
+  EXPECT_EQ(beside->presses, 0);
+  Screen::setSize(540, 960);
+}
+
 TEST_F(PointerRoutingTest, TopmostButtonByCanvasOrderThenHierarchyTakesIt) {
   struct Case {
     const char* name;

@@ -58,6 +58,7 @@ class RenderFixture : public ::testing::Test, protected testing::GameDriver<> {
   void TearDown() override {
     Engine::get().resetWorld();
     Screen::setSize(540, 960);
+    Screen::setSafeArea({});
     Log::setQuiet(false);
   }
 
@@ -101,44 +102,118 @@ void expectNear(Vec2 a, Vec2 b, float tolerance = 1e-3f) {
 
 // Letterbox -----------------------------------------------------------------------------------
 
-TEST(Letterbox, CanvasFitsTheWindowCentredAndRoundTrips) {
+TEST(Letterbox, CanvasTakesTheScreensShapeFitsBetweenTheInsetsAndRoundTrips) {
   struct Case {
     const char* what;
     int width, height;
+    SafeArea insets;
     Rect canvas;
   };
   const Case cases[] = {
-      {"exact portrait", 540, 960, {0, 0, 540, 960}},
-      {"wide: bars left and right", 1080, 960, {270, 0, 540, 960}},
-      {"tall: bars top and bottom", 540, 1200, {0, 120, 540, 960}},
-      {"square", 1000, 1000, {218.75f, 0, 562.5f, 1000}},
-      {"reference size", 1080, 1920, {0, 0, 1080, 1920}},
+      {"exact portrait", 540, 960, {}, {0, 0, 540, 960}},
+      {"wide: the background left and right", 1080, 960, {}, {270, 0, 540, 960}},
+      {"a tall phone: the canvas grows to its shape", 1080, 2340, {}, {0, 0, 1080, 2340}},
+      {"9:20, the tallest canvas", 540, 1200, {}, {0, 0, 540, 1200}},
+      {"taller still: the background above and below", 540, 1400, {}, {0, 100, 540, 1200}},
+      {"square", 1000, 1000, {}, {218.75f, 0, 562.5f, 1000}},
+      {"reference size", 1080, 1920, {}, {0, 0, 1080, 1920}},
+      {"a landscape tablet: fitted between its insets",
+       2048,
+       1536,
+       {48, 0, 40, 0},
+       {616.75f, 48, 814.5f, 1448}},
+      {"a tall phone: the insets are its objects' to keep clear of",
+       1080,
+       2340,
+       {141, 0, 102, 0},
+       {0, 0, 1080, 2340}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Screen::setSize(c.width, c.height);
+    Screen::setSafeArea(c.insets);
     Rect r = Screen::canvasRect();
     EXPECT_NEAR(r.x, c.canvas.x, 1e-3);
     EXPECT_NEAR(r.y, c.canvas.y, 1e-3);
     EXPECT_NEAR(r.w, c.canvas.w, 1e-3);
     EXPECT_NEAR(r.h, c.canvas.h, 1e-3);
+    const float halfHeight = Screen::canvasHeight() / 2;
     expectNear(Screen::canvasToWindow({0, 0}), {r.x + r.w / 2, r.y + r.h / 2});
-    expectNear(Screen::canvasToWindow({-540, 960}), {r.x, r.y});  // top-left corner, y up
+    expectNear(Screen::canvasToWindow({-540, halfHeight}), {r.x, r.y}, 1e-2f);  // top-left corner, y up
     for (Vec2 p : {Vec2{0, 0}, Vec2{-300, 700}, Vec2{512, -901}})
       expectNear(Screen::windowToCanvas(Screen::canvasToWindow(p)), p, 1e-2f);
   }
   Screen::setSize(540, 960);
+  Screen::setSafeArea({});
 }
 
-TEST_F(RenderFixture, LetterboxBarsAreDarkAndTheCanvasShowsTheBackground) {
+TEST(Letterbox, EdgeObjectsReachTheRealEdgeClearOfTheInsetsAndTheRestStayCentred) {
+  Engine::get().resetWorld();
+  GameObject* canvas = GameObject::create("Canvas");
+  canvas->addComponent<Canvas>();
+  auto placed = [canvas](Anchor anchor, float y) {
+    GameObject* o = GameObject::create("o", canvas);
+    o->setLocalPosition({100, y, 0});
+    o->setAnchor(anchor);
+    return o;
+  };
+  GameObject* top = placed(Anchor::Top, 860);
+  GameObject* bottom = placed(Anchor::Bottom, -860);
+  GameObject* middle = placed(Anchor::Centre, 300);
+  GameObject* child = GameObject::create("child", top);
+  child->setLocalPosition({0, -50, 0});
+  struct Case {
+    const char* what;
+    int width, height;
+    SafeArea insets;
+    float topShift, bottomShift;  // canvas pixels
+  };
+  const Case cases[] = {
+      {"the design's shape", 540, 960, {}, 0, 0},
+      {"9:19.5: 210 more at each end", 1080, 2340, {}, 210, -210},
+      {"a notch deeper than the room gained", 1080, 2340, {300, 0, 102, 0}, -90, -108},
+      {"insets past the fitted canvas of a tablet", 2048, 1536, {48, 0, 40, 0}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen::setSize(c.width, c.height);
+    Screen::setSafeArea(c.insets);
+    EXPECT_NEAR(top->position().y, 860 + c.topShift, 1e-3);
+    EXPECT_NEAR(child->position().y, 810 + c.topShift, 1e-3) << "children go with their parent";
+    EXPECT_NEAR(bottom->position().y, -860 + c.bottomShift, 1e-3);
+    EXPECT_NEAR(middle->position().y, 300, 1e-3);
+    EXPECT_NEAR(top->localPosition().y, 860, 1e-3) << "the designed place is kept";
+    // A move to a world place lands there, whatever the shift.
+    top->setPosition({5, 700, 0});
+    EXPECT_NEAR(top->position().y, 700, 1e-3);
+    EXPECT_NEAR(top->localPosition().y, 700 - c.topShift, 1e-3);
+    top->setLocalPosition({100, 860, 0});
+  }
+  Screen::setSize(540, 960);
+  Screen::setSafeArea({});
+  Engine::get().resetWorld();
+}
+
+TEST_F(RenderFixture, BeyondTheCanvasTheScenesBackgroundShowsAndOnlyCoversReachThere) {
   Camera::main()->background = Color::rgb(0x00ff00);
+  GameObject* ui = canvas();
+  Image* wide = image(ui, "", {0, 0}, {3000, 200});  // a plain rectangle, far wider than the canvas
+  wide->color = Color::rgb(0x0000ff);
   Picture shot;
   ASSERT_TRUE(renderShot(shot, 1080, 960));
-  const auto bar = static_cast<std::uint32_t>(sdl::SdlRenderer::kBarColor);
-  EXPECT_EQ(shot.at(10, 480) & 0xffffff, bar);
-  EXPECT_EQ(shot.at(1070, 480) & 0xffffff, bar);
-  EXPECT_EQ(shot.at(540, 480) & 0xffffff, 0x00ff00u);  // canvas
-  EXPECT_EQ(Screen::width(), 540);                     // the shot gives the window its size back
+  EXPECT_EQ(shot.at(10, 100) & 0xffffff, 0x00ff00u) << "the camera's background, never a flat bar";
+  EXPECT_EQ(shot.at(10, 480) & 0xffffff, 0x00ff00u) << "what does not cover keeps to the canvas";
+  EXPECT_EQ(shot.at(540, 480) & 0xffffff, 0x0000ffu);
+  EXPECT_EQ(Screen::width(), 540);  // the shot gives the window its size back
+
+  Image* backdrop = image(ui, "", {0, 0}, {1080, 1920});
+  backdrop->color = Color::rgb(0xff0000);
+  backdrop->gameObject()->setAnchor(Anchor::Cover);
+  ASSERT_TRUE(renderShot(shot, 1080, 960));
+  EXPECT_EQ(shot.at(10, 100) & 0xffffff, 0xff0000u) << "a backdrop covers the whole window";
+  EXPECT_EQ(shot.at(1070, 900) & 0xffffff, 0xff0000u);
+  Screen::setSize(1080, 960);
+  EXPECT_EQ(interfaceRectOnScreen(backdrop->gameObject()), (Rect{0, 0, 1080, 960})) << "and blocks it all";
 }
 
 // Camera ---------------------------------------------------------------------------------------
@@ -153,8 +228,10 @@ TEST_F(RenderFixture, CameraScreenAndWorldRoundTripAndScreenCentreAgrees) {
     Vec3 centre = cam->worldToScreen({2, -1, 0});
     EXPECT_NEAR(centre.x, r.x + r.w / 2, 1e-3);
     EXPECT_NEAR(centre.y, r.y + r.h / 2, 1e-3);
-    Vec3 top = cam->worldToScreen({2, 4, 0});  // orthographicSize above the camera: the top edge
-    EXPECT_NEAR(top.y, r.y, 1e-3);
+    // orthographicSize above the camera: the top edge of the design's 1920-high canvas, which a
+    // taller one shows more above.
+    Vec3 top = cam->worldToScreen({2, 4, 0});
+    EXPECT_NEAR(top.y, r.y + r.h / 2 - Canvas::kHeight * Screen::canvasScale() / 2, 1e-3);
     for (Vec3 s : {Vec3{0, 0, 10}, Vec3{123, 456, 10}, Vec3{size.x, size.y, 10}}) {
       Vec3 back = cam->worldToScreen(cam->screenToWorld(s));
       EXPECT_NEAR(back.x, s.x, 1e-2);

@@ -18,7 +18,7 @@ struct Size {
   std::string flag() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 
-const Size kSizes[] = {{540, 960}, {1080, 1920}, {1200, 600}, {200, 300}};
+const Size kSizes[] = {{540, 960}, {1080, 1920}, {1080, 2340}, {2048, 1536}, {1200, 600}, {200, 300}};
 
 struct Game {
   const char* tile;   // its button on the list

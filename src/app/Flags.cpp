@@ -41,6 +41,8 @@ std::string expected(const Flag& flag) {
       return "WIDTHxHEIGHT, each from " + from + " to " + to + " pixels";
     case FlagValue::Language:
       return "a language such as de, pt-BR or de_AT.UTF-8";
+    case FlagValue::Edges:
+      return "TOP,RIGHT,BOTTOM,LEFT, each from " + from + " to " + to + " pixels";
     default:
       return "";
   }
@@ -79,6 +81,19 @@ bool readValue(const Flag& flag, const std::string& value, FlagInput& in) {
     }
     case FlagValue::Language:
       return isLanguageName(value);
+    case FlagValue::Edges: {
+      size_t start = 0;
+      for (int k = 0; k < 4; ++k) {
+        const size_t end = k < 3 ? value.find(',', start) : value.size();
+        long long edge = 0;
+        if (end == std::string::npos ||
+            !parseWholeNumber(value.substr(start, end - start), flag.min, flag.max, edge))
+          return false;
+        in.edges[k] = static_cast<int>(edge);
+        start = end + 1;
+      }
+      return true;
+    }
     default:
       return true;
   }
@@ -171,6 +186,15 @@ constexpr Flag kFlags[] = {
            o.width = v.width;
            o.height = v.height;
          }},
+    {.name = "--safe-area",
+     .placeholder = "T,R,B,L",
+     .help = "edges of the screen a notch or home indicator hides, in pixels\n"
+             "(top,right,bottom,left; each 0 to 1000; buttons keep clear of them)",
+     .value = FlagValue::Edges,
+     .min = 0,
+     .max = Program::kMaxSafeArea,
+     .store = [](O& o,
+                 const V& v) { std::copy(std::begin(v.edges), std::end(v.edges), std::begin(o.safeArea)); }},
     {.name = "--autoplay",
      .placeholder = "GAME",
      .help = "the game's bot plays (a scene name, or all for every\n"

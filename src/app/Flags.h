@@ -13,6 +13,7 @@ enum class FlagValue {
   Whole,     // a whole number from min to max
   Decimal,   // a number from min to max (above min with `aboveMin`)
   Size,      // WIDTHxHEIGHT, each side from min to max
+  Edges,     // TOP,RIGHT,BOTTOM,LEFT, each from min to max
   BotGame,   // a scene that has a bot, or "all"
   Language,  // a language code or locale name: de, pt-BR, de_AT.UTF-8
 };
@@ -30,6 +31,7 @@ struct FlagInput {
   long long whole = 0;
   double decimal = 0;
   int width = 0, height = 0;
+  int edges[4] = {0, 0, 0, 0};
 };
 
 // One flag: what --help and the man page say of it, and what the parser needs to take it.

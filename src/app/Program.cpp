@@ -329,6 +329,12 @@ void setClocksAndSeed(const ProgramOptions& options, const State& s) {
 
 // The headless screen or the window; false when the window cannot open.
 bool openScreen(const ProgramOptions& options, [[maybe_unused]] const std::string& dataDir, State& s) {
+#if !defined(__EMSCRIPTEN__)
+  // In the browser the page hands over the phone's own insets (nomvia_safe_area).
+  const int* edges = options.safeArea;
+  Screen::setSafeArea({static_cast<float>(edges[0]), static_cast<float>(edges[1]),
+                       static_cast<float>(edges[2]), static_cast<float>(edges[3])});
+#endif
   if (options.headless) {
     HeadlessBackend::open(options.width, options.height);
     return true;

@@ -28,6 +28,7 @@ struct ProgramOptions {
   long long monkeyEvents = 0;  // --monkey: random inputs to send (0: no monkey)
   int width = 540;             // --size: the headless screen or the window's first size
   int height = 960;
+  int safeArea[4] = {0, 0, 0, 0};  // --safe-area: top, right, bottom, left edges kept clear, in pixels
 };
 
 // The game process: flags, start-up, the one-frame function and the desktop loop.
@@ -40,6 +41,7 @@ class Program {
   static constexpr int kMaxFps = 1000;
   static constexpr int kMinSize = 100;  // --size, each side in pixels
   static constexpr int kMaxSize = 4096;
+  static constexpr int kMaxSafeArea = 1000;      // --safe-area, each edge in pixels
   static constexpr double kMaxMinutes = 100000;  // over two months of play
   static constexpr long long kMaxMonkeyEvents = 1000000000;
 

@@ -30,10 +30,31 @@ nv::GameObject* canvas(const std::string& name, int sortOrder) {
   return c;
 }
 
+namespace {
+
+// Placed straight on the canvas: under it through groups that sit unmoved at its centre.
+bool onCanvas(const nv::GameObject* parent) {
+  for (const nv::GameObject* o = parent; o; o = o->parent()) {
+    if (o->getComponent<nv::Canvas>()) return true;
+    if (o->localPosition() != nv::Vec3{} || o->anchor() != nv::Anchor::Centre) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+nv::Anchor edgeAnchor(nv::GameObject* parent, nv::Vec2 pos) {
+  if (!onCanvas(parent)) return nv::Anchor::Centre;
+  if (pos.y >= kEdgeBand) return nv::Anchor::Top;
+  if (pos.y <= -kEdgeBand) return nv::Anchor::Bottom;
+  return nv::Anchor::Centre;
+}
+
 nv::GameObject* node(nv::GameObject* parent, const std::string& name, nv::Vec2 pos, nv::Vec2 size) {
   nv::GameObject* o = nv::GameObject::create(name, parent);
   o->setLocalPosition({pos.x, pos.y, 0});
   o->setRectSize(size);
+  o->setAnchor(edgeAnchor(parent, pos));
   return o;
 }
 
@@ -98,13 +119,16 @@ nv::SpriteRenderer* worldPicture(nv::GameObject* parent, const std::string& name
 
 nv::SpriteRenderer* worldBackground(const std::string& sprite, nv::GameObject* parent,
                                     const std::string& name, float z) {
-  return worldPicture(parent, name, sprite, {0, 0, z}, {11.2f, 19.8f}, -10);
+  nv::SpriteRenderer* art = worldPicture(parent, name, sprite, {0, 0, z}, {11.2f, 19.8f}, -10);
+  art->gameObject()->setAnchor(nv::Anchor::Cover);
+  return art;
 }
 
 nv::Image* backdrop(nv::GameObject* parent, const std::string& name, const std::string& sprite,
                     nv::Color color, bool blocksPointer) {
   auto* img = image(parent, name, sprite, {0, 0}, {nv::Canvas::kWidth, nv::Canvas::kHeight}, color);
   img->raycastTarget = blocksPointer;
+  img->gameObject()->setAnchor(nv::Anchor::Cover);
   return img;
 }
 
@@ -147,6 +171,7 @@ nv::Text* hudBadge(nv::GameObject* canvas, const std::string& name, const std::s
 
 void starBar(nv::GameObject* canvas, StarProgress& stars, nv::Vec2 flightStart, nv::Vec2 starPos) {
   nv::GameObject* bar = image(canvas, "starbar", "bar_frame", {0, 590}, {860, 66})->gameObject();
+  bar->setAnchor(nv::Anchor::Top);  // a row of the top bar, under the badges
   auto* fill = image(bar, "starprogressbar", "bar_fill", {0, 0}, {860, 66});
   fill->fillAmount = 0;
   for (int k = 1; k <= StarProgress::kStars; ++k) {

@@ -4,6 +4,7 @@
 
 #include "platform/components/Text.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/math/Math.h"
 
 namespace nv {
@@ -17,7 +18,7 @@ class SpriteRenderer;
 class StarProgress;
 
 // Small helpers the scene builders share: interface objects in canvas pixels (origin at the
-// canvas centre, y up; the canvas is 1080×1920).
+// canvas centre, y up; the canvas is designed at 1080×1920 and grows taller on taller screens).
 namespace kit {
 
 // Buttons are never smaller than this, so a small finger hits them.
@@ -32,6 +33,12 @@ nv::GameObject* camera(nv::Color background);
 // The interface root of a scene.
 nv::GameObject* canvas(const std::string& name = "Canvas", int sortOrder = 0);
 
+// Objects placed on the canvas this close to its top or bottom edge (of the 1920-high design)
+// keep to that edge of a taller screen; the rest keep to the centre.
+constexpr float kEdgeBand = 700;
+nv::Anchor edgeAnchor(nv::GameObject* parent, nv::Vec2 pos);
+
+// An object at `pos` under `parent`, anchored by edgeAnchor (set another with setAnchor).
 nv::GameObject* node(nv::GameObject* parent, const std::string& name, nv::Vec2 pos,
                      nv::Vec2 size = {100, 100});
 nv::Image* image(nv::GameObject* parent, const std::string& name, const std::string& sprite, nv::Vec2 pos,

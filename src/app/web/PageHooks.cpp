@@ -7,6 +7,7 @@
 #include "platform/automation/Dump.h"
 #include "platform/automation/ObjectPath.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/storage/Prefs.h"
 
 namespace {
@@ -19,6 +20,12 @@ const char* keep(std::string text) {
 }  // namespace
 
 extern "C" {
+
+// The edges a notch, rounded corners or the home indicator hide (the page's safe-area insets),
+// in the canvas's own pixels: buttons keep clear of them.
+EMSCRIPTEN_KEEPALIVE void nomvia_safe_area(float top, float right, float bottom, float left) {
+  nv::Screen::setSafeArea({top, right, bottom, left});
+}
 
 // The phone's back gesture, caught by the page.
 EMSCRIPTEN_KEEPALIVE void nomvia_back_key() { nv::Input::queue(nv::Input::EventKind::BackKey); }

@@ -39,6 +39,8 @@ constexpr float kTrayHeight = 0.8f;
 constexpr Vec2 kPieceArt{2.6f, 0.62f};
 constexpr Vec2 kPieceBox{2.5f, 0.5f};
 constexpr float kPieceFriction = 1.0f;
+constexpr float kGroundArt = 12;  // one picture of the ground, wider than a portrait view
+constexpr int kDeepEarth = 2;
 constexpr float kSpawnHeight = 4;    // where the anchor sits until the first landing moves it
 constexpr float kDropHeight = 1.2f;  // the drop's outline, about a piece high
 
@@ -64,8 +66,22 @@ void buildWorld(TowerController* game, GameObject* camera) {
 
   GameObject* ground = GameObject::create("Ground");
   ground->setLocalPosition({0, kGroundTop - kGroundDepth / 2, 0});
-  ground->addComponent<nv::SpriteRenderer>("ground", Vec2{12, kGroundDepth})->sortingOrder = -2;
+  ground->addComponent<nv::SpriteRenderer>("ground", Vec2{kGroundArt, kGroundDepth})->sortingOrder = -2;
   ground->addComponent<nv::BoxCollider2D>()->size = {kGroundWidth, kGroundDepth};
+  ground->setAnchor(nv::Anchor::Spread);
+  // The land runs on past a wide screen's sides, with more earth under it, behind its grass, for
+  // the taller view of a tall phone.
+  for (int row = 0; row <= kDeepEarth; ++row) {
+    for (int side = -1; side <= 1; ++side) {
+      if (row == 0 && side == 0) continue;
+      GameObject* land = GameObject::create("land", ground);
+      // Side by side with a little overlap, so no seam shows; each row under the one above.
+      land->setLocalPosition({side * (kGroundArt - 0.5f), -row * kGroundDepth * 0.6f, 0});
+      land->addComponent<nv::SpriteRenderer>("ground", Vec2{kGroundArt, kGroundDepth})->sortingOrder =
+          -2 - row;
+      land->setAnchor(nv::Anchor::Spread);
+    }
+  }
 
   GameObject* tray = GameObject::create("Tray");
   tray->setLocalPosition({0, kGroundTop + kTrayHeight / 2 - 0.05f, 0});

@@ -16,6 +16,7 @@
 #include "platform/math/Format.h"
 #include "platform/math/Random.h"
 #include "platform/physics/RigidBody2D.h"
+#include "platform/render/Screen.h"
 #include "progress/Controller.h"
 #include "shell/Navigation.h"
 #include "shell/ParentSettings.h"
@@ -165,10 +166,10 @@ void TowerController::AnimateScoreDisplay(nv::Vec3 pos) {
   if (displayfx) {
     nv::GameObject* popup = displayfx->gameObject();
     popup->setActive(true);
-    // The viewport spans the letterboxed canvas, so it maps onto canvas pixels, not window pixels.
+    // The viewport spans the canvas, so it maps onto canvas pixels, not window pixels.
     nv::Camera* main = nv::Camera::main();
     nv::Vec3 v = main ? main->worldToViewport(pos) : nv::Vec3{0.5f, 0.5f, 0};
-    popup->setPosition({(v.x - 0.5f) * nv::Canvas::kWidth, (v.y - 0.5f) * nv::Canvas::kHeight, 0});
+    popup->setPosition({(v.x - 0.5f) * nv::Canvas::kWidth, (v.y - 0.5f) * nv::Screen::canvasHeight(), 0});
   }
   gaincoins = nv::addSaturated(gaincoins, kCoinsPerLanding);
   score = nv::addSaturated(score, kPointsPerLanding);

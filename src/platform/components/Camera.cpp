@@ -1,5 +1,6 @@
 #include "platform/components/Camera.h"
 
+#include "platform/components/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
@@ -27,8 +28,9 @@ Camera* Camera::main() {
 }
 
 float Camera::worldUnitsPerPixel() const {
-  Rect r = Screen::canvasRect();
-  return r.h > 0 ? orthographicSize * 2 / r.h : 0;
+  // The size is for the 1920-high design; a taller canvas shows more above and below.
+  float designHeight = Canvas::kHeight * Screen::canvasScale();
+  return designHeight > 0 ? orthographicSize * 2 / designHeight : 0;
 }
 
 Vec3 Camera::screenToWorld(Vec3 s) const {

@@ -9,8 +9,9 @@ struct Ray {
   Vec3 direction;  // unit length
 };
 
-// Orthographic camera looking along +z. It shows the letterboxed canvas area of the window:
-// `orthographicSize` world units from the centre to the top edge of that area.
+// Orthographic camera looking along +z. It shows the canvas area of the window: `orthographicSize`
+// world units from the centre to the top edge of the 1080x1920 design, so the width shown stays
+// the same and a taller canvas shows more above and below.
 class Camera : public ComponentOf<Camera> {
  public:
   static constexpr const char* kType = "Camera";

@@ -4,7 +4,8 @@
 namespace nv {
 
 // Marks the root of an interface: its objects are placed in canvas pixels of the 1080x1920
-// portrait reference, origin at the canvas centre, y up; the canvas is scaled to fit the window.
+// portrait reference, origin at the canvas centre, y up; the canvas is scaled to fit the window,
+// growing taller on a taller one (Screen), where objects keep to their anchor (GameObject).
 class Canvas : public ComponentOf<Canvas> {
  public:
   static constexpr const char* kType = "Canvas";

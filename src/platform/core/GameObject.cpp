@@ -6,6 +6,7 @@
 
 #include "platform/components/Canvas.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Screen.h"
 
 namespace nv {
 
@@ -53,6 +54,7 @@ void GameObject::copyTree(const GameObject* from, GameObject* to, ObjectMap& map
   to->setLocalScale(from->localScale());
   to->setLocalRotation(from->localRotation());
   to->setRectSize(from->rectSize());
+  to->setAnchor(from->anchor());
   for (auto& c : from->components()) {
     if (c->isDestroyed()) continue;
     to->attachClone(c->clone());
@@ -157,24 +159,33 @@ Quat GameObject::worldQuat() const {
   return parent_ ? parent_->worldQuat() * q : q;
 }
 
+Vec3 GameObject::placedPosition() const {
+  if (anchor_ != Anchor::Top && anchor_ != Anchor::Bottom) return localPosition_;
+  float shift = Screen::edgeShift(anchor_ == Anchor::Top ? 1 : -1);
+  if (shift == 0) return localPosition_;
+  return {localPosition_.x, localPosition_.y + shift, localPosition_.z};
+}
+
 Vec3 GameObject::transformPoint(Vec3 p) const {
-  Vec3 inParent = localPosition_ + localQuat().rotate(Vec3::scaled(localScale_, p));
+  Vec3 inParent = placedPosition() + localQuat().rotate(Vec3::scaled(localScale_, p));
   return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
 Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
   Vec3 inParent = parent_ ? parent_->inverseTransformPoint(world) : world;
-  Vec3 v = localQuat().inverse().rotate(inParent - localPosition_);
+  Vec3 v = localQuat().inverse().rotate(inParent - placedPosition());
   auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {safeDiv(v.x, localScale_.x), safeDiv(v.y, localScale_.y), safeDiv(v.z, localScale_.z)};
 }
 
 Vec3 GameObject::position() const {
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+  return parent_ ? parent_->transformPoint(placedPosition()) : placedPosition();
 }
 
 void GameObject::setPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+  Vec3 placed = parent_ ? parent_->inverseTransformPoint(world) : world;
+  Vec3 shift = placedPosition() - localPosition_;
+  localPosition_ = {placed.x, placed.y - shift.y, placed.z};
 }
 
 Vec3 GameObject::lossyScale() const {

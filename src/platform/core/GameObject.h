@@ -8,6 +8,13 @@
 
 namespace nv {
 
+// Where an interface object sits when the canvas is taller or the window wider than the 1080x1920
+// design: with the centre (as designed), with the top or bottom edge (moved by Screen::edgeShift),
+// or covering the whole window (backgrounds, dim layers: its rectangle grows, centred). Only
+// covering and `Spread` objects (world scenery that runs on past the sides, as placed) are drawn
+// beyond the canvas.
+enum class Anchor { Centre, Top, Bottom, Cover, Spread };
+
 // A named scene object with a transform, children and components. Objects of an interface canvas
 // (any object under one carrying a `Canvas`) are placed in canvas pixels; all others in world units.
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -51,6 +58,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // Size of an interface object's rectangle in canvas pixels (images, texts, buttons use it).
   Vec2 rectSize() const { return rectSize_; }
   void setRectSize(Vec2 size) { rectSize_ = size; }
+  // The local position is the designed one; the anchor adds the shift to the real edge.
+  Anchor anchor() const { return anchor_; }
+  void setAnchor(Anchor anchor) { anchor_ = anchor; }
   Vec3 transformPoint(Vec3 local) const;         // local space of this object -> world
   Vec3 inverseTransformPoint(Vec3 world) const;  // world -> local space of this object
 
@@ -110,6 +120,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   mutable Vec3 rootEulerFor_{};
   mutable bool rootEulerKnown_ = false;
   Vec2 rectSize_{100, 100};
+  Anchor anchor_ = Anchor::Centre;
+  Vec3 placedPosition() const;  // the local position with the anchor's shift
   // activeInHierarchy() is asked many times a frame (updates, drawing, input) while activity
   // changes now and then: the answer is kept until any object's activity, parent or teardown
   // changes.

@@ -15,6 +15,7 @@
 #include "platform/input/Highlight.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Screen.h"
 
 namespace nv {
 
@@ -86,6 +87,9 @@ void pointerWentDown(InputState& s, Vec2 point) {
   }
   Camera* camera = Camera::main();
   if (!camera) return;
+  // Beside a wide screen's play area the world is not drawn, so nothing there can be touched.
+  Rect play = Screen::canvasRect();
+  if (point.x < play.x || point.x > play.x + play.w || point.y < play.y || point.y > play.y + play.h) return;
   RaycastHit hit;
   if (Physics::raycast(camera->screenPointToRay(point), hit)) deliverPointerDown(hit.object);
 }

@@ -83,7 +83,8 @@ struct WorldView {
       cameraY = p.y;
       size = cam->orthographicSize;
     }
-    pixelsPerUnit = size > 0 ? r.h / (2 * size) : 0;
+    // The camera's size is for the 1920-high design: a taller canvas shows more sky and ground.
+    pixelsPerUnit = size > 0 ? Canvas::kHeight * Screen::canvasScale() / (2 * size) : 0;
     center = {r.x + r.w / 2, r.y + r.h / 2};
   }
   Vec2 toWindow(Vec3 w) const {
@@ -131,6 +132,27 @@ float uniformScale(const GameObject* o) {
   return std::min(std::fabs(s.x), std::fabs(s.y));
 }
 
+Rect windowRect() {
+  return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+// A covering object's rectangle grows to the whole window; the rest keeps to the play area.
+void fitToScreen(const GameObject* o, DrawItem& item) {
+  Rect window = windowRect();
+  if (o->anchor() == Anchor::Cover) {
+    Rect& r = item.rect;
+    // Only what falls short moves, so a picture that already covers is drawn exactly as placed.
+    if (r.x > 0) r = {0, r.y, r.w + r.x, r.h};
+    if (r.y > 0) r = {r.x, 0, r.w, r.h + r.y};
+    if (r.x + r.w < window.w) r.w = window.w - r.x;
+    if (r.y + r.h < window.h) r.h = window.h - r.y;
+    return;
+  }
+  if (o->anchor() == Anchor::Spread) return;
+  Rect play = Screen::canvasRect();
+  if (play != window) item.clip = play;
+}
+
 void addSpriteRenderer(const SpriteRenderer& sr, const WorldView& view, std::vector<DrawItem>& out) {
   const GameObject* o = sr.gameObject();
   Placement p = place(o, view.toWindow(o->position()), sr.size.x, sr.size.y, view.pixelsPerUnit);
@@ -145,6 +167,7 @@ void addSpriteRenderer(const SpriteRenderer& sr, const WorldView& view, std::vec
   item.flipY = sr.flipY;
   item.color = sr.color;
   item.sliceScale = view.pixelsPerUnit / kSpritePixelsPerUnit * uniformScale(o);
+  fitToScreen(o, item);
   out.push_back(std::move(item));
 }
 
@@ -166,6 +189,7 @@ void addParticles(const ParticleEmitter& pe, bool onCanvas, const WorldView& vie
     item.rect = {c.x - size / 2, c.y - size / 2, size, size};
     item.angle = particle.angle;
     item.color = particle.color.withAlpha(particle.color.a * alpha);
+    fitToScreen(pe.gameObject(), item);
     out.push_back(std::move(item));
   }
 }
@@ -188,6 +212,7 @@ void addImageItem(const Image& img, std::vector<DrawItem>& out) {
   item.fillMethod = img.fillMethod;
   item.preserveAspect = img.preserveAspect;
   item.sliceScale = k * uniformScale(o);
+  fitToScreen(o, item);
   out.push_back(std::move(item));
 }
 
@@ -217,6 +242,7 @@ void addTextItem(const Text& text, std::vector<DrawItem>& out) {
     item.outline = std::max(1, static_cast<int>(std::lround(text.outlineWidth * k * std::fabs(scale.y))));
     item.outlineColor = text.outlineColor;
   }
+  fitToScreen(o, item);
   out.push_back(std::move(item));
 }
 
@@ -246,9 +272,10 @@ void addWorldItems(const std::vector<GameObject*>& objects, const WorldView& vie
   std::stable_sort(world.begin(), world.end(), [](const WorldEntry& a, const WorldEntry& b) {
     return a.order != b.order ? a.order < b.order : a.z > b.z;
   });
+  Rect window = windowRect();
   for (auto& e : world)
     for (auto& item : e.items)
-      if (!offScreen(item.rect, viewport)) out.push_back(std::move(item));
+      if (!offScreen(item.rect, item.clip.w > 0 ? viewport : window)) out.push_back(std::move(item));
 }
 
 // The canvases' components over the world: canvas by canvas in sort order, each in hierarchy order.
@@ -274,12 +301,12 @@ void addCanvasItems(const std::vector<CanvasGroup>& canvases, const WorldView& v
 
 DrawList DrawList::build() {
   DrawList list;
-  list.viewport = Screen::canvasRect();
+  list.viewport = windowRect();
   const Camera* cam = Camera::main();
   list.background = cam ? cam->background : kNoCameraBackground;
   WorldView view;
   SceneWalk scene = walkScene();
-  addWorldItems(scene.world, view, list.viewport, list.items);
+  addWorldItems(scene.world, view, Screen::canvasRect(), list.items);
   addCanvasItems(scene.canvases, view, list.items);
 
   // Copy: a source may remove itself while it runs.
@@ -368,7 +395,10 @@ Rect interfaceRectOnScreen(const GameObject* o) {
   Vec3 pos = o->position();
   Vec3 scale = o->lossyScale();
   Vec2 size = o->rectSize();
-  return canvasBox({pos.x, pos.y}, {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)});
+  DrawItem box;
+  box.rect = canvasBox({pos.x, pos.y}, {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)});
+  if (o->anchor() == Anchor::Cover) fitToScreen(o, box);
+  return box.rect;
 }
 
 Vec2 worldToWindow(Vec3 world) { return WorldView().toWindow(world); }

@@ -54,8 +54,9 @@ struct DrawItem {
 // Pointer input uses the same order for "topmost": see interfaceObjectsTopmostFirst().
 class DrawList {
  public:
-  Rect viewport;     // the letterboxed canvas area; outside it the window shows bars
-  Color background;  // the main camera's background inside the viewport
+  // The whole window; what does not cover it keeps to the canvas (Screen::canvasRect) by its clip.
+  Rect viewport;
+  Color background;  // the main camera's background, over the whole viewport
   std::vector<DrawItem> items;
 
   // The active scene and the survivors as they stand, for the current Screen size.

@@ -22,7 +22,7 @@ void install() {
   DrawList::addOverlaySource([](DrawList& list) {
     float cover = coverNow();
     if (cover <= 0) return;
-    // Under the toasts and ad cards, which register later, over the whole letterboxed canvas.
+    // Under the toasts and ad cards, which register later, over the whole window.
     DrawItem item;
     item.kind = DrawItem::Kind::Rect;
     item.rect = list.viewport;

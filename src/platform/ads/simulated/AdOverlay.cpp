@@ -32,13 +32,14 @@ void addBadge(DrawList& list, Vec2 center) {
 void addBanner(DrawList& list, const Network& network) {
   Vec2 center = Network::kBannerCenter;
   if (network.bannerAtTop()) center.y = -center.y;
+  center.y += Screen::edgeShift(network.bannerAtTop() ? 1 : -1);  // at the real edge of a tall screen
   list.addPanel(center, Network::kBannerSize, kBanner);
   addBadge(list, {center.x - Network::kBannerSize.x / 2 + 90, center.y});
   list.addText("Nomvia: more yummy games!", {center.x + 60, center.y}, {720, 120}, 44, kInk, true);
 }
 
 void addCard(DrawList& list, const Network& network) {
-  // The ad covers the whole window, letterbox bars included, as an ad activity covers the phone.
+  // The ad covers the whole window, past the canvas too, as an ad activity covers the phone.
   DrawItem dim;
   dim.kind = DrawItem::Kind::Rect;
   dim.rect = {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};

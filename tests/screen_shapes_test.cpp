@@ -1,0 +1,197 @@
+// Every scene at the shapes of today's phones and tablets: each target a finger can reach now lies
+// whole on the screen, clear of the notch and the home indicator, and clear of every other target.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fresh_process.h"
+#include "game_driver.h"
+#include "platform/components/Button.h"
+#include "platform/components/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Screen.h"
+#include "shell/SceneNames.h"
+
+namespace {
+
+using nv::GameObject;
+using nv::Rect;
+using nv::Screen;
+using nv::Vec2;
+using nv::Vec3;
+
+struct Shape {
+  const char* name;
+  int width, height;
+  nv::SafeArea insets;  // a phone's notch and home indicator, a tablet's status bar
+};
+
+const Shape kShapes[] = {
+    {"phone 9:19.5", 1080, 2340, {141, 0, 102, 0}},
+    {"phone 9:20", 1080, 2400, {150, 0, 102, 0}},
+    {"tablet 3:4", 1536, 2048, {48, 0, 40, 0}},
+    {"tablet 4:3", 2048, 1536, {48, 0, 40, 0}},
+    {"window 9:16", 540, 960, {}},
+};
+
+struct Target {
+  std::string name;
+  Rect rect;  // window pixels
+};
+
+std::string pathOf(const GameObject* o) {
+  std::string path = o->name();
+  for (const GameObject* p = o->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
+bool inside(const GameObject* o, const GameObject* ancestor) {
+  for (; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+void eachObject(GameObject* o, const std::function<void(GameObject*)>& visit) {
+  if (o->isDestroyed() || !o->activeInHierarchy()) return;
+  visit(o);
+  for (int i = 0; i < o->childCount(); ++i) eachObject(o->child(i), visit);
+}
+
+// What a finger can tap now: interface buttons that are on top at their centre, and the world's
+// boxes the pointer reaches there through the interface.
+std::vector<Target> reachableTargets() {
+  std::vector<Target> out;
+  nv::Camera* camera = nv::Camera::main();
+  for (GameObject* root : nv::Engine::get().roots()) {
+    eachObject(root, [&](GameObject* o) {
+      if (o->isUi()) {
+        auto* button = o->getComponent<nv::Button>();
+        if (!button || !button->isActiveAndEnabled() || !button->interactable) return;
+        Rect r = nv::interfaceRectOnScreen(o);
+        if (inside(nv::Input::pointerTargetAt({r.x + r.w / 2, r.y + r.h / 2}), o))
+          out.push_back({pathOf(o), r});
+        return;
+      }
+      auto* box = o->getComponent<nv::BoxCollider>();
+      if (!camera || !box || !box->enabled()) return;
+      Vec3 scale = o->lossyScale();
+      Vec3 c = o->transformPoint(box->center);
+      Vec2 a = nv::worldToWindow({c.x - box->size.x * scale.x / 2, c.y + box->size.y * scale.y / 2, c.z});
+      Vec2 b = nv::worldToWindow({c.x + box->size.x * scale.x / 2, c.y - box->size.y * scale.y / 2, c.z});
+      Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+      if (r.w < 1 || r.h < 1) return;
+      Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+      Rect play = Screen::canvasRect();
+      if (centre.x < play.x || centre.x > play.x + play.w || centre.y < play.y || centre.y > play.y + play.h)
+        return;  // beside the play area the world takes no touch
+      nv::RaycastHit hit;
+      if (nv::Input::pointerTargetAt(centre) ||
+          !nv::Physics::raycast(camera->screenPointToRay(centre), hit) || hit.object != o)
+        return;
+      out.push_back({pathOf(o), r});
+    });
+  }
+  return out;
+}
+
+// Every fault of the targets on screen now, one line each.
+std::vector<std::string> faults(const Shape& shape) {
+  std::vector<std::string> out;
+  const float w = static_cast<float>(shape.width), h = static_cast<float>(shape.height);
+  const nv::SafeArea& e = shape.insets;
+  const float slack = 1;  // rounding of a pixel
+  std::vector<Target> targets = reachableTargets();
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Rect& r = targets[i].rect;
+    if (r.x < -slack || r.y < -slack || r.x + r.w > w + slack || r.y + r.h > h + slack)
+      out.push_back(targets[i].name + " off screen");
+    else if (r.y < e.top - slack || r.y + r.h > h - e.bottom + slack || r.x < e.left - slack ||
+             r.x + r.w > w - e.right + slack)
+      out.push_back(targets[i].name + " under an inset");
+    for (size_t j = i + 1; j < targets.size(); ++j) {
+      const Rect& q = targets[j].rect;
+      if (std::min(r.x + r.w, q.x + q.w) - std::max(r.x, q.x) > slack &&
+          std::min(r.y + r.h, q.y + q.h) - std::max(r.y, q.y) > slack)
+        out.push_back(targets[i].name + " overlaps " + targets[j].name);
+    }
+  }
+  return out;
+}
+
+GameObject* findEvenInactive(GameObject* o, const std::string& name) {
+  if (o->name() == name) return o;
+  for (int i = 0; i < o->childCount(); ++i)
+    if (GameObject* found = findEvenInactive(o->child(i), name)) return found;
+  return nullptr;
+}
+
+class ScreenShapes : public ::testing::Test, protected nv::testing::GameDriver<> {
+ protected:
+  void TearDown() override { teardown(); }
+
+  void begin(const Shape& shape) {
+    nv::testing::freshProcess();
+    Screen::setSize(shape.width, shape.height);
+    Screen::setSafeArea(shape.insets);
+    nv::Engine::get().loadNow(SceneNames::Boot);
+    frames(2);
+  }
+  void expectClear(const Shape& shape, const std::string& screen) {
+    SCOPED_TRACE(screen);
+    EXPECT_FALSE(reachableTargets().empty()) << "nothing to tap: the check would see no fault";
+    for (const std::string& fault : faults(shape)) ADD_FAILURE() << fault;
+  }
+  // A result panel of the running game, shown as the game shows it at the end of a round.
+  void expectPanelClear(const Shape& shape, const std::string& panel) {
+    GameObject* found = nullptr;
+    for (GameObject* root : nv::Engine::get().roots())
+      if (!found) found = findEvenInactive(root, panel);
+    if (!found) return;
+    found->setActive(true);
+    seconds(1);
+    expectClear(shape, nv::Scenes::activeName() + " " + panel);
+    found->setActive(false);
+  }
+};
+
+TEST_F(ScreenShapes, EveryScreenKeepsItsTargetsWholeClearOfTheInsetsAndApart) {
+  const std::vector<std::string> games = {"FeedTheFood", "FoodPacker", "SandwitchTower", "MatchingCards",
+                                          "BurgerMake"};
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    begin(shape);
+    seconds(1);
+    expectClear(shape, "title menu");
+    press("OnPlayClick");
+    seconds(1);
+    expectClear(shape, "list of games");
+    nv::Input::queue(nv::Input::EventKind::BackKey);
+    seconds(1);
+    expectClear(shape, "leave popup");
+
+    for (const std::string& scene :
+         {std::string(SceneNames::ParentsCorner), std::string(SceneNames::TimeToRest)}) {
+      nv::Scenes::load(scene);
+      seconds(1);
+      expectClear(shape, scene);
+    }
+    for (const std::string& game : games) {
+      nv::Scenes::load(game);
+      seconds(1.5);
+      expectClear(shape, game + " first screen");
+      tap({shape.width / 2.0f, shape.height / 2.0f});
+      seconds(1.5);
+      expectClear(shape, game + " playing");
+      for (const char* panel : {"complete", "timeup", "fail"}) expectPanelClear(shape, panel);
+    }
+  }
+}
+
+}  // namespace
