@@ -407,6 +407,15 @@ TEST_F(BotRun, TheTowerBotStacksThroughInputOnlyAndItsSkillShows) {
   }
 }
 
+TEST_F(BotRun, APerfectTowerKeepsItsObjectCountFlatAsItGrows) {
+  // Past 150 pieces a tower of live pieces broke the bound on live objects.
+  auto runner = autoplay({"SandwitchTower", 9, 1, 1});
+  Outcome o = run(*runner, 60 * 60 * 10);
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_TRUE(o.summary["ok"].get<bool>()) << o.summary.dump();
+  EXPECT_GT(o.summary["levels"].value("SandwitchTower", 0), 160);
+}
+
 TEST_F(BotRun, TheTowerBotHoldsThePiecesToTheSpawnClock) {
   struct Case {
     const char* what;
