@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -345,15 +347,29 @@ bool sceneKnown(const std::string& scene, std::string& error) {
 }  // namespace
 
 namespace {
-// One line of at most kMaxScriptLineBytes, without its newline; false at the end of the input.
-// `tooLong` is set, with the line's start kept, when no newline comes in time.
+// One line of at most kMaxScriptLineBytes, without its newline; false at the end of the input or
+// when it cannot be read (`in` is then bad). `tooLong` is set, with the line's start kept, when
+// no newline comes in time.
 bool readLine(std::istream& in, std::string& text, bool& tooLong) {
   text.clear();
   tooLong = false;
   std::streambuf* source = in.rdbuf();
   for (;;) {
-    int c = source->sbumpc();
+    int c = 0;
+    // The file buffer throws on a read error (a directory, a failing disk) whatever the stream's
+    // exception mask says.
+    try {
+      c = source->sbumpc();
+    } catch (const std::exception&) {
+      in.setstate(std::ios::badbit);
+      return false;
+    }
     if (c == std::char_traits<char>::eof()) {
+      // Standard input reads through C's stream, which tells a read error from the end only here.
+      if (&in == &std::cin && std::ferror(stdin)) {
+        in.setstate(std::ios::badbit);
+        return false;
+      }
       in.setstate(std::ios::eofbit);
       return !text.empty();
     }
@@ -370,6 +386,11 @@ std::string tooLongLine() { return "is longer than " + std::to_string(kMaxScript
 }  // namespace
 
 bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot read script " + path + ": it is a directory";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read script " + path;
@@ -449,6 +470,13 @@ bool ScriptDriver::readCommand(ScriptCommand& out) {
       out = std::move(*command);
       return true;
     }
+  }
+  if (stream_->bad()) {
+    std::string message =
+        "nomvia: cannot read the script from standard input after line " + std::to_string(streamLine_) + "\n";
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fflush(stderr);
+    finish(2);
   }
   return false;
 }
