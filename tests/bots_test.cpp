@@ -180,6 +180,26 @@ TEST(StoredKeyRules, EditedValuesOutOfRangeAreNamedInOneLineAndSummedWithoutOver
   EXPECT_EQ(named[0].find("NomviaG3HScore"), std::string::npos) << "a value in range is not named";
 }
 
+TEST(StoredKeyRules, ACoinTotalEditedBelowNothingIsPlayedAsNothingAndTheNextGainIsStored) {
+  for (const char* edited : {"-2147483648", "-5"}) {
+    SCOPED_TRACE(edited);
+    nv::testing::TempDir dir;
+    const std::string data = (dir / "data").string();
+    auto edit = nv::testing::runBinary(dir, {"--headless", "--data-dir", data, "--script", "-"},
+                                       std::string("set-pref NomviaCoins int ") + edited + "\n");
+    ASSERT_EQ(edit.exitCode, 0) << edit.err;
+    auto r = nv::testing::runBinary(dir, {"--headless", "--data-dir", data, "--autoplay", "FeedTheFood",
+                                          "--minutes", "1.5", "--seed", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json summary = json::parse(r.out.substr(0, r.out.find('\n')), nullptr, false);
+    int gained = summary.value("coins_gained", 0);
+    EXPECT_GT(gained, 0) << r.out;
+    auto prefs = nv::testing::runBinary(dir, {"--headless", "--data-dir", data, "--script", "-"}, "prefs\n");
+    json stored = json::parse(prefs.out.substr(0, prefs.out.find('\n')), nullptr, false);
+    EXPECT_EQ(stored["prefs"].value("NomviaCoins", 0), gained) << prefs.out;
+  }
+}
+
 // The bots' shared pieces ------------------------------------------------------------
 
 TEST(BotDice, ASureOrHopelessChoiceTakesNoDrawSoASeedPlaysOnAsBefore) {

@@ -579,6 +579,7 @@ class MergeRules : public ::testing::Test {
   void SetUp() override {
     Prefs::setMergeRule("total", MergeRule::Add);
     Prefs::setMergeRule("best", MergeRule::KeepHighest);
+    Prefs::setMergeRule("coins", MergeRule::Add, 0, INT_MAX);
   }
 };
 
@@ -601,6 +602,11 @@ TEST_F(MergeRules, AChangeJoinsWhatWasStoredMeanwhileByItsKeysRule) {
       {"a switch: the later write wins", "switch", 1, 0, 2, 0},
       {"a switch deleted by the later write", "switch", 1, none, 2, none},
       {"text over a number is written as it is", "best", 10, "done"s, 50, "done"s},
+      // A total edited out of its range is played within it, and so joined.
+      {"the gain over a total read far below its range", "coins", INT_MIN, 90, 30, 120},
+      {"the gain over a total read just below its range", "coins", -5, 135, 40, 175},
+      {"a total edited below its range meanwhile", "coins", 100, 190, -5, 90},
+      {"a ranged total stays within its range", "coins", 0, INT_MAX, 10, INT_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
