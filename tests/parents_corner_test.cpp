@@ -3,6 +3,7 @@
 // automation's clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -177,6 +178,57 @@ TEST(PlayClock, AUsedUpDayEndsTheRoundThenRestsUntilTheNextDayOrAGrownUp) {
   ASSERT_EQ(lift.exitCode, 0) << lift.err;
   EXPECT_EQ(scenesOf(lift.lines[0]).back(), "Menu");
   EXPECT_EQ(lift.lines[1]["prefs"]["rest_lifted_day"], "2026-01-01");
+}
+
+TEST(PlayClock, AStoreEditedPastADayOrAClockPutBackLiftsNoUsedUpLimit) {
+  struct Case {
+    const char* what;
+    std::string before, day, after;  // the edit comes between
+    int seconds;                     // play_seconds as edited, and as stored at the end
+    int storedSeconds;
+  };
+  const Case cases[] = {
+      // In a game the seconds join the stored ones: near the largest int they must not wrap round.
+      {"seconds near the largest int", "load BurgerMake\n", "2026-01-01", "wait 150\n", 2147483646, 86400},
+      {"the clock put back before the last day played", "", "2026-01-05", "frames 3\n", 600, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Outcome r = run(dir, "set-pref daily_minutes int 1\n" + c.before + "set-pref play_day string " + c.day +
+                             "\nset-pref play_seconds int " + std::to_string(c.seconds) + "\n" + c.after +
+                             "frames 3\nevents\nprefs\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(scenesOf(r.lines[0]).back(), "TimeToRest");
+    EXPECT_EQ(r.lines[1]["prefs"]["play_seconds"], c.storedSeconds);
+    EXPECT_EQ(r.lines[1]["prefs"]["play_day"], c.day) << "no fresh day";
+  }
+}
+
+TEST(PlayClock, AStoredLimitOutOfItsRangeIsNamedOnceAndMeansNoLimit) {
+  struct Case {
+    const char* stored;
+    bool named;
+  };
+  const Case cases[] = {{"int -5", true}, {"int 1441", true}, {"string ten", true}, {"int 30", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TempDir dir;
+    Outcome edit = run(dir, std::string("set-pref daily_minutes ") + c.stored +
+                                "\nset-pref play_day string 2026-01-01\nset-pref play_seconds int 86400\n");
+    ASSERT_EQ(edit.exitCode, 0) << edit.err;
+    Outcome r = run(dir, "frames 5\nevents\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    size_t at =
+        r.err.find("stored setting \"daily_minutes\" is not whole minutes from 0 to 1440; using no limit");
+    EXPECT_EQ(at != std::string::npos, c.named) << r.err;
+    if (at != std::string::npos) {
+      EXPECT_EQ(r.err.find("daily_minutes", at + 40), std::string::npos) << "once";
+    }
+    std::vector<std::string> scenes = scenesOf(r.lines[0]);
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "TimeToRest"), c.named ? 0 : 1);
+  }
 }
 
 TEST(PlayClock, WithNoLimitNothingIsCountedOrStored) {
