@@ -110,6 +110,54 @@ TEST(ParentsCorner, SettingsChosenThroughTheGateAreStoredAndLastAcrossARestart) 
   for (const json& e : again.lines[1]["events"]) EXPECT_NE(e.value("source", ""), "prompt");
 }
 
+TEST(ParentsCorner, TheGatesCountAndItsMinuteLockOutlastARestart) {
+  TempDir dir;
+  const std::string open = "frames 3\ntap OnParentsClick\n";
+  const std::string wrong = typeAnswer(1);  // no sum comes to one digit
+  auto gate = [](const Outcome& r, size_t line) {
+    const json* g = find(r.lines.at(line), "ParentalGate", 0);
+    return g ? (*g)["components"]["ParentalGate"] : json();
+  };
+  Outcome two = run(dir, open + wrong + wrong + "dump ParentalGate\nquit\n");
+  ASSERT_EQ(two.exitCode, 0) << two.err;
+  EXPECT_EQ(gate(two, 0)["wronganswers"], 2);
+
+  // After a restart the third wrong answer in a row still locks it.
+  Outcome third = run(dir, open + "dump ParentalGate\n" + wrong + "dump ParentalGate\nquit\n");
+  ASSERT_EQ(third.exitCode, 0) << third.err;
+  EXPECT_EQ(gate(third, 0)["wronganswers"], 2);
+  EXPECT_EQ(gate(third, 1)["locked"], true);
+
+  // Started again within the minute: locked, and open again once the minute is over.
+  Outcome again = run(dir, open + "dump ParentalGate\nwait 61\ndump ParentalGate\nprefs\n");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(gate(again, 0)["locked"], true);
+  EXPECT_EQ(gate(again, 1)["locked"], false);
+  const json prefs = again.lines.at(2)["prefs"];
+  EXPECT_EQ(prefs["gate_wrong_answers"], 0);
+  EXPECT_TRUE(prefs["gate_locked_until"].is_string()) << prefs.dump();
+}
+
+TEST(ParentsCorner, AnEditedGateLockNeverKeepsAGrownUpOutForLong) {
+  struct Case {
+    const char* edit;
+    bool locked;  // when the gate opens
+  };
+  const Case cases[] = {
+      {"set-pref gate_locked_until string 99999999999\n", false},  // far past a minute from now
+      {"set-pref gate_locked_until string soon\n", false},
+      {"set-pref gate_locked_until int 1767254430\n", false},    // a number, not the text it is kept as
+      {"set-pref gate_locked_until string 1767254430\n", true},  // 08:00:30 on the script's first day
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    TempDir dir;
+    Outcome r = run(dir, std::string(c.edit) + "frames 3\ntap OnParentsClick\ndump ParentalGate\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ((*find(r.lines.at(0), "ParentalGate", 0))["components"]["ParentalGate"]["locked"], c.locked);
+  }
+}
+
 TEST(ParentsCorner, TheConfigFileStillWinsAndItsRowsShowALock) {
   TempDir dir;
   nv::testing::writeFile(dir / "c.json", R"({"parental_gate": false, "language": "fr", "sound": true})");

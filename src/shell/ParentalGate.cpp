@@ -1,5 +1,8 @@
 #include "shell/ParentalGate.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -12,7 +15,9 @@
 #include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/math/Parse.h"
 #include "platform/math/Random.h"
+#include "platform/storage/Prefs.h"
 #include "shell/EaseIn.h"
 #include "shell/GameSwitches.h"
 #include "shell/SceneKit.h"
@@ -41,7 +46,25 @@ void ParentalGate::resetForTests() {
 }
 const nv::TestReset resetParentalGate(ParentalGate::resetForTests);
 
-bool ParentalGate::Locked() { return nv::Time::timeExact() < lockeduntil; }
+namespace {
+// A lock the store says ends more than a minute from now (an edited store, a clock put back) is
+// void, so nothing keeps a grown-up out for longer.
+bool lockStored() {
+  long long until = 0;
+  if (!nv::parseWholeNumber(nv::Prefs::getString(ParentalGate::kLockedUntil, ""), 0, LLONG_MAX, until))
+    return false;
+  double now = nv::Time::calendarTime();
+  return now < static_cast<double>(until) &&
+         static_cast<double>(until) - now <= ParentalGate::kLockSeconds + 1;
+}
+
+void storeWrongAnswers(int count) {
+  if (nv::Prefs::getInt(ParentalGate::kWrongAnswers, 0) != count)
+    nv::Prefs::setInt(ParentalGate::kWrongAnswers, count);
+}
+}  // namespace
+
+bool ParentalGate::Locked() { return nv::Time::timeExact() < lockeduntil || lockStored(); }
 
 void ParentalGate::Ask(std::function<void()> leave) {
   if (!GameSwitches::On(GameSwitches::kParentalGate)) {
@@ -49,6 +72,7 @@ void ParentalGate::Ask(std::function<void()> leave) {
     return;
   }
   if (ParentalGate* open = Instance.get()) open->Close();
+  wronganswers = std::clamp(nv::Prefs::getInt(kWrongAnswers, 0), 0, kTriesBeforeLock - 1);
 
   GameObject* canvas = kit::canvas("ParentalGate", kSortOrder);
   kit::backdrop(canvas, "dim", "", Color(0, 0, 0, 0.7f), true);
@@ -144,6 +168,7 @@ void ParentalGate::ParentalGateAnswer() {
   if (Locked() || typed.empty()) return;
   if (typed == std::to_string(answer)) {
     wronganswers = 0;
+    storeWrongAnswers(0);
     // Taken before closing: the call may load a scene or open another gate.
     std::function<void()> leave = std::move(onPassed);
     Close();
@@ -155,9 +180,13 @@ void ParentalGate::ParentalGateAnswer() {
   if (wronganswers >= kTriesBeforeLock) {
     wronganswers = 0;
     lockeduntil = nv::Time::timeExact() + kLockSeconds;
+    auto until = static_cast<long long>(std::ceil(nv::Time::calendarTime() + kLockSeconds));
+    nv::Prefs::setString(kLockedUntil, std::to_string(until));
+    storeWrongAnswers(0);
     showState();
     return;
   }
+  storeWrongAnswers(wronganswers);
   newQuestion();
   // Looked up whole as "Not quite. Try this one: %s", the new sum translated in its place.
   if (question) question->text = std::string(words::text(words::Id::WrongTryAgain)) + " " + question->text;
