@@ -397,6 +397,27 @@ TEST_F(StorageTest, ALockedFileHoldsWritesBackAndNeverStopsReads) {
       << "held-back writes reach the file on the next frame once the lock is gone";
 }
 
+TEST_F(StorageTest, WhileAnotherProcessHoldsTheLockFramesWaitForItOnlyAFewTimesASecond) {
+  for (const char* lock : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+    SCOPED_TRACE(lock);
+    SqliteStore::Opening opening = SqliteStore::open(settingsFile().string());
+    ASSERT_EQ(opening.outcome, SqliteStore::Outcome::Opened) << opening.reason;
+    SqliteStore& store = *opening.store;
+    Locker locker(settingsFile());
+    ASSERT_TRUE(locker.run(lock));
+    store.setInt("NomviaCoins", 45);
+    ASSERT_TRUE(store.hasUnsaved());
+    // A few hundred frames go by in far less than the pause between two waits.
+    for (int frame = 0; frame < 300; ++frame) store.flush();
+    EXPECT_TRUE(store.hasUnsaved());
+    EXPECT_LE(store.lockWaits(), 2) << "the write's own wait, and at most one retry's";
+    ASSERT_TRUE(locker.run("ROLLBACK"));
+    store.flush();
+    EXPECT_FALSE(store.hasUnsaved()) << "the next frame still finds the lock gone, without waiting";
+    EXPECT_EQ(fileEntries(dir()).at("NomviaCoins"), SettingValue(45));
+  }
+}
+
 TEST_F(StorageTest, HeldBackWritesAreToldOnceAndSavedOnAFrameOrAtClose) {
   struct Case {
     const char* name;
