@@ -30,6 +30,7 @@ nv::Ref<ParentalGate> ParentalGate::Instance;
 long long ParentalGate::backKeyFrame = -1;
 int ParentalGate::wronganswers = 0;
 double ParentalGate::lockeduntil = -1;
+bool ParentalGate::storeRead = false;
 
 namespace {
 // Over every canvas of a game scene, under the toasts and ad cards.
@@ -43,19 +44,22 @@ void ParentalGate::resetForTests() {
   backKeyFrame = -1;
   wronganswers = 0;
   lockeduntil = -1;
+  storeRead = false;
+  // A fresh install's gate: what a test stored of it goes too.
+  for (const char* key : {kWrongAnswers, kLockedUntil})
+    if (nv::Prefs::hasKey(key)) nv::Prefs::deleteKey(key);
 }
 const nv::TestReset resetParentalGate(ParentalGate::resetForTests);
 
 namespace {
-// A lock the store says ends more than a minute from now (an edited store, a clock put back) is
-// void, so nothing keeps a grown-up out for longer.
-bool lockStored() {
+// The seconds left of the lock the store holds. One that ends more than a minute from now (an
+// edited store, a clock put back) is void, so nothing keeps a grown-up out for longer.
+double storedLockLeft() {
   long long until = 0;
   if (!nv::parseWholeNumber(nv::Prefs::getString(ParentalGate::kLockedUntil, ""), 0, LLONG_MAX, until))
-    return false;
-  double now = nv::Time::calendarTime();
-  return now < static_cast<double>(until) &&
-         static_cast<double>(until) - now <= ParentalGate::kLockSeconds + 1;
+    return 0;
+  double left = static_cast<double>(until) - nv::Time::calendarTime();
+  return left > 0 && left <= ParentalGate::kLockSeconds + 1 ? left : 0;
 }
 
 void storeWrongAnswers(int count) {
@@ -64,7 +68,7 @@ void storeWrongAnswers(int count) {
 }
 }  // namespace
 
-bool ParentalGate::Locked() { return nv::Time::timeExact() < lockeduntil || lockStored(); }
+bool ParentalGate::Locked() { return nv::Time::timeExact() < lockeduntil; }
 
 void ParentalGate::Ask(std::function<void()> leave) {
   if (!GameSwitches::On(GameSwitches::kParentalGate)) {
@@ -72,7 +76,13 @@ void ParentalGate::Ask(std::function<void()> leave) {
     return;
   }
   if (ParentalGate* open = Instance.get()) open->Close();
-  wronganswers = std::clamp(nv::Prefs::getInt(kWrongAnswers, 0), 0, kTriesBeforeLock - 1);
+  // What an earlier launch left: from then on this process counts, on its own frame time.
+  if (!storeRead) {
+    storeRead = true;
+    wronganswers = std::clamp(nv::Prefs::getInt(kWrongAnswers, 0), 0, kTriesBeforeLock - 1);
+    if (double left = storedLockLeft(); left > 0)
+      lockeduntil = std::max(lockeduntil, nv::Time::timeExact() + left);
+  }
 
   GameObject* canvas = kit::canvas("ParentalGate", kSortOrder);
   kit::backdrop(canvas, "dim", "", Color(0, 0, 0, 0.7f), true);

@@ -68,6 +68,7 @@ class ParentalGate : public nv::ComponentOf<ParentalGate> {
  private:
   static nv::Ref<ParentalGate> Instance;
   static long long backKeyFrame;
+  static bool storeRead;  // the stored count and lock were taken in
   bool shownLocked_ = false;
   void newQuestion();
   void showState();

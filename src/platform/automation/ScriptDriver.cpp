@@ -98,7 +98,7 @@ bool parseNumber(const std::string& s, double& out) { return parseDecimal(s, out
 
 bool parseFrameCount(const std::string& s, long long min, long long& out, std::string& error) {
   if (!parseWholeNumber(s, min, kMaxFrames, out)) {
-    error = "\"" + s + "\" is not a whole number of frames from " + std::to_string(min) + " to " +
+    error = quotedText(s) + " is not a whole number of frames from " + std::to_string(min) + " to " +
             std::to_string(kMaxFrames);
     return false;
   }
@@ -107,7 +107,7 @@ bool parseFrameCount(const std::string& s, long long min, long long& out, std::s
 
 bool parseSeconds(const std::string& s, double& out, std::string& error) {
   if (!parseNumber(s, out) || out < 0 || out * 60 > kMaxFrames) {
-    error = "\"" + s + "\" is not a number of seconds (0 or more)";
+    error = quotedText(s) + " is not a number of seconds (0 or more)";
     return false;
   }
   return true;
@@ -139,7 +139,7 @@ bool parseSetPref(const std::string& line, const std::vector<Token>& t, ScriptCo
   if (t[2].text == "int") {
     c.intValue = true;
     if (t.size() != 4 || !parseInt(t[3].text, c.number)) {
-      error = "\"" + restFrom(line, t[3]) + "\" is not a whole number from " + std::to_string(INT_MIN) +
+      error = quotedText(restFrom(line, t[3])) + " is not a whole number from " + std::to_string(INT_MIN) +
               " to " + std::to_string(INT_MAX);
       return false;
     }
@@ -155,7 +155,7 @@ bool parseSetPref(const std::string& line, const std::vector<Token>& t, ScriptCo
       c.value = parsed.get<std::string>();
     }
   } else {
-    error = "type must be int or string, not \"" + t[2].text + "\"";
+    error = "type must be int or string, not " + quotedText(t[2].text);
     return false;
   }
   return true;
@@ -197,7 +197,7 @@ bool placeOf(const std::string& path, Vec2& out, std::string& error) {
   if (!object) return false;
   auto centre = onScreenCenter(object);
   if (!centre) {
-    error = "object \"" + path + "\" is not on screen";
+    error = "object " + quotedText(path) + " is not on screen";
     return false;
   }
   out = *centre;
@@ -308,7 +308,7 @@ bool parseScriptLine(const std::string& text, int line, std::optional<ScriptComm
 
   auto known = commandNames().find(t[0].text);
   if (known == commandNames().end()) {
-    error = "unknown command \"" + t[0].text + "\"";
+    error = "unknown command " + quotedText(t[0].text);
     return false;
   }
   ScriptCommand c;
@@ -341,7 +341,7 @@ bool sceneKnown(const std::string& scene, std::string& error) {
   if (Scenes::has(scene)) return true;
   std::string known;
   for (auto& name : Scenes::names()) known += (known.empty() ? "" : ", ") + name;
-  error = "no scene named \"" + scene + "\" (scenes: " + known + ")";
+  error = "no scene named " + quotedText(scene) + " (scenes: " + known + ")";
   return false;
 }
 }  // namespace
@@ -514,7 +514,7 @@ void ScriptDriver::frameDone() {
     ScriptCommand failed = std::move(*loading_);
     loading_.reset();
     fail(failed.line, failed.text,
-         "\"" + scene + "\" was not loaded: a full-screen ad stayed in front of the game");
+         quotedText(scene) + " was not loaded: a full-screen ad stayed in front of the game");
     return;
   }
   if (++loadTries_ < kLoadTries) {
@@ -525,7 +525,7 @@ void ScriptDriver::frameDone() {
   ScriptCommand failed = std::move(*loading_);
   loading_.reset();
   fail(failed.line, failed.text,
-       "the game loaded \"" + Scenes::activeName() + "\" instead of \"" + scene + "\"");
+       "the game loaded " + quotedText(Scenes::activeName()) + " instead of " + quotedText(scene));
 }
 
 void ScriptDriver::askForLoad(const std::string& scene) {
