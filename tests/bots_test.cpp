@@ -182,6 +182,26 @@ TEST(StoredKeyRules, EditedValuesOutOfRangeAreNamedInOneLineAndSummedWithoutOver
   EXPECT_EQ(named[0].find("NomviaG3HScore"), std::string::npos) << "a value in range is not named";
 }
 
+TEST(StoredKeyRules, ACoinTotalEditedBelowNothingIsPlayedAsNothingAndTheNextGainIsStored) {
+  for (const char* edited : {"-2147483648", "-5"}) {
+    SCOPED_TRACE(edited);
+    nv::testing::TempDir dir;
+    const std::string data = (dir / "data").string();
+    auto edit = nv::testing::runBinary(dir, {"--headless", "--data-dir", data, "--script", "-"},
+                                       std::string("set-pref NomviaCoins int ") + edited + "\n");
+    ASSERT_EQ(edit.exitCode, 0) << edit.err;
+    auto r = nv::testing::runBinary(dir, {"--headless", "--data-dir", data, "--autoplay", "FeedTheFood",
+                                          "--minutes", "1.5", "--seed", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json summary = json::parse(r.out.substr(0, r.out.find('\n')), nullptr, false);
+    int gained = summary.value("coins_gained", 0);
+    EXPECT_GT(gained, 0) << r.out;
+    auto prefs = nv::testing::runBinary(dir, {"--headless", "--data-dir", data, "--script", "-"}, "prefs\n");
+    json stored = json::parse(prefs.out.substr(0, prefs.out.find('\n')), nullptr, false);
+    EXPECT_EQ(stored["prefs"].value("NomviaCoins", 0), gained) << prefs.out;
+  }
+}
+
 // The bots' shared pieces ------------------------------------------------------------
 
 TEST(BotDice, ASureOrHopelessChoiceTakesNoDrawSoASeedPlaysOnAsBefore) {
@@ -426,6 +446,15 @@ TEST_F(BotRun, TheTowerBotStacksThroughInputOnlyAndItsSkillShows) {
       EXPECT_LT(tallest, tallestAtOne) << "a random tapper does worse";
     }
   }
+}
+
+TEST_F(BotRun, APerfectTowerKeepsItsObjectCountFlatAsItGrows) {
+  // Past 150 pieces a tower of live pieces broke the bound on live objects.
+  auto runner = autoplay({"SandwitchTower", 9, 1, 1});
+  Outcome o = run(*runner, 60 * 60 * 10);
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_TRUE(o.summary["ok"].get<bool>()) << o.summary.dump();
+  EXPECT_GT(o.summary["levels"].value("SandwitchTower", 0), 160);
 }
 
 TEST_F(BotRun, TheTowerBotHoldsThePiecesToTheSpawnClock) {

@@ -357,6 +357,8 @@ TEST(CliBinary, BadInputExitsWithTwoAndTouchesNoData) {
       {{"--config", "broken.json"}, "broken.json: not valid JSON"},
       {{"--config", "deep.json"}, "deep.json: is nested deeper than 64 levels"},
       {{"--script", "missing.script"}, "cannot read script missing.script"},
+      {{"--script", "adir"}, "cannot read script adir: it is a directory"},
+      {{"--script", "/proc/self/mem"}, "cannot read script /proc/self/mem"},  // every read fails
       {{"--script", "bad.script"}, "bad.script: script line 3 (fly away): unknown command \"fly\""},
       // Inputs without end stop at a limit far above any real file.
       {{"--config", "/dev/zero"}, "/dev/zero: is larger than 1048576 bytes"},
@@ -367,6 +369,7 @@ TEST(CliBinary, BadInputExitsWithTwoAndTouchesNoData) {
       {{"--script", "many.script"}, "many.script: is larger than 16777216 bytes"},
   };
   writeFile(dir / "nul.json", std::string("{}\0{\"storeUrl\": 1}", 18));
+  std::filesystem::create_directory(dir / "adir");
   {
     std::string many;
     for (int i = 0; i < 2000000; ++i) many += "frames 1\n";

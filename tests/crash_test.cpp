@@ -171,5 +171,28 @@ TEST(CrashTest, TwoGamesOnOneDataDirectoryNeverSendAStoredValueBack) {
   EXPECT_GT(progress, 0) << "the games were really playing";
 }
 
+TEST(CrashTest, TwoGamesOnACoinTotalEditedBelowNothingStoreOnlyWhatTheyGained) {
+  TempDir dir;
+  const auto file = dir / "data" / "settings.sqlite";
+  auto edit = runBinary(dir, {"--headless", "--data-dir", (dir / "data").string(), "--script", "-"},
+                        "set-pref NomviaCoins int -2147483648\n");
+  ASSERT_EQ(edit.exitCode, 0) << edit.err;
+  pid_t games[2];
+  for (int i = 0; i < 2; ++i) {
+    games[i] = startGame(dir, static_cast<std::uint32_t>(7 + i), "1");
+    ASSERT_GT(games[i], 0);
+  }
+  for (pid_t game : games) {
+    int status = 0;
+    waitpid(game, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  // Each one's gain joins the other's from nothing; counted from the edited value, the second
+  // write came to the largest int.
+  long long coins = readStore(file).values["NomviaCoins"];
+  EXPECT_GT(coins, 0);
+  EXPECT_LT(coins, 10000) << "a minute of play each";
+}
+
 }  // namespace
 }  // namespace nv::testing

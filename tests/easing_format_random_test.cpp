@@ -259,6 +259,8 @@ TEST(Parse, PrintableTextEscapesControlBytesAndKeepsBothEnds) {
       {"caf\xc3\xa9 \xf0\x9f\x8d\x94", 120, "caf\xc3\xa9 \xf0\x9f\x8d\x94"},  // UTF-8 stays
       {"\xc2\x85|\xc3|\xed\xa0\x80|\xc0\xaf", 120, "\\xc2\\x85|\\xc3|\\xed\\xa0\\x80|\\xc0\\xaf"},
       {"0123456789abcdefghij", 13, "01234…fghij"},
+      {std::string(20, '\x01'), 13, "\\x01…\\x01"},  // never half an escape on either side
+      {"ab\x01\x02\x03\x04" + std::string(6, 'z'), 15, "ab\\x01…zzzzzz"},
       // Lead bytes that no UTF-8 sequence starts with, followed by what looks like its tail.
       {"\xf5\x80\x80|\xf8\x88\x80\x80|\xff\xbf\xbf", 120,
        "\\xf5\\x80\\x80|\\xf8\\x88\\x80\\x80|\\xff\\xbf\\xbf"},

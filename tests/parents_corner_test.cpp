@@ -3,6 +3,7 @@
 // automation's clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -112,6 +113,54 @@ TEST(ParentsCorner, SettingsChosenThroughTheGateAreStoredAndLastAcrossARestart) 
   EXPECT_EQ((*find(menu, "subtitle"))["components"]["Text"]["text"], "Yummy mini games!")
       << "scripts keep the key";
   for (const json& e : again.lines[1]["events"]) EXPECT_NE(e.value("source", ""), "prompt");
+}
+
+TEST(ParentsCorner, TheGatesCountAndItsMinuteLockOutlastARestart) {
+  TempDir dir;
+  const std::string open = "frames 3\ntap OnParentsClick\n";
+  const std::string wrong = typeAnswer(1);  // no sum comes to one digit
+  auto gate = [](const Outcome& r, size_t line) {
+    const json* g = find(r.lines.at(line), "ParentalGate", 0);
+    return g ? (*g)["components"]["ParentalGate"] : json();
+  };
+  Outcome two = run(dir, open + wrong + wrong + "dump ParentalGate\nquit\n");
+  ASSERT_EQ(two.exitCode, 0) << two.err;
+  EXPECT_EQ(gate(two, 0)["wronganswers"], 2);
+
+  // After a restart the third wrong answer in a row still locks it.
+  Outcome third = run(dir, open + "dump ParentalGate\n" + wrong + "dump ParentalGate\nquit\n");
+  ASSERT_EQ(third.exitCode, 0) << third.err;
+  EXPECT_EQ(gate(third, 0)["wronganswers"], 2);
+  EXPECT_EQ(gate(third, 1)["locked"], true);
+
+  // Started again within the minute: locked, and open again once the minute is over.
+  Outcome again = run(dir, open + "dump ParentalGate\nwait 61\ndump ParentalGate\nprefs\n");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(gate(again, 0)["locked"], true);
+  EXPECT_EQ(gate(again, 1)["locked"], false);
+  const json prefs = again.lines.at(2)["prefs"];
+  EXPECT_EQ(prefs["gate_wrong_answers"], 0);
+  EXPECT_TRUE(prefs["gate_locked_until"].is_string()) << prefs.dump();
+}
+
+TEST(ParentsCorner, AnEditedGateLockNeverKeepsAGrownUpOutForLong) {
+  struct Case {
+    const char* edit;
+    bool locked;  // when the gate opens
+  };
+  const Case cases[] = {
+      {"set-pref gate_locked_until string 99999999999\n", false},  // far past a minute from now
+      {"set-pref gate_locked_until string soon\n", false},
+      {"set-pref gate_locked_until int 1767254430\n", false},    // a number, not the text it is kept as
+      {"set-pref gate_locked_until string 1767254430\n", true},  // 08:00:30 on the script's first day
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    TempDir dir;
+    Outcome r = run(dir, std::string(c.edit) + "frames 3\ntap OnParentsClick\ndump ParentalGate\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ((*find(r.lines.at(0), "ParentalGate", 0))["components"]["ParentalGate"]["locked"], c.locked);
+  }
 }
 
 TEST(ParentsCorner, TheConfigFileStillWinsAndItsRowsShowALock) {
@@ -262,6 +311,57 @@ TEST(PlayClock, InGentlePlayAUsedUpDayGivesTheRoundInPlayAMinuteMore) {
   std::vector<std::string> later = scenesOf(r.lines[1]);
   ASSERT_FALSE(later.empty());
   EXPECT_EQ(later.back(), "TimeToRest");
+}
+
+TEST(PlayClock, AStoreEditedPastADayOrAClockPutBackLiftsNoUsedUpLimit) {
+  struct Case {
+    const char* what;
+    std::string before, day, after;  // the edit comes between
+    int seconds;                     // play_seconds as edited, and as stored at the end
+    int storedSeconds;
+  };
+  const Case cases[] = {
+      // In a game the seconds join the stored ones: near the largest int they must not wrap round.
+      {"seconds near the largest int", "load BurgerMake\n", "2026-01-01", "wait 150\n", 2147483646, 86400},
+      {"the clock put back before the last day played", "", "2026-01-05", "frames 3\n", 600, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    Outcome r = run(dir, "set-pref daily_minutes int 1\n" + c.before + "set-pref play_day string " + c.day +
+                             "\nset-pref play_seconds int " + std::to_string(c.seconds) + "\n" + c.after +
+                             "frames 3\nevents\nprefs\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(scenesOf(r.lines[0]).back(), "TimeToRest");
+    EXPECT_EQ(r.lines[1]["prefs"]["play_seconds"], c.storedSeconds);
+    EXPECT_EQ(r.lines[1]["prefs"]["play_day"], c.day) << "no fresh day";
+  }
+}
+
+TEST(PlayClock, AStoredLimitOutOfItsRangeIsNamedOnceAndMeansNoLimit) {
+  struct Case {
+    const char* stored;
+    bool named;
+  };
+  const Case cases[] = {{"int -5", true}, {"int 1441", true}, {"string ten", true}, {"int 30", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TempDir dir;
+    Outcome edit = run(dir, std::string("set-pref daily_minutes ") + c.stored +
+                                "\nset-pref play_day string 2026-01-01\nset-pref play_seconds int 86400\n");
+    ASSERT_EQ(edit.exitCode, 0) << edit.err;
+    Outcome r = run(dir, "frames 5\nevents\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    size_t at =
+        r.err.find("stored setting \"daily_minutes\" is not whole minutes from 0 to 1440; using no limit");
+    EXPECT_EQ(at != std::string::npos, c.named) << r.err;
+    if (at != std::string::npos) {
+      EXPECT_EQ(r.err.find("daily_minutes", at + 40), std::string::npos) << "once";
+    }
+    std::vector<std::string> scenes = scenesOf(r.lines[0]);
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "TimeToRest"), c.named ? 0 : 1);
+  }
 }
 
 TEST(PlayClock, WithNoLimitNothingIsCountedOrStored) {

@@ -331,5 +331,39 @@ TEST_F(Physics2DTest, DestroyingObjectsAroundAContactIsSafe) {
   }
 }
 
+TEST_F(Physics2DTest, ABoxSetHoldsWhatLandsOnEachBoxAndTakesNewBoxesAtTheNextStep) {
+  GameObject* heap = GameObject::create("Heap");
+  heap->setPosition({1, 0, 0});
+  auto* boxes = heap->addComponent<BoxSetCollider2D>();
+  heap->addComponent<TouchLog>();
+  boxes->add({.center = {0, 0}, .size = {4, 1}});
+  GameObject* first = box("First", {1, 3, 0});
+  body(first, BodyType::Dynamic);
+  frames(90);
+  EXPECT_NEAR(first->position().y, 1.0, 0.03) << "on the box under it, placed from the set's object";
+  EXPECT_EQ(touched(first), std::vector<std::string>{"Heap"});
+
+  // A box too small to hold anything keeps its place; the one after it still joins, turned.
+  boxes->add({.center = {3, 0}, .size = {0, 0}});
+  boxes->add({.center = {6, 2}, .size = {2, 3}, .degrees = 90});  // 3 wide, 2 high: its top at 3
+  GameObject* second = box("Second", {7, 6, 0});
+  body(second, BodyType::Dynamic);
+  frames(120);
+  EXPECT_NEAR(second->position().y, 3.5, 0.03);
+  ASSERT_FALSE(touched(second).empty());
+  for (const std::string& other : touched(second)) EXPECT_EQ(other, "Heap");  // it may bounce once
+  EXPECT_NEAR(first->position().y, 1.0, 0.03) << "adding boxes leaves the ones there alone";
+
+  nlohmann::json shown;
+  Inspector out(shown);
+  boxes->describe(out);
+  EXPECT_EQ(shown["boxes"], 3);
+
+  boxes->setEnabled(false);
+  frames(30);
+  EXPECT_LT(first->position().y, 0) << "without the set nothing holds them";
+  EXPECT_LT(second->position().y, 3);
+}
+
 }  // namespace
 }  // namespace nv

@@ -397,6 +397,27 @@ TEST_F(StorageTest, ALockedFileHoldsWritesBackAndNeverStopsReads) {
       << "held-back writes reach the file on the next frame once the lock is gone";
 }
 
+TEST_F(StorageTest, WhileAnotherProcessHoldsTheLockFramesWaitForItOnlyAFewTimesASecond) {
+  for (const char* lock : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+    SCOPED_TRACE(lock);
+    SqliteStore::Opening opening = SqliteStore::open(settingsFile().string());
+    ASSERT_EQ(opening.outcome, SqliteStore::Outcome::Opened) << opening.reason;
+    SqliteStore& store = *opening.store;
+    Locker locker(settingsFile());
+    ASSERT_TRUE(locker.run(lock));
+    store.setInt("NomviaCoins", 45);
+    ASSERT_TRUE(store.hasUnsaved());
+    // A few hundred frames go by in far less than the pause between two waits.
+    for (int frame = 0; frame < 300; ++frame) store.flush();
+    EXPECT_TRUE(store.hasUnsaved());
+    EXPECT_LE(store.lockWaits(), 2) << "the write's own wait, and at most one retry's";
+    ASSERT_TRUE(locker.run("ROLLBACK"));
+    store.flush();
+    EXPECT_FALSE(store.hasUnsaved()) << "the next frame still finds the lock gone, without waiting";
+    EXPECT_EQ(fileEntries(dir()).at("NomviaCoins"), SettingValue(45));
+  }
+}
+
 TEST_F(StorageTest, HeldBackWritesAreToldOnceAndSavedOnAFrameOrAtClose) {
   struct Case {
     const char* name;
@@ -579,6 +600,7 @@ class MergeRules : public ::testing::Test {
   void SetUp() override {
     Prefs::setMergeRule("total", MergeRule::Add);
     Prefs::setMergeRule("best", MergeRule::KeepHighest);
+    Prefs::setMergeRule("coins", MergeRule::Add, 0, INT_MAX);
   }
 };
 
@@ -601,6 +623,11 @@ TEST_F(MergeRules, AChangeJoinsWhatWasStoredMeanwhileByItsKeysRule) {
       {"a switch: the later write wins", "switch", 1, 0, 2, 0},
       {"a switch deleted by the later write", "switch", 1, none, 2, none},
       {"text over a number is written as it is", "best", 10, "done"s, 50, "done"s},
+      // A total edited out of its range is played within it, and so joined.
+      {"the gain over a total read far below its range", "coins", INT_MIN, 90, 30, 120},
+      {"the gain over a total read just below its range", "coins", -5, 135, 40, 175},
+      {"a total edited below its range meanwhile", "coins", 100, 190, -5, 90},
+      {"a ranged total stays within its range", "coins", 0, INT_MAX, 10, INT_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -17,6 +17,7 @@
 #include "platform/components/Canvas.h"
 #include "platform/components/Image.h"
 #include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteBatch.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/Engine.h"
@@ -492,6 +493,61 @@ TEST_F(RenderFixture, SpriteScaleRotationAndBounds) {
   EXPECT_NEAR(item.rect.h, 1 * ppu, 1e-2);
   EXPECT_NEAR(std::fabs(item.angle), 90, 1e-2);
   EXPECT_TRUE(item.flipX);  // negative x scale mirrors
+}
+
+TEST_F(RenderFixture, PicturesInABatchDrawExactlyAsTheirRenderersDidAndOnlyNearTheView) {
+  GameObject* heap = GameObject::create("heap");  // first: drawn under the sprites created later
+  auto* batch = heap->addComponent<SpriteBatch>();
+  GameObject* holder = GameObject::create("holder");
+  holder->setPosition({0.5f, -1, 0});
+  holder->setLocalRotation({0, 0, 10});
+  struct Case {
+    const char* sprite;
+    Vec3 position, rotation, scale;
+    bool flipX, underHolder, turnedOver;
+    long long rank;  // where the renderer came in the drawing order
+  };
+  const Case cases[] = {
+      {"sandwich_piece", {-2, -3, 0}, {0, 0, 3.5f}, {1, 1, 1}, false, false, false, 1},
+      {"tray", {1, -2.6f, 0}, {0, 0, -20}, {1.5f, 0.7f, 1}, true, false, false, 2},
+      {"apple", {0, 1, 0}, {0, 0, 45}, {-1, 1, 1}, false, true, false, 0},  // the holder comes first
+      {"card_back", {2, 2, 0}, {0, 150, 0}, {1, 1, 1}, false, false, true, 3},
+  };
+  std::vector<SpriteRenderer*> renderers;
+  for (const Case& c : cases) {
+    SpriteRenderer* sr = worldSprite(c.sprite, c.position, 0, c.underHolder ? holder : nullptr);
+    sr->gameObject()->setLocalRotation(c.rotation);
+    sr->gameObject()->setLocalScale(c.scale);
+    sr->size = {2.6f, 0.62f};
+    sr->flipX = c.flipX;
+    sr->color = Color(1, 0.8f, 0.6f, 0.9f);
+    if (c.turnedOver) sr->backSprite = "card_front";
+    renderers.push_back(sr);
+  }
+  DrawList asRenderers = DrawList::build();
+  ASSERT_EQ(asRenderers.items.size(), std::size(cases));
+
+  // Added out of order: the rank puts them back in the order they were drawn in.
+  for (size_t i : {3u, 0u, 2u, 1u}) batch->add(*renderers[i], cases[i].rank);
+  for (SpriteRenderer* sr : renderers) GameObject::destroy(sr->gameObject());
+  frames(1);
+  EXPECT_EQ(DrawList::build().items, asRenderers.items);
+
+  // A thousand pictures up a tall heap: a frame looks at the few near the view.
+  for (int i = 0; i < 1000; ++i) {
+    SpriteRenderer* sr = worldSprite("sandwich_piece", {0, 20.0f + 0.5f * static_cast<float>(i), 0});
+    batch->add(*sr, 100 + i);
+    GameObject::destroy(sr->gameObject());
+  }
+  frames(1);
+  int visited = 0;
+  batch->forEachNear(-10, 10, [&](const SpriteBatch::Picture&) { ++visited; });
+  EXPECT_EQ(visited, static_cast<int>(std::size(cases)));
+  EXPECT_EQ(DrawList::build().items, asRenderers.items) << "the heap above the view is not drawn";
+  GameObject::find("Main Camera")->setPosition({0, 270, -10});
+  DrawList up = DrawList::build();
+  EXPECT_GT(up.items.size(), 30u);
+  EXPECT_LT(up.items.size(), 60u) << "only what the view shows";
 }
 
 // Sprite catalogue -----------------------------------------------------------------------------

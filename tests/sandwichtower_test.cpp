@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,16 @@
 #include "games/sandwichtower/TowerController.h"
 #include "platform/components/Camera.h"
 #include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteBatch.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
@@ -403,6 +407,72 @@ TEST_F(Tower, NearPerfectDropsStandEightyPiecesHigh) {
     float tilt = std::fmod(std::fabs(p->gameObject()->rotation().z), 360.0f);
     EXPECT_LT(std::min(tilt, 360 - tilt), 3.0f);
   }
+}
+
+TEST_F(Tower, PiecesFarBelowTheScreenJoinOneStillBaseThatShowsAndHoldsThemAsTheyLay) {
+  open();
+  constexpr int kPieces = 45;
+  struct Pose {
+    nv::Vec3 position;
+    float degrees;
+  };
+  std::map<int, Pose> lastSeen;
+  for (int k = 0; k < kPieces; ++k) {
+    ASSERT_TRUE(dropOverTray()) << "drop " << k;
+    for (SandwitchProp* p : pieces())
+      lastSeen[p->id] = {p->gameObject()->position(), p->gameObject()->rotation().z};
+  }
+  settle();
+  ASSERT_EQ(game()->score, 10 * kPieces);
+
+  // The pieces far below are one object now: the count of objects stays put however tall it grows.
+  GameObject* base = GameObject::find(TowerController::kTowerBase);
+  ASSERT_NE(base, nullptr);
+  auto* pictures = base->getComponent<nv::SpriteBatch>();
+  auto* boxes = base->getComponent<nv::BoxSetCollider2D>();
+  int live = 0;
+  for (SandwitchProp* p : pieces()) live += p->isgrounded ? 1 : 0;
+  EXPECT_GE(pictures->size(), 10u);
+  EXPECT_EQ(boxes->boxes().size(), pictures->size());
+  EXPECT_EQ(live + static_cast<int>(pictures->size()), kPieces) << "every landed piece is somewhere";
+
+  // Each where and as it lay, the lowest ones, and none still in sight.
+  float lowestLive = 1e9f;
+  for (SandwitchProp* p : pieces()) lowestLive = std::min(lowestLive, p->gameObject()->position().y);
+  std::vector<long long> ranks;
+  pictures->forEachNear(-1e9f, 1e9f, [&](const nv::SpriteBatch::Picture& pic) {
+    SCOPED_TRACE("piece " + std::to_string(pic.rank));
+    ranks.push_back(pic.rank);
+    const Pose& seen = lastSeen.at(static_cast<int>(pic.rank));
+    EXPECT_EQ(pic.position, seen.position);
+    EXPECT_NEAR(pic.rotation.toEuler().z, seen.degrees, 1e-3);
+    EXPECT_EQ(pic.sprite, "sandwich_piece");
+    EXPECT_LT(pic.position.y, lowestLive);
+    EXPECT_LT(game()->cam->worldToViewport(pic.position).y, 0) << "it had left the screen";
+  });
+  for (size_t i = 0; i < ranks.size(); ++i) EXPECT_EQ(ranks[i], static_cast<long long>(i));
+
+  // A piece that comes down on the base lands on the tower, as it would have on those pieces.
+  SandwitchProp* next = piece(TowerController::controlpizzaid);
+  ASSERT_NE(next, nullptr);
+  next->onCollisionBegin2D(*base);
+  EXPECT_TRUE(next->isgrounded);
+  EXPECT_EQ(game()->score, 10 * kPieces + 10);
+
+  // When the round ends the camera sinks back past them: the base shows every piece in sight.
+  TowerController::failed = true;
+  seconds(1.5);
+  ASSERT_NEAR(cameraY(), 0, 1e-3);
+  int inSight = 0;
+  pictures->forEachNear(-1e9f, 1e9f, [&](const nv::SpriteBatch::Picture& pic) {
+    float y = game()->cam->worldToViewport(pic.position).y;
+    inSight += y > 0.05f && y < 0.95f ? 1 : 0;
+  });
+  int drawn = 0;
+  for (const nv::DrawItem& item : nv::DrawList::build().items)
+    drawn += item.sprite == "sandwich_piece" ? 1 : 0;
+  EXPECT_GT(inSight, 10);
+  EXPECT_GE(drawn, inSight);
 }
 
 TEST_F(Tower, APieceDroppedFarOffATallTowerStillFallsAndEndsTheRound) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -434,6 +435,12 @@ TEST_F(ScriptRun, ABadLineInAFileStopsTheRunBeforeAnythingIsStored) {
   }
 }
 
+std::string repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 TEST_F(ScriptRun, AnErrorShowsTheBadLineEscapedAndTheReasonWhole) {
   struct Case {
     std::string line;
@@ -444,6 +451,9 @@ TEST_F(ScriptRun, AnErrorShowsTheBadLineEscapedAndTheReasonWhole) {
       {"tap \x1b[2Jgone", "(tap \\x1b[2Jgone): no object named \"\\x1b[2Jgone\""},
       {"tap caf\xc3\xa9\x80", "(tap caf\xc3\xa9\\x80)"},
       {"tap " + std::string(5000, 'x') + "end", "end): no object named"},
+      {"tap a\"b\\", "no object named \"a\\\"b\\\\\""},  // where the name ends shows
+      // Shortened on both sides of the gap between whole escapes, never inside one.
+      {"tap " + std::string(200, '\x01'), "(tap " + repeated("\\x01", 8) + "…" + repeated("\\x01", 9) + ")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
@@ -453,6 +463,10 @@ TEST_F(ScriptRun, AnErrorShowsTheBadLineEscapedAndTheReasonWhole) {
     EXPECT_LT(r.err.size(), 1000u) << "a long line is shortened";
     for (char ch : r.err.substr(0, r.err.size() - 1))
       EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << "raw control byte in " << r.err;
+    for (size_t at = r.err.find("\\x"); at != std::string::npos; at = r.err.find("\\x", at + 1))
+      EXPECT_TRUE(at + 3 < r.err.size() && std::isxdigit(static_cast<unsigned char>(r.err[at + 2])) &&
+                  std::isxdigit(static_cast<unsigned char>(r.err[at + 3])))
+          << "an escape cut at " << at << " in " << r.err;
   }
 }
 

@@ -273,11 +273,12 @@ std::string flagsHelp() {
 bool takeFlagValue(const Flag& flag, const std::string& value, ProgramOptions& out, std::string& error) {
   FlagInput in;
   if (flag.value == FlagValue::BotGame && !Bots::Has(value)) {
-    error = std::string(flag.name) + ": no bot plays \"" + value + "\" (games: " + gamesWithBots() + ")";
+    error =
+        std::string(flag.name) + ": no bot plays " + quotedText(value) + " (games: " + gamesWithBots() + ")";
     return false;
   }
   if (!readValue(flag, value, in)) {
-    error = std::string(flag.name) + " must be " + expected(flag) + ", not \"" + value + "\"";
+    error = std::string(flag.name) + " must be " + expected(flag) + ", not " + quotedText(value);
     return false;
   }
   flag.store(out, in);

@@ -215,8 +215,8 @@ bool Program::parseArguments(const std::vector<std::string>& args, ProgramOption
     }
     const Flag* flag = findFlag(name);
     if (!flag) {
-      error = name.rfind("-", 0) == 0 ? "unknown flag \"" + name + "\" (see --help)"
-                                      : "unexpected argument \"" + name + "\" (see --help)";
+      error = name.rfind("-", 0) == 0 ? "unknown flag " + quotedText(name) + " (see --help)"
+                                      : "unexpected argument " + quotedText(name) + " (see --help)";
       return false;
     }
     if (std::find(given.begin(), given.end(), flag) != given.end()) {
@@ -254,7 +254,7 @@ void applyAdSettings() {
     if (parseAdSetting({entry.setting, Config::getString(entry.key)}, setting, error)) {
       AdSdk::applySetting(setting);
     } else {
-      Log::write("setting \"" + std::string(entry.key) + "\": " + error + "; using the default, " +
+      Log::write("setting " + quotedText(std::string(entry.key)) + ": " + error + "; using the default, " +
                  entry.fallback);
     }
   }
@@ -292,7 +292,7 @@ int readOutsideInput(const ProgramOptions& options, State& s) {
   }
 
   if (!options.startScene.empty() && !Scenes::has(options.startScene)) {
-    printError("--scene: no scene named \"" + options.startScene + "\"");
+    printError("--scene: no scene named " + quotedText(options.startScene));
     return Program::kExitBadInput;
   }
   return -1;

@@ -11,7 +11,8 @@ int Controller::staritemcount = 0;
 const nv::TestReset resetStarItems([] { Controller::staritemcount = 0; });
 const int Controller::starcount[Controller::kMaxStars] = {15, 25, 30, 50, 80};
 
-int Controller::Coins() { return Prefs::getInt(kCoins, 0); }
+// A total edited below nothing is played as nothing, so the next gain stores just that gain.
+int Controller::Coins() { return std::max(0, Prefs::getInt(kCoins, 0)); }
 void Controller::Coins(int v) { Prefs::setInt(kCoins, v); }
 int Controller::HighScore() { return Prefs::getInt(kHighScore, 0); }
 void Controller::HighScore(int v) { Prefs::setInt(kHighScore, v); }

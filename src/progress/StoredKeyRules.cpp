@@ -50,7 +50,8 @@ void InstallMergeRules(const std::vector<Rule>& rules) {
     if (rule.isString) continue;
     bool total = std::string(rule.key) == Controller::kCoins;
     // Levels are not checked for direction (an edited one may be played lower) but never go back.
-    nv::Prefs::setMergeRule(rule.key, total ? nv::MergeRule::Add : nv::MergeRule::KeepHighest);
+    nv::Prefs::setMergeRule(rule.key, total ? nv::MergeRule::Add : nv::MergeRule::KeepHighest, rule.min,
+                            rule.max);
   }
 }
 

@@ -133,6 +133,12 @@ void ApplyAtLaunch() {
     if (!(v >= 0 && v <= kMaxDailyMinutes) || v != std::floor(v))
       nv::Log::write("setting \"daily_minutes\" must be whole minutes from 0 to " +
                      std::to_string(kMaxDailyMinutes) + "; using no limit");
+  } else if (nv::Prefs::hasKey(kDailyMinutes)) {
+    // Text reads as the fallback, which is out of range too.
+    int v = nv::Prefs::getInt(kDailyMinutes, -1);
+    if (v < 0 || v > kMaxDailyMinutes)
+      nv::Log::write("stored setting \"daily_minutes\" is not whole minutes from 0 to " +
+                     std::to_string(kMaxDailyMinutes) + "; using no limit");
   }
   const double seconds =
       nv::Config::has(kSwitchSeconds) ? nv::Config::getNumber(kSwitchSeconds, -1) : storedSeconds();

@@ -1,5 +1,8 @@
 #include "shell/ParentalGate.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -12,7 +15,9 @@
 #include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/math/Parse.h"
 #include "platform/math/Random.h"
+#include "platform/storage/Prefs.h"
 #include "shell/EaseIn.h"
 #include "shell/GameSwitches.h"
 #include "shell/SceneKit.h"
@@ -25,6 +30,7 @@ nv::Ref<ParentalGate> ParentalGate::Instance;
 long long ParentalGate::backKeyFrame = -1;
 int ParentalGate::wronganswers = 0;
 double ParentalGate::lockeduntil = -1;
+bool ParentalGate::storeRead = false;
 
 namespace {
 // Over every canvas of a game scene, under the toasts and ad cards.
@@ -38,8 +44,29 @@ void ParentalGate::resetForTests() {
   backKeyFrame = -1;
   wronganswers = 0;
   lockeduntil = -1;
+  storeRead = false;
+  // A fresh install's gate: what a test stored of it goes too.
+  for (const char* key : {kWrongAnswers, kLockedUntil})
+    if (nv::Prefs::hasKey(key)) nv::Prefs::deleteKey(key);
 }
 const nv::TestReset resetParentalGate(ParentalGate::resetForTests);
+
+namespace {
+// The seconds left of the lock the store holds. One that ends more than a minute from now (an
+// edited store, a clock put back) is void, so nothing keeps a grown-up out for longer.
+double storedLockLeft() {
+  long long until = 0;
+  if (!nv::parseWholeNumber(nv::Prefs::getString(ParentalGate::kLockedUntil, ""), 0, LLONG_MAX, until))
+    return 0;
+  double left = static_cast<double>(until) - nv::Time::calendarTime();
+  return left > 0 && left <= ParentalGate::kLockSeconds + 1 ? left : 0;
+}
+
+void storeWrongAnswers(int count) {
+  if (nv::Prefs::getInt(ParentalGate::kWrongAnswers, 0) != count)
+    nv::Prefs::setInt(ParentalGate::kWrongAnswers, count);
+}
+}  // namespace
 
 bool ParentalGate::Locked() { return nv::Time::timeExact() < lockeduntil; }
 
@@ -49,6 +76,13 @@ void ParentalGate::Ask(std::function<void()> leave) {
     return;
   }
   if (ParentalGate* open = Instance.get()) open->Close();
+  // What an earlier launch left: from then on this process counts, on its own frame time.
+  if (!storeRead) {
+    storeRead = true;
+    wronganswers = std::clamp(nv::Prefs::getInt(kWrongAnswers, 0), 0, kTriesBeforeLock - 1);
+    if (double left = storedLockLeft(); left > 0)
+      lockeduntil = std::max(lockeduntil, nv::Time::timeExact() + left);
+  }
 
   GameObject* canvas = kit::canvas("ParentalGate", kSortOrder);
   kit::backdrop(canvas, "dim", "", Color(0, 0, 0, 0.7f), true);
@@ -144,6 +178,7 @@ void ParentalGate::ParentalGateAnswer() {
   if (Locked() || typed.empty()) return;
   if (typed == std::to_string(answer)) {
     wronganswers = 0;
+    storeWrongAnswers(0);
     // Taken before closing: the call may load a scene or open another gate.
     std::function<void()> leave = std::move(onPassed);
     Close();
@@ -155,9 +190,13 @@ void ParentalGate::ParentalGateAnswer() {
   if (wronganswers >= kTriesBeforeLock) {
     wronganswers = 0;
     lockeduntil = nv::Time::timeExact() + kLockSeconds;
+    auto until = static_cast<long long>(std::ceil(nv::Time::calendarTime() + kLockSeconds));
+    nv::Prefs::setString(kLockedUntil, std::to_string(until));
+    storeWrongAnswers(0);
     showState();
     return;
   }
+  storeWrongAnswers(wronganswers);
   newQuestion();
   // Looked up whole as "Not quite. Try this one: %s", the new sum translated in its place.
   if (question) question->text = std::string(words::text(words::Id::WrongTryAgain)) + " " + question->text;

@@ -38,9 +38,14 @@ class ParentalGate : public nv::ComponentOf<ParentalGate> {
   nv::AudioSource* sound = nullptr;
   std::function<void()> onPassed;
 
-  // Process-wide, so closing and opening the gate again does not undo them.
+  // Process-wide, so closing and opening the gate again does not undo them; kept in the settings
+  // store too, so neither does a restart or a page reload.
   static int wronganswers;    // in a row, since the last right answer or lock
   static double lockeduntil;  // seconds of frame time; the gate is locked before it
+  // Stored keys: the count, and the lock's end in whole seconds of the wall clock (calendarTime()),
+  // written as a decimal string so it outlasts the 32-bit seconds.
+  static constexpr const char* kWrongAnswers = "gate_wrong_answers";
+  static constexpr const char* kLockedUntil = "gate_locked_until";
 
   // Runs `leave` at once when the gate is off, else once the question is answered right.
   static void Ask(std::function<void()> leave);
@@ -63,6 +68,7 @@ class ParentalGate : public nv::ComponentOf<ParentalGate> {
  private:
   static nv::Ref<ParentalGate> Instance;
   static long long backKeyFrame;
+  static bool storeRead;  // the stored count and lock were taken in
   bool shownLocked_ = false;
   void newQuestion();
   void showState();

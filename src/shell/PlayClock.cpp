@@ -1,5 +1,6 @@
 #include "shell/PlayClock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,19 +17,34 @@ nv::Ref<PlayClock> PlayClock::Instance;
 
 namespace {
 
-std::string today() { return nv::Time::dayName(nv::Time::calendarDay()); }
+constexpr long long kSecondsADay = 24 * 60 * 60;
 
-int storedToday() {
-  if (nv::Prefs::getString(PlayClock::kPlayDay, "") != today()) return 0;
-  int s = nv::Prefs::getInt(PlayClock::kPlaySeconds, 0);
-  return s > 0 ? s : 0;
+bool isDayName(const std::string& s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// The day the play counts towards: today, or the last day played when the clock has been put back
+// before it, so turning the clock back starts no fresh day.
+std::string playDay() {
+  std::string day = nv::Time::dayName(nv::Time::calendarDay());
+  std::string last = nv::Prefs::getString(PlayClock::kPlayDay, "");
+  return isDayName(last) && last > day ? last : day;
+}
+
+// Held to one day's seconds: an edited store near the largest int neither wraps nor lifts the limit.
+long long storedToday() {
+  if (nv::Prefs::getString(PlayClock::kPlayDay, "") != playDay()) return 0;
+  return std::clamp<long long>(nv::Prefs::getInt(PlayClock::kPlaySeconds, 0), 0, kSecondsADay);
 }
 
 bool inGame() { return GameTable::Find(nv::Scenes::activeName()) != nullptr; }
 
 // TimeIsUp() for a limit already read.
 bool usedUp(int minutes) {
-  if (minutes <= 0 || nv::Prefs::getString(PlayClock::kLiftedDay, "") == today()) return false;
+  if (minutes <= 0 || nv::Prefs::getString(PlayClock::kLiftedDay, "") == playDay()) return false;
   return PlayClock::PlayedToday() >= minutes * 60;
 }
 
@@ -36,13 +52,14 @@ bool usedUp(int minutes) {
 
 int PlayClock::PlayedToday() {
   PlayClock* clock = Instance.get();
-  return storedToday() + (clock ? static_cast<int>(clock->unsaved_) : 0);
+  long long unsaved = clock ? static_cast<long long>(clock->unsaved_) : 0;
+  return static_cast<int>(std::min(kSecondsADay, storedToday() + unsaved));
 }
 
 bool PlayClock::TimeIsUp() { return usedUp(ParentSettings::DailyMinutes()); }
 
 void PlayClock::Lift() {
-  nv::Prefs::setString(kLiftedDay, today());
+  nv::Prefs::setString(kLiftedDay, playDay());
   if (PlayClock* clock = Instance.get()) clock->resting_ = false;
 }
 
@@ -53,9 +70,10 @@ void PlayClock::RoundEnded() {
 void PlayClock::save() {
   const int whole = static_cast<int>(unsaved_);
   if (whole <= 0) return;
-  const int played = storedToday() + whole;
-  if (nv::Prefs::getString(kPlayDay, "") != today()) nv::Prefs::setString(kPlayDay, today());
-  nv::Prefs::setInt(kPlaySeconds, played);
+  const long long played = std::min(kSecondsADay, storedToday() + whole);
+  const std::string day = playDay();
+  if (nv::Prefs::getString(kPlayDay, "") != day) nv::Prefs::setString(kPlayDay, day);
+  nv::Prefs::setInt(kPlaySeconds, static_cast<int>(played));
   unsaved_ -= static_cast<float>(whole);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Image.h"
+#include "platform/components/SpriteBatch.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
@@ -63,6 +64,13 @@ void buildWorld(TowerController* game, GameObject* camera) {
     o->setLocalPosition({d.x, d.y, 4});
     o->addComponent<nv::SpriteRenderer>(d.picture, Vec2{d.size, d.size})->sortingOrder = -5;
   }
+
+  // Before any piece, so the pieces that join it are drawn under the ones above them, as before.
+  GameObject* base = GameObject::create(TowerController::kTowerBase);
+  base->addComponent<nv::SpriteBatch>();
+  base->addComponent<nv::BoxSetCollider2D>();
+  base->setActive(false);
+  game->towerBase = base;
 
   GameObject* ground = GameObject::create("Ground");
   ground->setLocalPosition({0, kGroundTop - kGroundDepth / 2, 0});

@@ -58,10 +58,11 @@ bool SandwitchProp::dropped() const {
 }
 
 namespace {
-// What a piece lands on: the tray, a piece of the tower, or (both falling) a piece dropped before it.
+// What a piece lands on: the tray, a piece of the tower (or the still base the lowest ones joined),
+// or (both falling) a piece dropped before it.
 // A piece still sliding in is no ground, nor is a falling one to a piece that slides.
 bool landsOn(const SandwitchProp& piece, nv::GameObject& other) {
-  if (other.name() == "Tray") return true;
+  if (other.name() == "Tray" || other.name() == TowerController::kTowerBase) return true;
   if (other.name() != "Sandwitch") return false;
   auto* below = other.getComponent<SandwitchProp>();
   if (!below) return true;

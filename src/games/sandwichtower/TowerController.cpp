@@ -1,12 +1,15 @@
 #include "games/sandwichtower/TowerController.h"
 
 #include <climits>
+#include <cmath>
 
 #include "games/sandwichtower/SandwitchProp.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
 #include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteBatch.h"
+#include "platform/components/SpriteRenderer.h"
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
@@ -15,6 +18,7 @@
 #include "platform/core/Tween.h"
 #include "platform/math/Format.h"
 #include "platform/math/Random.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/render/Screen.h"
 #include "progress/Controller.h"
@@ -95,6 +99,7 @@ void TowerController::update() {
   }
   if (!failed) {
     holdTheBase();
+    mergeBelowTheScreen();
     gentimer += nv::Time::deltaTime();
     if (gentimer >= gendelay && endsin_ < 0 && (!TurnsBack() || id - drops_ < kMostSliding)) {
       GetSandwitch();
@@ -144,6 +149,49 @@ void TowerController::holdTheBase() {
     }
     ++held_;
   }
+}
+
+void TowerController::mergeBelowTheScreen() {
+  if (!towerBase || !cam || merged_ >= held_) return;
+  // The world height kScreensBelow screens under the screen's lower edge (the viewport's y follows
+  // the world's in a straight line).
+  nv::Vec3 at = cam->gameObject()->position();
+  float here = cam->worldToViewport(at).y;
+  float perUnit = cam->worldToViewport(at + nv::Vec3{0, 1, 0}).y - here;
+  if (!(perUnit > 0)) return;
+  float limit = at.y + (-kScreensBelow - here) / perUnit;
+  while (merged_ < held_) {
+    nv::GameObject* piece = tower_[merged_].get();
+    auto* sprite = piece ? piece->getComponent<nv::SpriteRenderer>() : nullptr;
+    if (sprite) {
+      nv::Vec3 scale = piece->lossyScale();
+      float reach = std::hypot(sprite->size.x * scale.x, sprite->size.y * scale.y) / 2;
+      if (piece->position().y + reach >= limit) return;  // not yet, nor the pieces above it
+      joinTheBase(*piece, *sprite);
+    }
+    ++merged_;
+  }
+}
+
+void TowerController::joinTheBase(nv::GameObject& piece, const nv::SpriteRenderer& sprite) {
+  auto* box = piece.getComponent<nv::BoxCollider2D>();
+  auto* body = piece.getComponent<nv::RigidBody2D>();
+  auto* prop = piece.getComponent<SandwitchProp>();
+  auto* pictures = towerBase->getComponent<nv::SpriteBatch>();
+  auto* boxes = towerBase->getComponent<nv::BoxSetCollider2D>();
+  // Only a piece held still joins; one that scored while it slid past stays a piece of its own.
+  if (!box || !body || !prop || !pictures || !boxes || body->bodyType() != nv::RigidBody2D::BodyType::Static)
+    return;
+  pictures->add(sprite, prop->id);
+  nv::Vec3 scale = piece.lossyScale();
+  nv::Vec3 centre = piece.transformPoint({box->offset.x, box->offset.y, 0});
+  boxes->friction = box->friction;
+  boxes->bounciness = box->bounciness;
+  boxes->add({.center = {centre.x, centre.y},
+              .size = {box->size.x * std::fabs(scale.x), box->size.y * std::fabs(scale.y)},
+              .degrees = piece.rotation().z});
+  nv::GameObject::destroy(&piece);
+  if (!towerBase->activeSelf()) towerBase->setActive(true);
 }
 
 void TowerController::MoveUp() {

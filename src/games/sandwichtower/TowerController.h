@@ -10,6 +10,7 @@ class AudioSource;
 class Camera;
 class GameObject;
 class ParticleEmitter;
+class SpriteRenderer;
 class Text;
 }  // namespace nv
 
@@ -48,6 +49,12 @@ class TowerController : public nv::ComponentOf<TowerController> {
   static constexpr int kGentleDrops = 10;
   static constexpr float kGentleEndDelay = 1.5f;
   static constexpr float kFallenShrinkSeconds = 0.5f;
+  // Held pieces well below the screen join one still object, their pictures and boxes kept as
+  // they were, so a tall tower costs a frame no more than a short one. Joining reorders the physics
+  // world's own lists, which moves the pieces in play by a hair: half a screen below the lower
+  // edge, it starts only on towers taller than most rounds reach, which play as they always have.
+  static constexpr const char* kTowerBase = "tower_base";
+  static constexpr float kScreensBelow = 0.5f;
 
   nv::Text* coinstxt = nullptr;
   nv::Text* displayfx = nullptr;
@@ -76,7 +83,8 @@ class TowerController : public nv::ComponentOf<TowerController> {
   std::string playbg;
   std::string dropeff;
   float speed = 0.05f;
-  std::string misseff;  // played once when the round fails
+  std::string misseff;                  // played once when the round fails
+  nv::GameObject* towerBase = nullptr;  // a SpriteBatch and a BoxSetCollider2D; shown once it holds some
 
   void GetSandwitch();
   // A piece scored its landing: it joins the tower.
@@ -118,5 +126,8 @@ class TowerController : public nv::ComponentOf<TowerController> {
   int drops_ = 0;
   float endsin_ = -1;  // gentle play: seconds until the round ends, once its drops are made
   bool finished_ = false;
+  size_t merged_ = 0;                           // how many of those joined towerBase
   void holdTheBase();
+  void mergeBelowTheScreen();
+  void joinTheBase(nv::GameObject& piece, const nv::SpriteRenderer& sprite);
 };

@@ -51,7 +51,8 @@ bool parseAdSetting(const std::vector<std::string>& words, AdSetting& out, std::
   } else if (name == "video-seconds" || name == "load-seconds") {
     if (words.size() != 2 || !parseDecimal(value, out.number) || out.number < 0 ||
         out.number > kMaxAdSeconds) {
-      error = "\"" + joinFrom(words, 1) + "\" is not a number of seconds from 0 to 3600 (ads " + name + " S)";
+      error =
+          quotedText(joinFrom(words, 1)) + " is not a number of seconds from 0 to 3600 (ads " + name + " S)";
       return false;
     }
     out.kind = name == "video-seconds" ? Kind::VideoSeconds : Kind::LoadSeconds;
@@ -70,7 +71,7 @@ bool parseAdSetting(const std::vector<std::string>& words, AdSetting& out, std::
     out.kind = name == "interstitial-load-fails" ? Kind::InterstitialLoadFails : Kind::VideoShowFails;
     out.error = AdError{static_cast<int>(code), joinFrom(words, 2)};
   } else {
-    error = "unknown ads setting \"" + name + "\"; expected: " + kUsage;
+    error = "unknown ads setting " + quotedText(name) + "; expected: " + kUsage;
     return false;
   }
   return true;

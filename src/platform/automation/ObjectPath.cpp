@@ -41,8 +41,8 @@ bool existsInactive(const std::string& name) {
 GameObject* topObject(const std::string& name, std::string& error) {
   GameObject* object = Engine::get().findActive(name);
   if (!object)
-    error =
-        existsInactive(name) ? "object \"" + name + "\" is not active" : "no object named \"" + name + "\"";
+    error = existsInactive(name) ? "object " + quotedText(name) + " is not active"
+                                 : "no object named " + quotedText(name);
   return object;
 }
 
@@ -51,11 +51,11 @@ GameObject* childAtIndex(GameObject* object, const std::string& segment, const s
                          const std::string& path, std::string& error) {
   int index = 0;
   if (!parseIndex(segment, index)) {
-    error = "bad child index \"" + segment + "\" in \"" + path + "\"";
+    error = "bad child index " + quotedText(segment) + " in " + quotedText(path);
     return nullptr;
   }
   if (index >= object->childCount()) {
-    error = "\"" + walked + "\" has no child " + segment + " (it has " +
+    error = quotedText(walked) + " has no child " + segment + " (it has " +
             std::to_string(object->childCount()) + ")";
     return nullptr;
   }
@@ -75,7 +75,7 @@ GameObject* childNamed(GameObject* object, const std::string& segment, const std
     else if (!inactive) inactive = c;
   }
   if (!next) next = inactive;
-  if (!next) error = "\"" + walked + "\" has no child named \"" + segment + "\"";
+  if (!next) error = quotedText(walked) + " has no child named " + quotedText(segment);
   return next;
 }
 
@@ -85,7 +85,7 @@ GameObject* resolveObjectPath(const std::string& path, std::string& error) {
   std::vector<std::string> segments = splitSegments(path);
   for (auto& s : segments)
     if (s.empty()) {
-      error = "empty segment in object path \"" + path + "\"";
+      error = "empty segment in object path " + quotedText(path);
       return nullptr;
     }
 
@@ -99,7 +99,7 @@ GameObject* resolveObjectPath(const std::string& path, std::string& error) {
     if (!next) return nullptr;
     walked += "/" + segment;
     if (next->isDestroyed() || !next->activeInHierarchy()) {
-      error = "object \"" + walked + "\" is not active";
+      error = "object " + quotedText(walked) + " is not active";
       return nullptr;
     }
     object = next;

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -105,7 +107,7 @@ bool parseNumber(const std::string& s, double& out) { return parseDecimal(s, out
 
 bool parseFrameCount(const std::string& s, long long min, long long& out, std::string& error) {
   if (!parseWholeNumber(s, min, kMaxFrames, out)) {
-    error = "\"" + s + "\" is not a whole number of frames from " + std::to_string(min) + " to " +
+    error = quotedText(s) + " is not a whole number of frames from " + std::to_string(min) + " to " +
             std::to_string(kMaxFrames);
     return false;
   }
@@ -114,7 +116,7 @@ bool parseFrameCount(const std::string& s, long long min, long long& out, std::s
 
 bool parseSeconds(const std::string& s, double& out, std::string& error) {
   if (!parseNumber(s, out) || out < 0 || out * 60 > kMaxFrames) {
-    error = "\"" + s + "\" is not a number of seconds (0 or more)";
+    error = quotedText(s) + " is not a number of seconds (0 or more)";
     return false;
   }
   return true;
@@ -146,7 +148,7 @@ bool parseSetPref(const std::string& line, const std::vector<Token>& t, ScriptCo
   if (t[2].text == "int") {
     c.intValue = true;
     if (t.size() != 4 || !parseInt(t[3].text, c.number)) {
-      error = "\"" + restFrom(line, t[3]) + "\" is not a whole number from " + std::to_string(INT_MIN) +
+      error = quotedText(restFrom(line, t[3])) + " is not a whole number from " + std::to_string(INT_MIN) +
               " to " + std::to_string(INT_MAX);
       return false;
     }
@@ -162,7 +164,7 @@ bool parseSetPref(const std::string& line, const std::vector<Token>& t, ScriptCo
       c.value = parsed.get<std::string>();
     }
   } else {
-    error = "type must be int or string, not \"" + t[2].text + "\"";
+    error = "type must be int or string, not " + quotedText(t[2].text);
     return false;
   }
   return true;
@@ -204,7 +206,7 @@ bool placeOf(const std::string& path, Vec2& out, std::string& error) {
   if (!object) return false;
   auto centre = onScreenCenter(object);
   if (!centre) {
-    error = "object \"" + path + "\" is not on screen";
+    error = "object " + quotedText(path) + " is not on screen";
     return false;
   }
   out = *centre;
@@ -319,7 +321,7 @@ bool parseScriptLine(const std::string& text, int line, std::optional<ScriptComm
 
   auto known = commandNames().find(t[0].text);
   if (known == commandNames().end()) {
-    error = "unknown command \"" + t[0].text + "\"";
+    error = "unknown command " + quotedText(t[0].text);
     return false;
   }
   ScriptCommand c;
@@ -352,21 +354,35 @@ bool sceneKnown(const std::string& scene, std::string& error) {
   if (Scenes::has(scene)) return true;
   std::string known;
   for (auto& name : Scenes::names()) known += (known.empty() ? "" : ", ") + name;
-  error = "no scene named \"" + scene + "\" (scenes: " + known + ")";
+  error = "no scene named " + quotedText(scene) + " (scenes: " + known + ")";
   return false;
 }
 }  // namespace
 
 namespace {
-// One line of at most kMaxScriptLineBytes, without its newline; false at the end of the input.
-// `tooLong` is set, with the line's start kept, when no newline comes in time.
+// One line of at most kMaxScriptLineBytes, without its newline; false at the end of the input or
+// when it cannot be read (`in` is then bad). `tooLong` is set, with the line's start kept, when
+// no newline comes in time.
 bool readLine(std::istream& in, std::string& text, bool& tooLong) {
   text.clear();
   tooLong = false;
   std::streambuf* source = in.rdbuf();
   for (;;) {
-    int c = source->sbumpc();
+    int c = 0;
+    // The file buffer throws on a read error (a directory, a failing disk) whatever the stream's
+    // exception mask says.
+    try {
+      c = source->sbumpc();
+    } catch (const std::exception&) {
+      in.setstate(std::ios::badbit);
+      return false;
+    }
     if (c == std::char_traits<char>::eof()) {
+      // Standard input reads through C's stream, which tells a read error from the end only here.
+      if (&in == &std::cin && std::ferror(stdin)) {
+        in.setstate(std::ios::badbit);
+        return false;
+      }
       in.setstate(std::ios::eofbit);
       return !text.empty();
     }
@@ -383,6 +399,11 @@ std::string tooLongLine() { return "is longer than " + std::to_string(kMaxScript
 }  // namespace
 
 bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = "cannot read script " + path + ": it is a directory";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read script " + path;
@@ -463,6 +484,13 @@ bool ScriptDriver::readCommand(ScriptCommand& out) {
       return true;
     }
   }
+  if (stream_->bad()) {
+    std::string message =
+        "nomvia: cannot read the script from standard input after line " + std::to_string(streamLine_) + "\n";
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fflush(stderr);
+    finish(2);
+  }
   return false;
 }
 
@@ -499,7 +527,7 @@ void ScriptDriver::frameDone() {
     ScriptCommand failed = std::move(*loading_);
     loading_.reset();
     fail(failed.line, failed.text,
-         "\"" + scene + "\" was not loaded: a full-screen ad stayed in front of the game");
+         quotedText(scene) + " was not loaded: a full-screen ad stayed in front of the game");
     return;
   }
   if (++loadTries_ < kLoadTries) {
@@ -510,7 +538,7 @@ void ScriptDriver::frameDone() {
   ScriptCommand failed = std::move(*loading_);
   loading_.reset();
   fail(failed.line, failed.text,
-       "the game loaded \"" + Scenes::activeName() + "\" instead of \"" + scene + "\"");
+       "the game loaded " + quotedText(Scenes::activeName()) + " instead of " + quotedText(scene));
 }
 
 void ScriptDriver::askForLoad(const std::string& scene) {

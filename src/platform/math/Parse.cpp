@@ -1,10 +1,12 @@
 #include "platform/math/Parse.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace nv {
 
@@ -47,7 +49,10 @@ size_t printableSequence(const std::string& s, size_t i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char lead = byte(i);
   // F5..FF never start a sequence: they would spell points past U+10FFFF.
-  size_t length = lead >= 0xf0 && lead <= 0xf4 ? 4 : lead >= 0xe0 && lead < 0xf0 ? 3 : lead >= 0xc2 && lead < 0xe0 ? 2 : 0;
+  size_t length = lead >= 0xf0 && lead <= 0xf4  ? 4
+                  : lead >= 0xe0 && lead < 0xf0 ? 3
+                  : lead >= 0xc2 && lead < 0xe0 ? 2
+                                                : 0;
   if (length == 0 || i + length > s.size()) return 0;
   unsigned point = lead & (0xff >> (length + 1));
   for (size_t k = 1; k < length; ++k) {
@@ -60,10 +65,13 @@ size_t printableSequence(const std::string& s, size_t i) {
   return length;
 }
 
-std::string escaped(const std::string& s) {
+// `starts` gets where each piece of the output begins: a byte, a UTF-8 sequence or an escape,
+// none of which a shortened message may cut in two.
+std::string escaped(const std::string& s, std::vector<size_t>& starts) {
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
+    starts.push_back(out.size());
     auto c = static_cast<unsigned char>(s[i]);
     if (c >= 0x20 && c < 0x7f) {
       out += s[i++];
@@ -85,22 +93,28 @@ std::string escaped(const std::string& s) {
   return out;
 }
 
-// Moves `at` back to the start of a UTF-8 sequence.
-size_t sequenceStart(const std::string& s, size_t at) {
-  while (at > 0 && at < s.size() && (static_cast<unsigned char>(s[at]) & 0xc0) == 0x80) --at;
-  return at;
-}
-
 }  // namespace
 
 std::string printableText(const std::string& text, size_t maxBytes) {
-  std::string out = escaped(text);
+  std::vector<size_t> starts;
+  std::string out = escaped(text, starts);
   static const std::string kGap = "…";
   if (out.size() <= maxBytes || maxBytes <= kGap.size() + 2) return out;
   size_t keep = (maxBytes - kGap.size()) / 2;
-  size_t headEnd = sequenceStart(out, keep);
-  size_t tailStart = sequenceStart(out, out.size() - keep);
+  // The head ends at the last piece that fits whole, the tail starts at the first that does.
+  size_t headEnd = *(std::upper_bound(starts.begin(), starts.end(), keep) - 1);
+  auto tail = std::lower_bound(starts.begin(), starts.end(), out.size() - keep);
+  size_t tailStart = tail == starts.end() ? out.size() : *tail;
   return out.substr(0, headEnd) + kGap + out.substr(tailStart);
+}
+
+std::string quotedText(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
 }
 
 }  // namespace nv

@@ -19,4 +19,8 @@ bool isPlainHttpsLink(const std::string& url);
 // given up ("…") so both ends, where a reason usually sits, still show.
 std::string printableText(const std::string& text, size_t maxBytes = 120);
 
+// Outside text in double quotes for a message, a quote or a backslash in it escaped with a
+// backslash, so the message shows where the text ends.
+std::string quotedText(const std::string& text);
+
 }  // namespace nv

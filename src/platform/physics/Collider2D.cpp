@@ -19,4 +19,9 @@ void CircleCollider2D::describe(Inspector& out) const {
   out.field("enabled", enabled());
 }
 
+void BoxSetCollider2D::describe(Inspector& out) const {
+  out.field("boxes", static_cast<long long>(boxes_.size()));
+  out.field("enabled", enabled());
+}
+
 }  // namespace nv

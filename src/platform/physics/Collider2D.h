@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 
@@ -34,6 +36,26 @@ class CircleCollider2D : public ComponentOf<CircleCollider2D, Collider2D> {
   static constexpr const char* kType = "CircleCollider2D";
   float radius = 0.5f;
   void describe(Inspector& out) const override;
+};
+
+// Many fixed boxes as one collider of its object: a settled heap that no longer moves. Each box has
+// its own centre, size and angle in the object's local units (offset and lossy scale apply to all).
+// Boxes are only added; the ones added since the last physics step join the body at the next one.
+class BoxSetCollider2D : public ComponentOf<BoxSetCollider2D, Collider2D> {
+ public:
+  static constexpr const char* kType = "BoxSetCollider2D";
+  struct Box {
+    Vec2 center;
+    Vec2 size{1, 1};
+    float degrees = 0;  // counter-clockwise, as an object's z rotation
+  };
+
+  void add(Box box) { boxes_.push_back(box); }
+  const std::vector<Box>& boxes() const { return boxes_; }
+  void describe(Inspector& out) const override;
+
+ private:
+  std::vector<Box> boxes_;
 };
 
 namespace detail {

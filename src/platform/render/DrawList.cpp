@@ -6,6 +6,7 @@
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
 #include "platform/components/ParticleEmitter.h"
+#include "platform/components/SpriteBatch.h"
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -102,10 +103,8 @@ struct Placement {
   bool visible = false;
 };
 
-Placement place(const GameObject* o, Vec2 center, float width, float height, float pixelsPerUnit) {
+Placement place(Quat q, Vec3 scale, Vec2 center, float width, float height, float pixelsPerUnit) {
   Placement p;
-  Quat q = o->worldQuat();
-  Vec3 scale = o->lossyScale();
   Vec3 ax = q.rotate({1, 0, 0}) * (width * scale.x * pixelsPerUnit);
   Vec3 ay = q.rotate({0, 1, 0}) * (height * scale.y * pixelsPerUnit);
   Vec2 sx{ax.x, -ax.y}, sy{ay.x, -ay.y};  // window pixels, y down
@@ -127,9 +126,45 @@ bool offScreen(const Rect& r, const Rect& view) {
          cy - reach > view.y + view.h;
 }
 
-float uniformScale(const GameObject* o) {
-  Vec3 s = o->lossyScale();
-  return std::min(std::fabs(s.x), std::fabs(s.y));
+Placement place(const GameObject* o, Vec2 center, float width, float height, float pixelsPerUnit) {
+  return place(o->worldQuat(), o->lossyScale(), center, width, height, pixelsPerUnit);
+}
+
+float uniformScale(Vec3 s) { return std::min(std::fabs(s.x), std::fabs(s.y)); }
+float uniformScale(const GameObject* o) { return uniformScale(o->lossyScale()); }
+
+// A world picture as a SpriteRenderer shows it, or as a SpriteBatch keeps it (looked at, not copied).
+struct WorldPicture {
+  const std::string& sprite;
+  const std::string& backSprite;
+  Color color;
+  Vec2 size;
+  bool flipX, flipY;
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
+void fitToScreen(const GameObject* o, DrawItem& item);
+
+// `owner` is the object the picture belongs to, whose anchor says how it meets the screen's edges.
+void addWorldPicture(const WorldPicture& pic, const WorldView& view, const GameObject* owner,
+                     std::vector<DrawItem>& out) {
+  Placement p =
+      place(pic.rotation, pic.scale, view.toWindow(pic.position), pic.size.x, pic.size.y, view.pixelsPerUnit);
+  if (!p.visible || pic.color.a <= 0) return;
+  DrawItem item;
+  bool showBack = p.backFacing && !pic.backSprite.empty();
+  item.sprite = showBack ? pic.backSprite : pic.sprite;
+  if (item.sprite.empty()) return;
+  item.rect = p.rect;
+  item.angle = p.angle;
+  item.flipX = (showBack ? !p.mirrored : p.mirrored) != pic.flipX;
+  item.flipY = pic.flipY;
+  item.color = pic.color;
+  item.sliceScale = view.pixelsPerUnit / kSpritePixelsPerUnit * uniformScale(pic.scale);
+  fitToScreen(owner, item);
+  out.push_back(std::move(item));
 }
 
 Rect windowRect() {
@@ -155,20 +190,22 @@ void fitToScreen(const GameObject* o, DrawItem& item) {
 
 void addSpriteRenderer(const SpriteRenderer& sr, const WorldView& view, std::vector<DrawItem>& out) {
   const GameObject* o = sr.gameObject();
-  Placement p = place(o, view.toWindow(o->position()), sr.size.x, sr.size.y, view.pixelsPerUnit);
-  if (!p.visible || sr.color.a <= 0) return;
-  DrawItem item;
-  bool showBack = p.backFacing && !sr.backSprite.empty();
-  item.sprite = showBack ? sr.backSprite : sr.sprite;
-  if (item.sprite.empty()) return;
-  item.rect = p.rect;
-  item.angle = p.angle;
-  item.flipX = (showBack ? !p.mirrored : p.mirrored) != sr.flipX;
-  item.flipY = sr.flipY;
-  item.color = sr.color;
-  item.sliceScale = view.pixelsPerUnit / kSpritePixelsPerUnit * uniformScale(o);
-  fitToScreen(o, item);
-  out.push_back(std::move(item));
+  addWorldPicture({sr.sprite, sr.backSprite, sr.color, sr.size, sr.flipX, sr.flipY, o->position(),
+                   o->worldQuat(), o->lossyScale()},
+                  view, o, out);
+}
+
+// Only the pictures near the view's height: the rest are left out by offScreen() anyway.
+void addSpriteBatch(const SpriteBatch& batch, const WorldView& view, const Rect& viewport,
+                    std::vector<DrawItem>& out) {
+  if (!(view.pixelsPerUnit > 0)) return;
+  float half = viewport.h / 2 / view.pixelsPerUnit;
+  float middle = view.cameraY - (viewport.y + viewport.h / 2 - view.center.y) / view.pixelsPerUnit;
+  batch.forEachNear(middle - half, middle + half, [&](const SpriteBatch::Picture& pic) {
+    addWorldPicture({pic.sprite, pic.backSprite, pic.color, pic.size, pic.flipX, pic.flipY, pic.position,
+                     pic.rotation, pic.scale},
+                    view, batch.gameObject(), out);
+  });
 }
 
 // How a particle looks over its life: a quick pop in, then a fade over the last 40 %.
@@ -265,6 +302,10 @@ void addWorldItems(const std::vector<GameObject*>& objects, const WorldView& vie
       } else if (auto* pe = dynamic_cast<const ParticleEmitter*>(c.get())) {
         WorldEntry e{pe->sortingOrder, o->position().z, {}};
         addParticles(*pe, false, view, e.items);
+        if (!e.items.empty()) world.push_back(std::move(e));
+      } else if (auto* batch = dynamic_cast<const SpriteBatch*>(c.get())) {
+        WorldEntry e{batch->sortingOrder, o->position().z, {}};
+        addSpriteBatch(*batch, view, viewport, e.items);
         if (!e.items.empty()) world.push_back(std::move(e));
       }
     }

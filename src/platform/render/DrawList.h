@@ -44,7 +44,7 @@ struct DrawItem {
 // The frame as a list of items, drawn first to last.
 //
 // Order: the world first, then the interface.
-//  - World (SpriteRenderer, world ParticleEmitter): by sortingOrder ascending, then by z
+//  - World (SpriteRenderer, SpriteBatch, world ParticleEmitter): by sortingOrder ascending, then by z
 //    descending (the camera looks along +z, so larger z is farther and drawn earlier), then in
 //    hierarchy order (pre-order over the roots: active scene first, then survivors).
 //  - Interface: canvases by Canvas::sortOrder ascending, ties in hierarchy order; inside a canvas

@@ -82,7 +82,7 @@ bool flatten(const nlohmann::json& node, std::string& key, Settings& out, std::s
     const nlohmann::json& v = it.value();
     if (isLinkSetting(key, v) && !(v.is_string() && isPlainHttpsLink(v.get_ref<const std::string&>()))) {
       std::string shown = v.is_string() ? printableText(v.get_ref<const std::string&>(), 80) : v.dump();
-      warnings.push_back("setting \"" + printableText(key) + "\" is not an https URL (" + shown +
+      warnings.push_back("setting " + printableText(quotedText(key)) + " is not an https URL (" + shown +
                          "): it will not be opened");
     }
     if (v.is_object()) {
@@ -94,7 +94,7 @@ bool flatten(const nlohmann::json& node, std::string& key, Settings& out, std::s
     } else if (v.is_number()) {
       out[key] = v.get<double>();
     } else {
-      error = "\"" + printableText(key) + "\" must be a string, a number, a boolean or an object";
+      error = printableText(quotedText(key)) + " must be a string, a number, a boolean or an object";
       return false;
     }
   }

@@ -9,9 +9,18 @@
 namespace nv {
 
 namespace {
-std::map<std::string, MergeRule>& mergeRules() {
-  static std::map<std::string, MergeRule> rules;
+struct KeyRule {
+  MergeRule rule = MergeRule::Replace;
+  int min = std::numeric_limits<int>::min(), max = std::numeric_limits<int>::max();
+};
+std::map<std::string, KeyRule>& mergeRules() {
+  static std::map<std::string, KeyRule> rules;
   return rules;
+}
+const KeyRule& ruleOf(const std::string& key) {
+  static const KeyRule none;
+  auto it = mergeRules().find(key);
+  return it == mergeRules().end() ? none : it->second;
 }
 
 const int* intOf(const MaybeSetting& value) { return value ? std::get_if<int>(&*value) : nullptr; }
@@ -20,7 +29,8 @@ const int* intOf(const MaybeSetting& value) { return value ? std::get_if<int>(&*
 MaybeSetting mergeChange(const std::string& key, const MaybeSetting& seen, const MaybeSetting& mine,
                          const MaybeSetting& stored) {
   if (stored == seen) return mine;
-  MergeRule rule = Prefs::mergeRule(key);
+  const KeyRule& keyRule = ruleOf(key);
+  MergeRule rule = keyRule.rule;
   if (rule == MergeRule::Replace) return mine;
   const int* storedInt = intOf(stored);
   const int* mineInt = intOf(mine);
@@ -29,10 +39,12 @@ MaybeSetting mergeChange(const std::string& key, const MaybeSetting& seen, const
   if (!mineInt) return stored;
   if (!storedInt) return mine;
   if (rule == MergeRule::KeepHighest) return std::max(*storedInt, *mineInt);
+  // A total edited out of its range is played within it: the writer's gain is counted from the
+  // value it played with, and joins the other writer's total as that one plays it.
+  auto inRange = [&](long long v) { return std::clamp<long long>(v, keyRule.min, keyRule.max); };
   const int* seenInt = intOf(seen);
-  long long sum = static_cast<long long>(*storedInt) + *mineInt - (seenInt ? *seenInt : 0);
-  sum = std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  return static_cast<int>(sum);
+  long long sum = inRange(*storedInt) + *mineInt - inRange(seenInt ? *seenInt : 0);
+  return static_cast<int>(inRange(sum));
 }
 
 void SettingsStore::change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
@@ -117,11 +129,10 @@ void Prefs::deleteKey(const std::string& key) { store().deleteKey(key); }
 SettingEntries Prefs::entries() { return store().entries(); }
 void Prefs::flush() { store().flush(); }
 
-void Prefs::setMergeRule(const std::string& key, MergeRule rule) { mergeRules()[key] = rule; }
-MergeRule Prefs::mergeRule(const std::string& key) {
-  auto it = mergeRules().find(key);
-  return it == mergeRules().end() ? MergeRule::Replace : it->second;
+void Prefs::setMergeRule(const std::string& key, MergeRule rule, int min, int max) {
+  mergeRules()[key] = {rule, std::min(min, max), std::max(min, max)};
 }
+MergeRule Prefs::mergeRule(const std::string& key) { return ruleOf(key).rule; }
 
 namespace detail {
 void storageFrameStep() { Prefs::flush(); }

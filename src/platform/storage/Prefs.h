@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -116,8 +117,10 @@ class Prefs {
   static SettingEntries entries();
   static void flush();
 
-  // Rules for mergeChange(); a key without one is Replace.
-  static void setMergeRule(const std::string& key, MergeRule rule);
+  // Rules for mergeChange(); a key without one is Replace. An Add total is joined within
+  // [min, max], as the game plays it.
+  static void setMergeRule(const std::string& key, MergeRule rule, int min = std::numeric_limits<int>::min(),
+                           int max = std::numeric_limits<int>::max());
   static MergeRule mergeRule(const std::string& key);
 };
 

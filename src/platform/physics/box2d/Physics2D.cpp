@@ -58,6 +58,9 @@ struct Shape {
   // The collider's kind, looked up once: its shape is compared with the fixture's every frame.
   const BoxCollider2D* box = nullptr;
   const CircleCollider2D* circle = nullptr;
+  // A box set: one fixture a box, in the set's order; boxes past these are built at the next step.
+  const BoxSetCollider2D* boxSet = nullptr;
+  std::vector<b2Fixture*> setFixtures;
 };
 
 // One object's body: its rigid body (if any), its colliders and the Box2D body made of them.
@@ -124,7 +127,9 @@ class World2D final : public b2ContactListener {
                              nullptr,
                              {},
                              dynamic_cast<const BoxCollider2D*>(&collider),
-                             dynamic_cast<const CircleCollider2D*>(&collider)});
+                             dynamic_cast<const CircleCollider2D*>(&collider),
+                             dynamic_cast<const BoxSetCollider2D*>(&collider),
+                             {}});
     build(record, record.shapes.back());
     applyMass(record);
   }
@@ -137,6 +142,8 @@ class World2D final : public b2ContactListener {
         std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.collider == &collider; });
     if (it == shapes.end()) return;
     if (it->fixture) record->body->DestroyFixture(it->fixture);
+    for (b2Fixture* fixture : it->setFixtures)
+      if (fixture) record->body->DestroyFixture(fixture);
     shapes.erase(it);
     if (shapes.empty() && !record->rigidBody) {
       drop(record);
@@ -258,7 +265,14 @@ class World2D final : public b2ContactListener {
       record.body->DestroyFixture(shape.fixture);
       shape.fixture = nullptr;
     }
+    for (b2Fixture* fixture : shape.setFixtures)
+      if (fixture) record.body->DestroyFixture(fixture);
+    shape.setFixtures.clear();
     shape.source = sourceOf(shape);
+    if (shape.boxSet) {
+      buildMoreBoxes(record, shape);
+      return;
+    }
     const ShapeSource& s = shape.source;
     b2Vec2 center(s.offset.x * s.scale.x, s.offset.y * s.scale.y);
     float scaleX = std::fabs(s.scale.x), scaleY = std::fabs(s.scale.y);
@@ -284,12 +298,41 @@ class World2D final : public b2ContactListener {
     record.appliedMass = -1;
   }
 
+  // The boxes of a set that have no fixture yet.
+  void buildMoreBoxes(BodyRecord& record, Shape& shape) {
+    const ShapeSource& s = shape.source;
+    const auto& boxes = shape.boxSet->boxes();
+    float scaleX = std::fabs(s.scale.x), scaleY = std::fabs(s.scale.y);
+    b2FixtureDef def;
+    def.density = 1;
+    def.friction = std::max(0.0f, s.friction);
+    def.restitution = std::clamp(s.bounciness, 0.0f, 1.0f);
+    for (size_t i = shape.setFixtures.size(); i < boxes.size(); ++i) {
+      const BoxSetCollider2D::Box& b = boxes[i];
+      float halfWidth = std::fabs(b.size.x) * scaleX / 2, halfHeight = std::fabs(b.size.y) * scaleY / 2;
+      b2Fixture* fixture = nullptr;
+      if (halfWidth >= kMinExtent && halfHeight >= kMinExtent && std::isfinite(b.degrees)) {
+        b2PolygonShape box;
+        box.SetAsBox(halfWidth, halfHeight,
+                     b2Vec2((s.offset.x + b.center.x) * s.scale.x, (s.offset.y + b.center.y) * s.scale.y),
+                     b.degrees / kDegreesPerRadian);
+        def.shape = &box;
+        fixture = record.body->CreateFixture(&def);
+      }
+      shape.setFixtures.push_back(fixture);  // a box too small keeps its place, without a fixture
+    }
+    record.appliedMass = -1;
+  }
+
   // Before the step: shapes follow their colliders, bodies go where code put their objects.
   void takeFromObject(BodyRecord& record) {
     bool rebuilt = false;
     for (Shape& shape : record.shapes)
       if (!(sourceOf(shape) == shape.source)) {
         build(record, shape);
+        rebuilt = true;
+      } else if (shape.boxSet && shape.setFixtures.size() != shape.boxSet->boxes().size()) {
+        buildMoreBoxes(record, shape);
         rebuilt = true;
       }
     if (RigidBody2D* rigidBody = record.rigidBody) {

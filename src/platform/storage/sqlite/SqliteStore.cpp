@@ -432,12 +432,25 @@ void SqliteStore::flush() {
   // running thousands of frames a millisecond asks once a millisecond. Writes always ask.
   constexpr auto kFrameCheckInterval = std::chrono::milliseconds(1);
   const auto now = std::chrono::steady_clock::now();
-  if (now - lastFrameCheck_ >= kFrameCheckInterval) {
+  const bool checkDue = now - lastFrameCheck_ >= kFrameCheckInterval;
+  if (!checkDue && unsaved_.empty()) return;
+  // While another process holds the lock, waiting for it on every frame would cost each frame
+  // milliseconds: most frames only look whether it is free.
+  const bool mayWait = !unsaved_.empty() && now >= nextWaitingTry_;
+  sqlite3_busy_timeout(db_, mayWait ? timeouts_.writeMs : 0);
+  if (checkDue) {
     lastFrameCheck_ = now;
     // A file locked by another writer is read on a later frame.
     takeInOthers();
   }
-  if (!unsaved_.empty()) saveUnsaved();
+  if (!unsaved_.empty()) {
+    saveUnsaved();
+    if (mayWait && !unsaved_.empty()) {
+      ++lockWaits_;
+      nextWaitingTry_ = now + std::chrono::milliseconds(timeouts_.retryMs);
+    }
+  }
+  sqlite3_busy_timeout(db_, timeouts_.writeMs);
 }
 
 void SqliteStore::keep(const std::string& key, const MaybeSetting& value) {
@@ -464,6 +477,10 @@ void SqliteStore::write(const std::string& key, const MaybeSetting& seen, const 
     keep(key, merged);
     saveUnsaved();
     return;
+  }
+  if (isLockedOut(rc)) {
+    ++lockWaits_;
+    nextWaitingTry_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeouts_.retryMs);
   }
   if (toldHeldBack_) return;
   toldHeldBack_ = true;

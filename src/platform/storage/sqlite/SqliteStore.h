@@ -33,6 +33,9 @@ class SqliteStore final : public SettingsStore {
     int openMs = 5000;   // start-up may wait for another writer to finish
     int writeMs = 4;     // a frame must not
     int closeMs = 1000;  // the last chance to save what was held back
+    // Writes held back by another process's lock wait for it again at most this often; the frames
+    // between only look whether it is free, which costs no wait.
+    int retryMs = 250;
   };
 
   enum class Outcome {
@@ -68,6 +71,8 @@ class SqliteStore final : public SettingsStore {
 
   const std::string& path() const { return path_; }
   bool hasUnsaved() const { return !unsaved_.empty(); }
+  // How often a write waited for another process's lock and did not get it.
+  long long lockWaits() const { return lockWaits_; }
 
  private:
   // A present key whose row holds neither a valid int nor a string has no value.
@@ -108,6 +113,8 @@ class SqliteStore final : public SettingsStore {
   ReadKeys read_;
   long long version_ = -1;  // data_version at the last read
   std::chrono::steady_clock::time_point lastFrameCheck_{};
+  std::chrono::steady_clock::time_point nextWaitingTry_{};
+  long long lockWaits_ = 0;
   bool toldHeldBack_ = false;
 };
 
