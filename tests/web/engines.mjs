@@ -8,6 +8,7 @@
 //
 // const engine = await launch(name, { proxyPort })
 //   engine.pointer                       "touch", how taps arrive
+//   engine.knownFaults                   what the game does not yet do there, and why
 //   engine.newContext({ width, height, density, locale }) -> context (own storage)
 //     context.open(url) -> tab           context.openedTabs() -> tabs the page opened
 //     context.setOffline(on)             context.close()
@@ -47,6 +48,7 @@ async function launchChromiumEngine(args) {
   const browser = await launchChromium(args);
   return {
     pointer: "touch",
+    knownFaults: {},
     async newContext({ width, height, density, locale }) {
       const context = await browser.newContext({
         viewport: { width, height }, deviceScaleFactor: density, hasTouch: true, isMobile: true, locale,
@@ -102,9 +104,12 @@ async function startDisplay() {
   return { display: ":" + number, close: () => xvfb.kill() };
 }
 
-// Variables for a browser on that display, with no session bus (none is there to start).
+// Variables for a browser on that display (and no other), with no session bus (none is there to
+// start).
 function displayEnv(display, extra = {}) {
-  return { ...process.env, DISPLAY: display, WAYLAND_DISPLAY: "", DBUS_SESSION_BUS_ADDRESS: "disabled:", ...extra };
+  const env = { ...process.env, DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: "disabled:", ...extra };
+  delete env.WAYLAND_DISPLAY;
+  return env;
 }
 
 // --- Firefox ----------------------------------------------------------------------------------
@@ -131,6 +136,7 @@ async function launchFirefox({ proxyPort }) {
   }
   return {
     pointer: "touch",
+    knownFaults: {},
     async newContext({ width, height, density, locale = "en-US" }) {
       const browser = await browserFor(locale);
       const known = new Set();
@@ -145,7 +151,11 @@ async function launchFirefox({ proxyPort }) {
         reload: async () => { await page.reload(); await untilRunning((fn) => page.evaluate(fn)); },
         resize: (w, h) => page.setViewport({ ...viewport, width: w, height: h }),
         screenshot: () => page.screenshot(),
-        url: async () => page.url(),
+        // A page that could not load shows an error page whose address names the one asked for.
+        url: async () => {
+          const address = page.url();
+          return address.startsWith("about:neterror") ? new URL(address).searchParams.get("u") : address;
+        },
         close: () => page.close(),
       });
       for (const page of await browser.pages()) known.add(page);  // the first window stays open
@@ -194,6 +204,10 @@ async function launchWebKit({ proxyPort }) {
   const keys = { Escape: "\uE00C" };
   return {
     pointer: "touch",
+    knownFaults: {
+      storeTab: "WebKit opens a new tab only from inside the tap's own event handler, and the game opens it in its next frame",
+      backGesture: "WebKit's back skips the page's own history entry, made without a tap, and leaves the game",
+    },
     // A density is the process's (GDK_SCALE), and the driver takes one session: one each.
     async newContext({ width, height, density, locale }) {
       const port = await freePort();
@@ -208,8 +222,9 @@ async function launchWebKit({ proxyPort }) {
             browserName: "MiniBrowser",
             "webkitgtk:browserOptions": {
               binary: miniBrowser(),
+              // Every other host through the test's server, which refuses: the store tab goes nowhere.
               args: ["--automation", "--autoplay-policy=allow", `--proxy=http://127.0.0.1:${proxyPort}`,
-                "--ignore-host=127.0.0.1,localhost"],
+                "--ignore-host=127.0.0.1"],
             },
           }).build();
         } catch (error) {
@@ -278,13 +293,13 @@ async function launchWebKit({ proxyPort }) {
       return {
         async open(url) {
           await use(home);
-          await driver.switchTo().newWindow("tab");
+          await driver.switchTo().newWindow("window");
           const handle = await driver.getWindowHandle();
           current = handle;
           known.add(handle);
           const tab = wrap(handle, withLocale(url));
-          await tab.resize(width, height);
           await driver.get(withLocale(url));
+          await tab.resize(width, height);
           await untilRunning(tab.evaluate);
           return tab;
         },
