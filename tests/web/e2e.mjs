@@ -177,7 +177,7 @@ async function walk(engine, server, url, replaced, shots) {
       webgl: !!document.createElement("canvas").getContext("webgl"),
     };
   });
-  console.log(`density ${pageRules.density}, WebGL ${pageRules.webgl ? "on" : "off"}, taps by ${engine.pointer}`);
+  check(pageRules.webgl === engine.webgl, `density ${pageRules.density}, WebGL ${pageRules.webgl ? "on" : "off"}, taps by ${engine.pointer}`);
   check(await sharp(page), "the canvas has a pixel for each of the screen's pixels");
   check(pageRules.noMenu && pageRules.still, "no long-press menu, no panning or zooming, no text selection");
 

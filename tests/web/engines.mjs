@@ -9,6 +9,7 @@
 // const engine = await launch(name, { proxyPort })
 //   engine.pointer                       "touch", how taps arrive
 //   engine.knownFaults                   what the game does not yet do there, and why
+//   engine.webgl                         whether the page gets WebGL there
 //   engine.newContext({ width, height, density, locale }) -> context (own storage)
 //     context.open(url) -> tab           context.openedTabs() -> tabs the page opened
 //     context.setOffline(on)             context.close()
@@ -24,8 +25,8 @@ import { launchChromium } from "./chromium.mjs";
 export const engineNames = ["chromium", "firefox", "webkit", "chromium-no-webgl"];
 
 export async function launch(name, options) {
-  if (name === "chromium") return launchChromiumEngine([]);
-  if (name === "chromium-no-webgl") return launchChromiumEngine(["--disable-webgl", "--disable-3d-apis"]);
+  if (name === "chromium") return launchChromiumEngine([], true);
+  if (name === "chromium-no-webgl") return launchChromiumEngine(["--disable-webgl", "--disable-3d-apis"], false);
   if (name === "firefox") return launchFirefox(options);
   if (name === "webkit") return launchWebKit(options);
   throw new Error(`no engine "${name}" (${engineNames.join(", ")})`);
@@ -44,11 +45,12 @@ async function untilRunning(evaluate) {
 
 // --- Chromium ---------------------------------------------------------------------------------
 
-async function launchChromiumEngine(args) {
+async function launchChromiumEngine(args, webgl) {
   const browser = await launchChromium(args);
   return {
     pointer: "touch",
     knownFaults: {},
+    webgl,
     async newContext({ width, height, density, locale }) {
       const context = await browser.newContext({
         viewport: { width, height }, deviceScaleFactor: density, hasTouch: true, isMobile: true, locale,
@@ -137,6 +139,7 @@ async function launchFirefox({ proxyPort }) {
   return {
     pointer: "touch",
     knownFaults: {},
+    webgl: true,
     async newContext({ width, height, density, locale = "en-US" }) {
       const browser = await browserFor(locale);
       const known = new Set();
@@ -208,6 +211,7 @@ async function launchWebKit({ proxyPort }) {
       storeTab: "WebKit opens a new tab only from inside the tap's own event handler, and the game opens it in its next frame",
       backGesture: "WebKit's back skips the page's own history entry, made without a tap, and leaves the game",
     },
+    webgl: true,
     // A density is the process's (GDK_SCALE), and the driver takes one session: one each.
     async newContext({ width, height, density, locale }) {
       const port = await freePort();
