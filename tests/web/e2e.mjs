@@ -166,6 +166,7 @@ async function walk(engine, server, url, replaced, shots) {
   await waitFor("the play button", () => find(page, "OnPlayClick"));
   console.log(`menu ready ${Date.now() - started} ms after navigation`);
   await wholeShot(page, "01-menu");
+  shapeDrawn("the menu at a phone's shape");
   const pageRules = await page.evaluate(() => {
     const menu = new MouseEvent("contextmenu", { bubbles: true, cancelable: true });
     canvas.dispatchEvent(menu);
