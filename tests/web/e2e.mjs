@@ -185,7 +185,10 @@ async function walk(engine, server, url, replaced, shots) {
   for (const [button, sceneName] of games) {
     await tap(page, "OnPlayClick");
     await waitFor("the game list", () => find(page, button));
-    await wholeShot(page, "02-list");
+    if (button === games[0][0]) {
+      await sleep(400);  // past the scene's fade, for the screenshot only
+      await wholeShot(page, "02-list");
+    }
     await tap(page, button);
     await waitForScene(page, sceneName);
     await waitFor("the home button", () => find(page, "OnHomeClick"));
@@ -205,6 +208,7 @@ async function walk(engine, server, url, replaced, shots) {
   await tap(page, "OnPlayClick");
   await tap(page, "OnTinfallDownload");
   const gate = await waitFor("the grown-up gate", () => find(page, "ParentalGate"));
+  await sleep(400);
   await shot(page, "02-grown-up-gate");
   check((await context.openedTabs()).length === 0, "nothing opens before the grown-up answers");
   // The sum is written in words; a grown-up types its answer on the number pad.
@@ -266,7 +270,10 @@ async function walk(engine, server, url, replaced, shots) {
     for (const [button, sceneName] of games) {
       await tap(page, "OnPlayClick");
       await waitFor("the game list", () => find(page, button));
-      if (button === games[0][0]) await wholeShot(page, `${shape}-02-list`);
+      if (button === games[0][0]) {
+        await sleep(400);
+        await wholeShot(page, `${shape}-02-list`);
+      }
       await tap(page, button);
       await waitForScene(page, sceneName);
       await waitFor("the home button", () => find(page, "OnHomeClick"));
