@@ -224,8 +224,7 @@ async function walk(engine, server, url, replaced, shots) {
     const address = await store.url();
     return address && address !== "about:blank" ? address : null;
   }, 5000).catch(() => "");
-  if (!store && engine.knownFaults.storeTab) console.log("KNOWN FAULT, not counted: no store tab: " + engine.knownFaults.storeTab);
-  else check(!!storeUrl && storeUrl.startsWith("https://"), "the store link opens in a new tab: " + (store ? storeUrl : "no tab"));
+  check(!!storeUrl && storeUrl.startsWith("https://"), "the store link opens in a new tab: " + (store ? storeUrl : "no tab"));
   if (store) await store.close();
   await tap(page, "OnHomeClick");
   await waitFor("the play button", () => find(page, "OnPlayClick"));

@@ -208,7 +208,6 @@ async function launchWebKit({ proxyPort }) {
   return {
     pointer: "touch",
     knownFaults: {
-      storeTab: "WebKit opens a new tab only from inside the tap's own event handler, and the game opens it in its next frame",
       backGesture: "WebKit's back skips the page's own history entry, made without a tap, and leaves the game",
     },
     webgl: true,
