@@ -203,32 +203,6 @@ async function walk(engine, server, url, replaced, shots) {
   }
   shapeDrawn("phone");
 
-  // A store link: nothing opens before a grown-up answers the sum; then a new tab (its page
-  // answered by the test, so nothing leaves the machine) and the game plays on in its own.
-  await tap(page, "OnPlayClick");
-  await tap(page, "OnTinfallDownload");
-  const gate = await waitFor("the grown-up gate", () => find(page, "ParentalGate"));
-  await sleep(400);
-  await shot(page, "02-grown-up-gate");
-  check((await context.openedTabs()).length === 0, "nothing opens before the grown-up answers");
-  // The sum is written in words; a grown-up types its answer on the number pad.
-  for (const digit of String(gate.objects[0].components.ParentalGate.answer)) {
-    await tap(page, `ParentalGateDigit(${digit})`);
-  }
-  await tap(page, "ParentalGateAnswer");
-  const [store] = await waitFor("the store tab", async () => {
-    const tabs = await context.openedTabs();
-    return tabs.length === 1 ? tabs : null;
-  }, 5000).catch(() => [null]);
-  const storeUrl = store && await waitFor("the store address", async () => {
-    const address = await store.url();
-    return address && address !== "about:blank" ? address : null;
-  }, 5000).catch(() => "");
-  check(!!storeUrl && storeUrl.startsWith("https://"), "the store link opens in a new tab: " + (store ? storeUrl : "no tab"));
-  if (store) await store.close();
-  await tap(page, "OnHomeClick");
-  await waitFor("the play button", () => find(page, "OnPlayClick"));
-
   // A German browser: the game shows German, and speaks it with a German voice.
   {
     const german = await engine.newContext({ width: phone.width, height: phone.height, density: 1, locale: "de-DE" });
@@ -369,6 +343,33 @@ async function walk(engine, server, url, replaced, shots) {
   await reload(page);
   const kept = await prefs(page);
   check(kept.E2eFirstTab === 1 && kept.E2eSecondTab === 2 && kept.E2eWhileFull === 3, "every key kept after a reload");
+
+  // A store link: nothing opens before a grown-up answers the sum; then a new tab (its page
+  // answered by the test, so nothing leaves the machine) and the game plays on in its own. (After
+  // the offline reload: in WebKit a page that opened a tab reloads offline to a blank page.)
+  await tap(page, "OnPlayClick");
+  await tap(page, "OnTinfallDownload");
+  const gate = await waitFor("the grown-up gate", () => find(page, "ParentalGate"));
+  await sleep(400);
+  await shot(page, "02-grown-up-gate");
+  check((await context.openedTabs()).length === 0, "nothing opens before the grown-up answers");
+  // The sum is written in words; a grown-up types its answer on the number pad.
+  for (const digit of String(gate.objects[0].components.ParentalGate.answer)) {
+    await tap(page, `ParentalGateDigit(${digit})`);
+  }
+  await tap(page, "ParentalGateAnswer");
+  const [store] = await waitFor("the store tab", async () => {
+    const tabs = await context.openedTabs();
+    return tabs.length === 1 ? tabs : null;
+  }, 5000).catch(() => [null]);
+  const storeUrl = store && await waitFor("the store address", async () => {
+    const address = await store.url();
+    return address && address !== "about:blank" ? address : null;
+  }, 5000).catch(() => "");
+  check(!!storeUrl && storeUrl.startsWith("https://"), "the store link opens in a new tab: " + (store ? storeUrl : "no tab"));
+  if (store) await store.close();
+  await tap(page, "OnHomeClick");
+  await waitFor("the play button", () => find(page, "OnPlayClick"));
 
   // A new build: its worker waits while a page of the old one is open, then takes over on the
   // next visit with its own cache, and the old cache is gone.

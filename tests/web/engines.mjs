@@ -38,7 +38,10 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function untilRunning(evaluate) {
   const until = Date.now() + 30000;
   while (!(await evaluate(() => !!(window.Module && Module.calledRun)).catch(() => false))) {
-    if (Date.now() > until) throw new Error("the game did not start");
+    if (Date.now() > until) {
+      const state = await evaluate(() => `${location.href}, ${document.readyState}, ${typeof Module}, ${document.title}`).catch((e) => String(e));
+      throw new Error("the game did not start: " + state);
+    }
     await sleep(50);
   }
 }
