@@ -343,6 +343,8 @@ async function walk(engine, server, url, replaced, shots) {
   await reload(page);
   const kept = await prefs(page);
   check(kept.E2eFirstTab === 1 && kept.E2eSecondTab === 2 && kept.E2eWhileFull === 3, "every key kept after a reload");
+  await waitFor("the play button", () => find(page, "OnPlayClick"));
+  await sleep(500);  // a slow engine's first frames after the reload
 
   // A store link: nothing opens before a grown-up answers the sum; then a new tab (its page
   // answered by the test, so nothing leaves the machine) and the game plays on in its own. (After
