@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds the browser version into build-web/: `bash scripts/web.sh`. Then `serve` serves it on
-# 127.0.0.1 and prints the address; `test` runs its end-to-end test in headless Chromium.
+# 127.0.0.1 and prints the address; `test` runs its end-to-end test in Chromium (with and without
+# WebGL), Firefox and WebKit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${NOMVIA_JOBS:-4}
 out=build-web
 
-# emscripten, the font subsetter, and Chromium with node for the end-to-end test (setup.sh's own
-# list has dpkg-dev, for Debian's source packages of the libraries).
-web_packages=(emscripten fonttools python3-pil chromium python3 gzip)
+# emscripten, the font subsetter, and the three browser engines with node for the end-to-end test:
+# Chromium, Firefox ESR and WebKitGTK's WebDriver with its MiniBrowser (setup.sh's own list has
+# dpkg-dev, for Debian's source packages of the libraries, and Xvfb for the last two).
+web_packages=(emscripten fonttools python3-pil chromium firefox-esr webkit2gtk-driver python3 gzip)
 # A node that brings its own npm (not Debian's) conflicts with Debian's npm package: ask only for
 # what is missing.
 command -v node >/dev/null || web_packages+=(nodejs)
@@ -33,8 +35,9 @@ cmake --build "$out" -j "$jobs" --target nomvia
 python3 scripts/web/finish.py "$out"
 
 if [ "${1:-}" = "test" ]; then
-  # playwright-core only: it drives Debian's Chromium and never downloads a browser.
-  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  # playwright-core, puppeteer-core and selenium-webdriver drive Debian's own browsers; none of
+  # them downloads one.
+  (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
   for check in store page download update; do node "tests/web/$check.mjs" "$out"; done
   exec node tests/web/e2e.mjs "$out"
 fi

@@ -1,21 +1,33 @@
-// End-to-end test of the browser build in Debian's Chromium: touch through the menu into every
-// game and back, one round to its result, progress kept over a reload, offline play from the
-// service worker, and two tabs writing different keys. Screenshots go to SHOTS (default
-// build-web/e2e-shots). Usage: node e2e.mjs [BUILD_DIR]
-import { mkdirSync } from "node:fs";
+// End-to-end test of the browser build, the same walk in each browser engine: touch through the
+// menu into every game and back, a store link behind the grown-ups' sum, a German browser, the
+// back gesture, every scene at a tablet's and a desktop's shape (drawn whole), one round to its
+// result, progress kept over a reload, offline play from the service worker, two tabs writing
+// different keys, a refused write, and a new build taking over. Screenshots go to SHOTS/ENGINE
+// (SHOTS defaults to build-web/e2e-shots).
+// Usage: node e2e.mjs [BUILD_DIR] [ENGINE...]   (engines.mjs names them; all by default)
+import { mkdirSync, writeFileSync } from "node:fs";
 import { resolve } from "node:path";
-import { launchChromium } from "./chromium.mjs";
+import { PNG } from "pngjs";
+import { engineNames, launch } from "./engines.mjs";
 import { serve } from "./server.mjs";
 
-const buildDir = resolve(process.argv[2] || new URL("../../build-web", import.meta.url).pathname);
-const shots = process.env.SHOTS || resolve(buildDir, "e2e-shots");
-mkdirSync(shots, { recursive: true });
+const [buildArg, ...engineArgs] = process.argv.slice(2);
+const buildDir = resolve(buildArg || new URL("../../build-web", import.meta.url).pathname);
+const shotsRoot = process.env.SHOTS || resolve(buildDir, "e2e-shots");
+const engines = engineArgs.length ? engineArgs : engineNames;
 const games = [
   ["OnFoodFeedClick", "FeedTheFood"],
   ["OnFoodPackerClick", "FoodPacker"],
   ["OnSandwitchTowerClick", "SandwitchTower"],
   ["OnMatchingCardsClick", "MatchingCards"],
   ["OnBurgerMakeClick", "BurgerMake"],
+];
+const phone = { width: 390, height: 844, density: 2 };
+// As a child holds a tablet, either way, and a desktop window.
+const shapes = [
+  ["tablet-portrait", 820, 1180],
+  ["tablet-landscape", 1180, 820],
+  ["desktop-landscape", 1280, 720],
 ];
 const kStepTimeout = 20000;
 
@@ -25,261 +37,307 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-// The game's own view of an object (automation `dump`), or null while it is missing or inactive.
-async function find(page, path) {
-  const text = await page.evaluate((p) => UTF8ToString(Module.ccall("nomvia_dump", "number", ["string"], [p])), path);
+// Put in the page before its own script: a record of uncaught errors, and voices that keep what
+// they are asked to say (a test machine may have none). A browser whose language cannot be set
+// from outside is given it in the address (`e2e-lang`).
+function pageStandIns() {
+  window.pageErrors = [];
+  addEventListener("error", (event) => window.pageErrors.push(String(event.message)));
+  addEventListener("unhandledrejection", (event) => window.pageErrors.push("unhandled: " + event.reason));
+  window.spokenLines = [];
+  window.SpeechSynthesisUtterance = function (text) { this.text = text; };
+  Object.defineProperty(window, "speechSynthesis", {
+    value: {
+      getVoices: () => [{ lang: "en-US" }, { lang: "de-DE" }], cancel() {},
+      speak: (line) => window.spokenLines.push((line.voice ? line.voice.lang + " " : "") + line.text),
+    },
+  });
+  const language = new URLSearchParams(location.search).get("e2e-lang");
+  if (language) {
+    Object.defineProperty(Navigator.prototype, "languages", { get: () => [language] });
+    Object.defineProperty(Navigator.prototype, "language", { get: () => language });
+  }
+}
+const withStandIns = (html) => html.replace("<script", `<script>(${pageStandIns})();</script>\n<script`);
+
+// The game's view of an object (automation `dump`), or null while it is missing or inactive.
+async function find(tab, path) {
+  const text = await tab.evaluate((p) => UTF8ToString(Module.ccall("nomvia_dump", "number", ["string"], [p])), path);
   const dump = JSON.parse(text);
   if (dump.error) return null;
   return dump;
 }
 
-async function waitFor(page, what, test, timeout = kStepTimeout) {
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+async function waitFor(what, test, timeout = kStepTimeout) {
   const until = Date.now() + timeout;
   for (;;) {
     const value = await test();
     if (value) return value;
     if (Date.now() > until) throw new Error("timed out waiting for " + what);
-    await page.waitForTimeout(50);
+    await sleep(50);
   }
 }
 
-async function scene(page) {
-  return JSON.parse(await page.evaluate(() => UTF8ToString(Module.ccall("nomvia_dump", "number", ["string"], [""])))).scene;
+async function scene(tab) {
+  return JSON.parse(await tab.evaluate(() => UTF8ToString(Module.ccall("nomvia_dump", "number", ["string"], [""])))).scene;
 }
 
-async function waitForScene(page, name) {
-  await waitFor(page, "scene " + name, async () => (await scene(page)) === name);
+async function waitForScene(tab, name) {
+  await waitFor("scene " + name, async () => (await scene(tab)) === name);
 }
+
+// CSS pixels of the page per pixel of the game.
+const pageScale = (tab) => tab.evaluate(() => canvas.getBoundingClientRect().width / canvas.width);
 
 // A touch at the object's centre: game pixels are the canvas's, the page's are CSS pixels.
-async function tap(page, path) {
-  const dump = await waitFor(page, path, async () => {
-    const d = await find(page, path);
+async function tap(tab, path) {
+  const dump = await waitFor(path, async () => {
+    const d = await find(tab, path);
     return d && d.objects[0].screen && d.objects[0].active ? d : null;
   });
   const [x, y] = dump.objects[0].screen;
-  const scale = await page.evaluate(() => canvas.getBoundingClientRect().width / canvas.width);
-  await page.touchscreen.tap(x * scale, y * scale);
+  const scale = await pageScale(tab);
+  await tab.tap(x * scale, y * scale);
 }
 
-async function prefs(page) {
-  return JSON.parse(await page.evaluate(() => UTF8ToString(Module._nomvia_prefs())));
+async function prefs(tab) {
+  return JSON.parse(await tab.evaluate(() => UTF8ToString(Module._nomvia_prefs())));
 }
 
-async function shot(page, name) {
-  await page.screenshot({ path: resolve(shots, name + ".png") });
+// Uncaught errors since the last look (a reload or a close forgets them).
+async function checkNoPageErrors(tab) {
+  const errors = await tab.evaluate(() => window.pageErrors.splice(0));
+  for (const error of errors) check(false, "no page error: " + error);
 }
 
-// Until the game's module has run its main.
-async function untilRunning(page) {
-  await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: kStepTimeout });
+async function reload(tab) {
+  await checkNoPageErrors(tab);
+  await tab.reload();
 }
 
-async function open(context, url) {
-  const page = await context.newPage();
-  page.on("pageerror", (error) => check(false, "no page error: " + error.message));
-  await page.goto(url);
-  await untilRunning(page);
-  return page;
+async function closeTab(tab) {
+  await checkNoPageErrors(tab);
+  await tab.close();
 }
 
-async function reload(page) {
-  await page.reload();
-  await untilRunning(page);
+// The share of the screenshot's bottom-right quarter in colours of their own: a picture drawn into
+// only the top-left quarter of the canvas leaves it one flat colour.
+function drawnWhole(png) {
+  const image = PNG.sync.read(png);
+  const colours = new Set();
+  for (let y = image.height >> 1; y < image.height; y += 4) {
+    for (let x = image.width >> 1; x < image.width; x += 4) {
+      const i = (y * image.width + x) * 4;
+      colours.add((image.data[i] >> 3) << 10 | (image.data[i + 1] >> 3) << 5 | image.data[i + 2] >> 3);
+    }
+  }
+  return colours.size;
 }
 
-// Headless Chromium has no voice: voices of `languages` stand in, and keep what they were asked
-// to say (after the voice's language when `withLanguage`).
-function standInVoices(context, languages, withLanguage) {
-  return context.addInitScript(({ languages, withLanguage }) => {
-    window.spokenLines = [];
-    window.SpeechSynthesisUtterance = function (text) { this.text = text; };
-    Object.defineProperty(window, "speechSynthesis", {
-      value: {
-        getVoices: () => languages.map((lang) => ({ lang })), cancel() {},
-        speak: (line) => window.spokenLines.push(withLanguage ? line.voice.lang + " " + line.text : line.text),
-      },
-    });
-  }, { languages, withLanguage });
-}
-
-const replaced = new Map();
-const server = await serve(buildDir, replaced);
-const url = `http://127.0.0.1:${server.address().port}/index.html`;
-const browser = await launchChromium();
-try {
-  const context = await browser.newContext({
-    viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+// One engine's walk; its screenshots go to `shots`.
+async function walk(engine, server, url, replaced, shots) {
+  const shot = async (tab, name) => {
+    const png = await tab.screenshot();
+    writeFileSync(resolve(shots, name + ".png"), png);
+    return png;
+  };
+  // Scenes whose screenshot shows the picture in part only, for one check per shape.
+  const partial = [];
+  const wholeShot = async (tab, name) => {
+    const colours = drawnWhole(await shot(tab, name));
+    if (colours < 16) partial.push(`${name} (${colours} colours)`);
+  };
+  const shapeDrawn = (shape) => {
+    check(partial.length === 0, `${shape}: every scene fills the screen${partial.length ? ": not " + partial.join(", ") : ""}`);
+    partial.length = 0;
+  };
+  const sharp = (tab) => tab.evaluate(() => {
+    const box = canvas.getBoundingClientRect();
+    return Math.abs(canvas.width - box.width * devicePixelRatio) < 1 && Math.abs(canvas.height - box.height * devicePixelRatio) < 1;
   });
 
-  await standInVoices(context, ["en-US"], false);
+  const context = await engine.newContext(phone);
 
   // The menu takes input: its play button is on screen and answers a touch.
   const started = Date.now();
-  const page = await open(context, url);
-  await waitFor(page, "the play button", () => find(page, "OnPlayClick"));
-  const menuMs = Date.now() - started;
-  console.log(`menu ready ${menuMs} ms after navigation`);
-  await shot(page, "01-menu");
+  const page = await context.open(url);
+  await waitFor("the play button", () => find(page, "OnPlayClick"));
+  console.log(`menu ready ${Date.now() - started} ms after navigation`);
+  await wholeShot(page, "01-menu");
+  shapeDrawn("the menu at a phone's shape");
   const pageRules = await page.evaluate(() => {
     const menu = new MouseEvent("contextmenu", { bubbles: true, cancelable: true });
     canvas.dispatchEvent(menu);
+    const body = getComputedStyle(document.body);
     return {
-      sharp: canvas.width === Math.round(canvas.getBoundingClientRect().width * devicePixelRatio),
       noMenu: menu.defaultPrevented,
-      still: getComputedStyle(document.body).touchAction === "none" && getComputedStyle(document.body).userSelect === "none",
+      still: body.touchAction === "none" && (body.userSelect || body.webkitUserSelect) === "none",
+      density: devicePixelRatio,
+      webgl: !!document.createElement("canvas").getContext("webgl"),
     };
   });
-  check(pageRules.sharp, "the canvas has a pixel for each of the screen's pixels");
+  check(pageRules.webgl === engine.webgl, `density ${pageRules.density}, WebGL ${pageRules.webgl ? "on" : "off"}, taps by ${engine.pointer}`);
+  check(await sharp(page), "the canvas has a pixel for each of the screen's pixels");
   check(pageRules.noMenu && pageRules.still, "no long-press menu, no panning or zooming, no text selection");
 
   for (const [button, sceneName] of games) {
     await tap(page, "OnPlayClick");
-    await waitFor(page, "the game list", () => find(page, button));
-    await shot(page, "02-list");
+    await waitFor("the game list", () => find(page, button));
+    if (button === games[0][0]) {
+      await sleep(400);  // past the scene's fade, for the screenshot only
+      await wholeShot(page, "02-list");
+    }
     await tap(page, button);
     await waitForScene(page, sceneName);
-    await waitFor(page, "the home button", () => find(page, "OnHomeClick"));
-    await page.waitForTimeout(500);  // the scene's first pictures, for the screenshot only
-    await shot(page, "03-" + sceneName);
-    const spoken = await waitFor(page, "a spoken prompt", () => page.evaluate(() => window.spokenLines.pop()), 5000).catch(() => null);
+    await waitFor("the home button", () => find(page, "OnHomeClick"));
+    await sleep(500);  // the scene's first pictures, for the screenshot only
+    await wholeShot(page, "03-" + sceneName);
+    const spoken = await waitFor("a spoken prompt", () => page.evaluate(() => window.spokenLines.pop()), 5000).catch(() => null);
     check(!!spoken, `${sceneName} says what to do: "${spoken}"`);
     await tap(page, "OnHomeClick");
     await waitForScene(page, "Menu");
-    await waitFor(page, "the play button", () => find(page, "OnPlayClick"));
+    await waitFor("the play button", () => find(page, "OnPlayClick"));
     check(true, `into ${sceneName} and home again by touch`);
   }
-
-  // A store link: nothing opens before a grown-up answers the sum; then a new tab (answered here,
-  // so nothing leaves the machine) and the game plays on in its own.
-  await context.route("https://**", (route) => route.fulfill({ contentType: "text/html", body: "store page" }));
-  const opened = [];
-  context.on("page", (tab) => opened.push(tab));
-  await tap(page, "OnPlayClick");
-  await tap(page, "OnTinfallDownload");
-  const gate = await waitFor(page, "the grown-up gate", () => find(page, "ParentalGate"));
-  await shot(page, "02-grown-up-gate");
-  check(opened.length === 0, "nothing opens before the grown-up answers");
-  // The sum is written in words; a grown-up types its answer on the number pad.
-  for (const digit of String(gate.objects[0].components.ParentalGate.answer)) {
-    await tap(page, `ParentalGateDigit(${digit})`);
-  }
-  await tap(page, "ParentalGateAnswer");
-  await waitFor(page, "the store tab", () => opened.length === 1);
-  await opened[0].waitForLoadState();
-  check(opened[0].url().startsWith("https://"), "the store link opens in a new tab: " + opened[0].url());
-  await opened[0].close();
-  await tap(page, "OnHomeClick");
-  await waitFor(page, "the play button", () => find(page, "OnPlayClick"));
+  shapeDrawn("phone");
 
   // A German browser: the game shows German, and speaks it with a German voice.
   {
-    const german = await browser.newContext({
-      viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, locale: "de-DE",
-    });
-    await standInVoices(german, ["en-US", "de-DE"], true);
-    const dePage = await open(german, url);
-    const subtitle = await waitFor(dePage, "the menu", () => find(dePage, "subtitle"));
+    const german = await engine.newContext({ width: phone.width, height: phone.height, density: 1, locale: "de-DE" });
+    const dePage = await german.open(url);
+    const subtitle = await waitFor("the menu", () => find(dePage, "subtitle"));
     const shown = subtitle.objects[0].components.Text.shown;
     check(shown === "Leckere Minispiele!", `navigator.languages chooses German: "${shown}"`);
     await tap(dePage, "OnPlayClick");
     await tap(dePage, "OnBurgerMakeClick");
-    const said = await waitFor(dePage, "a spoken prompt", () => dePage.evaluate(() => window.spokenLines.pop()), 5000).catch(() => null);
+    const said = await waitFor("a spoken prompt", () => dePage.evaluate(() => window.spokenLines.pop()), 5000).catch(() => null);
     check(!!said && said.startsWith("de-DE "), `the prompt is spoken with the German voice: "${said}"`);
+    await checkNoPageErrors(dePage);
     await german.close();
   }
 
   // The phone's back gesture and Escape are the back key: a game goes back to the menu, and the
   // page stays.
-  for (const [how, press] of [["back gesture", () => page.goBack()], ["Escape", () => page.keyboard.press("Escape")]]) {
+  for (const [how, press] of [["back gesture", () => page.back()], ["Escape", () => page.press("Escape")]]) {
+    if (how === "back gesture" && engine.knownFaults.backGesture) {
+      console.log("KNOWN FAULT, not tried: " + engine.knownFaults.backGesture);
+      continue;
+    }
     await tap(page, "OnPlayClick");
     await tap(page, "OnMatchingCardsClick");
     await waitForScene(page, "MatchingCards");
     await press();
     await waitForScene(page, "Menu");
-    check(page.url() === url, `${how}: back to the menu, still on the page`);
+    check((await page.url()) === page.address, `${how}: back to the menu, still on the page`);
   }
 
   // Keys alone: Tab shows the highlight on the play button and Enter presses it; Escape asks to
   // leave, with the highlight on staying, and Enter stays.
   const lit = async (path) => (await find(page, path))?.highlight;
-  await page.keyboard.press("Tab");
-  check(await waitFor(page, "the highlight", () => lit("OnPlayClick"), 5000).catch(() => null) === "OnPlayClick",
+  await page.press("Tab");
+  check(await waitFor("the highlight", () => lit("OnPlayClick"), 5000).catch(() => null) === "OnPlayClick",
         "Tab: the highlight on the play button");
-  await page.keyboard.press("Enter");
-  await waitFor(page, "the list", () => find(page, "OnFoodFeedClick"));
-  await page.keyboard.press("Escape");
-  check(await waitFor(page, "the exit popup", () => lit("ExitClick(false)"), 5000).catch(() => null) === "ExitClick(false)",
+  await page.press("Enter");
+  await waitFor("the list", () => find(page, "OnFoodFeedClick"));
+  await page.press("Escape");
+  check(await waitFor("the exit popup", () => lit("ExitClick(false)"), 5000).catch(() => null) === "ExitClick(false)",
         "Escape: the exit popup, its highlight on staying");
-  await shot(page, "01-keys-exit");
-  await page.keyboard.press("Enter");
-  await waitFor(page, "the popup gone", async () => !(await find(page, "ExitClick(false)")));
-  check(page.url() === url, "keys: still on the page");
+  await wholeShot(page, "01-keys-exit");
+  await page.press("Enter");
+  await waitFor("the popup gone", async () => !(await find(page, "ExitClick(false)")));
+  check((await page.url()) === page.address, "keys: still on the page");
   await tap(page, "OnHomeClick");
-  await waitFor(page, "the play button", () => find(page, "OnPlayClick"));
+  await waitFor("the play button", () => find(page, "OnPlayClick"));
 
-  // The browser's reduced motion stills the menu.
-  {
-    const calm = await browser.newContext({ viewport: { width: 390, height: 844 }, reducedMotion: "reduce" });
-    const calmPage = await open(calm, url);
-    const still = await waitFor(calmPage, "a still menu", async () => {
+  // The browser's reduced motion stills the menu, where the engine's driver can ask for it.
+  if (engine.reducedMotion) {
+    const calm = await engine.newContext({ ...phone, reducedMotion: true });
+    const calmPage = await calm.open(url);
+    const still = await waitFor("a still menu", async () => {
       const menu = await find(calmPage, "Canvas");
       return menu && menu.objects[0].components.IdleMotion?.moving === false;
     }, 5000).catch(() => false);
     check(still, "prefers-reduced-motion: the menu stands still");
     await calm.close();
+  } else {
+    console.log("not tried here: this engine's driver cannot ask for reduced motion");
   }
 
-  // A landscape desktop window letterboxes the portrait game.
-  await page.setViewportSize({ width: 1280, height: 720 });
-  await page.waitForTimeout(500);
-  await shot(page, "01-menu-landscape");
-  await page.setViewportSize({ width: 390, height: 844 });
-  await page.waitForTimeout(500);
+  // Every scene at each shape: the picture fills it, sharp, and taps land on the buttons.
+  for (const [shape, width, height] of shapes) {
+    await page.resize(width, height);
+    await sleep(500);
+    const size = await page.evaluate(() => [innerWidth, innerHeight]);
+    await wholeShot(page, `${shape}-01-menu`);
+    const sharpHere = await sharp(page);
+    for (const [button, sceneName] of games) {
+      await tap(page, "OnPlayClick");
+      await waitFor("the game list", () => find(page, button));
+      if (button === games[0][0]) {
+        await sleep(400);
+        await wholeShot(page, `${shape}-02-list`);
+      }
+      await tap(page, button);
+      await waitForScene(page, sceneName);
+      await waitFor("the home button", () => find(page, "OnHomeClick"));
+      await sleep(500);
+      await wholeShot(page, `${shape}-03-${sceneName}`);
+      await tap(page, "OnHomeClick");
+      await waitForScene(page, "Menu");
+    }
+    check(sharpHere, `${shape} (${size.join("×")}): the canvas has a pixel for each of the screen's pixels`);
+    shapeDrawn(`${shape} (${size.join("×")})`);
+  }
+  await page.resize(phone.width, phone.height);
+  await sleep(500);
 
   // One round of Sandwich Tower: a tap drops the sliding piece, until one misses.
+  await waitFor("the play button", () => find(page, "OnPlayClick"));
   await tap(page, "OnPlayClick");
   await tap(page, "OnSandwitchTowerClick");
   await waitForScene(page, "SandwitchTower");
-  const scale = await page.evaluate(() => canvas.getBoundingClientRect().width / canvas.width);
-  const width = await page.evaluate(() => canvas.width);
-  const height = await page.evaluate(() => canvas.height);
-  await waitFor(page, "the result panel", async () => {
+  const scale = await pageScale(page);
+  const [width, height] = await page.evaluate(() => [canvas.width, canvas.height]);
+  await waitFor("the result panel", async () => {
     if (await find(page, "complete")) return true;
-    await page.touchscreen.tap((width / 2) * scale, (height * 0.6) * scale);
-    await page.waitForTimeout(400);
+    await page.tap((width / 2) * scale, (height * 0.6) * scale);
+    await sleep(400);
     return false;
   }, 120000);
-  await page.waitForTimeout(500);  // the panel's pop-in (the ad comes later), for the screenshot only
+  await sleep(500);  // the panel's pop-in (the ad comes later), for the screenshot only
   await shot(page, "04-result");
   const afterRound = await prefs(page);
   check(Object.keys(afterRound).length > 0, "the round stored progress: " + JSON.stringify(afterRound));
 
   // A reload reads the same progress back.
   await reload(page);
-  await waitFor(page, "the play button", () => find(page, "OnPlayClick"));
+  await waitFor("the play button", () => find(page, "OnPlayClick"));
   check(JSON.stringify(await prefs(page)) === JSON.stringify(afterRound), "progress kept over a reload");
   await shot(page, "05-reloaded");
 
   // Offline: the service worker's copy opens the game and it plays.
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await waitFor(page, "the service worker in control", () => page.evaluate(() => !!navigator.serviceWorker.controller));
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await waitFor("the service worker in control", () => page.evaluate(() => !!navigator.serviceWorker.controller));
+  server.offline = true;
   await context.setOffline(true);
   await reload(page);
   await tap(page, "OnPlayClick");
   await tap(page, "OnFoodFeedClick");
   await waitForScene(page, "FeedTheFood");
-  await page.waitForTimeout(500);
+  await sleep(500);
   await shot(page, "06-offline-game");
   check(true, "offline: the game opens and a game starts");
+  server.offline = false;
   await context.setOffline(false);
 
   // Two tabs, each writing its own key: neither loses the other's.
-  const other = await open(context, url);
+  const other = await context.open(url);
   await page.evaluate(() => Module.ccall("nomvia_set_pref", null, ["string", "number"], ["E2eFirstTab", 1]));
   await other.evaluate(() => Module.ccall("nomvia_set_pref", null, ["string", "number"], ["E2eSecondTab", 2]));
   for (const [tab, name] of [[page, "first"], [other, "second"]]) {
-    const seen = await waitFor(tab, "both keys", async () => {
+    const seen = await waitFor("both keys", async () => {
       const p = await prefs(tab);
       return p.E2eFirstTab === 1 && p.E2eSecondTab === 2 ? p : null;
     }, 5000).catch(() => null);
@@ -295,13 +353,13 @@ try {
   await setCoins(page, firstSaw + 10);
   await setCoins(other, secondSaw + 5);
   for (const [tab, name] of [[page, "first"], [other, "second"]]) {
-    const total = await waitFor(tab, "both tabs' coins", async () => {
+    const total = await waitFor("both tabs' coins", async () => {
       const p = await prefs(tab);
       return p.NomviaCoins === firstSaw + 15 ? p.NomviaCoins : null;
     }, 5000).catch(() => null);
     check(firstSaw === secondSaw && total !== null, `the ${name} tab's coin total holds both tabs' coins`);
   }
-  await other.close();
+  await closeTab(other);
 
   // Storage full: the change is kept in the game and written once the browser takes it again.
   await page.evaluate(() => {
@@ -312,11 +370,40 @@ try {
   check((await prefs(page)).E2eWhileFull === 3 && (await page.evaluate(() => localStorage.getItem("nomvia/E2eWhileFull"))) === null,
     "a refused write is kept in the game");
   await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
-  const written = await waitFor(page, "the write again", () => page.evaluate(() => localStorage.getItem("nomvia/E2eWhileFull")), 5000).catch(() => null);
+  const written = await waitFor("the write again", () => page.evaluate(() => localStorage.getItem("nomvia/E2eWhileFull")), 5000).catch(() => null);
   check(written === "i3", "the refused write is stored once the browser takes it");
   await reload(page);
   const kept = await prefs(page);
   check(kept.E2eFirstTab === 1 && kept.E2eSecondTab === 2 && kept.E2eWhileFull === 3, "every key kept after a reload");
+  await waitFor("the play button", () => find(page, "OnPlayClick"));
+  await sleep(500);  // a slow engine's first frames after the reload
+
+  // A store link: nothing opens before a grown-up answers the sum; then a new tab (its page
+  // answered by the test, so nothing leaves the machine) and the game plays on in its own. (After
+  // the offline reload: in WebKit a page that opened a tab reloads offline to a blank page.)
+  await tap(page, "OnPlayClick");
+  await tap(page, "OnTinfallDownload");
+  const gate = await waitFor("the grown-up gate", () => find(page, "ParentalGate"));
+  await sleep(400);
+  await shot(page, "02-grown-up-gate");
+  check((await context.openedTabs()).length === 0, "nothing opens before the grown-up answers");
+  // The sum is written in words; a grown-up types its answer on the number pad.
+  for (const digit of String(gate.objects[0].components.ParentalGate.answer)) {
+    await tap(page, `ParentalGateDigit(${digit})`);
+  }
+  await tap(page, "ParentalGateAnswer");
+  const [store] = await waitFor("the store tab", async () => {
+    const tabs = await context.openedTabs();
+    return tabs.length === 1 ? tabs : null;
+  }, 5000).catch(() => [null]);
+  const storeUrl = store && await waitFor("the store address", async () => {
+    const address = await store.url();
+    return address && address !== "about:blank" ? address : null;
+  }, 5000).catch(() => "");
+  check(!!storeUrl && storeUrl.startsWith("https://"), "the store link opens in a new tab: " + (store ? storeUrl : "no tab"));
+  if (store) await store.close();
+  await tap(page, "OnHomeClick");
+  await waitFor("the play button", () => find(page, "OnPlayClick"));
 
   // A new build: its worker waits while a page of the old one is open, then takes over on the
   // next visit with its own cache, and the old cache is gone.
@@ -327,23 +414,48 @@ try {
     const registration = await navigator.serviceWorker.getRegistration();
     await registration.update();
   });
-  await waitFor(page, "the new worker", () => page.evaluate(async () => {
+  await waitFor("the new worker", () => page.evaluate(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
     return registration.waiting !== null;
   }));
   check(JSON.stringify(await page.evaluate(() => caches.keys())).includes(oldCaches[0]), "the old build stays while its page is open");
-  await page.close();
-  const next = await open(context, url);
-  const after = await waitFor(next, "only the new cache", async () => {
+  await closeTab(page);
+  const next = await context.open(url);
+  const after = await waitFor("only the new cache", async () => {
     const names = await next.evaluate(() => caches.keys());
     return names.length === 1 && names[0] === "nomvia-e2e-next" ? names : null;
   });
   check(after !== null, `the next visit runs the new build: caches ${JSON.stringify(oldCaches)} became ${JSON.stringify(after)}`);
-} catch (error) {
-  check(false, String(error && error.stack || error));
-} finally {
-  await browser.close();
-  server.close();
+  await checkNoPageErrors(next);
+  await context.close();
 }
+
+const replaced = new Map();
+const server = await serve(buildDir, replaced);
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const timings = [];
+for (const name of engines) {
+  console.log(`--- ${name}`);
+  const shots = resolve(shotsRoot, name);
+  mkdirSync(shots, { recursive: true });
+  const before = failures;
+  const started = Date.now();
+  // Each engine starts from the build as it is.
+  replaced.clear();
+  replaced.set("/index.html", withStandIns);
+  server.offline = false;
+  let engine = null;
+  try {
+    engine = await launch(name, { proxyPort: server.address().port });
+    await walk(engine, server, url, replaced, shots);
+  } catch (error) {
+    check(false, String(error && error.stack || error));
+  } finally {
+    if (engine) await engine.close().catch(() => {});
+  }
+  timings.push(`${name} ${((Date.now() - started) / 1000).toFixed(0)} s${failures > before ? ` (${failures - before} failed)` : ""}`);
+}
+server.close();
+console.log("--- " + timings.join(", "));
 console.log(failures ? `${failures} check(s) failed` : "all checks passed");
 process.exit(failures ? 1 : 0);

@@ -9,8 +9,14 @@ const types = {
 };
 
 // `replaced` maps a path to a function that changes the file's text as it is sent (a new build).
+// `server.offline = true` cuts every connection as it comes, as a network gone away does. Asked as
+// a proxy (browsers told to send other hosts here), it refuses: nothing leaves the machine.
 export function serve(root, replaced = new Map()) {
   const server = createServer(async (request, response) => {
+    if (server.offline || !request.url.startsWith("/")) {
+      request.socket.destroy();
+      return;
+    }
     let path = decodeURIComponent(new URL(request.url, "http://x").pathname);
     if (path.endsWith("/")) path += "index.html";
     const file = normalize(join(root, path));
@@ -27,5 +33,6 @@ export function serve(root, replaced = new Map()) {
       response.writeHead(404).end();
     }
   });
+  server.on("connect", (request, socket) => socket.destroy());
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }

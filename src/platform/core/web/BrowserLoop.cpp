@@ -13,6 +13,7 @@
 // In BrowserLoop.js.
 extern "C" {
 void nomvia_watch_visibility();
+void nomvia_watch_taps();
 void nomvia_game_ended();
 void nomvia_first_frame();
 void nomvia_show_language(const char* code);
@@ -27,6 +28,8 @@ struct Loop {
   std::function<bool()> frame;
   std::function<void()> ended;
   std::function<void()> pageShownOrHidden;
+  bool running = false;
+  bool inFrame = false;
 };
 
 Loop& loop() {
@@ -56,13 +59,17 @@ void tellPage() {
 }
 
 void oneFrame() {
+  if (!loop().running || loop().inFrame) return;
   const double started = emscripten_get_now();
+  loop().inFrame = true;
   const bool goOn = loop().frame();
+  loop().inFrame = false;
   tellPage();
   auto& times = frameTimes();
   if (times.size() >= kKeptFrameTimes) times.erase(times.begin(), times.begin() + kKeptFrameTimes / 2);
   times.push_back(emscripten_get_now() - started);
   if (goOn) return;
+  loop().running = false;
   emscripten_cancel_main_loop();
   if (loop().ended) loop().ended();
   nomvia_game_ended();
@@ -79,6 +86,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nomvia_frame_times() {
   frameTimes().clear();
   return text.c_str();
 }
+
+// A frame inside a tap's own event handler: what the tap opens (a new tab) opens while the browser
+// still counts it as the tap's. WebKit opens a tab only then, not from the next animation frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void nomvia_tap_frame() { oneFrame(); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void nomvia_page_shown_or_hidden() {
   if (loop().pageShownOrHidden) loop().pageShownOrHidden();
@@ -102,8 +113,9 @@ void useBrowserLanguages() {
 
 void runBrowserLoop(std::function<bool()> frame, std::function<void()> ended,
                     std::function<void()> pageShownOrHidden) {
-  loop() = Loop{std::move(frame), std::move(ended), std::move(pageShownOrHidden)};
+  loop() = Loop{std::move(frame), std::move(ended), std::move(pageShownOrHidden), true, false};
   nomvia_watch_visibility();
+  nomvia_watch_taps();
   // 0: the browser's display refresh drives the frames; nothing after this line runs in main().
   emscripten_set_main_loop(oneFrame, 0, 1);
 }

@@ -7,6 +7,12 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Registered after SDL's own listeners, so the tap is already queued for the frame.
+  nomvia_watch_taps: function () {
+    for (const type of ["touchend", "mouseup"])
+      document.addEventListener(type, function () { Module._nomvia_tap_frame(); });
+  },
+
   // navigator.languages (or navigator.language), one a line, in memory the program frees.
   nomvia_languages__deps: ["$stringToNewUTF8"],
   nomvia_languages: function () {

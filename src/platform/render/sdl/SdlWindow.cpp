@@ -15,6 +15,9 @@
 #include "platform/render/sdl/NativeWindowSize.h"
 #include "platform/render/sdl/SdlRenderer.h"
 #include "platform/render/sdl/Sprites.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/render/web/PageCanvas.h"
+#endif
 
 namespace nv {
 
@@ -130,20 +133,14 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
     Log::write(std::string("no accelerated drawing (") + SDL_GetError() + "), drawing in software");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = openSoftwareRenderer();
   }
   if (!renderer_) {
     Log::write(std::string("cannot draw in the window: ") + SDL_GetError());
     close();
     return false;
   }
-  drawer_ = std::make_unique<SdlRenderer>(renderer_);
-  // SDL's software renderer resamples a stretched picture on every copy, and differently once a
-  // clip cuts it: copies made at their size on screen make a frame cheaper and let a region be
-  // drawn without seams.
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0)
-    drawer_->preScaleStretched(true);
+  startDrawing();
   fullscreen_ = fullscreen;
   const SpriteArt& icon = spriteArt(kIconSprite);
   if (icon.levelCount() > 0) SDL_SetWindowIcon(window_, icon.level(0));
@@ -154,12 +151,60 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
   return true;
 }
 
-void SdlWindow::close() {
+SDL_Renderer* SdlWindow::openSoftwareRenderer() {
+#if defined(__EMSCRIPTEN__)
+  pageCanvas_ = std::make_unique<PageCanvas>();
+  if (SDL_Renderer* renderer = pageCanvas_->open()) return renderer;
+  pageCanvas_.reset();
+#endif
+  return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+}
+
+void SdlWindow::startDrawing() {
+  drawer_ = std::make_unique<SdlRenderer>(renderer_);
+  // SDL's software renderer resamples a stretched picture on every copy, and differently once a
+  // clip cuts it: copies made at their size on screen make a frame cheaper and let a region be
+  // drawn without seams.
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "software") == 0)
+    drawer_->preScaleStretched(true);
+}
+
+void SdlWindow::destroyRenderer() {
   dropFrame();
   framesUnsupported_ = false;
   drawer_.reset();
+#if defined(__EMSCRIPTEN__)
+  if (pageCanvas_) {
+    pageCanvas_->close();
+    renderer_ = nullptr;
+  }
+#endif
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
+}
+
+#if defined(__EMSCRIPTEN__)
+// The page's canvas changed its pixels: a picture of the new size, and a renderer drawing it
+// (the old one's textures go with it).
+void SdlWindow::followPageCanvas() {
+  if (!pageCanvas_ || !pageCanvas_->resized()) return;
+  destroyRenderer();
+  renderer_ = pageCanvas_->open();
+  if (!renderer_) {
+    pageCanvas_.reset();  // open() said why
+    return;
+  }
+  startDrawing();
+  redraw_ = true;
+}
+#endif
+
+void SdlWindow::close() {
+  destroyRenderer();
+#if defined(__EMSCRIPTEN__)
+  pageCanvas_.reset();
+#endif
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -370,6 +415,9 @@ void SdlWindow::updateSize() {
 }
 
 void SdlWindow::followOutputSize() {
+#if defined(__EMSCRIPTEN__)
+  followPageCanvas();
+#endif
   int w = 0, h = 0;
   if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
   if (w == Screen::width() && h == Screen::height()) return;
@@ -462,6 +510,9 @@ bool SdlWindow::present(const DrawList& list) {
   if (presentedOnce_ && !redraw_ && list == last_) return false;
   drawFrame(list);
   SDL_RenderPresent(renderer_);
+#if defined(__EMSCRIPTEN__)
+  if (pageCanvas_) pageCanvas_->show();
+#endif
   Screen::notePresented();
   last_ = list;
   presentedOnce_ = true;
@@ -483,6 +534,9 @@ bool SdlWindow::saveFrame(const DrawList& list, const std::string& pngPath) {
   Picture p;
   bool ok = (readFrame(p) || readRendererPixels(renderer_, p)) && writePicturePng(p, pngPath);
   SDL_RenderPresent(renderer_);
+#if defined(__EMSCRIPTEN__)
+  if (pageCanvas_) pageCanvas_->show();
+#endif
   last_ = list;
   presentedOnce_ = true;
   redraw_ = false;

@@ -16,6 +16,9 @@ struct SDL_TouchFingerEvent;
 namespace nv::sdl {
 
 class SdlRenderer;
+#if defined(__EMSCRIPTEN__)
+class PageCanvas;
+#endif
 
 class SdlWindow : public Window {
  public:
@@ -51,6 +54,9 @@ class SdlWindow : public Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
+#if defined(__EMSCRIPTEN__)
+  std::unique_ptr<PageCanvas> pageCanvas_;  // drawing in software without WebGL
+#endif
   // The last frame, kept so that the next one redraws only what changed. Null when the renderer
   // cannot draw into textures: then every frame is drawn whole.
   SDL_Texture* frame_ = nullptr;
@@ -72,6 +78,12 @@ class SdlWindow : public Window {
   int unsettledFrames_ = 0;
   int watchNativeFrames_ = 0;  // frames left to compare the window's real size with SDL's
 
+  SDL_Renderer* openSoftwareRenderer();
+  void startDrawing();
+  void destroyRenderer();
+#if defined(__EMSCRIPTEN__)
+  void followPageCanvas();
+#endif
   void updateSize();
   void followOutputSize();
   void watchNativeSize();
