@@ -113,7 +113,8 @@ std::vector<HelpEntry> fileEntries() {
       {"$XDG_CONFIG_HOME/nomvia/config.json",
        "the player's own settings (else ~/.config/nomvia/config.json); read\n"
        "next, winning over the machine's. --config FILE is read last and wins\n"
-       "over both; each file is one JSON object (SETTINGS) of at most 1 MiB"},
+       "over both; each file is one JSON object (SETTINGS) of at most 1 MiB.\n"
+       "A broken one of these two is named in one log line and skipped"},
       {"$XDG_DATA_HOME/nomvia/settings.sqlite",
        "the player's progress and the parents' corner's choices (else\n"
        "~/.local/share/nomvia; --data-dir DIR for another folder)"},
