@@ -294,12 +294,11 @@ TEST_F(CliConfig, SettingsFilesAreLookedForFromTheLeastImportantToTheMost) {
     else ::setenv(names[i], saved[i].c_str(), 1);
 }
 
-TEST_F(CliConfig, SettingsFilesAddUpKeyByKeyTheLaterWinningAndAFaultyOneChangesNothing) {
+TEST_F(CliConfig, SettingsFilesAddUpKeyByKeyTheLaterWinning) {
   TempDir dir;
   writeFile(dir / "machine.json", R"({"sound":false,"language":"de","ads":{"banners":false}})");
   writeFile(dir / "mine.json", R"({"language":"fr"})");
   writeFile(dir / "given.json", R"({"ads.banners":true})");
-  writeFile(dir / "broken.json", R"({"language":)");
   const std::string machine = (dir / "machine.json").string(), mine = (dir / "mine.json").string(),
                     given = (dir / "given.json").string(), missing = (dir / "missing.json").string();
   std::string error;
@@ -307,19 +306,67 @@ TEST_F(CliConfig, SettingsFilesAddUpKeyByKeyTheLaterWinningAndAFaultyOneChangesN
   EXPECT_DOUBLE_EQ(Config::getNumber("sound", -1), 0);
   EXPECT_EQ(Config::getString("language"), "fr");
   EXPECT_DOUBLE_EQ(Config::getNumber("ads.banners", -1), 1) << "a dotted key and a nested one are one key";
+}
 
-  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> faulty = {
-      {{machine, (dir / "broken.json").string()}, {}},
-      {{machine, dir.path().string()}, {}},
-      {{machine}, {missing}},
-  };
-  for (auto& [optional, required] : faulty) {
-    SCOPED_TRACE(optional.back() + (required.empty() ? "" : " then " + required[0]));
-    error.clear();
-    EXPECT_FALSE(Config::loadFiles(optional, required, error));
-    EXPECT_NE(error.find(required.empty() ? optional.back() : required[0]), std::string::npos) << error;
-    EXPECT_EQ(Config::getString("language"), "fr") << "the settings stay as they were";
+// A broken file the lookup found is named and skipped, the others still read; a broken file given
+// on the command line is a failure that changes nothing.
+TEST_F(CliConfig, ABrokenFoundFileIsSkippedAndABrokenGivenOneChangesNothing) {
+  TempDir dir;
+  writeFile(dir / "machine.json", R"({"sound":false,"language":"de"})");
+  writeFile(dir / "broken.json", R"({"language":"it","voice":)");
+  writeFile(dir / "mine.json", R"({"daily_minutes":5})");
+  std::filesystem::create_directories(dir / "folder.json");
+  const std::string machine = (dir / "machine.json").string(), broken = (dir / "broken.json").string(),
+                    folder = (dir / "folder.json").string(), mine = (dir / "mine.json").string();
+  nv::PlatformEvents::setRecording(true);
+  nv::Log::setQuiet(true);
+  for (const std::string& bad : {broken, folder}) {
+    SCOPED_TRACE(bad);
+    nv::PlatformEvents::clear();
+    std::string error;
+    ASSERT_TRUE(Config::loadFiles({machine, bad, mine}, {}, error)) << error;
+    EXPECT_EQ(Config::getString("language"), "de") << "nothing of the broken file is taken";
+    EXPECT_DOUBLE_EQ(Config::getNumber("voice", -1), -1);
+    EXPECT_DOUBLE_EQ(Config::getNumber("daily_minutes", -1), 5) << "the files after it are read";
+    auto logged = nv::PlatformEvents::take();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0]["text"].get<std::string>().find(bad), std::string::npos) << logged[0];
   }
+  nv::Log::setQuiet(false);
+
+  for (const std::string& bad : {broken, folder, (dir / "missing.json").string()}) {
+    SCOPED_TRACE(bad);
+    std::string error;
+    EXPECT_FALSE(Config::loadFiles({machine}, {bad}, error));
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
+    EXPECT_DOUBLE_EQ(Config::getNumber("daily_minutes", -1), 5) << "the settings stay as they were";
+  }
+}
+
+// The lookup and the reading together: the first of XDG_CONFIG_DIRS wins over the rest, the
+// player's file over all of them.
+TEST_F(CliConfig, TheFirstSystemFolderWinsAndThePlayersFileWinsOverThem) {
+  TempDir dir;
+  auto write = [&](const std::string& folder, const std::string& text) {
+    std::filesystem::create_directories(dir / folder / "nomvia");
+    writeFile(dir / folder / "nomvia" / "config.json", text);
+  };
+  write("school", R"({"language":"de","daily_minutes":20})");
+  write("site", R"({"language":"fr","voice":false,"daily_minutes":30})");
+  write("me", R"({"daily_minutes":10})");
+  const char* names[] = {"XDG_CONFIG_DIRS", "XDG_CONFIG_HOME"};
+  std::vector<std::string> saved;
+  for (const char* n : names) saved.push_back(std::getenv(n) ? std::getenv(n) : std::string("\x01"));
+  ::setenv("XDG_CONFIG_DIRS", ((dir / "school").string() + ":" + (dir / "site").string()).c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (dir / "me").c_str(), 1);
+  std::string error;
+  EXPECT_TRUE(Config::loadFiles(Config::searchedFiles(), {}, error)) << error;
+  EXPECT_EQ(Config::getString("language"), "de");
+  EXPECT_DOUBLE_EQ(Config::getNumber("voice", -1), 0) << "a key only the later folder sets still counts";
+  EXPECT_DOUBLE_EQ(Config::getNumber("daily_minutes", -1), 10);
+  for (size_t i = 0; i < saved.size(); ++i)
+    if (saved[i] == "\x01") ::unsetenv(names[i]);
+    else ::setenv(names[i], saved[i].c_str(), 1);
 }
 
 // The binary -----------------------------------------------------------------

@@ -244,9 +244,14 @@ TEST_F(MenuFlow, SettingsFilesAddUpAndTheFlagsWinOverThemAll) {
   EXPECT_EQ(subtitle({"--config", "given.json", "--language", "nl"}), "Lekkere minispelletjes!")
       << "the flag wins over every file";
 
-  // A broken machine file stops the game as a broken --config does, naming the file.
+  // A broken machine file does not keep the child's game from starting: it is named and skipped,
+  // the player's file still read. A broken file given with --config is a bad flag.
   write(dir / "etc-xdg", R"({"language":)");
+  EXPECT_EQ(subtitle({}), "Des mini-jeux gourmands\u00a0!");
   auto r = run("frames 1\n");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.err.find("etc-xdg/nomvia/config.json: not valid JSON"), std::string::npos) << r.err;
+  r = run("frames 1\n", {"--config", "etc-xdg/nomvia/config.json"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("etc-xdg/nomvia/config.json: not valid JSON"), std::string::npos) << r.err;
 }

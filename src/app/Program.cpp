@@ -196,7 +196,7 @@ std::string Program::scriptHelp() {
 
 std::string Program::exitCodesHelp() {
   return "Exit codes: 0 done; 1 the window cannot open, or a bot run found a fault (an\n"
-         "invariant broken, or no move for 10 s); 2 a bad flag, settings file or script line.\n";
+         "invariant broken, or no move for 10 s); 2 a bad flag, --config file or script line.\n";
 }
 
 bool Program::parseArguments(const std::vector<std::string>& args, ProgramOptions& out, std::string& error) {

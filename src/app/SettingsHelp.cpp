@@ -41,13 +41,16 @@ constexpr SwitchHelp kSwitchHelp[] = {
      "the gate has nothing left to guard"},
     {GameSwitches::kGentlePlay,
      "no round is lost: the clocks stand still, a round ends after a\n"
-     "set amount of play, a wrong pick is tried again"},
+     "set amount of play, a wrong pick is tried again; fixes the parents'\n"
+     "corner's choice"},
     {GameSwitches::kSwitchScanning,
      "one switch: the highlight steps on by itself every switch_seconds\n"
-     "(0.5 to 5, default 1.5) and Space or Enter presses"},
+     "(0.5 to 5, default 1.5) and Space or Enter presses; fixes the\n"
+     "parents' corner's choice"},
     {GameSwitches::kReducedMotion,
      "still pictures: the menu's idle motion stands still (default: the\n"
-     "browser's prefers-reduced-motion, off on the desktop)"},
+     "browser's prefers-reduced-motion, off on the desktop); fixes the\n"
+     "parents' corner's choice"},
     {GameSwitches::kInterstitials, "full-screen ads between rounds"},
     {GameSwitches::kBanners,
      "the banner at the bottom (rewarded videos stay, started only by\n"
@@ -119,7 +122,9 @@ std::vector<HelpEntry> fileEntries() {
       {"$XDG_CONFIG_HOME/nomvia/config.json",
        "the player's own settings (else ~/.config/nomvia/config.json); read\n"
        "next, winning over the machine's. --config FILE is read last and wins\n"
-       "over both; each file is one JSON object (SETTINGS) of at most 1 MiB"},
+       "over both; each file is one JSON object (SETTINGS) of at most 1 MiB.\n"
+       "A broken machine's or player's file is named in one log line and\n"
+       "skipped; a broken --config FILE is a bad flag (exit 2)"},
       {"$XDG_DATA_HOME/nomvia/settings.sqlite",
        "the player's progress and the parents' corner's choices (else\n"
        "~/.local/share/nomvia; --data-dir DIR for another folder)"},

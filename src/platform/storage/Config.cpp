@@ -224,10 +224,18 @@ bool Config::loadFiles(const std::vector<std::string>& optional, const std::vect
                        std::string& error) {
   Settings merged;
   std::error_code ec;
-  for (const std::string& path : optional)
-    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found &&
-        !parseFileInto(path, merged, error))
-      return false;
+  // A file found by the lookup is the machine's or the player's, not asked for on this command
+  // line: a broken one must not keep a child's game from starting, so it is named and skipped.
+  for (const std::string& path : optional) {
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) continue;
+    Settings own;
+    std::string fault;
+    if (parseFileInto(path, own, fault)) {
+      for (auto& [k, v] : own) merged[k] = std::move(v);
+    } else {
+      Log::write("config " + fault + "; its settings are not used");
+    }
+  }
   for (const std::string& path : required)
     if (!parseFileInto(path, merged, error)) return false;
   settings() = std::move(merged);

@@ -32,8 +32,8 @@ class Config {
   static bool loadText(const std::string& text, std::string& error);
   static bool loadFile(const std::string& path, std::string& error);
   // Replace the settings with those of every file in turn, a later file's value winning key by key:
-  // first `optional` (a missing one is skipped, any other fault is one), then `required`. On
-  // failure nothing changes and `error` names the file.
+  // first `optional` (a missing one is skipped; a broken one is named in one log line and skipped),
+  // then `required`. A broken `required` file is a failure: nothing changes and `error` names it.
   static bool loadFiles(const std::vector<std::string>& optional, const std::vector<std::string>& required,
                         std::string& error);
   // The settings files read before --config, in reading order (so the last wins): each
