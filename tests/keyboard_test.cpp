@@ -17,6 +17,7 @@
 #include "games/feedthefood/ButtonClick.h"
 #include "games/feedthefood/TapFoodControl.h"
 #include "games/foodpacker/CoverPack.h"
+#include "games/foodpacker/FoodPackController.h"
 #include "games/foodpacker/ObjectDragger.h"
 #include "games/matchingcards/GetCardClick.h"
 #include "games/sandwichtower/SandwitchProp.h"
@@ -28,7 +29,9 @@
 #include "platform/math/Random.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Motion.h"
+#include "platform/storage/Prefs.h"
 #include "shell/IdleMotion.h"
+#include "shell/ParentSettings.h"
 
 namespace {
 
@@ -270,23 +273,88 @@ TEST_F(Keys, EveryGamePlaysToItsResultWithKeysAlone) {
   }
 }
 
-TEST_F(Keys, EscapeLetsGoOfAPickedUpItemWithoutPackingIt) {
-  open("FoodPacker");
-  frames(5);
-  GameObject* help = GameObject::find("helpref");
-  ASSERT_TRUE(help && pressOn(help));
-  ObjectDragger* item = nullptr;
-  for (int f = 0; f < 600 && !item; ++f, frames(1))
+// Food Packer's item offered now, once it has grown into view.
+ObjectDragger* offeredItem() {
+  for (int f = 0; f < 600; ++f, nv::testing::GameDriver<>::frames(1))
     for (ObjectDragger* d : Engine::get().findAll<ObjectDragger>())
-      if (d->gameObject()->activeInHierarchy() && d->gameObject()->localScale().x > 0.9f) item = d;
-  ASSERT_NE(item, nullptr);
-  ASSERT_TRUE(pressOn(item->gameObject()));
-  ASSERT_TRUE(nv::Input::pointerHeld());
-  nv::Input::queue(nv::Input::EventKind::BackKey);
-  frames(2);
-  EXPECT_FALSE(nv::Input::pointerHeld());
-  EXPECT_GT(item->gameObject()->localScale().x, 0.5f) << "not packed";
-  EXPECT_EQ(Engine::get().activeScene(), "FoodPacker") << "the back key only let go";
+      if (d->gameObject()->activeInHierarchy() && d->gameObject()->localScale().x > 0.9f) return d;
+  return nullptr;
+}
+
+GameObject* boxFor(const ObjectDragger* item, bool itsOwn) {
+  for (CoverPack* box : Engine::get().findAll<CoverPack>())
+    if ((box->packitem == item->currentitem) == itsOwn) return box->gameObject();
+  return nullptr;
+}
+
+TEST_F(Keys, EscapeLetsGoOfAPickedUpItemWithoutPackingIt) {
+  // Let go before it moved, over its own box and over another: never packed, never judged.
+  for (const char* over : {"", "its own box", "another box"}) {
+    SCOPED_TRACE(over);
+    nv::testing::freshProcess();
+    open("FoodPacker");
+    frames(5);
+    GameObject* help = GameObject::find("helpref");
+    ASSERT_TRUE(help && pressOn(help));
+    ObjectDragger* item = offeredItem();
+    ASSERT_NE(item, nullptr);
+    const nv::Vec3 rest = item->gameObject()->position();
+    ASSERT_TRUE(pressOn(item->gameObject()));
+    ASSERT_TRUE(nv::Input::pointerHeld());
+    if (*over) {
+      ASSERT_TRUE(reach(boxFor(item, std::string(over) == "its own box")));
+    }
+    const int packs = countEvents("sound", "clip", "coin") + countEvents("sound", "clip", "wrong");
+    nv::Input::queue(nv::Input::EventKind::BackKey);
+    frames(2);
+    EXPECT_FALSE(nv::Input::pointerHeld());
+    seconds(1);
+    EXPECT_GT(item->gameObject()->localScale().x, 0.9f) << "not packed";
+    EXPECT_NEAR(item->gameObject()->position().x, rest.x, 0.01f) << "back where it was picked up";
+    EXPECT_NEAR(item->gameObject()->position().y, rest.y, 0.01f);
+    EXPECT_EQ(countEvents("sound", "clip", "coin") + countEvents("sound", "clip", "wrong"), packs);
+    EXPECT_EQ(FoodPackController::instance->itemcount, 0);
+    EXPECT_EQ(highlighted(), item->gameObject()->name()) << "the highlight goes back with it";
+    EXPECT_EQ(Engine::get().activeScene(), "FoodPacker") << "the back key only let go";
+  }
+}
+
+TEST_F(Keys, AFoodPickedByTapOrKeyIsPackedByTapOrKey) {
+  for (bool gentle : {false, true})
+    for (bool pickByKey : {false, true})
+      for (bool dropByKey : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << "gentle " << gentle << ", picked by " << (pickByKey ? "key" : "tap")
+                     << ", dropped by " << (dropByKey ? "key" : "tap"));
+        nv::testing::freshProcess();
+        nv::Prefs::setInt(ParentSettings::kGentlePlay, gentle);
+        open("FoodPacker");
+        frames(5);
+        key(Key::Tab);
+        ASSERT_TRUE(pressOn(GameObject::find("helpref")));
+        ObjectDragger* item = offeredItem();
+        ASSERT_NE(item, nullptr);
+        // First into another box, then into its own: the wrong one is judged as a drop there too.
+        for (bool itsOwn : {false, true}) {
+          SCOPED_TRACE(itsOwn);
+          if (!gentle && !itsOwn) continue;  // outside gentle play a wrong pack takes the item away
+          if (pickByKey) ASSERT_TRUE(pressOn(item->gameObject()));
+          else tapWorld(item->gameObject());
+          frames(10);
+          GameObject* box = boxFor(item, itsOwn);
+          if (dropByKey) {
+            ASSERT_TRUE(pressOn(box));
+          } else {
+            tapWorld(box);
+          }
+          EXPECT_FALSE(nv::Input::pointerHeld());
+          seconds(0.5);
+          EXPECT_EQ(FoodPackController::instance->itemcount, itsOwn ? 1 : 0) << "packed only in its own box";
+          if (!itsOwn) {
+            EXPECT_GT(item->gameObject()->localScale().x, 0.9f) << "sent back to be packed again";
+          }
+        }
+      }
 }
 
 TEST_F(Keys, OneSwitchStepsByItselfAndItsOnePressBuildsTheTower) {

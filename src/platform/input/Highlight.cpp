@@ -30,6 +30,7 @@ struct HighlightState {
   bool used = false;  // a highlight key came, or scanning is on
   Ref<GameObject> at;
   Ref<GameObject> held;       // picked up with a press: the pointer is down on it
+  Vec2 heldFrom{};            // where that press went down
   Ref<GameObject> leadLayer;  // what holds the screen's first target: a new panel takes the highlight
   Ref<GameObject> lead;       // the screen's first target: a new marked one (the next food) takes it
   bool scanOn = false;
@@ -348,8 +349,10 @@ std::vector<PointerStep> highlightKey(Input::Key key) {
       }
       steps.push_back({Input::EventKind::PointerMove, centre});
       steps.push_back({Input::EventKind::PointerDown, centre});
-      if (KeyTarget* mark = markOf(at); mark && mark->holds) s.held = at;
-      else Input::queue(Input::EventKind::PointerUp, centre);  // a tap: released on the next frame
+      if (KeyTarget* mark = markOf(at); mark && mark->holds) {
+        s.held = at;
+        s.heldFrom = centre;
+      } else Input::queue(Input::EventKind::PointerUp, centre);  // a tap: released on the next frame
       break;
     }
   }
@@ -365,8 +368,10 @@ void highlightPointerPressed() {
 bool highlightBackKey(std::vector<PointerStep>& steps) {
   HighlightState& s = state();
   if (!s.held) return false;
-  // Let go where it is: nothing is dropped anywhere.
-  steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
+  // Let go back where it was picked up, so nothing is dropped on whatever the highlight is over.
+  steps.push_back({Input::EventKind::PointerMove, s.heldFrom});
+  steps.push_back({Input::EventKind::PointerUp, s.heldFrom});
+  s.at = s.held;
   s.held.reset();
   return true;
 }
