@@ -263,7 +263,10 @@ std::vector<GameObject*> Highlight::targets() {
   }
   for (KeyTarget* mark : Engine::get().findAll<KeyTarget>()) {
     GameObject* o = mark->gameObject();
-    if (mark->isActiveAndEnabled() && !o->isUi() && onScreen(rectOf(o))) add(o);
+    if (!mark->isActiveAndEnabled() || o->isUi()) continue;
+    // A panel over it (a result) covers it as it covers the world's colliders.
+    const Rect r = rectOf(o);
+    if (onScreen(r) && !Input::pointerTargetAt(centreOf(r))) add(o);
   }
   for (BoxCollider* box : Engine::get().findAll<BoxCollider>()) {
     GameObject* o = box->gameObject();
@@ -311,7 +314,14 @@ std::vector<PointerStep> highlightKey(Input::Key key) {
   std::vector<PointerStep> steps;
   const bool wasShown = s.used && s.at;
   startUsing(s);
-  const std::vector<GameObject*> all = Highlight::targets();
+  std::vector<GameObject*> all = Highlight::targets();
+  if (s.held && (all.empty() || !onScreen(Highlight::rectOf(s.held.get())))) {
+    // Nowhere left to let it go (a panel came over the places) or it went from view: the pointer
+    // lets go as a finger would, so the keys reach the panel.
+    s.held.reset();
+    steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
+    all = Highlight::targets();
+  }
   GameObject* at = s.at.get();
   if (!wasShown || indexOf(all, at) < 0) {
     // The first key shows where the highlight is; it presses nothing yet.
@@ -387,7 +397,14 @@ void highlightFrameStep() {
     s.held.reset();
     steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
   }
-  const std::vector<GameObject*> all = Highlight::targets();
+  std::vector<GameObject*> all = Highlight::targets();
+  if (s.held && (all.empty() || !onScreen(Highlight::rectOf(s.held.get())))) {
+    // Nowhere left to let it go (a panel came over the places) or it went from view: the pointer
+    // lets go as a finger would, so the keys reach the panel.
+    s.held.reset();
+    steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
+    all = Highlight::targets();
+  }
   GameObject* at = s.at.get();
   GameObject* lead = firstOf(all);
   // The game's own targets are one layer, whichever of them leads.
