@@ -256,6 +256,11 @@ std::map<std::string, std::function<void()>> Keys::players() {
       {"MatchingCards",
        [] {
          std::map<std::string, std::vector<GameObject*>> faces;
+         const std::vector<GameObject*> reachable = Highlight::targets();
+         for (GetCardClick* card : Engine::get().findAll<GetCardClick>())
+           if (card->gameObject()->name() == GetCardClick::kMatched) {
+             EXPECT_LT(indexIn(reachable, card->gameObject()), 0) << "a matched card takes no press";
+           }
          for (GetCardClick* card : Engine::get().findAll<GetCardClick>())
            if (card->gameObject()->activeInHierarchy() &&
                card->gameObject()->name() != GetCardClick::kMatched && !card->isopen)
@@ -275,7 +280,8 @@ void Keys::playEveryGame(bool oneSwitch, bool gentle) {
   for (const auto& [scene, step] : players()) {
     SCOPED_TRACE(scene);
     nv::testing::freshProcess();
-    Highlight::setScanning(oneSwitch, 0.5f);
+    // At the scan's own pace: what a child waits for between two presses is part of the game.
+    Highlight::setScanning(oneSwitch, Highlight::kDefaultScanSeconds);
     nv::Prefs::setInt(ParentSettings::kGentlePlay, gentle);
     open(scene);
     GameObject* panel = playUntilResult(step);
