@@ -17,6 +17,7 @@
 #include "games/feedthefood/ButtonClick.h"
 #include "games/feedthefood/TapFoodControl.h"
 #include "games/foodpacker/CoverPack.h"
+#include "games/foodpacker/FoodPackController.h"
 #include "games/foodpacker/ObjectDragger.h"
 #include "games/matchingcards/GetCardClick.h"
 #include "games/sandwichtower/SandwitchProp.h"
@@ -28,7 +29,9 @@
 #include "platform/math/Random.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Motion.h"
+#include "platform/storage/Prefs.h"
 #include "shell/IdleMotion.h"
+#include "shell/ParentSettings.h"
 
 namespace {
 
@@ -51,15 +54,25 @@ class Keys : public ::testing::Test, protected nv::testing::GameDriver<> {
   }
   // A press takes two frames, as the script's `key enter`: the tap's down, then its up.
   static void key(Key k) {
+    const bool press = k == Key::Space || k == Key::Enter;
+    EXPECT_TRUE(press || !Highlight::scanning()) << "one switch sends a single key";
     nv::Input::queueKey(k);
-    frames(k == Key::Space || k == Key::Enter ? 2 : 1);
+    frames(press ? 2 : 1);
   }
   static std::string highlighted() {
     GameObject* at = Highlight::current();
     return at ? at->name() : "";
   }
-  // Tab until `target` has the highlight; false when it never comes.
+  // Tab until `target` has the highlight; false when it never comes. With one switch, wait for the
+  // scan to come to it, as the child does before pressing.
   static bool reach(const GameObject* target) {
+    if (Highlight::scanning()) {
+      const double round = (Highlight::targets().size() + 1) * Highlight::scanSeconds();
+      for (int f = 0; f < round * 60 && Highlight::current() != target; ++f) frames(1);
+      if (Highlight::current() != target) return false;
+      frames(1);  // what the highlight carries follows on the next frame
+      return Highlight::current() == target;
+    }
     if (!Highlight::current()) key(Key::Tab);
     for (size_t i = 0; i <= Highlight::targets().size(); ++i) {
       if (Highlight::current() == target) return true;
@@ -76,6 +89,8 @@ class Keys : public ::testing::Test, protected nv::testing::GameDriver<> {
     auto it = std::find(all.begin(), all.end(), o);
     return it == all.end() ? -1 : static_cast<int>(it - all.begin());
   }
+  static std::map<std::string, std::function<void()>> players();
+  static void playEveryGame(bool oneSwitch, bool gentle);
   static GameObject* result() {
     for (const char* panel : {"complete", "fail", "timeup"})
       if (GameObject* o = GameObject::find(panel); o && o->activeInHierarchy()) return o;
@@ -151,14 +166,16 @@ TEST_F(Keys, TabWalksTheTargetsInReadingOrderAndArrowsGoTheirWay) {
   }
 }
 
-TEST_F(Keys, EveryGamePlaysToItsResultWithKeysAlone) {
-  const std::map<std::string, std::function<void()>> games = {
+// Each game's moves as a child makes them with the highlight: press what the round asks for.
+std::map<std::string, std::function<void()>> Keys::players() {
+  return {
       {"BurgerMake",
        [] {
          BurgerMaker* game = BurgerMaker::instance.get();
          if (!game || game->itemcount < 0) return frames(1);
          const std::string wanted = game->itemrefsel->child(game->itemcount)->name();
-         ASSERT_TRUE(pressOn(GameObject::find("OnItemSelect(" + wanted + ")")));
+         ASSERT_TRUE(pressOn(GameObject::find("OnItemSelect(" + wanted + ")")) || result())
+             << "not even at the round's end";
          seconds(0.25);
        }},
       {"FeedTheFood",
@@ -199,7 +216,10 @@ TEST_F(Keys, EveryGamePlaysToItsResultWithKeysAlone) {
              // Picked up with one press, carried by the highlight, let go with the next.
              ASSERT_TRUE(pressOn(item->gameObject()));
              ASSERT_TRUE(nv::Input::pointerHeld());
-             ASSERT_TRUE(reach(box->gameObject()));
+             if (!reach(box->gameObject())) {
+               ASSERT_NE(result(), nullptr) << "not even at the round's end";
+               return;
+             }
              EXPECT_NEAR(item->gameObject()->position().x, box->gameObject()->position().x, 0.6f)
                  << "the item goes along with the highlight";
              key(Key::Enter);
@@ -211,14 +231,24 @@ TEST_F(Keys, EveryGamePlaysToItsResultWithKeysAlone) {
          frames(1);
        }},
       {"SandwitchTower",
-       [] {
+       [drops = 0, waited = false]() mutable {
+         // In gentle play a piece let slide past the far side after the first drop turns back.
+         if (ParentSettings::GentlePlay() && drops == 1 && !waited) {
+           waited = true;
+           seconds(8);
+           ASSERT_FALSE(TowerController::failed);
+           if (Highlight::scanning()) {
+             EXPECT_EQ(highlighted(), "content") << "the scan waits on the drop";
+           }
+         }
          // The drop takes the highlight from the first key: Space when the piece is over the tower.
-         if (!Highlight::current()) return key(Key::Tab);
+         if (!Highlight::current()) return Highlight::scanning() ? frames(1) : key(Key::Tab);
          for (SandwitchProp* piece : Engine::get().findAll<SandwitchProp>())
            if (piece->id == TowerController::controlpizzaid && piece->startmove &&
                std::fabs(piece->gameObject()->localPosition().x) < 0.3f) {
              ASSERT_EQ(highlighted(), "content");
              key(Key::Space);
+             ++drops;
              return seconds(0.5);
            }
          frames(1);
@@ -226,6 +256,11 @@ TEST_F(Keys, EveryGamePlaysToItsResultWithKeysAlone) {
       {"MatchingCards",
        [] {
          std::map<std::string, std::vector<GameObject*>> faces;
+         const std::vector<GameObject*> reachable = Highlight::targets();
+         for (GetCardClick* card : Engine::get().findAll<GetCardClick>())
+           if (card->gameObject()->name() == GetCardClick::kMatched) {
+             EXPECT_LT(indexIn(reachable, card->gameObject()), 0) << "a matched card takes no press";
+           }
          for (GetCardClick* card : Engine::get().findAll<GetCardClick>())
            if (card->gameObject()->activeInHierarchy() &&
                card->gameObject()->name() != GetCardClick::kMatched && !card->isopen)
@@ -239,16 +274,24 @@ TEST_F(Keys, EveryGamePlaysToItsResultWithKeysAlone) {
          frames(1);
        }},
   };
-  for (const auto& [scene, step] : games) {
+}
+
+void Keys::playEveryGame(bool oneSwitch, bool gentle) {
+  for (const auto& [scene, step] : players()) {
     SCOPED_TRACE(scene);
     nv::testing::freshProcess();
+    // At the scan's own pace: what a child waits for between two presses is part of the game.
+    Highlight::setScanning(oneSwitch, Highlight::kDefaultScanSeconds);
+    nv::Prefs::setInt(ParentSettings::kGentlePlay, gentle);
     open(scene);
     GameObject* panel = playUntilResult(step);
     ASSERT_NE(panel, nullptr) << "no result panel";
     if (panel->name() == "timeup") {
+      EXPECT_FALSE(gentle) << "gentle play has no time-up panel";
       GameObject* noThanks = GameObject::find(scene == "FoodPacker" ? "OnContinueClick" : "nothnksbtn");
       for (int f = 0; f < 600 && indexIn(Highlight::targets(), noThanks) < 0; ++f) frames(1);
       frames(1);
+      ASSERT_NE(Highlight::current(), nullptr) << "the keys reach the new panel";
       EXPECT_EQ(Highlight::current()->parent(), panel)
           << "the new panel takes the highlight: " << highlighted();
       ASSERT_TRUE(pressOn(noThanks));
@@ -256,12 +299,13 @@ TEST_F(Keys, EveryGamePlaysToItsResultWithKeysAlone) {
       panel = result();
       ASSERT_NE(panel, nullptr);
     }
-    if (scene != "SandwitchTower") {
+    if (gentle || scene != "SandwitchTower") {
       EXPECT_EQ(panel->name(), "complete");
     }
     // The panel's buttons take the highlight from the game's targets it covers.
     frames(90);
-    key(Key::Tab);
+    if (oneSwitch) frames(1);
+    else key(Key::Tab);
     GameObject* at = Highlight::current();
     ASSERT_NE(at, nullptr);
     bool onPanel = false;
@@ -270,23 +314,128 @@ TEST_F(Keys, EveryGamePlaysToItsResultWithKeysAlone) {
   }
 }
 
-TEST_F(Keys, EscapeLetsGoOfAPickedUpItemWithoutPackingIt) {
-  open("FoodPacker");
-  frames(5);
-  GameObject* help = GameObject::find("helpref");
-  ASSERT_TRUE(help && pressOn(help));
-  ObjectDragger* item = nullptr;
-  for (int f = 0; f < 600 && !item; ++f, frames(1))
+TEST_F(Keys, EveryGamePlaysToItsResultWithKeysAlone) {
+  for (bool gentle : {false, true}) {
+    SCOPED_TRACE(gentle ? "gentle play" : "as usual");
+    playEveryGame(false, gentle);
+  }
+}
+
+TEST_F(Keys, EveryGamePlaysToItsResultWithOneSwitch) {
+  for (bool gentle : {false, true}) {
+    SCOPED_TRACE(gentle ? "gentle play" : "as usual");
+    playEveryGame(true, gentle);
+  }
+}
+
+// Food Packer's item offered now, once it has grown into view.
+ObjectDragger* offeredItem() {
+  for (int f = 0; f < 600; ++f, nv::testing::GameDriver<>::frames(1))
     for (ObjectDragger* d : Engine::get().findAll<ObjectDragger>())
-      if (d->gameObject()->activeInHierarchy() && d->gameObject()->localScale().x > 0.9f) item = d;
-  ASSERT_NE(item, nullptr);
-  ASSERT_TRUE(pressOn(item->gameObject()));
-  ASSERT_TRUE(nv::Input::pointerHeld());
-  nv::Input::queue(nv::Input::EventKind::BackKey);
-  frames(2);
-  EXPECT_FALSE(nv::Input::pointerHeld());
-  EXPECT_GT(item->gameObject()->localScale().x, 0.5f) << "not packed";
-  EXPECT_EQ(Engine::get().activeScene(), "FoodPacker") << "the back key only let go";
+      if (d->gameObject()->activeInHierarchy() && d->gameObject()->localScale().x > 0.9f) return d;
+  return nullptr;
+}
+
+GameObject* boxFor(const ObjectDragger* item, bool itsOwn) {
+  for (CoverPack* box : Engine::get().findAll<CoverPack>())
+    if ((box->packitem == item->currentitem) == itsOwn) return box->gameObject();
+  return nullptr;
+}
+
+TEST_F(Keys, EscapeLetsGoOfAPickedUpItemWithoutPackingIt) {
+  // Let go before it moved, over its own box and over another: never packed, never judged.
+  for (const char* over : {"", "its own box", "another box"}) {
+    SCOPED_TRACE(over);
+    nv::testing::freshProcess();
+    open("FoodPacker");
+    frames(5);
+    GameObject* help = GameObject::find("helpref");
+    ASSERT_TRUE(help && pressOn(help));
+    ObjectDragger* item = offeredItem();
+    ASSERT_NE(item, nullptr);
+    const nv::Vec3 rest = item->gameObject()->position();
+    ASSERT_TRUE(pressOn(item->gameObject()));
+    ASSERT_TRUE(nv::Input::pointerHeld());
+    if (*over) {
+      ASSERT_TRUE(reach(boxFor(item, std::string(over) == "its own box")));
+    }
+    const int packs = countEvents("sound", "clip", "coin") + countEvents("sound", "clip", "wrong");
+    nv::Input::queue(nv::Input::EventKind::BackKey);
+    frames(2);
+    EXPECT_FALSE(nv::Input::pointerHeld());
+    seconds(1);
+    EXPECT_GT(item->gameObject()->localScale().x, 0.9f) << "not packed";
+    EXPECT_NEAR(item->gameObject()->position().x, rest.x, 0.01f) << "back where it was picked up";
+    EXPECT_NEAR(item->gameObject()->position().y, rest.y, 0.01f);
+    EXPECT_EQ(countEvents("sound", "clip", "coin") + countEvents("sound", "clip", "wrong"), packs);
+    EXPECT_EQ(FoodPackController::instance->itemcount, 0);
+    EXPECT_EQ(highlighted(), item->gameObject()->name()) << "the highlight goes back with it";
+    EXPECT_EQ(Engine::get().activeScene(), "FoodPacker") << "the back key only let go";
+  }
+}
+
+TEST_F(Keys, TheTimeUpPanelTakesTheHighlightFromAnItemStillCarried) {
+  for (bool oneSwitch : {false, true}) {
+    SCOPED_TRACE(oneSwitch ? "one switch" : "keys");
+    nv::testing::freshProcess();
+    Highlight::setScanning(oneSwitch, 0.5f);
+    open("FoodPacker");
+    frames(5);
+    ASSERT_TRUE(pressOn(GameObject::find("helpref")));
+    ObjectDragger* item = offeredItem();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(pressOn(item->gameObject()));
+    ASSERT_TRUE(reach(boxFor(item, true)));
+    const int coins = FoodPackController::instance->gainedcoins;
+    for (int f = 0; f < 60 * 60 && !result(); ++f) frames(1);
+    ASSERT_NE(result(), nullptr);
+    ASSERT_EQ(result()->name(), "timeup");
+    seconds(1);
+    EXPECT_FALSE(nv::Input::pointerHeld()) << "let go as a finger would";
+    EXPECT_EQ(FoodPackController::instance->gainedcoins, coins) << "nothing packed after the time is up";
+    ASSERT_TRUE(pressOn(GameObject::find("OnContinueClick")));
+    seconds(1.5);
+    ASSERT_NE(result(), nullptr);
+    EXPECT_EQ(result()->name(), "complete");
+  }
+}
+
+TEST_F(Keys, AFoodPickedByTapOrKeyIsPackedByTapOrKey) {
+  for (bool gentle : {false, true})
+    for (bool pickByKey : {false, true})
+      for (bool dropByKey : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << "gentle " << gentle << ", picked by " << (pickByKey ? "key" : "tap")
+                     << ", dropped by " << (dropByKey ? "key" : "tap"));
+        nv::testing::freshProcess();
+        nv::Prefs::setInt(ParentSettings::kGentlePlay, gentle);
+        open("FoodPacker");
+        frames(5);
+        key(Key::Tab);
+        ASSERT_TRUE(pressOn(GameObject::find("helpref")));
+        ObjectDragger* item = offeredItem();
+        ASSERT_NE(item, nullptr);
+        // First into another box, then into its own: the wrong one is judged as a drop there too.
+        for (bool itsOwn : {false, true}) {
+          SCOPED_TRACE(itsOwn);
+          if (!gentle && !itsOwn) continue;  // outside gentle play a wrong pack takes the item away
+          if (pickByKey) ASSERT_TRUE(pressOn(item->gameObject()));
+          else tapWorld(item->gameObject());
+          frames(10);
+          GameObject* box = boxFor(item, itsOwn);
+          if (dropByKey) {
+            ASSERT_TRUE(pressOn(box));
+          } else {
+            tapWorld(box);
+          }
+          EXPECT_FALSE(nv::Input::pointerHeld());
+          seconds(0.5);
+          EXPECT_EQ(FoodPackController::instance->itemcount, itsOwn ? 1 : 0) << "packed only in its own box";
+          if (!itsOwn) {
+            EXPECT_GT(item->gameObject()->localScale().x, 0.9f) << "sent back to be packed again";
+          }
+        }
+      }
 }
 
 TEST_F(Keys, OneSwitchStepsByItselfAndItsOnePressBuildsTheTower) {

@@ -180,8 +180,8 @@ TEST(ParentsCorner, TheConfigFileStillWinsAndItsRowsShowALock) {
   struct Row {
     int index;
     bool fixed;
-  } rows[] = {{0, true},  {1, false}, {2, true}, {3, false},
-              {4, true},  {5, false}, {6, false}};  // sound, voice, language, play time, gentle, switch, still
+  } rows[] = {{0, true}, {1, false}, {2, true}, {3, false},
+              {4, true}, {5, false}, {6, false}};  // sound, voice, language, play time, gentle, switch, still
   for (const Row& row : rows) {
     SCOPED_TRACE(row.index);
     EXPECT_EQ((*find(panel, "lock" + std::to_string(row.index)))["active"], row.fixed);
@@ -299,18 +299,30 @@ TEST(PlayClock, AUsedUpDayEndsTheRoundThenRestsUntilTheNextDayOrAGrownUp) {
   EXPECT_EQ(lift.lines[1]["prefs"]["rest_lifted_day"], "2026-01-01");
 }
 
-TEST(PlayClock, InGentlePlayAUsedUpDayGivesTheRoundInPlayAMinuteMore) {
-  TempDir dir;
-  // Feed the Food's clock stands still in gentle play: an idle round would never end by itself.
-  Outcome r = run(dir,
-                  "set-pref daily_minutes int 1\nset-pref gentle_play int 1\nset-pref Tapfoodhelp int 6\n"
-                  "frames 3\ntap OnPlayClick\ntap OnFoodFeedClick\nwait 110\nevents\nwait 15\nevents\n");
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  ASSERT_EQ(r.lines.size(), 2u);
-  EXPECT_EQ(scenesOf(r.lines[0]).back(), "FeedTheFood") << "still playing a while past the minute";
-  std::vector<std::string> later = scenesOf(r.lines[1]);
-  ASSERT_FALSE(later.empty());
-  EXPECT_EQ(later.back(), "TimeToRest");
+TEST(PlayClock, AnIdleRoundPastAUsedUpDayGetsAMinuteMore) {
+  // Rounds that never end by themselves while the child waits.
+  struct Case {
+    const char* why;
+    std::string prefs, button;
+  };
+  const Case cases[] = {
+      {"Feed the Food's clock stands still in gentle play",
+       "set-pref gentle_play int 1\nset-pref Tapfoodhelp int 6\n", "OnFoodFeedClick"},
+      {"a beginner's first tower piece turns back", "", "OnSandwitchTowerClick"},
+      {"cards never turned use no moves", "", "OnMatchingCardsClick"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempDir dir;
+    Outcome r = run(dir, "set-pref daily_minutes int 1\n" + c.prefs + "frames 3\ntap OnPlayClick\ntap " +
+                             c.button + "\nwait 110\nevents\nwait 15\nevents\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_NE(scenesOf(r.lines[0]).back(), "TimeToRest") << "still playing a while past the minute";
+    std::vector<std::string> later = scenesOf(r.lines[1]);
+    ASSERT_FALSE(later.empty());
+    EXPECT_EQ(later.back(), "TimeToRest");
+  }
 }
 
 TEST(PlayClock, AStoreEditedPastADayOrAClockPutBackLiftsNoUsedUpLimit) {

@@ -36,8 +36,8 @@ GameObject* pageFor(GameObject* panel, ParentsCorner* corner, int index) {
 GameObject* row(GameObject* panel, ParentsCorner* corner, int index, const char* picture, const char* label) {
   const float y = kRowTop - kRowGap * (index % ParentsCorner::kRowsPerPage);
   panel = pageFor(panel, corner, index);
-  kit::icon(panel, std::string("icon") + std::to_string(index), picture, {-400, y + 95}, {100, 100});
-  kit::text(panel, std::string("label") + std::to_string(index), label, {50, y + 95}, {780, 90}, 62,
+  kit::icon(panel, std::string("icon") + std::to_string(index), picture, {-400, y + 115}, {100, 100});
+  kit::text(panel, std::string("label") + std::to_string(index), label, {50, y + 115}, {780, 90}, 62,
             kit::kInk, true, nv::TextAlign::Left);
   GameObject* buttons =
       kit::node(panel, std::string("row") + std::to_string(index), {0, y - 60}, {1000, 220});

@@ -101,7 +101,7 @@ void PlayClock::update() {
   // In a game the round is played to its end; anywhere else the rest screen comes at once.
   if (playing && !roundEnded_) {
     overtime_ += nv::Time::deltaTime();
-    if (!ParentSettings::GentlePlay() || overtime_ < kGentleOvertime) return;
+    if (overtime_ < kOvertime) return;
   }
   overtime_ = 0;
   resting_ = true;

@@ -16,8 +16,9 @@ class PlayClock : public nv::ComponentOf<PlayClock> {
   static constexpr float kSaveEvery = 5;
   // A result panel's fanfare and spoken line are heard before the rest screen comes.
   static constexpr float kRestDelay = 3;
-  // Gentle play has no clock to end a round: past the limit the round in play gets this long.
-  static constexpr float kGentleOvertime = 60;
+  // Past the limit the round in play gets this long: some never end while the child waits (gentle
+  // play's still clocks, a beginner's tower piece turning back, cards never turned).
+  static constexpr float kOvertime = 60;
 
   // Seconds played today, the part not yet stored included.
   static int PlayedToday();

@@ -6,6 +6,8 @@
 #include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
+#include "platform/input/Highlight.h"
+#include "platform/physics/Collider.h"
 
 int GetCardClick::opencardcount = 0;
 nv::Ref<nv::GameObject> GetCardClick::lastopened;
@@ -33,6 +35,9 @@ void GetCardClick::update() {
     RotateCard(false);
     return;
   }
+  // With one switch the child waits for the scan to come round to the other card: the first card
+  // of a pair stays open until the second is picked, and then both close as they always do.
+  if (nv::Highlight::scanning() && firstOfPair_ && opencount == opencardcount && !partner) timer = 0;
   if (timer >= kCloseAfter) RotateCard(false);
 }
 
@@ -60,8 +65,8 @@ void GetCardClick::RotateCard(bool open) {
     } else {
       // A second open card with another face: the pair is wrong, and the child hears so softly.
       auto* other = waiting ? waiting->getComponent<GetCardClick>() : nullptr;
-      if (MatchCardController::isrunning && other && other->isopen && waiting != card &&
-          waiting->name() != kMatched)
+      firstOfPair_ = !(other && other->isopen && waiting != card && waiting->name() != kMatched);
+      if (MatchCardController::isrunning && !firstOfPair_)
         if (MatchCardController* controller = MatchCardController::instance.get()) controller->WrongPair();
       lastopened = card;
     }
@@ -83,6 +88,9 @@ void GetCardClick::SetTick() {
 
   card->setName(kMatched);
   first->setName(kMatched);
+  // A matched card takes no more presses, so the keys and the switch's scan pass it by.
+  for (nv::GameObject* done : {card, first})
+    if (auto* box = done->getComponent<nv::BoxCollider>()) box->setEnabled(false);
   MatchCardController* controller = MatchCardController::instance.get();
   if (controller) controller->SetEff(card->position(), first->position());
   // A card opened during the pause keeps waiting for its own partner.

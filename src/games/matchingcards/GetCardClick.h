@@ -44,4 +44,7 @@ class GetCardClick : public nv::ComponentOf<GetCardClick> {
 
  protected:
   void update() override;
+
+ private:
+  bool firstOfPair_ = false;  // opened with no other unmatched card open
 };

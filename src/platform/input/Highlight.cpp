@@ -30,6 +30,7 @@ struct HighlightState {
   bool used = false;  // a highlight key came, or scanning is on
   Ref<GameObject> at;
   Ref<GameObject> held;       // picked up with a press: the pointer is down on it
+  Vec2 heldFrom{};            // where that press went down
   Ref<GameObject> leadLayer;  // what holds the screen's first target: a new panel takes the highlight
   Ref<GameObject> lead;       // the screen's first target: a new marked one (the next food) takes it
   bool scanOn = false;
@@ -262,7 +263,10 @@ std::vector<GameObject*> Highlight::targets() {
   }
   for (KeyTarget* mark : Engine::get().findAll<KeyTarget>()) {
     GameObject* o = mark->gameObject();
-    if (mark->isActiveAndEnabled() && !o->isUi() && onScreen(rectOf(o))) add(o);
+    if (!mark->isActiveAndEnabled() || o->isUi()) continue;
+    // A panel over it (a result) covers it as it covers the world's colliders.
+    const Rect r = rectOf(o);
+    if (onScreen(r) && !Input::pointerTargetAt(centreOf(r))) add(o);
   }
   for (BoxCollider* box : Engine::get().findAll<BoxCollider>()) {
     GameObject* o = box->gameObject();
@@ -310,7 +314,14 @@ std::vector<PointerStep> highlightKey(Input::Key key) {
   std::vector<PointerStep> steps;
   const bool wasShown = s.used && s.at;
   startUsing(s);
-  const std::vector<GameObject*> all = Highlight::targets();
+  std::vector<GameObject*> all = Highlight::targets();
+  if (s.held && (all.empty() || !onScreen(Highlight::rectOf(s.held.get())))) {
+    // Nowhere left to let it go (a panel came over the places) or it went from view: the pointer
+    // lets go as a finger would, so the keys reach the panel.
+    s.held.reset();
+    steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
+    all = Highlight::targets();
+  }
   GameObject* at = s.at.get();
   if (!wasShown || indexOf(all, at) < 0) {
     // The first key shows where the highlight is; it presses nothing yet.
@@ -348,8 +359,10 @@ std::vector<PointerStep> highlightKey(Input::Key key) {
       }
       steps.push_back({Input::EventKind::PointerMove, centre});
       steps.push_back({Input::EventKind::PointerDown, centre});
-      if (KeyTarget* mark = markOf(at); mark && mark->holds) s.held = at;
-      else Input::queue(Input::EventKind::PointerUp, centre);  // a tap: released on the next frame
+      if (KeyTarget* mark = markOf(at); mark && mark->holds) {
+        s.held = at;
+        s.heldFrom = centre;
+      } else Input::queue(Input::EventKind::PointerUp, centre);  // a tap: released on the next frame
       break;
     }
   }
@@ -365,8 +378,10 @@ void highlightPointerPressed() {
 bool highlightBackKey(std::vector<PointerStep>& steps) {
   HighlightState& s = state();
   if (!s.held) return false;
-  // Let go where it is: nothing is dropped anywhere.
-  steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
+  // Let go back where it was picked up, so nothing is dropped on whatever the highlight is over.
+  steps.push_back({Input::EventKind::PointerMove, s.heldFrom});
+  steps.push_back({Input::EventKind::PointerUp, s.heldFrom});
+  s.at = s.held;
   s.held.reset();
   return true;
 }
@@ -382,7 +397,14 @@ void highlightFrameStep() {
     s.held.reset();
     steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
   }
-  const std::vector<GameObject*> all = Highlight::targets();
+  std::vector<GameObject*> all = Highlight::targets();
+  if (s.held && (all.empty() || !onScreen(Highlight::rectOf(s.held.get())))) {
+    // Nowhere left to let it go (a panel came over the places) or it went from view: the pointer
+    // lets go as a finger would, so the keys reach the panel.
+    s.held.reset();
+    steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
+    all = Highlight::targets();
+  }
   GameObject* at = s.at.get();
   GameObject* lead = firstOf(all);
   // The game's own targets are one layer, whichever of them leads.
