@@ -307,6 +307,20 @@ void Highlight::clear() {
 
 const TestReset resetHighlight(Highlight::clear);
 
+namespace {
+
+// Nowhere left to let a carried object go (a panel came over the places) or it went from view:
+// the pointer lets go as a finger would, so the keys reach the panel.
+void letGoWhereNothingIsLeft(HighlightState& s, std::vector<GameObject*>& all,
+                             std::vector<detail::PointerStep>& steps) {
+  if (!s.held || (!all.empty() && onScreen(Highlight::rectOf(s.held.get())))) return;
+  s.held.reset();
+  steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
+  all = Highlight::targets();
+}
+
+}  // namespace
+
 namespace detail {
 
 std::vector<PointerStep> highlightKey(Input::Key key) {
@@ -315,13 +329,7 @@ std::vector<PointerStep> highlightKey(Input::Key key) {
   const bool wasShown = s.used && s.at;
   startUsing(s);
   std::vector<GameObject*> all = Highlight::targets();
-  if (s.held && (all.empty() || !onScreen(Highlight::rectOf(s.held.get())))) {
-    // Nowhere left to let it go (a panel came over the places) or it went from view: the pointer
-    // lets go as a finger would, so the keys reach the panel.
-    s.held.reset();
-    steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
-    all = Highlight::targets();
-  }
+  letGoWhereNothingIsLeft(s, all, steps);
   GameObject* at = s.at.get();
   if (!wasShown || indexOf(all, at) < 0) {
     // The first key shows where the highlight is; it presses nothing yet.
@@ -398,13 +406,7 @@ void highlightFrameStep() {
     steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
   }
   std::vector<GameObject*> all = Highlight::targets();
-  if (s.held && (all.empty() || !onScreen(Highlight::rectOf(s.held.get())))) {
-    // Nowhere left to let it go (a panel came over the places) or it went from view: the pointer
-    // lets go as a finger would, so the keys reach the panel.
-    s.held.reset();
-    steps.push_back({Input::EventKind::PointerUp, Input::pointerPosition()});
-    all = Highlight::targets();
-  }
+  letGoWhereNothingIsLeft(s, all, steps);
   GameObject* at = s.at.get();
   GameObject* lead = firstOf(all);
   // The game's own targets are one layer, whichever of them leads.
