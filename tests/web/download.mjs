@@ -4,16 +4,12 @@
 import { resolve } from "node:path";
 import { launchChromium } from "./chromium.mjs";
 import { serveLike } from "./hosts.mjs";
+import { check, runChecks } from "./checks.mjs";
 
 const buildDir = resolve(process.argv[2] || new URL("../../build-web", import.meta.url).pathname);
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? "ok   " : "FAIL ") + what);
-  if (!ok) failures++;
-}
 
 const browser = await launchChromium();
-try {
+await runChecks(async () => {
   for (const kind of ["bare", "validators"]) {
     const host = await serveLike(kind, buildDir);
     const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
@@ -49,10 +45,6 @@ try {
     check(missing.length === 0, `${kind} host: the offline copy is whole ${missing.length ? "(missing " + missing.join(", ") + ")" : ""}`);
     check(bytes < 1.6 * 1048576, `${kind} host: under 1.6 MiB`);
   }
-} catch (error) {
-  check(false, String(error && error.stack || error));
-} finally {
+}, async () => {
   await browser.close();
-}
-console.log(failures ? `${failures} check(s) failed` : "all checks passed");
-process.exit(failures ? 1 : 0);
+});

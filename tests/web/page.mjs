@@ -4,13 +4,9 @@
 import { resolve } from "node:path";
 import { launchChromium } from "./chromium.mjs";
 import { serve } from "./server.mjs";
+import { check, runChecks } from "./checks.mjs";
 
 const buildDir = resolve(process.argv[2] || new URL("../../build-web", import.meta.url).pathname);
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? "ok   " : "FAIL ") + what);
-  if (!ok) failures++;
-}
 
 const server = await serve(buildDir);
 const url = `http://127.0.0.1:${server.address().port}/index.html?nosw`;
@@ -25,7 +21,7 @@ async function game(context) {
   return page;
 }
 
-try {
+await runChecks(async () => {
   const context = await browser.newContext(device);
   await context.addInitScript(() => {
     window.persistAsked = 0;
@@ -75,11 +71,7 @@ try {
     check(shown === lang, `a ${locale} browser: the page's lang is "${shown}"`);
     await local.close();
   }
-} catch (error) {
-  check(false, String(error && error.stack || error));
-} finally {
+}, async () => {
   await browser.close();
   server.close();
-}
-console.log(failures ? `${failures} check(s) failed` : "all checks passed");
-process.exit(failures ? 1 : 0);
+});

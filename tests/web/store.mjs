@@ -4,13 +4,9 @@
 import { resolve } from "node:path";
 import { launchChromium } from "./chromium.mjs";
 import { serve } from "./server.mjs";
+import { check, runChecks } from "./checks.mjs";
 
 const buildDir = resolve(process.argv[2] || new URL("../../build-web", import.meta.url).pathname);
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? "ok   " : "FAIL ") + what);
-  if (!ok) failures++;
-}
 
 const prefs = async (page) => JSON.parse(await page.evaluate(() => UTF8ToString(Module._nomvia_prefs())));
 const item = (page, key) => page.evaluate((k) => localStorage.getItem("nomvia/" + k), key);
@@ -45,7 +41,7 @@ async function beside(context, items) {
   return page;
 }
 
-try {
+await runChecks(async () => {
   {
     // One item with a lone surrogate (no UTF-8 form), and one whose name has one.
     const context = await browser.newContext();
@@ -86,11 +82,7 @@ try {
       "it is stored once the storage has room");
     await context.close();
   }
-} catch (error) {
-  check(false, String(error && error.stack || error));
-} finally {
+}, async () => {
   await browser.close();
   server.close();
-}
-console.log(failures ? `${failures} check(s) failed` : "all checks passed");
-process.exit(failures ? 1 : 0);
+});

@@ -8,14 +8,10 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { launchChromium } from "./chromium.mjs";
 import { serveLike } from "./hosts.mjs";
+import { check, runChecks } from "./checks.mjs";
 
 const buildDir = resolve(process.argv[2] || new URL("../../build-web", import.meta.url).pathname);
 const finish = new URL("../../scripts/web/finish.py", import.meta.url).pathname;
-let failures = 0;
-function check(ok, what) {
-  console.log((ok ? "ok   " : "FAIL ") + what);
-  if (!ok) failures++;
-}
 const versionOf = (dir) => /const VERSION = "([^"]+)"/.exec(readFileSync(join(dir, "sw.js"), "utf8"))[1];
 
 // The second build: the same game with a changed nomvia.js, finished as scripts/web.sh does.
@@ -30,7 +26,7 @@ const [firstVersion, secondVersion] = [versionOf(buildDir), versionOf(second)];
 
 const host = await serveLike("split", buildDir);
 const browser = await launchChromium();
-try {
+await runChecks(async () => {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
   const open = async () => {
     const page = await context.newPage();
@@ -61,12 +57,8 @@ try {
   check(kept.script.endsWith(marker), "the second build's cache holds its own nomvia.js, not the first one's");
   const loaded = await next.evaluate(() => [...document.scripts].map((s) => s.src).filter((s) => s.includes("nomvia.js")));
   check(loaded.length === 1 && loaded[0].includes(secondVersion), "the next visit runs the second build: " + loaded[0]);
-} catch (error) {
-  check(false, String(error && error.stack || error));
-} finally {
+}, async () => {
   await browser.close();
   host.server.close();
   rmSync(second, { recursive: true, force: true });
-}
-console.log(failures ? `${failures} check(s) failed` : "all checks passed");
-process.exit(failures ? 1 : 0);
+});
