@@ -323,7 +323,9 @@ bool openScreen(const ProgramOptions& options, [[maybe_unused]] const std::strin
   if (!dataDir.empty()) keepPicturesBetweenLaunches(dataDir + "/cache/pictures");
 #endif
   s.window = Window::create();
-  if (!s.window || !s.window->open("Nomvia", options.width, options.height, options.fullscreen)) return false;
+  const int width = options.sizeGiven ? options.width : Window::kFitDisplay;
+  const int height = options.sizeGiven ? options.height : Window::kFitDisplay;
+  if (!s.window || !s.window->open("Nomvia", width, height, options.fullscreen)) return false;
   DesktopBridge::get().setSystemHandlers(DesktopBridge::desktopHandlers());
   return true;
 }

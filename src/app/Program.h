@@ -24,6 +24,7 @@ struct ProgramOptions {
   long long monkeyEvents = 0;  // --monkey: random inputs to send (0: no monkey)
   int width = 540;             // --size: the headless screen or the window's first size
   int height = 960;
+  bool sizeGiven = false;  // --size was given: else the window's first size fits the display
 };
 
 // The game process: flags, start-up, the one-frame function and the desktop loop.

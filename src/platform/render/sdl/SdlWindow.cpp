@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/FirstWindowSize.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/sdl/NativeWindowSize.h"
@@ -32,6 +33,17 @@ constexpr int kWatchFrames = 2 * kSettleFrames;
 // With no display SDL falls back to drivers that draw nowhere; a window there would run unseen.
 bool drawsNowhere(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// The first window of a launch that asked for no size: a 960 px window is taller than many a
+// laptop's screen, and would open with its title bar above the top.
+WindowPlace firstPlace() {
+  constexpr int kPreferredWidth = 540, kPreferredHeight = 960, kSmallest = 100;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPreferredWidth, kPreferredHeight};
+  return fitFirstWindow({usable.x, usable.y, usable.w, usable.h}, kPreferredWidth, kPreferredHeight,
+                        kSmallest);
 }
 
 bool driverAskedFor() {
@@ -92,8 +104,9 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  if (width == kFitDisplay || height == kFitDisplay) place = firstPlace();
+  window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height, flags);
   if (!window_) {
     Log::write(std::string("cannot open a window: ") + SDL_GetError());
     close();
