@@ -110,6 +110,9 @@ if [ -z "$xvfb_pid" ]; then
 fi
 
 hz=$(getconf CLK_TCK)
+# Each game run has its own XDG_CACHE_HOME (its kept pictures); Mesa's shader cache stays where
+# it is for every program, so it is warmed once for all.
+export MESA_SHADER_CACHE_DIR="${MESA_SHADER_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/mesa_shader_cache}"
 
 # Level 8 of the card game, its first two cards (different faces with --seed 1) tapped again and
 # again: each pair turns over, then back. Long enough for any run of --seconds up to a minute.
@@ -216,27 +219,28 @@ table() {
     row "plain SDL2, still" "$plain"
     row "plain SDL2, one turning" "$plain" --spin
     startrow "LÖVE, still (start-up)" love bench/love_menu
-    row "nomvia, menu standing still" "$game" --data-dir "$work/data"
-    row "nomvia, star turning (Test)" "$game" --data-dir "$work/data" --scene Test
+    XDG_CACHE_HOME="$work/data/cache" row "nomvia, menu standing still" "$game" --data-dir "$work/data"
+    XDG_CACHE_HOME="$work/data/cache" row "nomvia, star turning (Test)" "$game" --data-dir "$work/data" --scene Test
   fi
   row "plain SDL2, cards, one turning" "$plain" --cards
   # Past the menu, the list and the cards' first showing: only the turns are measured.
-  settle=8 row "nomvia, cards level 8 turning" "$game" --data-dir "$work/cards" --seed 1 --script "$cards_script"
+  settle=8 XDG_CACHE_HOME="$work/cards/cache" row "nomvia, cards level 8 turning" "$game" --data-dir "$work/cards" \
+    --seed 1 --script "$cards_script"
 }
 
 # Start-up in rounds (see --rows start); one line a launch in $work/rounds: sound round program ms cpu.
 startrounds() {
   local sound=$1 i
   # The game's kept pictures: made once before the rounds.
-  launch "$game" --data-dir "$work/warm"
+  XDG_CACHE_HOME="$work/warm/cache" launch "$game" --data-dir "$work/warm"
   stop
   for i in $(seq "$launches"); do
     for program in plain love kept first; do
       case $program in
         plain) launch "$plain" ;;
         love) launch love bench/love_menu ;;
-        kept) launch "$game" --data-dir "$work/warm" ;;
-        first) rm -rf "$work/first"; launch "$game" --data-dir "$work/first" ;;
+        kept) XDG_CACHE_HOME="$work/warm/cache" launch "$game" --data-dir "$work/warm" ;;
+        first) rm -rf "$work/first"; XDG_CACHE_HOME="$work/first/cache" launch "$game" --data-dir "$work/first" ;;
       esac
       awk -v s="$sound" -v r="$i" -v p="$program" '/^first-frame/{print s, r, p, $2, ($3 == "cpu" ? $4 : "-"); exit}' \
         "$work/err" >>"$work/rounds"
@@ -281,33 +285,43 @@ starttable() {
     }' "$work/rounds"
 }
 
-# Instructions to the first present (callgrind stops counting there), once each.
+# Instructions to the first present, once each: the process's count up to its first present
+# (callgrind dumps there) plus every process it forks (each one's whole count: they exec another
+# program or end before the parent presents), as callgrind counts both programs.
 instructions() {
   local label=$1; shift
-  rm -f "$work"/cg.*
+  local out="$work/cg-$RANDOM$RANDOM"
+  mkdir -p "$out"
   env "${common[@]}" "${mode_env[@]}" valgrind --tool=callgrind --dump-after=SDL_RenderPresent \
-    --callgrind-out-file="$work/cg.%p" "$@" >/dev/null 2>&1 &
-  local pid=$! dump=""
+    --callgrind-out-file="$out/cg.%p" "$@" >/dev/null 2>&1 &
+  local pid=$! dump="$out/cg.$!.1"
   for _ in $(seq 600); do
-    dump=$(ls "$work"/cg.*.1 2>/dev/null | head -1 || true)
-    [ -n "$dump" ] && break
+    [ -s "$dump" ] && break
     sleep 0.1
   done
   sleep 0.5
   kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
-  printf "%-34s %14s\n" "$label" "$(awk '/^summary:|^totals:/{print $2; exit}' "$dump")"
+  sleep 0.5
+  local own children=0 f
+  own=$(awk '/^summary:|^totals:/{print $2; exit}' "$dump")
+  for f in "$out"/cg.*; do
+    case "$f" in "$out/cg.$pid"|"$out/cg.$pid".*) continue ;; esac
+    children=$((children + $(awk '/^summary:|^totals:/{print $2; exit}' "$f")))
+  done
+  printf "%-34s %14s %14s %14s\n" "$label" "$((own + children))" "$own" "$children"
 }
 
 instructiontable() {
   echo
   echo "$1 — instructions to the first present (callgrind; the shader cache warmed by a first run)"
+  printf "%-34s %14s %14s %14s\n" "program" "all" "itself" "forked"
   # Mesa compiles each program's shaders once per machine and keeps them: not counted here.
   instructions "(warming Mesa's shader cache)" "$plain" >/dev/null
-  instructions "(warming Mesa's shader cache)" "$game" --data-dir "$work/cg-warm" >/dev/null
+  XDG_CACHE_HOME="$work/cg-warm/cache" instructions "(warming Mesa's shader cache)" "$game" --data-dir "$work/cg-warm" >/dev/null
   instructions "plain SDL2" "$plain"
-  instructions "nomvia, first launch" "$game" --data-dir "$work/cg-data"
+  XDG_CACHE_HOME="$work/cg-data/cache" instructions "nomvia, first launch" "$game" --data-dir "$work/cg-data"
   # The pictures kept under valgrind are its own program's: the second run reads them.
-  instructions "nomvia, pictures kept" "$game" --data-dir "$work/cg-data"
+  XDG_CACHE_HOME="$work/cg-data/cache" instructions "nomvia, pictures kept" "$game" --data-dir "$work/cg-data"
 }
 
 echo "window_bench: $seconds s a run, start-up the median of $launches launches, display $DISPLAY"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -311,6 +312,16 @@ void setClocksAndSeed(const ProgramOptions& options, const State& s) {
   else if (options.headless) Random::seed(0);
 }
 
+#if !defined(__EMSCRIPTEN__)
+void dropOldPictureCache(const std::string& dataDir) {
+  const std::string old = dataDir + "/cache";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(old, ec))) return;
+  dropKeptPictures(old + "/pictures");
+  std::filesystem::remove(old, ec);  // only when nothing else is in it
+}
+#endif
+
 // The headless screen or the window; false when the window cannot open.
 bool openScreen(const ProgramOptions& options, [[maybe_unused]] const std::string& dataDir, State& s) {
   if (options.headless) {
@@ -319,8 +330,10 @@ bool openScreen(const ProgramOptions& options, [[maybe_unused]] const std::strin
   }
 #if !defined(__EMSCRIPTEN__)
   // A window start reads the pictures the last launch made instead of painting them again
-  // (the browser's files last only as long as the page).
-  if (!dataDir.empty()) keepPicturesBetweenLaunches(dataDir + "/cache/pictures");
+  // (the browser's files last only as long as the page). They are a cache: older versions kept
+  // them with the settings.
+  if (!dataDir.empty()) dropOldPictureCache(dataDir);
+  if (std::string cache = defaultCacheDir(); !cache.empty()) keepPicturesBetweenLaunches(cache + "/pictures");
 #endif
   s.window = Window::create();
   const int width = options.sizeGiven ? options.width : Window::kFitDisplay;

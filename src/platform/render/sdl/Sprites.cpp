@@ -413,6 +413,8 @@ bool keepPicturesBetweenLaunches(const std::string& dir) {
   return sdl::ArtStore::open(dir, sdl::ArtStore::currentStamp(fonts.emoji, {fonts.regular, fonts.bold}));
 }
 
+void dropKeptPictures(const std::string& dir) { sdl::ArtStore::dropFolder(dir); }
+
 bool hasSprite(const std::string& name) { return sdl::emojiCodePoint(name) != 0 || Pictures::has(name); }
 
 std::vector<std::string> spriteNames() {

@@ -66,6 +66,10 @@ std::string TextKey::keptName() const {
   return "text-" + std::string(hex) + "-" + std::to_string(all.size());
 }
 
+bool TextKey::worthKeeping() const {
+  return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 namespace {
 
 std::vector<unsigned> decodeUtf8(const std::string& text) {
@@ -466,7 +470,7 @@ const TextCache::Entry& TextCache::get(const TextKey& key) {
   // Texts are kept between launches like the pictures: a start renders only what is new.
   SpriteArt art;
   const int none[4] = {0, 0, 0, 0};
-  std::string kept = ArtStore::isOpen() ? key.keptName() : std::string();
+  std::string kept = ArtStore::isOpen() && key.worthKeeping() ? key.keptName() : std::string();
   if (!kept.empty() && ArtStore::load(kept, none, art)) {
     ++keptReads_;
   } else {

@@ -32,6 +32,9 @@ struct TextKey {
   static TextKey of(const DrawItem& item);
   // The name its picture is kept under between launches: every field goes into it.
   std::string keptName() const;
+  // Whether its picture is worth keeping between launches: a text with a number in it (a timer,
+  // a score, a coin total) is one value among many, quick to render and never shown again.
+  bool worthKeeping() const;
   bool operator==(const TextKey&) const = default;
   bool operator<(const TextKey& o) const;
 };
