@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,10 @@ void printError(const std::string& message) {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
+
+// NOMVIA_BENCH_MARKERS=1: SIGUSR1 asks for the frame counts so far (bench/window_bench.sh samples
+// a stretch of a run with two of them).
+volatile std::sig_atomic_t countsAsked = 0;
 
 // Fixed under a script or headless, so a script plays the same in a window; else real time.
 double nextStep(State& s) {
@@ -351,6 +356,7 @@ int Program::start(const ProgramOptions& options) {
   s.started = std::chrono::steady_clock::now();
   const char* markers = std::getenv("NOMVIA_BENCH_MARKERS");
   s.markers = markers && std::strcmp(markers, "1") == 0;
+  if (s.markers) std::signal(SIGUSR1, [](int) { countsAsked = 1; });
 
   // The engine's own scenes, for automation and a look at every picture; then the game's.
   if (!Scenes::has(kTestSceneName)) {
@@ -441,6 +447,11 @@ bool Program::frame() {
   s.stillFrames = presentedNow ? 0 : s.stillFrames + 1;
   if (presentedNow && s.markers && s.presented++ == 0) {
     std::fprintf(stderr, "first-frame %.1f%s\n", msSinceProcessStart(s), cpuSoFar().c_str());
+    std::fflush(stderr);
+  }
+  if (countsAsked) {
+    countsAsked = 0;
+    std::fprintf(stderr, "counts %lld presented %lld\n", s.frames, s.presented);
     std::fflush(stderr);
   }
 

@@ -1,6 +1,9 @@
 #include "platform/render/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -435,6 +438,16 @@ bool SdlWindow::present(const DrawList& list) {
   if (!drawer_) return false;
   // A still screen costs nothing: the last frame stays on show.
   if (presentedOnce_ && !redraw_ && list == last_) return false;
+  // The first frame of a new scene lets go of the pictures and texts of the one before, before
+  // it makes its own: memory holds one scene's pictures, not those of every scene played.
+  if (const Engine& engine = Engine::get(); engine.loadCount() != loadsShown_ && !engine.loadedThisFrame()) {
+    drawer_->keepOnlyWhatIsDrawn(list);
+    loadsShown_ = engine.loadCount();
+    redraw_ = true;  // the last frame's texts are gone, and all of it changes anyway
+#if defined(__GLIBC__)
+    malloc_trim(0);  // what the scene's pictures held goes back to the system
+#endif
+  }
   drawFrame(list);
   SDL_RenderPresent(renderer_);
   Screen::notePresented();

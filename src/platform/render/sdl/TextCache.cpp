@@ -452,6 +452,19 @@ void TextCache::clear() {
   bytes_ = 0;
 }
 
+void TextCache::keepOnly(const std::set<TextKey>& keys) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (keys.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (it->second.entry.texture) SDL_DestroyTexture(it->second.entry.texture);
+    bytes_ -= static_cast<size_t>(it->second.entry.width) * it->second.entry.height * 4;
+    ages_.erase(it->second.age);
+    it = entries_.erase(it);
+  }
+}
+
 void TextCache::dropOldest() {
   auto old = entries_.find(ages_.back());
   if (old->second.entry.texture) SDL_DestroyTexture(old->second.entry.texture);

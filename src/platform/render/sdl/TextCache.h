@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/components/Text.h"
@@ -64,6 +65,8 @@ class TextCache {
   size_t renders() const { return renders_; }      // textures made so far
   size_t keptReads() const { return keptReads_; }  // of those, read back from the kept pictures
   void clear();
+  // Forgets every text but `keys`.
+  void keepOnly(const std::set<TextKey>& keys);
 
  private:
   void dropOldest();
