@@ -421,11 +421,11 @@ void SdlWindow::drawFrame(const DrawList& list) {
     drawer_->draw(list);
     return;
   }
-  Repaint r = frameValid_ && !redraw_ ? drawer_->changes(last_, list) : Repaint{true, {}};
+  Repaint r = frameValid_ && !redraw_ ? drawer_->changes(last_, list) : Repaint{true, {}, {}};
   if (r.all) {
     drawer_->draw(list);
   } else if (!r.box.empty()) {
-    drawer_->drawRegion(list, r.box);
+    for (const PixelBox& part : r.parts) drawer_->drawRegion(list, part);
     ++partialFrames_;
   }
   frameValid_ = true;
