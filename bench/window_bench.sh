@@ -276,8 +276,11 @@ gamestable() {
   for visit in first second; do
     env "${common[@]}" "${mode_env[@]}" XDG_CACHE_HOME="$work/tour/cache" /usr/bin/time -f "maxrss %M" \
       "$game" --data-dir "$work/tour/data" --seed 1 --script "$games_script" >/dev/null 2>"$work/err" || true
-    awk -v plain="$plain_rss" -v visit="$visit" -v cache="$(du -sb "$work/tour/cache/nomvia/pictures" 2>/dev/null | cut -f1)" \
-        -v files="$(find "$work/tour/cache/nomvia/pictures" -name '*.art' 2>/dev/null | wc -l)" \
+    # The cache's place, or beside the settings where older versions kept it.
+    local kept="$work/tour/cache/nomvia/pictures"
+    [ -d "$kept" ] || kept="$work/tour/data/cache/pictures"
+    awk -v plain="$plain_rss" -v visit="$visit" -v cache="$(du -sb "$kept" 2>/dev/null | cut -f1)" \
+        -v files="$(find "$kept" -name '*.art' 2>/dev/null | wc -l)" \
       '/^maxrss/{printf "%-34s %9.1f (%.2fx)  cache %.1f MB in %d files\n", "nomvia, every game, " visit " tour", $2 / 1024, $2 / plain, cache / 1e6, files}' "$work/err"
   done
 }
