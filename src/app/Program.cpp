@@ -341,8 +341,13 @@ bool openScreen(const ProgramOptions& options, [[maybe_unused]] const std::strin
   if (std::string cache = defaultCacheDir(); !cache.empty()) keepPicturesBetweenLaunches(cache + "/pictures");
 #endif
   s.window = Window::create();
-  const int width = options.sizeGiven ? options.width : Window::kFitDisplay;
-  const int height = options.sizeGiven ? options.height : Window::kFitDisplay;
+#if defined(__EMSCRIPTEN__)
+  const bool fit = false;  // the page gives the canvas its size
+#else
+  const bool fit = !options.sizeGiven;
+#endif
+  const int width = fit ? Window::kFitDisplay : options.width;
+  const int height = fit ? Window::kFitDisplay : options.height;
   if (!s.window || !s.window->open("Nomvia", width, height, options.fullscreen)) return false;
   DesktopBridge::get().setSystemHandlers(DesktopBridge::desktopHandlers());
   return true;
