@@ -17,6 +17,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
+#include "platform/storage/Config.h"
+#include "shell/GameSwitches.h"
 #include "shell/SceneNames.h"
 
 namespace {
@@ -172,6 +174,11 @@ TEST_F(ScreenShapes, EveryScreenKeepsItsTargetsWholeClearOfTheInsetsAndApart) {
     press("OnPlayClick");
     seconds(1);
     expectClear(shape, "list of games");
+    press("OnTinfallDownload");
+    seconds(1);
+    expectClear(shape, "grown-up gate");
+    press("Close");
+    seconds(1);
     nv::Input::queue(nv::Input::EventKind::BackKey);
     seconds(1);
     expectClear(shape, "leave popup");
@@ -181,7 +188,21 @@ TEST_F(ScreenShapes, EveryScreenKeepsItsTargetsWholeClearOfTheInsetsAndApart) {
       nv::Scenes::load(scene);
       seconds(1);
       expectClear(shape, scene);
+      if (scene == SceneNames::ParentsCorner) {
+        press("OnPageClick(1)");
+        seconds(1);
+        expectClear(shape, scene + " second page");
+      }
     }
+
+    // A kiosk's leave popup has its one button in the middle.
+    nv::Config::set(GameSwitches::kKiosk, 1.0);
+    nv::Scenes::load(SceneNames::Menu);
+    seconds(1);
+    nv::Input::queue(nv::Input::EventKind::BackKey);
+    seconds(1);
+    expectClear(shape, "kiosk's leave popup");
+    nv::Config::set(GameSwitches::kKiosk, 0.0);
     for (const std::string& game : games) {
       nv::Scenes::load(game);
       seconds(1.5);
