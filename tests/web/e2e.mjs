@@ -237,13 +237,13 @@ async function walk(engine, server, url, replaced, shots) {
   // leave, with the highlight on staying, and Enter stays.
   const lit = async (path) => (await find(page, path))?.highlight;
   await page.press("Tab");
-  check(await waitFor("the highlight", () => lit("OnPlayClick"), 5000).catch(() => null) === "OnPlayClick",
-        "Tab: the highlight on the play button");
+  // A panel takes the highlight as it pops in: wait for it to arrive, not for the first answer.
+  const litOn = (path) => waitFor("the highlight on " + path, async () => (await lit(path)) === path, 5000).catch(() => false);
+  check(await litOn("OnPlayClick"), "Tab: the highlight on the play button");
   await page.press("Enter");
   await waitFor("the list", () => find(page, "OnFoodFeedClick"));
   await page.press("Escape");
-  check(await waitFor("the exit popup", () => lit("ExitClick(false)"), 5000).catch(() => null) === "ExitClick(false)",
-        "Escape: the exit popup, its highlight on staying");
+  check(await litOn("ExitClick(false)"), "Escape: the exit popup, its highlight on staying");
   await wholeShot(page, "01-keys-exit");
   await page.press("Enter");
   await waitFor("the popup gone", async () => !(await find(page, "ExitClick(false)")));
@@ -409,7 +409,7 @@ async function walk(engine, server, url, replaced, shots) {
   // next visit with its own cache, and the old cache is gone.
   const oldCaches = await page.evaluate(() => caches.keys());
   replaced.set("/sw.js", (text) => text.replace(/const VERSION = "[^"]*"/, 'const VERSION = "e2e-next"'));
-  replaced.set("/index.html", (text) => text.replace(/const version = "[^"]*"/, 'const version = "e2e-next"'));
+  replaced.set("/index.html", (text) => withStandIns(text.replace(/const version = "[^"]*"/, 'const version = "e2e-next"')));
   await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
     await registration.update();
