@@ -136,6 +136,26 @@ function drawnWhole(png) {
   return colours.size;
 }
 
+// Beside a landscape screen's portrait play area (9:16, centred) the scene's own background goes
+// on: the fewer colours of the two side strips, where a flat bar would have one. 0 for a screen no
+// wider than the play area.
+function sideColours(png) {
+  const image = PNG.sync.read(png);
+  const side = Math.floor((image.width - image.height * 9 / 16) / 2) - 2;
+  if (side < 8) return 0;
+  const count = (from) => {
+    const colours = new Set();
+    for (let y = 0; y < image.height; y += 4) {
+      for (let x = from; x < from + side; x += 4) {
+        const i = (y * image.width + x) * 4;
+        colours.add((image.data[i] >> 3) << 10 | (image.data[i + 1] >> 3) << 5 | image.data[i + 2] >> 3);
+      }
+    }
+    return colours.size;
+  };
+  return Math.min(count(0), count(image.width - side));
+}
+
 // One engine's walk; its screenshots go to `shots`.
 async function walk(engine, server, url, replaced, shots) {
   const shot = async (tab, name) => {
@@ -146,8 +166,17 @@ async function walk(engine, server, url, replaced, shots) {
   // Scenes whose screenshot shows the picture in part only, for one check per shape.
   const partial = [];
   const wholeShot = async (tab, name) => {
-    const colours = drawnWhole(await shot(tab, name));
+    const png = await shot(tab, name);
+    const colours = drawnWhole(png);
     if (colours < 16) partial.push(`${name} (${colours} colours)`);
+    const sides = sideColours(png);
+    if (sides > 0 && sides < 4) partial.push(`${name} (a flat bar at the side: ${sides} colours)`);
+    const covers = await tab.evaluate(() => {
+      const box = canvas.getBoundingClientRect();
+      return Math.abs(box.left) < 1 && Math.abs(box.top) < 1 &&
+        Math.abs(box.width - innerWidth) < 1 && Math.abs(box.height - innerHeight) < 1;
+    });
+    if (!covers) partial.push(`${name} (the canvas short of the window)`);
   };
   const shapeDrawn = (shape) => {
     check(partial.length === 0, `${shape}: every scene fills the screen${partial.length ? ": not " + partial.join(", ") : ""}`);
