@@ -1,8 +1,9 @@
 // End-to-end test of the browser build, the same walk in each browser engine: touch through the
 // menu into every game and back, a store link behind the grown-ups' sum, a German browser, the
-// back gesture, every scene at a tablet's and a desktop's shape (drawn whole), one round to its
-// result, progress kept over a reload, offline play from the service worker, two tabs writing
-// different keys, a refused write, and a new build taking over. Screenshots go to SHOTS/ENGINE
+// back gesture, every scene at a tablet's, a sideways phone's and a desktop's shape (drawn whole,
+// the scene's background beside a landscape play area), one round to its result, progress kept
+// over a reload, offline play from the service worker, two tabs writing different keys, a refused
+// write, and a new build taking over. Screenshots go to SHOTS/ENGINE
 // (SHOTS defaults to build-web/e2e-shots).
 // Usage: node e2e.mjs [BUILD_DIR] [ENGINE...]   (engines.mjs names them; all by default)
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -23,10 +24,11 @@ const games = [
   ["OnBurgerMakeClick", "BurgerMake"],
 ];
 const phone = { width: 390, height: 844, density: 2 };
-// As a child holds a tablet, either way, and a desktop window.
+// As a child holds a tablet, either way, the phone sideways, and a desktop window.
 const shapes = [
   ["tablet-portrait", 820, 1180],
   ["tablet-landscape", 1180, 820],
+  ["phone-landscape", 844, 390],
   ["desktop-landscape", 1280, 720],
 ];
 const kStepTimeout = 20000;
