@@ -208,8 +208,15 @@ TEST_F(ScreenShapes, EveryScreenKeepsItsTargetsWholeClearOfTheInsetsAndApart) {
       nv::Scenes::load(game);
       seconds(1.5);
       expectClear(shape, game + " first screen");
+      // A tap turns each page of a first round's pictures, then the game's own targets show.
       tap({shape.width / 2.0f, shape.height / 2.0f});
       seconds(1.5);
+      for (int page = 0; page < 4; ++page) {
+        GameObject* help = GameObject::find("helpref");
+        if (!help || !help->activeInHierarchy()) break;
+        tap({shape.width / 2.0f, shape.height / 2.0f});
+        seconds(0.5);
+      }
       expectClear(shape, game + " playing");
       for (const char* panel : {"complete", "timeup", "fail"}) expectPanelClear(shape, panel);
     }
