@@ -44,6 +44,8 @@ const Shape kShapes[] = {
     {"window 9:16", 540, 960, {}},
 };
 
+constexpr float kNearTheTop = 80;  // canvas px from the top to a top button's edge; the design has 20 to 65
+
 struct Target {
   std::string name;
   Rect rect;  // window pixels
@@ -150,6 +152,15 @@ class ScreenShapes : public ::testing::Test, protected nv::testing::GameDriver<>
     SCOPED_TRACE(screen);
     EXPECT_FALSE(reachableTargets().empty()) << "nothing to tap: the check would see no fault";
     for (const std::string& fault : faults(shape)) ADD_FAILURE() << fault;
+    // The home button and the grown-ups' gear keep to the real top, just under the notch, on a
+    // tall phone as in the design: not left where a centred canvas would put them.
+    const float top = std::max(shape.insets.top, Screen::canvasRect().y);
+    for (const char* name : {"OnHomeClick", "OnParentsClick"}) {
+      GameObject* o = GameObject::find(name);
+      if (!o || !o->activeInHierarchy()) continue;
+      const float below = (nv::interfaceRectOnScreen(o).y - top) / Screen::canvasScale();
+      EXPECT_LE(below, kNearTheTop) << name << " is " << below << " canvas px under the top";
+    }
   }
   // A result panel of the running game, shown as the game shows it at the end of a round.
   void expectPanelClear(const Shape& shape, const std::string& panel) {
