@@ -1,8 +1,10 @@
 // The page around the game, as a phone's browser meets it: the music plays; sound stopped by the system comes back
 // at the next tap's end, every time; the storage is asked to stay once the child has played, once;
 // the home screen's icon and tags; the notch's insets reach the game; a stand-in where 100dvh is
-// missing; the page's lang is the language shown. Usage: node page.mjs [BUILD_DIR]
+// missing; without WebGL the picture is whole and taps land at any density; the page's lang is the
+// language shown. Usage: node page.mjs [BUILD_DIR]
 import { resolve } from "node:path";
+import { PNG } from "pngjs";
 import { launchChromium } from "./chromium.mjs";
 import { serve } from "./server.mjs";
 
@@ -147,6 +149,47 @@ try {
     check(first === firstInner + "px" && second === secondInner + "px" && secondInner === 700,
           `without 100dvh the page's height stands in: ${first}, then ${second} after a resize`);
     await older.close();
+  }
+
+  // Without WebGL (a blocklisted GPU) at other densities than the walk's 2: the picture fills the
+  // screen, its bottom-right quarter drawn as much as the rest, and a tap lands on the play button.
+  {
+    const software = await launchChromium(["--disable-webgl", "--disable-3d-apis"]);
+    for (const [density, width, height] of [[1, 390, 844], [3, 390, 844], [3, 1180, 820]]) {
+      const context = await software.newContext({ ...device, viewport: { width, height }, deviceScaleFactor: density });
+      const tab = await context.newPage();
+      await tab.goto(url);
+      const where = (name) => tab.evaluate((n) => {
+        const dump = JSON.parse(UTF8ToString(Module.ccall("nomvia_dump", "number", ["string"], [n])));
+        const perPixel = canvas.clientWidth / canvas.width;
+        return dump.objects && dump.objects[0].active ? dump.objects[0].screen.map((v) => v * perPixel) : null;
+      }, name);
+      await tab.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 20000 });
+      let at = null;
+      for (let i = 0; i < 100 && !at; i++) {
+        at = await where("OnPlayClick");
+        if (!at) await tab.waitForTimeout(100);
+      }
+      await tab.waitForTimeout(500);  // past the cover's fade
+      const image = PNG.sync.read(await tab.screenshot());
+      const colours = (x0, x1, y0, y1) => {
+        const seen = new Set();
+        for (let y = y0; y < y1; y += 4) for (let x = x0; x < x1; x += 4) {
+          const i = (y * image.width + x) * 4;
+          seen.add((image.data[i] >> 3) << 10 | (image.data[i + 1] >> 3) << 5 | image.data[i + 2] >> 3);
+        }
+        return seen.size;
+      };
+      const quarter = colours(image.width >> 1, image.width, image.height >> 1, image.height);
+      const webgl = await tab.evaluate(() => !!document.createElement("canvas").getContext("webgl"));
+      await tab.touchscreen.tap(at[0], at[1]);
+      const landed = await tab.waitForFunction(() => !JSON.parse(UTF8ToString(Module.ccall("nomvia_dump", "number", ["string"], ["OnFoodFeedClick"]))).error,
+        null, { timeout: 5000 }).then(() => true, () => false);
+      check(!webgl && image.width === width * density && quarter >= 16 && landed,
+            `no WebGL, density ${density}, ${width}×${height}: drawn whole (${quarter} colours in the last quarter), the tap lands: ${landed}`);
+      await context.close();
+    }
+    await software.close();
   }
 
   for (const [locale, lang] of [["de-DE", "de"], ["pt-BR", "pt-BR"], ["en-US", "en"]]) {
