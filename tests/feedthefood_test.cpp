@@ -21,6 +21,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
@@ -459,6 +460,32 @@ TEST_F(FeedTheFood, StarsGainedCarryOverToTheNextRound) {
   frames(1);
   EXPECT_EQ(Controller::staritemcount, 0);
   EXPECT_EQ(GameObject::find("star1")->getComponent<nv::Image>()->sprite, "star_gold");
+}
+
+// The table the queue stands on runs from one side of the screen to the other, however wide.
+TEST_F(FeedTheFood, TheTableReachesBothSidesOfEveryScreen) {
+  struct Window {
+    int w, h;
+  } windows[] = {{540, 960}, {1080, 2400}, {1536, 2048}, {2048, 1536}, {2400, 1080}};
+  for (const Window& win : windows) {
+    SCOPED_TRACE(std::to_string(win.w) + "x" + std::to_string(win.h));
+    reset();
+    nv::Screen::setSize(win.w, win.h);
+    play();
+    float left = 1e9f, right = -1e9f;
+    for (const nv::DrawItem& item : nv::DrawList::build().items) {
+      if (item.sprite != "table") continue;
+      nv::Rect r = item.rect;
+      if (item.clip.w > 0) {  // what a clip leaves of it
+        r.w = std::min(r.x + r.w, item.clip.x + item.clip.w) - std::max(r.x, item.clip.x);
+        r.x = std::max(r.x, item.clip.x);
+      }
+      left = std::min(left, r.x);
+      right = std::max(right, r.x + r.w);
+    }
+    EXPECT_LE(left, 0);
+    EXPECT_GE(right, static_cast<float>(win.w));
+  }
 }
 
 }  // namespace

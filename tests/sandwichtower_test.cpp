@@ -667,4 +667,27 @@ TEST(TowerBinary, ThreeLandingsAMissTheResultAndBackToTheList) {
   EXPECT_TRUE(nlohmann::json::parse(lines[3])["objects"][0]["active"].get<bool>());
 }
 
+// The land under the tower reaches both sides of the screen and its foot, whatever its shape.
+TEST_F(Tower, TheLandReachesTheSidesAndTheFootOfEveryScreen) {
+  struct Window {
+    int w, h;
+  } windows[] = {{540, 960}, {1080, 2400}, {2048, 1536}, {1280, 720}, {2400, 1080}};
+  for (const Window& win : windows) {
+    SCOPED_TRACE(std::to_string(win.w) + "x" + std::to_string(win.h));
+    SetUp();
+    nv::Screen::setSize(win.w, win.h);
+    open();
+    float left = 1e9f, right = -1e9f, foot = -1e9f;
+    for (const nv::DrawItem& item : nv::DrawList::build().items) {
+      if (item.sprite != "ground") continue;
+      left = std::min(left, item.rect.x);
+      right = std::max(right, item.rect.x + item.rect.w);
+      foot = std::max(foot, item.rect.y + item.rect.h);
+    }
+    EXPECT_LE(left, 0);
+    EXPECT_GE(right, static_cast<float>(win.w));
+    EXPECT_GE(foot, static_cast<float>(win.h));
+  }
+}
+
 }  // namespace

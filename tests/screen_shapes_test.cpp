@@ -17,6 +17,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Screen.h"
+#include "platform/storage/Config.h"
+#include "shell/GameSwitches.h"
 #include "shell/SceneNames.h"
 
 namespace {
@@ -38,8 +40,11 @@ const Shape kShapes[] = {
     {"phone 9:20", 1080, 2400, {150, 0, 102, 0}},
     {"tablet 3:4", 1536, 2048, {48, 0, 40, 0}},
     {"tablet 4:3", 2048, 1536, {48, 0, 40, 0}},
+    {"phone held sideways", 2400, 1080, {0, 150, 63, 150}},
     {"window 9:16", 540, 960, {}},
 };
+
+constexpr float kNearTheTop = 80;  // canvas px from the top to a top button's edge; the design has 20 to 65
 
 struct Target {
   std::string name;
@@ -147,6 +152,15 @@ class ScreenShapes : public ::testing::Test, protected nv::testing::GameDriver<>
     SCOPED_TRACE(screen);
     EXPECT_FALSE(reachableTargets().empty()) << "nothing to tap: the check would see no fault";
     for (const std::string& fault : faults(shape)) ADD_FAILURE() << fault;
+    // The home button and the grown-ups' gear keep to the real top, just under the notch, on a
+    // tall phone as in the design: not left where a centred canvas would put them.
+    const float top = std::max(shape.insets.top, Screen::canvasRect().y);
+    for (const char* name : {"OnHomeClick", "OnParentsClick"}) {
+      GameObject* o = GameObject::find(name);
+      if (!o || !o->activeInHierarchy()) continue;
+      const float below = (nv::interfaceRectOnScreen(o).y - top) / Screen::canvasScale();
+      EXPECT_LE(below, kNearTheTop) << name << " is " << below << " canvas px under the top";
+    }
   }
   // A result panel of the running game, shown as the game shows it at the end of a round.
   void expectPanelClear(const Shape& shape, const std::string& panel) {
@@ -172,6 +186,11 @@ TEST_F(ScreenShapes, EveryScreenKeepsItsTargetsWholeClearOfTheInsetsAndApart) {
     press("OnPlayClick");
     seconds(1);
     expectClear(shape, "list of games");
+    press("OnTinfallDownload");
+    seconds(1);
+    expectClear(shape, "grown-up gate");
+    press("Close");
+    seconds(1);
     nv::Input::queue(nv::Input::EventKind::BackKey);
     seconds(1);
     expectClear(shape, "leave popup");
@@ -181,13 +200,34 @@ TEST_F(ScreenShapes, EveryScreenKeepsItsTargetsWholeClearOfTheInsetsAndApart) {
       nv::Scenes::load(scene);
       seconds(1);
       expectClear(shape, scene);
+      if (scene == SceneNames::ParentsCorner) {
+        press("OnPageClick(1)");
+        seconds(1);
+        expectClear(shape, scene + " second page");
+      }
     }
+
+    // A kiosk's leave popup has its one button in the middle.
+    nv::Config::set(GameSwitches::kKiosk, 1.0);
+    nv::Scenes::load(SceneNames::Menu);
+    seconds(1);
+    nv::Input::queue(nv::Input::EventKind::BackKey);
+    seconds(1);
+    expectClear(shape, "kiosk's leave popup");
+    nv::Config::set(GameSwitches::kKiosk, 0.0);
     for (const std::string& game : games) {
       nv::Scenes::load(game);
       seconds(1.5);
       expectClear(shape, game + " first screen");
+      // A tap turns each page of a first round's pictures, then the game's own targets show.
       tap({shape.width / 2.0f, shape.height / 2.0f});
       seconds(1.5);
+      for (int page = 0; page < 4; ++page) {
+        GameObject* help = GameObject::find("helpref");
+        if (!help || !help->activeInHierarchy()) break;
+        tap({shape.width / 2.0f, shape.height / 2.0f});
+        seconds(0.5);
+      }
       expectClear(shape, game + " playing");
       for (const char* panel : {"complete", "timeup", "fail"}) expectPanelClear(shape, panel);
     }

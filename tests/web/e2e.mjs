@@ -1,8 +1,9 @@
 // End-to-end test of the browser build, the same walk in each browser engine: touch through the
 // menu into every game and back, a store link behind the grown-ups' sum, a German browser, the
-// back gesture, every scene at a tablet's and a desktop's shape (drawn whole), one round to its
-// result, progress kept over a reload, offline play from the service worker, two tabs writing
-// different keys, a refused write, and a new build taking over. Screenshots go to SHOTS/ENGINE
+// back gesture, every scene at a tablet's, a sideways phone's and a desktop's shape (drawn whole,
+// the scene's background beside a landscape play area), one round to its result, progress kept
+// over a reload, offline play from the service worker, two tabs writing different keys, a refused
+// write, and a new build taking over. Screenshots go to SHOTS/ENGINE
 // (SHOTS defaults to build-web/e2e-shots).
 // Usage: node e2e.mjs [BUILD_DIR] [ENGINE...]   (engines.mjs names them; all by default)
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -23,10 +24,11 @@ const games = [
   ["OnBurgerMakeClick", "BurgerMake"],
 ];
 const phone = { width: 390, height: 844, density: 2 };
-// As a child holds a tablet, either way, and a desktop window.
+// As a child holds a tablet, either way, the phone sideways, and a desktop window.
 const shapes = [
   ["tablet-portrait", 820, 1180],
   ["tablet-landscape", 1180, 820],
+  ["phone-landscape", 844, 390],
   ["desktop-landscape", 1280, 720],
 ];
 const kStepTimeout = 20000;
@@ -136,6 +138,26 @@ function drawnWhole(png) {
   return colours.size;
 }
 
+// Beside a landscape screen's portrait play area (9:16, centred) the scene's own background goes
+// on: the fewer colours of the two side strips, where a flat bar would have one. 0 for a screen no
+// wider than the play area.
+function sideColours(png) {
+  const image = PNG.sync.read(png);
+  const side = Math.floor((image.width - image.height * 9 / 16) / 2) - 2;
+  if (side < 8) return 0;
+  const count = (from) => {
+    const colours = new Set();
+    for (let y = 0; y < image.height; y += 4) {
+      for (let x = from; x < from + side; x += 4) {
+        const i = (y * image.width + x) * 4;
+        colours.add((image.data[i] >> 3) << 10 | (image.data[i + 1] >> 3) << 5 | image.data[i + 2] >> 3);
+      }
+    }
+    return colours.size;
+  };
+  return Math.min(count(0), count(image.width - side));
+}
+
 // One engine's walk; its screenshots go to `shots`.
 async function walk(engine, server, url, replaced, shots) {
   const shot = async (tab, name) => {
@@ -146,8 +168,17 @@ async function walk(engine, server, url, replaced, shots) {
   // Scenes whose screenshot shows the picture in part only, for one check per shape.
   const partial = [];
   const wholeShot = async (tab, name) => {
-    const colours = drawnWhole(await shot(tab, name));
+    const png = await shot(tab, name);
+    const colours = drawnWhole(png);
     if (colours < 16) partial.push(`${name} (${colours} colours)`);
+    const sides = sideColours(png);
+    if (sides > 0 && sides < 4) partial.push(`${name} (a flat bar at the side: ${sides} colours)`);
+    const covers = await tab.evaluate(() => {
+      const box = canvas.getBoundingClientRect();
+      return Math.abs(box.left) < 1 && Math.abs(box.top) < 1 &&
+        Math.abs(box.width - innerWidth) < 1 && Math.abs(box.height - innerHeight) < 1;
+    });
+    if (!covers) partial.push(`${name} (the canvas short of the window)`);
   };
   const shapeDrawn = (shape) => {
     check(partial.length === 0, `${shape}: every scene fills the screen${partial.length ? ": not " + partial.join(", ") : ""}`);

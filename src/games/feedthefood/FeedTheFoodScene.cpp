@@ -52,6 +52,7 @@ constexpr float kWorldPerPixel = 11.0f / 1080.0f;
 const Vec3 kCharacterPos{-2.4f, 3.3f, 0};
 const Vec3 kBasketPos{3.0f, 3.0f, 0};
 constexpr float kQueueY = 0.1f;
+constexpr Vec2 kTableArt{11.4f, 2.6f};
 const std::vector<float> kSlotX = {-6.4f, -3.9f, -1.3f, 1.3f, 3.9f};
 constexpr float kItemSize = 2.2f;
 constexpr float kButtonSize = 2.7f;  // before the 0.7 the game gives a shown button: 185 canvas px
@@ -141,9 +142,16 @@ GameObject* buildBasket(TapFoodControl* game) {
 }
 
 void buildQueue(TapFoodControl* game) {
-  worldPicture(nullptr, "table", "table", {0, kQueueY - 0.5f, 1}, 1, -5)
-      ->getComponent<nv::SpriteRenderer>()
-      ->size = {11.4f, 2.6f};
+  GameObject* table = worldPicture(nullptr, "table", "table", {0, kQueueY - 0.5f, 1}, 1, -5);
+  table->getComponent<nv::SpriteRenderer>()->size = kTableArt;
+  table->setAnchor(nv::Anchor::Spread);
+  // The table runs on past a wide screen's sides, overlapping a little past a portrait view's edge
+  // (11 wide) so no seam shows.
+  for (int side : {-2, -1, 1, 2}) {
+    GameObject* more = worldPicture(table, "more", "table", {side * (kTableArt.x - 0.15f), 0, 0}, 1, -5);
+    more->getComponent<nv::SpriteRenderer>()->size = kTableArt;
+    more->setAnchor(nv::Anchor::Spread);
+  }
   GameObject* queue = GameObject::create("itemqueue");
   queue->setLocalPosition({0, kQueueY, 0});
   for (size_t i = 0; i < kSlotX.size(); ++i) {

@@ -42,6 +42,7 @@ constexpr Vec2 kPieceBox{2.5f, 0.5f};
 constexpr float kPieceFriction = 1.0f;
 constexpr float kGroundArt = 12;  // one picture of the ground, wider than a portrait view
 constexpr int kDeepEarth = 2;
+constexpr int kLandAside = 2;        // pictures of ground either side, past a phone held sideways (20:9)
 constexpr float kSpawnHeight = 4;    // where the anchor sits until the first landing moves it
 constexpr float kDropHeight = 1.2f;  // the drop's outline, about a piece high
 
@@ -80,7 +81,7 @@ void buildWorld(TowerController* game, GameObject* camera) {
   // The land runs on past a wide screen's sides, with more earth under it, behind its grass, for
   // the taller view of a tall phone.
   for (int row = 0; row <= kDeepEarth; ++row) {
-    for (int side = -1; side <= 1; ++side) {
+    for (int side = -kLandAside; side <= kLandAside; ++side) {
       if (row == 0 && side == 0) continue;
       GameObject* land = GameObject::create("land", ground);
       // Side by side with a little overlap, so no seam shows; each row under the one above.
