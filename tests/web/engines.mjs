@@ -8,7 +8,6 @@
 //
 // const engine = await launch(name, { proxyPort })
 //   engine.pointer                       "touch", how taps arrive
-//   engine.knownFaults                   what the game does not yet do there, and why
 //   engine.webgl                         whether the page gets WebGL there
 //   engine.newContext({ width, height, density, locale }) -> context (own storage)
 //     context.open(url) -> tab           context.openedTabs() -> tabs the page opened
@@ -52,7 +51,6 @@ async function launchChromiumEngine(args, webgl) {
   const browser = await launchChromium(args);
   return {
     pointer: "touch",
-    knownFaults: {},
     webgl,
     reducedMotion: true,
     async newContext({ width, height, density, locale, reducedMotion = false }) {
@@ -143,7 +141,6 @@ async function launchFirefox({ proxyPort }) {
   }
   return {
     pointer: "touch",
-    knownFaults: {},
     webgl: true,
     async newContext({ width, height, density, locale = "en-US" }) {
       const browser = await browserFor(locale);
@@ -212,9 +209,6 @@ async function launchWebKit({ proxyPort }) {
   const keys = { Escape: "\uE00C", Tab: "\uE004", Enter: "\uE007" };
   return {
     pointer: "touch",
-    knownFaults: {
-      backGesture: "WebKit's back skips the page's own history entry, made without a tap, and leaves the game",
-    },
     webgl: true,
     // A density is the process's (GDK_SCALE), and the driver takes one session: one each.
     async newContext({ width, height, density, locale }) {
