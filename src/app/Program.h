@@ -33,8 +33,8 @@ struct ProgramOptions {
 
 // The game process: flags, start-up, the one-frame function and the desktop loop.
 //
-// The browser build calls `start()` once and then `frame()` from its own loop until it returns false;
-// the desktop calls `main()`, which does the same in a plain loop.
+// The desktop's `main()` calls `start()` once and then `frame()` in a plain loop until it returns
+// false; the browser's runs the same start-up a part a frame from its own loop, then `frame()`.
 class Program {
  public:
   static constexpr int kExitBadInput = 2;
