@@ -7,13 +7,15 @@
 //                        card game's largest grid, one card turning (narrowing in x) every frame
 //
 // With NOMVIA_BENCH_MARKERS=1 it prints, like the game, "first-frame MS" once the first frame is
-// presented and "frames N presented N" at exit (it ends on SIGTERM or when the window closes).
+// presented and "frames N presented N" at exit (it ends on SIGTERM or when the window closes), and
+// "counts N presented N" on SIGUSR1.
 #include <SDL.h>
-#include <sys/resource.h>
 #include <SDL_ttf.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,15 @@
 namespace {
 
 // Initialization
+
+volatile std::sig_atomic_t countsAsked = 0;
+
+void sayCountsWhenAsked(long long frames) {
+  if (!countsAsked) return;
+  countsAsked = 0;
+  std::fprintf(stderr, "counts %lld presented %lld\n", frames, frames);
+  std::fflush(stderr);
+}
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
@@ -106,7 +117,9 @@ SDL_Texture* backgroundTexture(SDL_Renderer* renderer) {
       float t = static_cast<float>(y) / kHeight, light = 0;
       for (auto& c : spots) light = std::fmax(light, 1 - std::hypot(x - c[0], y - c[1]) / c[2]);
       light = std::fmax(light, 0.0f) * 0.25f;
-      auto mix = [&](int a, int b) { return static_cast<Uint32>(std::fmin(255.0f, a + (b - a) * t + 255 * light)); };
+      auto mix = [&](int a, int b) {
+        return static_cast<Uint32>(std::fmin(255.0f, a + (b - a) * t + 255 * light));
+      };
       px[y * s->pitch / 4 + x] = 0xff000000u | mix(0xc8, 0x8c) << 16 | mix(0xf0, 0xdc) << 8 | mix(0xe4, 0xc4);
     }
   return toTexture(renderer, s);
@@ -146,7 +159,8 @@ int runCards(SDL_Renderer* renderer, bool printMarkers) {
   SDL_Texture* card = cardTexture(renderer, 2 * kCardWidth, 2 * kCardHeight);
   std::vector<SDL_Rect> cards;
   for (int cy : kCardRows)
-    for (int cx : kCardColumns) cards.push_back({cx - kCardWidth / 2, cy - kCardHeight / 2, kCardWidth, kCardHeight});
+    for (int cx : kCardColumns)
+      cards.push_back({cx - kCardWidth / 2, cy - kCardHeight / 2, kCardWidth, kCardHeight});
   long long frames = 0;
   bool running = true;
   while (running) {
@@ -161,13 +175,15 @@ int runCards(SDL_Renderer* renderer, bool printMarkers) {
     for (size_t i = 0; i < cards.size(); ++i) {
       SDL_Rect place = cards[i];
       if (i == turning) {
-        int w = static_cast<int>(std::lround(kCardWidth * std::fabs(std::cos(frames % 60 * 3.14159265 / 60))));
+        int w =
+            static_cast<int>(std::lround(kCardWidth * std::fabs(std::cos(frames % 60 * 3.14159265 / 60))));
         place = {place.x + (kCardWidth - w) / 2, place.y, std::max(w, 1), place.h};
       }
       SDL_RenderCopy(renderer, card, nullptr, &place);
     }
     SDL_RenderPresent(renderer);
     if (++frames == 1 && printMarkers) std::fprintf(stderr, "first-frame %.1f\n", msSinceProcessStart());
+    sayCountsWhenAsked(frames);
   }
   if (printMarkers) std::fprintf(stderr, "frames %lld presented %lld\n", frames, frames);
   return 0;
@@ -190,6 +206,7 @@ int main(int argc, char** argv) {
   bool cardMode = argc > 1 && std::strcmp(argv[1], "--cards") == 0;
   const char* markers = std::getenv("NOMVIA_BENCH_MARKERS");
   bool printMarkers = markers && std::strcmp(markers, "1") == 0;
+  if (printMarkers) std::signal(SIGUSR1, [](int) { countsAsked = 1; });
 
   if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "plain_sdl: %s\n", SDL_GetError());
@@ -259,9 +276,11 @@ int main(int argc, char** argv) {
       rusage use{};
       getrusage(RUSAGE_SELF, &use);
       std::fprintf(stderr, "first-frame %.1f cpu %.1f faults %ld\n", msSinceProcessStart(),
-                   (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3,
+                   (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 +
+                       (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3,
                    use.ru_minflt + use.ru_majflt);
     }
+    sayCountsWhenAsked(frames);
   }
   if (printMarkers) std::fprintf(stderr, "frames %lld presented %lld\n", frames, frames);
 

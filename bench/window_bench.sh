@@ -11,9 +11,12 @@
 #             as fast as it can (compare CPU per frame)
 #
 #   bash bench/window_bench.sh [--mode llvmpipe|software|both] [--seconds N] [--launches N]
-#                              [--build-dir DIR] [--game BINARY] [--rows all|cards|start|instructions]
+#                              [--build-dir DIR] [--game BINARY] [--rows all|menu|cards|games|start|instructions]
 #
-# --rows cards runs only the two card rows. --rows start compares start-up alone, in rounds: each
+# --rows menu runs the plain program and the title menu, at rest and while it moves (its first
+# 15 s); --rows cards runs only the two card rows; --rows games plays every game's scene in one
+# window, twice (a fresh picture cache, then the one the first tour kept), for peak memory and the
+# cache's size, against the plain program's peak. --rows start compares start-up alone, in rounds: each
 # round launches the plain program, LÖVE, the game with the pictures its last launch kept and the
 # game on a fresh data directory (a first launch), in turn, with the "dummy" sound driver and with
 # none set (SDL then probes ALSA, which finds no device here); it prints the medians and the medians
@@ -48,13 +51,14 @@ while [ $# -gt 0 ]; do
   esac
 done
 case "$mode" in llvmpipe|software|both) ;; *) echo "window_bench: --mode is llvmpipe, software or both" >&2; exit 2 ;; esac
-case "$rows" in all|cards|start|instructions) ;; *) echo "window_bench: --rows is all, cards, start or instructions" >&2; exit 2 ;; esac
+case "$rows" in all|menu|cards|games|start|instructions) ;; *) echo "window_bench: --rows is all, menu, cards, games, start or instructions" >&2; exit 2 ;; esac
 
 # Packages: the project's own, then the X server, its cookie tool and LÖVE.
 bash scripts/setup.sh
 missing=()
 needed=(xvfb xauth love)
 [ "$rows" = instructions ] && needed+=(valgrind)
+[ "$rows" = games ] && needed+=(time)
 for p in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
@@ -110,6 +114,9 @@ if [ -z "$xvfb_pid" ]; then
 fi
 
 hz=$(getconf CLK_TCK)
+# Each game run has its own XDG_CACHE_HOME (its kept pictures); Mesa's shader cache stays where
+# it is for every program, so it is warmed once for all.
+export MESA_SHADER_CACHE_DIR="${MESA_SHADER_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/mesa_shader_cache}"
 
 # Level 8 of the card game, its first two cards (different faces with --seed 1) tapped again and
 # again: each pair turns over, then back. Long enough for any run of --seconds up to a minute.
@@ -127,6 +134,12 @@ cards_script="$work/cards.script"
     echo "wait 1.5"
   done
 } >"$cards_script"
+# Every game's scene in turn from the menu, 20 s each (the timed ones run out their clock and
+# show their result), then back to the menu: peak memory and the picture cache after it.
+games_script="$work/games.script"
+for g in FeedTheFood FoodPacker SandwitchTower MatchingCards BurgerMake; do
+  printf 'load %s\nwait 20\nload Menu\nwait 2\n' "$g"
+done >"$games_script"
 # The game has no sound device here (and the plain program no sound), so no mixer runs.
 common=(SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy NOMVIA_BENCH_MARKERS=1)
 mode_env=()
@@ -169,29 +182,38 @@ startup() {
     awk '{v[NR]=$1} END{print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}')
 }
 
-# One row: start-up, then a run of $seconds (after a second to settle) for memory and CPU.
+# Frame counts so far ("N M": loop turns, presents), asked of the running program with SIGUSR1.
+counts_now() {
+  local before; before=$(grep -c '^counts ' "$work/err" || true)
+  kill -USR1 "$run_pid"
+  for _ in $(seq 100); do
+    [ "$(grep -c '^counts ' "$work/err" || true)" -gt "$before" ] && break
+    sleep 0.01
+  done
+  awk '/^counts /{n = $2; p = $4} END{print n, p}' "$work/err"
+}
+
+# One row: start-up, then a run of $seconds (after ${settle:-1} s) for memory and CPU; frames and
+# CPU are counted over that stretch alone.
 row() {
   local label=$1; shift
   startup "$@"
   launch "$@"
   sleep "${settle:-1}"
-  local c1 t1 c2 t2 rss ended
-  c1=$(cpu_ticks "$run_pid"); t1=$EPOCHREALTIME
+  local c1 t1 c2 t2 rss n1 n2
+  n1=$(counts_now); c1=$(cpu_ticks "$run_pid"); t1=$EPOCHREALTIME
   sleep "$seconds"
-  c2=$(cpu_ticks "$run_pid"); t2=$EPOCHREALTIME
+  n2=$(counts_now); c2=$(cpu_ticks "$run_pid"); t2=$EPOCHREALTIME
   rss=$(awk '/^VmHWM/{print $2}' "/proc/$run_pid/status")
   stop
-  ended=$EPOCHREALTIME
-  local counts; counts=$(awk '/^frames /{print $2, $4}' "$work/err")
   awk -v label="$label" -v start="$start_ms" -v rss="$rss" -v c1="$c1" -v c2="$c2" -v t1="$t1" -v t2="$t2" \
-      -v hz="$hz" -v launched="$launched" -v ended="$ended" -v first="$(first_frame_ms)" -v counts="$counts" '
+      -v hz="$hz" -v n1="$n1" -v n2="$n2" '
     BEGIN {
-      split(counts, n, " ")
-      shown = ended - launched - first / 1000       # seconds since the first frame
-      loops = n[1] / shown; presents = (n[2] - 1) / shown
+      split(n1, a, " "); split(n2, b, " ")
+      loops = (b[1] - a[1]) / (t2 - t1); presents = (b[2] - a[2]) / (t2 - t1)
       core = (c2 - c1) / hz / (t2 - t1)             # share of one core
-      printf "%-28s %9.0f %9.1f %9.1f %9.1f %8.1f %10.2f %11.2f\n", label, start, rss / 1024, presents, loops,
-             core * 100, core * 1000 / loops, (presents > 0 ? core * 1000 / presents : 0)
+      printf "%-28s %9.0f %9.1f %9.1f %9.1f %8.2f %10.2f %11.2f\n", label, start, rss / 1024, presents, loops,
+             core * 100, (loops > 0 ? core * 1000 / loops : 0), (presents > 0 ? core * 1000 / presents : 0)
     }'
 }
 
@@ -209,6 +231,7 @@ startrow() {
 table() {
   if [ "$rows" = start ]; then starttable "$1"; return; fi
   if [ "$rows" = instructions ]; then instructiontable "$1"; return; fi
+  if [ "$rows" = games ]; then gamestable "$1"; return; fi
   echo
   echo "$1"
   printf "%-28s %9s %9s %9s %9s %8s %10s %11s\n" "program" "start ms" "RSS MB" "shown/s" "loop/s" "CPU %" "CPU ms/fr" "ms/shown"
@@ -216,27 +239,65 @@ table() {
     row "plain SDL2, still" "$plain"
     row "plain SDL2, one turning" "$plain" --spin
     startrow "LÖVE, still (start-up)" love bench/love_menu
-    row "nomvia, menu standing still" "$game" --data-dir "$work/data"
-    row "nomvia, star turning (Test)" "$game" --data-dir "$work/data" --scene Test
+    menurows
+    XDG_CACHE_HOME="$work/data/cache" row "nomvia, star turning (Test)" "$game" --data-dir "$work/data" --scene Test
+  fi
+  if [ "$rows" = menu ]; then
+    row "plain SDL2, still" "$plain"
+    menurows
+    return
   fi
   row "plain SDL2, cards, one turning" "$plain" --cards
   # Past the menu, the list and the cards' first showing: only the turns are measured.
-  settle=8 row "nomvia, cards level 8 turning" "$game" --data-dir "$work/cards" --seed 1 --script "$cards_script"
+  settle=8 XDG_CACHE_HOME="$work/cards/cache" row "nomvia, cards level 8 turning" "$game" --data-dir "$work/cards" \
+    --seed 1 --script "$cards_script"
+}
+
+# The title menu moves for its first 15 s (and 15 s after each touch), then stands still: one row
+# samples it at rest, from 17 s after start, the other while it moves, from 1 s for at most 12 s.
+menurows() {
+  settle=17 XDG_CACHE_HOME="$work/data/cache" row "nomvia, menu at rest" "$game" --data-dir "$work/data"
+  local moving=$((seconds < 12 ? seconds : 12))
+  seconds=$moving XDG_CACHE_HOME="$work/data/cache" row "nomvia, menu moving" "$game" --data-dir "$work/data"
+}
+
+# Peak memory of the plain program over as long as the game's tour of every game takes, and of
+# the game on that tour (twice: with a fresh cache, then with what the first tour kept).
+gamestable() {
+  echo
+  echo "$1 — every game played in one window (peak RSS MB; picture cache after it)"
+  launch "$plain"
+  sleep 112
+  local plain_rss; plain_rss=$(awk '/^VmHWM/{print $2}' "/proc/$run_pid/status")
+  stop
+  printf "%-34s %9.1f\n" "plain SDL2, still, 112 s" "$(awk -v r="$plain_rss" 'BEGIN{print r/1024}')"
+  rm -rf "$work/tour"
+  local visit
+  for visit in first second; do
+    env "${common[@]}" "${mode_env[@]}" XDG_CACHE_HOME="$work/tour/cache" /usr/bin/time -f "maxrss %M" \
+      "$game" --data-dir "$work/tour/data" --seed 1 --script "$games_script" >/dev/null 2>"$work/err" || true
+    # The cache's place, or beside the settings where older versions kept it.
+    local kept="$work/tour/cache/nomvia/pictures"
+    [ -d "$kept" ] || kept="$work/tour/data/cache/pictures"
+    awk -v plain="$plain_rss" -v visit="$visit" -v cache="$(du -sb "$kept" 2>/dev/null | cut -f1)" \
+        -v files="$(find "$kept" -name '*.art' 2>/dev/null | wc -l)" \
+      '/^maxrss/{printf "%-34s %9.1f (%.2fx)  cache %.1f MB in %d files\n", "nomvia, every game, " visit " tour", $2 / 1024, $2 / plain, cache / 1e6, files}' "$work/err"
+  done
 }
 
 # Start-up in rounds (see --rows start); one line a launch in $work/rounds: sound round program ms cpu.
 startrounds() {
   local sound=$1 i
   # The game's kept pictures: made once before the rounds.
-  launch "$game" --data-dir "$work/warm"
+  XDG_CACHE_HOME="$work/warm/cache" launch "$game" --data-dir "$work/warm"
   stop
   for i in $(seq "$launches"); do
     for program in plain love kept first; do
       case $program in
         plain) launch "$plain" ;;
         love) launch love bench/love_menu ;;
-        kept) launch "$game" --data-dir "$work/warm" ;;
-        first) rm -rf "$work/first"; launch "$game" --data-dir "$work/first" ;;
+        kept) XDG_CACHE_HOME="$work/warm/cache" launch "$game" --data-dir "$work/warm" ;;
+        first) rm -rf "$work/first"; XDG_CACHE_HOME="$work/first/cache" launch "$game" --data-dir "$work/first" ;;
       esac
       awk -v s="$sound" -v r="$i" -v p="$program" '/^first-frame/{print s, r, p, $2, ($3 == "cpu" ? $4 : "-"); exit}' \
         "$work/err" >>"$work/rounds"
@@ -281,33 +342,43 @@ starttable() {
     }' "$work/rounds"
 }
 
-# Instructions to the first present (callgrind stops counting there), once each.
+# Instructions to the first present, once each: the process's count up to its first present
+# (callgrind dumps there) plus every process it forks (each one's whole count: they exec another
+# program or end before the parent presents), as callgrind counts both programs.
 instructions() {
   local label=$1; shift
-  rm -f "$work"/cg.*
+  local out="$work/cg-$RANDOM$RANDOM"
+  mkdir -p "$out"
   env "${common[@]}" "${mode_env[@]}" valgrind --tool=callgrind --dump-after=SDL_RenderPresent \
-    --callgrind-out-file="$work/cg.%p" "$@" >/dev/null 2>&1 &
-  local pid=$! dump=""
+    --callgrind-out-file="$out/cg.%p" "$@" >/dev/null 2>&1 &
+  local pid=$! dump="$out/cg.$!.1"
   for _ in $(seq 600); do
-    dump=$(ls "$work"/cg.*.1 2>/dev/null | head -1 || true)
-    [ -n "$dump" ] && break
+    [ -s "$dump" ] && break
     sleep 0.1
   done
   sleep 0.5
   kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
-  printf "%-34s %14s\n" "$label" "$(awk '/^summary:|^totals:/{print $2; exit}' "$dump")"
+  sleep 0.5
+  local own children=0 f
+  own=$(awk '/^summary:|^totals:/{print $2; exit}' "$dump")
+  for f in "$out"/cg.*; do
+    case "$f" in "$out/cg.$pid"|"$out/cg.$pid".*) continue ;; esac
+    children=$((children + $(awk '/^summary:|^totals:/{print $2; exit}' "$f")))
+  done
+  printf "%-34s %14s %14s %14s\n" "$label" "$((own + children))" "$own" "$children"
 }
 
 instructiontable() {
   echo
   echo "$1 — instructions to the first present (callgrind; the shader cache warmed by a first run)"
+  printf "%-34s %14s %14s %14s\n" "program" "all" "itself" "forked"
   # Mesa compiles each program's shaders once per machine and keeps them: not counted here.
   instructions "(warming Mesa's shader cache)" "$plain" >/dev/null
-  instructions "(warming Mesa's shader cache)" "$game" --data-dir "$work/cg-warm" >/dev/null
+  XDG_CACHE_HOME="$work/cg-warm/cache" instructions "(warming Mesa's shader cache)" "$game" --data-dir "$work/cg-warm" >/dev/null
   instructions "plain SDL2" "$plain"
-  instructions "nomvia, first launch" "$game" --data-dir "$work/cg-data"
+  XDG_CACHE_HOME="$work/cg-data/cache" instructions "nomvia, first launch" "$game" --data-dir "$work/cg-data"
   # The pictures kept under valgrind are its own program's: the second run reads them.
-  instructions "nomvia, pictures kept" "$game" --data-dir "$work/cg-data"
+  XDG_CACHE_HOME="$work/cg-data/cache" instructions "nomvia, pictures kept" "$game" --data-dir "$work/cg-data"
 }
 
 echo "window_bench: $seconds s a run, start-up the median of $launches launches, display $DISPLAY"

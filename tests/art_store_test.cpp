@@ -1,6 +1,7 @@
 // Pictures kept on disk between launches: read back exactly, made again when the file is not
 // whole, never served for a picture added after the store opened or for another program.
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,13 +100,13 @@ TEST_F(ArtStoreTest, TextsAreKeptLikePicturesAndReadBackByTheNextLaunch) {
     k.wrapWidth = 300;
     return k;
   };
-  std::vector<sdl::TextKey> keys = {key("Moves 32"), key("moves 32"), key(std::string(400, 'W'))};
+  std::vector<sdl::TextKey> keys = {key("Well done!"), key("well done!"), key(std::string(400, 'W'))};
   for (auto change :
        {+[](sdl::TextKey& k) { k.bold = true; }, +[](sdl::TextKey& k) { k.size = 31; },
         +[](sdl::TextKey& k) { k.rgb = 0xff0000; }, +[](sdl::TextKey& k) { k.align = TextAlign::Left; },
         +[](sdl::TextKey& k) { k.wrapWidth = 200; }, +[](sdl::TextKey& k) { k.outline = 3; },
         +[](sdl::TextKey& k) { k.fitHeight = 40; }}) {
-    keys.push_back(key("Moves 32"));
+    keys.push_back(key("Well done!"));
     change(keys.back());
   }
   for (size_t i = 0; i < keys.size(); ++i)
@@ -139,9 +140,76 @@ TEST_F(ArtStoreTest, TextsAreKeptLikePicturesAndReadBackByTheNextLaunch) {
       EXPECT_TRUE(samePixels(kept, rendered)) << "byte for byte what rendering makes";
     }
     EXPECT_EQ(next.keptReads(), keys.size());
+
+    // A text with a number (a timer, a score) is one value of many: rendered, never kept.
+    for (const char* value : {"Moves 32", "0:45", "x 1250"}) {
+      SCOPED_TRACE(value);
+      EXPECT_TRUE(first.get(key(value)).texture);
+      EXPECT_FALSE(fs::exists(file(key(value).keptName())));
+    }
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
+}
+
+TEST_F(ArtStoreTest, TheFolderStaysWithinItsBudgetTheLeastRecentlyUsedGoingFirst) {
+  Pictures::add("kept_budget", square(0x40a0e0, 32));
+  const SpriteArt& art = sdl::spriteArt("kept_budget");
+  ASSERT_TRUE(ArtStore::open(dir(), "stamp-1"));
+  ArtStore::save("probe", art);
+  const std::uint64_t one = fs::file_size(file("probe"));
+  fs::remove(file("probe"));
+  ArtStore::close();
+  testing::writeFile(file("notes"), "someone else's file");  // never removed
+
+  ASSERT_TRUE(ArtStore::open(dir(), "stamp-1", 3 * one + one / 2));
+  const int none[4] = {0, 0, 0, 0};
+  for (const char* key : {"a", "b", "c"}) ArtStore::save(key, art);
+  SpriteArt back;
+  ASSERT_TRUE(ArtStore::load("a", none, back));  // a is used again: b is now the oldest
+  ArtStore::save("d", art);
+  EXPECT_FALSE(fs::exists(file("b")));
+  for (const char* key : {"a", "c", "d"}) EXPECT_TRUE(fs::exists(file(key))) << key;
+  EXPECT_LE(ArtStore::keptBytes(), 3 * one + one / 2);
+
+  // The next launch takes the order from the files' times, and a smaller budget trims at once.
+  ArtStore::close();
+  const timespec now{1'800'000'000, 0};
+  auto setTime = [&](const char* key, int secondsAgo) {
+    const timespec times[2] = {{now.tv_sec - secondsAgo, 0}, {now.tv_sec - secondsAgo, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file(key).c_str(), times, 0), 0);
+  };
+  setTime("d", 30);
+  setTime("a", 20);
+  setTime("c", 10);
+  ASSERT_TRUE(ArtStore::open(dir(), "stamp-1", 2 * one + one / 2));
+  EXPECT_FALSE(fs::exists(file("d")));
+  EXPECT_TRUE(fs::exists(file("a")));
+  EXPECT_TRUE(fs::exists(file("c")));
+  EXPECT_TRUE(fs::exists(file("notes")));
+  EXPECT_TRUE(ArtStore::load("a", none, back)) << "what is left reads back";
+}
+
+TEST_F(ArtStoreTest, AnOldFolderIsDroppedLeavingWhatTheStoreDidNotWrite) {
+  Pictures::add("kept_old", square(0x808080, 16));
+  for (bool foreign : {false, true}) {
+    SCOPED_TRACE(foreign ? "with a file of someone else's" : "only ours");
+    ASSERT_TRUE(ArtStore::open(dir(), "stamp-1"));
+    ArtStore::save("old", sdl::spriteArt("kept_old"));
+    ArtStore::close();
+    if (foreign) testing::writeFile(file("mine"), "not a picture of ours");
+    dropKeptPictures(dir());
+    EXPECT_FALSE(fs::exists(file("old")));
+    EXPECT_FALSE(fs::exists(fs::path(dir()) / "stamp"));
+    EXPECT_EQ(fs::exists(dir()), foreign);
+    EXPECT_EQ(fs::exists(file("mine")), foreign);
+  }
+  // A linked folder is someone else's: left whole.
+  fs::create_directories(temp_.path() / "elsewhere");
+  testing::writeFile(temp_.path() / "elsewhere" / "x.art", "NVART02\nsomething");
+  fs::create_directory_symlink(temp_.path() / "elsewhere", temp_.path() / "linked");
+  dropKeptPictures((temp_.path() / "linked").string());
+  EXPECT_TRUE(fs::exists(temp_.path() / "elsewhere" / "x.art"));
 }
 
 TEST_F(ArtStoreTest, AFileThatIsNotWholeIsPaintedAgainAndRewritten) {

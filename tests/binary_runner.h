@@ -39,8 +39,8 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// A fresh directory for one test, removed with it. HOME and XDG_DATA_HOME point inside it, so a
-// run without --data-dir never reaches the real home.
+// A fresh directory for one test, removed with it. HOME and XDG_DATA_HOME point inside it (and
+// XDG_CACHE_HOME is unset, so the cache is under that HOME), so a run never reaches the real home.
 class TempDir {
  public:
   TempDir() {
@@ -74,7 +74,8 @@ inline RunResult runBinary(const TempDir& dir, const std::vector<std::string>& a
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
     bool dropped = entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_DATA_HOME=", 0) == 0 ||
-                   entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("XDG_CONFIG_DIRS=", 0) == 0;
+                   entry.rfind("XDG_CONFIG_HOME=", 0) == 0 || entry.rfind("XDG_CONFIG_DIRS=", 0) == 0 ||
+                   entry.rfind("XDG_CACHE_HOME=", 0) == 0;
     for (const char* language : {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="})
       dropped = dropped || entry.rfind(language, 0) == 0;
     for (const std::string& name : unset) dropped = dropped || entry.rfind(name + "=", 0) == 0;

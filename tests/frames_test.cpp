@@ -171,6 +171,45 @@ TEST(FrameRegions, TwoChangesRepaintTheBoxAroundBoth) {
   Repaint r = repaintRegion(before, after);
   ASSERT_FALSE(r.all);
   EXPECT_EQ(r.box, (PixelBox{38, 98, 342, 862}));
+  // Apart, each is its own part: what lies between them is not drawn again.
+  EXPECT_EQ(r.parts, (std::vector<PixelBox>{{98, 98, 192, 182}, {38, 798, 342, 862}}));
+}
+
+TEST(FrameRegions, PartsAreJoinedWhereTheyOverlapAndWhenThereAreTooMany) {
+  DrawList before;
+  before.viewport = {0, 0, 540, 960};
+  before.background = Color::black();
+  for (int i = 0; i < 10; ++i) before.items.push_back(rectItem({10.0f + 50 * i, 10, 20, 20}));
+  before.items.push_back(rectItem({100, 500, 100, 100}));
+  before.items.push_back(rectItem({150, 550, 100, 100}));
+  DrawList after = before;
+  for (DrawItem& item : after.items) item.rect.y += 1;
+  Repaint r = repaintRegion(before, after);
+  ASSERT_FALSE(r.all);
+  EXPECT_LE(r.parts.size(), kMaxRegionParts);
+  PixelBox all;
+  for (size_t i = 0; i < r.parts.size(); ++i) {
+    all = all.united(r.parts[i]);
+    for (size_t j = i + 1; j < r.parts.size(); ++j) EXPECT_FALSE(r.parts[i].intersects(r.parts[j]));
+  }
+  EXPECT_EQ(all, r.box);
+  // Every changed item lies inside one part.
+  for (size_t k = 0; k < after.items.size(); ++k) {
+    PixelBox moved =
+        touchedPixels(before.items[k], before.viewport).united(touchedPixels(after.items[k], after.viewport));
+    bool inside =
+        std::any_of(r.parts.begin(), r.parts.end(), [&](const PixelBox& p) { return p.contains(moved); });
+    EXPECT_TRUE(inside) << "item " << k;
+  }
+  // Spread over the canvas, small movers do not repaint the whole of it.
+  DrawList wide = before, wideAfter;
+  wide.items = {rectItem({10, 10, 40, 40}), rectItem({490, 900, 40, 40})};
+  wideAfter = wide;
+  wideAfter.items[0].rect.x += 2;
+  wideAfter.items[1].rect.x -= 2;
+  Repaint spread = repaintRegion(wide, wideAfter);
+  EXPECT_FALSE(spread.all);
+  EXPECT_EQ(spread.parts.size(), 2u);
 }
 
 TEST(FrameRegions, AnItemIsHiddenOnlyUnderALaterFullyOpaqueCoverOverAllItTouches) {

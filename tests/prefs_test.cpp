@@ -588,6 +588,25 @@ TEST(PrefsTest, DefaultDataDirPrefersAnAbsoluteXdgDataHomeThenHome) {
   }
 }
 
+TEST(PrefsTest, DefaultCacheDirPrefersAnAbsoluteXdgCacheHomeThenHome) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/var/cache/kid", "/home/kid", "/var/cache/kid/nomvia"},
+      {"relative/cache", "/home/kid", "/home/kid/.cache/nomvia"},
+      {"", "/home/kid", "/home/kid/.cache/nomvia"},
+      {nullptr, "/home/kid", "/home/kid/.cache/nomvia"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+    ScopedEnv xdg("XDG_CACHE_HOME", c.xdg), home("HOME", c.home), data("XDG_DATA_HOME", "/srv/data");
+    EXPECT_EQ(defaultCacheDir(), c.expected) << "never under the data directory";
+  }
+}
+
 }  // namespace
 }  // namespace nv
 

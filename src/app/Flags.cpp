@@ -177,7 +177,8 @@ constexpr Flag kFlags[] = {
     {.name = "--size",
      .placeholder = "WxH",
      .help = "the headless screen, or the window's first size, in pixels\n"
-             "(each 100 to 4096, default 540x960)",
+             "(each 100 to 4096, default 540x960, or smaller\n"
+             "to fit the screen)",
      .value = FlagValue::Size,
      .min = Program::kMinSize,
      .max = Program::kMaxSize,
@@ -185,6 +186,7 @@ constexpr Flag kFlags[] = {
          [](O& o, const V& v) {
            o.width = v.width;
            o.height = v.height;
+           o.sizeGiven = true;
          }},
     {.name = "--safe-area",
      .placeholder = "T,R,B,L",

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -99,6 +101,10 @@ void printError(const std::string& message) {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
+
+// NOMVIA_BENCH_MARKERS=1: SIGUSR1 asks for the frame counts so far (bench/window_bench.sh samples
+// a stretch of a run with two of them).
+volatile std::sig_atomic_t countsAsked = 0;
 
 // Fixed under a script or headless, so a script plays the same in a window; else real time.
 double nextStep(State& s) {
@@ -329,6 +335,16 @@ void setClocksAndSeed(const ProgramOptions& options, const State& s) {
   else if (options.headless) Random::seed(0);
 }
 
+#if !defined(__EMSCRIPTEN__)
+void dropOldPictureCache(const std::string& dataDir) {
+  const std::string old = dataDir + "/cache";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(old, ec))) return;
+  dropKeptPictures(old + "/pictures");
+  std::filesystem::remove(old, ec);  // only when nothing else is in it
+}
+#endif
+
 // The headless screen or the window; false when the window cannot open.
 bool openScreen(const ProgramOptions& options, [[maybe_unused]] const std::string& dataDir, State& s) {
 #if !defined(__EMSCRIPTEN__)
@@ -343,13 +359,20 @@ bool openScreen(const ProgramOptions& options, [[maybe_unused]] const std::strin
   }
 #if !defined(__EMSCRIPTEN__)
   // A window start reads the pictures the last launch made instead of painting them again
-  // (the browser's files last only as long as the page).
-  if (!dataDir.empty()) keepPicturesBetweenLaunches(dataDir + "/cache/pictures");
+  // (the browser's files last only as long as the page). They are a cache: older versions kept
+  // them with the settings.
+  if (!dataDir.empty()) dropOldPictureCache(dataDir);
+  if (std::string cache = defaultCacheDir(); !cache.empty()) keepPicturesBetweenLaunches(cache + "/pictures");
 #endif
   s.window = Window::create();
-  if (!s.window ||
-      !s.window->open("Nomvia", options.width, options.height, options.fullscreen && !options.windowed))
-    return false;
+#if defined(__EMSCRIPTEN__)
+  const bool fit = false;  // the page gives the canvas its size
+#else
+  const bool fit = !options.sizeGiven;
+#endif
+  const int width = fit ? Window::kFitDisplay : options.width;
+  const int height = fit ? Window::kFitDisplay : options.height;
+  if (!s.window || !s.window->open("Nomvia", width, height, options.fullscreen && !options.windowed)) return false;
   DesktopBridge::get().setSystemHandlers(DesktopBridge::desktopHandlers());
   return true;
 }
@@ -366,6 +389,7 @@ int startWithInput(const ProgramOptions& options) {
   s.started = std::chrono::steady_clock::now();
   const char* markers = std::getenv("NOMVIA_BENCH_MARKERS");
   s.markers = markers && std::strcmp(markers, "1") == 0;
+  if (s.markers) std::signal(SIGUSR1, [](int) { countsAsked = 1; });
 
   // The engine's own scenes, for automation and a look at every picture; then the game's.
   if (!Scenes::has(kTestSceneName)) {
@@ -495,6 +519,11 @@ bool Program::frame() {
   s.stillFrames = presentedNow ? 0 : s.stillFrames + 1;
   if (presentedNow && s.markers && s.presented++ == 0) {
     std::fprintf(stderr, "first-frame %.1f%s\n", msSinceProcessStart(s), cpuSoFar().c_str());
+    std::fflush(stderr);
+  }
+  if (countsAsked) {
+    countsAsked = 0;
+    std::fprintf(stderr, "counts %lld presented %lld\n", s.frames, s.presented);
     std::fflush(stderr);
   }
 

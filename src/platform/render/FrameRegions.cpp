@@ -124,17 +124,52 @@ std::vector<bool> hiddenItems(const std::vector<PixelBox>& touched, const std::v
   return hidden;
 }
 
+namespace {
+
+// Joins overlapping boxes, then the pair whose join adds the least area until at most `most` are left.
+void joinParts(std::vector<PixelBox>& parts, size_t most) {
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < parts.size() && !joined; ++i)
+      for (size_t j = i + 1; j < parts.size(); ++j)
+        if (parts[i].intersects(parts[j])) {
+          parts[i] = parts[i].united(parts[j]);
+          parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+          break;
+        }
+    if (joined || parts.size() <= most) continue;
+    size_t bi = 0, bj = 1;
+    long long least = -1;
+    for (size_t i = 0; i < parts.size(); ++i)
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        long long added = parts[i].united(parts[j]).area() - parts[i].area() - parts[j].area();
+        if (least < 0 || added < least) least = added, bi = i, bj = j;
+      }
+    parts[bi] = parts[bi].united(parts[bj]);
+    parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(bj));
+    joined = true;  // a join may make new overlaps
+  }
+}
+
+}  // namespace
+
 Repaint repaintRegion(const DrawList& before, const DrawList& after, const TouchedFn& touched) {
-  if (before.viewport != after.viewport || before.background != after.background) return {true, {}};
+  if (before.viewport != after.viewport || before.background != after.background) return {true, {}, {}};
+  const PixelBox canvas = outerPixels(after.viewport);
+  std::vector<PixelBox> parts;
+  auto add = [&](PixelBox b) {
+    b = b.intersected(canvas);
+    if (!b.empty()) parts.push_back(b);
+  };
   auto pixels = [&](const DrawItem& item) {
     return touched ? touched(item) : touchedPixels(item, after.viewport);
   };
-  PixelBox box;
   const std::vector<DrawItem>&old = before.items, &now = after.items;
   if (old.size() == now.size()) {
     for (size_t i = 0; i < now.size(); ++i) {
       if (old[i] == now[i]) continue;
-      box = box.united(pixels(old[i])).united(pixels(now[i]));
+      add(pixels(old[i]).united(pixels(now[i])));
     }
   } else {
     // Items came or went (a card's face showing as it turns, a toast): the frames agree on a
@@ -145,13 +180,18 @@ Repaint repaintRegion(const DrawList& before, const DrawList& after, const Touch
     while (tail < old.size() - head && tail < now.size() - head &&
            old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
       ++tail;
-    for (size_t i = head; i < old.size() - tail; ++i) box = box.united(pixels(old[i]));
-    for (size_t i = head; i < now.size() - tail; ++i) box = box.united(pixels(now[i]));
+    for (size_t i = head; i < old.size() - tail; ++i) add(pixels(old[i]));
+    for (size_t i = head; i < now.size() - tail; ++i) add(pixels(now[i]));
   }
-  PixelBox canvas = outerPixels(after.viewport);
-  box = box.intersected(canvas);
-  if (box.area() > kRegionShareLimit * canvas.area()) return {true, {}};
-  return {false, box};
+  joinParts(parts, kMaxRegionParts);
+  PixelBox box;
+  long long area = 0;
+  for (const PixelBox& p : parts) {
+    box = box.united(p);
+    area += p.area();
+  }
+  if (area > kRegionShareLimit * canvas.area()) return {true, {}, {}};
+  return {false, box, parts};
 }
 
 }  // namespace nv

@@ -42,18 +42,24 @@ std::vector<bool> hiddenItems(const std::vector<PixelBox>& touched, const std::v
 struct Repaint {
   bool all = false;  // the whole window
   PixelBox box;      // else this region; empty = nothing changed
+  // The same region as boxes apart from each other (at most kMaxRegionParts), whose union is
+  // `box`: things moving in different places need not repaint all that lies between them.
+  std::vector<PixelBox> parts;
   bool nothing() const { return !all && box.empty(); }
 };
 
-// Redrawing a region pays only while it is smaller than this share of the canvas.
+// Redrawing regions pays only while they are smaller than this share of the canvas together.
 constexpr float kRegionShareLimit = 0.6f;
+constexpr size_t kMaxRegionParts = 6;
 
 using TouchedFn = std::function<PixelBox(const DrawItem&)>;
 
 // Another viewport or background repaints all; otherwise the items that differ give the union of
 // their old and new pixels (`touched`; by default touchedPixels with the viewport), cut to the
 // canvas area: by index when the count is the same, else every item between the runs both frames
-// start and end with. A region over kRegionShareLimit of the canvas repaints all.
+// start and end with. Each changed item's box is a part; parts that overlap are joined, and past
+// kMaxRegionParts the two whose join adds least. Parts over kRegionShareLimit of the canvas
+// together repaint all.
 Repaint repaintRegion(const DrawList& before, const DrawList& after, const TouchedFn& touched = nullptr);
 
 }  // namespace nv

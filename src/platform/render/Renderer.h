@@ -41,6 +41,8 @@ bool hasSprite(const std::string& name);
 // next launch reads them instead of making them again. False (one log line) when `dir` cannot be
 // used; pictures are then made on every launch, as without it.
 bool keepPicturesBetweenLaunches(const std::string& dir);
+// Removes the pictures an older version kept in `dir` (only those), and the folder once empty.
+void dropKeptPictures(const std::string& dir);
 std::vector<std::string> spriteNames();
 
 // Fonts used for text and emoji. Defaults are Debian's Andika and colour emoji fonts; the

@@ -17,6 +17,9 @@ class Window {
   virtual ~Window() = default;
 
   // A resizable portrait window; F11 toggles full screen. False (and a log line) on failure.
+  // A width or height of kFitDisplay makes the first size the largest portrait one up to
+  // 540 × 960 that the display's usable area holds (fitFirstWindow in FirstWindowSize.h).
+  static constexpr int kFitDisplay = 0;
   virtual bool open(const std::string& title, int width = 540, int height = 960, bool fullscreen = false) = 0;
   virtual void pollEvents() = 0;
   // Sleeps up to `seconds`, waking at once when input or another window event arrives.

@@ -98,6 +98,14 @@ std::string defaultDataDir() {
   return (fs::path(home) / ".local" / "share" / kAppFolder).string();
 }
 
+std::string defaultCacheDir() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (isAbsolute(xdg)) return (fs::path(xdg) / kAppFolder).string();
+  std::string home = homeDir();
+  if (home.empty()) return {};
+  return (fs::path(home) / ".cache" / kAppFolder).string();
+}
+
 namespace {
 
 // One try at the store of `dir`. Without a store, `problem` is its one log line (without what

@@ -13,6 +13,10 @@ constexpr const char* kSettingsFileName = "settings.sqlite";
 // (HOME from the user database when unset or relative); empty when no home is known.
 std::string defaultDataDir();
 
+// Where the game keeps what it can make again (pictures, spoken prompts): $XDG_CACHE_HOME/nomvia
+// when XDG_CACHE_HOME is an absolute path, else $HOME/.cache/nomvia; empty when no home is known.
+std::string defaultCacheDir();
+
 // The store to install for `dir`, creating the directory with its parents. Never fails: when the
 // settings file is damaged it is moved aside next to itself (kept, never overwritten) and a fresh
 // one is started; when the directory or the file cannot be used (a lock held on, a full disk, no

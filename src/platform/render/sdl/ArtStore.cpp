@@ -10,9 +10,12 @@
 #include <link.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <list>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -31,9 +34,19 @@ constexpr Uint32 kMaxSide = 8192;
 const char* const kStampFile = "stamp";
 const char* const kSuffix = ".art";
 
+// A kept file, in the order of last use.
+struct KeptFile {
+  std::uint64_t bytes = 0;
+  std::list<std::string>::iterator age;
+};
+
 struct State {
   bool open = false;
   std::string dir;
+  std::uint64_t budget = 0;
+  std::uint64_t bytes = 0;
+  std::map<std::string, KeptFile> files;  // by path
+  std::list<std::string> ages;            // least recently used first
 };
 
 State& state() {
@@ -79,6 +92,10 @@ struct Reader {
   }
 };
 
+bool isPictureName(const std::string& name) {
+  return name.size() > 4 && name.compare(name.size() - 4, 4, kSuffix) == 0;
+}
+
 // Whether the regular file at `path` (never followed through a link) starts as this store's
 // pictures do; a file of the same name that this store did not write is left alone.
 bool startsAsOurs(const std::string& path) {
@@ -100,7 +117,7 @@ void tidyFolder(const std::string& dir, bool pictures) {
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     std::string name = entry.path().filename().string();
     bool temporary = name.find(std::string(kSuffix) + kReplacingSuffix) != std::string::npos;
-    bool picture = name.size() > 4 && name.compare(name.size() - 4, 4, kSuffix) == 0;
+    bool picture = isPictureName(name);
     if (!temporary && !(pictures && picture)) continue;
     // A temporary file is named by this store alone, and may be cut before its first bytes.
     bool regular = entry.is_regular_file(ec) && !entry.is_symlink(ec);
@@ -114,6 +131,59 @@ void sayNotAFile(const std::string& path, const std::string& why) {
   if (!why.empty())
     Log::once("art-store-odd " + path,
               "the picture cache's " + path + " cannot be read (" + why + "); it is made again");
+}
+
+void forget(const std::string& path) {
+  State& st = state();
+  auto it = st.files.find(path);
+  if (it == st.files.end()) return;
+  st.bytes -= it->second.bytes;
+  st.ages.erase(it->second.age);
+  st.files.erase(it);
+}
+
+// `path` was just read or written: it is the most recently used.
+void used(const std::string& path, std::uint64_t bytes) {
+  State& st = state();
+  forget(path);
+  st.ages.push_back(path);
+  st.files[path] = KeptFile{bytes, std::prev(st.ages.end())};
+  st.bytes += bytes;
+}
+
+// The least recently used go until the folder is within its budget (only files this store
+// wrote; one it cannot remove is no longer counted).
+void keepWithinBudget() {
+  State& st = state();
+  std::error_code ec;
+  while (st.bytes > st.budget && !st.ages.empty()) {
+    std::string oldest = st.ages.front();
+    if (startsAsOurs(oldest)) fs::remove(oldest, ec);
+    forget(oldest);
+  }
+}
+
+// Every picture in the folder, oldest first by the time it was last used.
+void indexFolder(const std::string& dir) {
+  struct Found {
+    std::string path;
+    std::uint64_t bytes;
+    timespec time;
+  };
+  std::vector<Found> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    if (!isPictureName(name)) continue;
+    struct stat st {};
+    std::string path = entry.path().string();
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    found.push_back({path, static_cast<std::uint64_t>(st.st_size), st.st_mtim});
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.time.tv_sec != b.time.tv_sec ? a.time.tv_sec < b.time.tv_sec : a.time.tv_nsec < b.time.tv_nsec;
+  });
+  for (const Found& f : found) used(f.path, f.bytes);
 }
 
 #if defined(__linux__)
@@ -168,7 +238,7 @@ std::string fileIdentity(const std::string& path) {
 
 }  // namespace
 
-bool ArtStore::open(const std::string& dir, const std::string& stamp) {
+bool ArtStore::open(const std::string& dir, const std::string& stamp, std::uint64_t byteBudget) {
   close();
   if (stamp.empty()) return false;
   std::error_code ec;
@@ -196,11 +266,27 @@ bool ArtStore::open(const std::string& dir, const std::string& stamp) {
       return false;
     }
   }
+  state().budget = byteBudget;
+  indexFolder(dir);
+  keepWithinBudget();
   state().open = true;
   return true;
 }
 
 void ArtStore::close() { state() = State{}; }
+
+std::uint64_t ArtStore::keptBytes() { return state().bytes; }
+
+void ArtStore::dropFolder(const std::string& dir) {
+  std::error_code ec;
+  if (fs::is_symlink(dir, ec) || !fs::is_directory(fs::symlink_status(dir, ec))) return;
+  tidyFolder(dir, true);
+  std::string stampPath = dir + "/" + kStampFile;
+  struct stat st {};
+  if (lstat(stampPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size < 4096)
+    fs::remove(stampPath, ec);
+  fs::remove(dir, ec);  // only when empty
+}
 
 bool ArtStore::isOpen() { return state().open; }
 
@@ -208,8 +294,9 @@ bool ArtStore::load(const std::string& key, const int border[4], SpriteArt& art)
   if (!state().open) return false;
   std::vector<Uint8> bytes;
   std::string why;
-  if (!readWholeFile(fileOf(key), bytes, size_t{kMaxSide} * kMaxSide * 4 + 64, &why)) {
-    sayNotAFile(fileOf(key), why);
+  const std::string path = fileOf(key);
+  if (!readWholeFile(path, bytes, size_t{kMaxSide} * kMaxSide * 4 + 64, &why)) {
+    sayNotAFile(path, why);
     return false;
   }
   Reader in{bytes};
@@ -228,6 +315,9 @@ bool ArtStore::load(const std::string& key, const int border[4], SpriteArt& art)
   for (Uint32 y = 0; y < h; ++y) in.take(static_cast<Uint8*>(full->pixels) + y * full->pitch, size_t{w} * 4);
   art.setFull(full);
   for (int i = 0; i < 4; ++i) art.border[i] = border[i];
+  // The file's time says when it was last used, for the next launch's order.
+  utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+  used(path, bytes.size());
   return true;
 }
 
@@ -243,8 +333,13 @@ void ArtStore::save(const std::string& key, const SpriteArt& art) {
     const Uint8* row = static_cast<const Uint8*>(full->pixels) + y * full->pitch;
     out.insert(out.end(), row, row + static_cast<size_t>(full->w) * 4);
   }
-  if (!writeFileReplacing(fileOf(key), out))
+  const std::string path = fileOf(key);
+  if (!writeFileReplacing(path, out)) {
     Log::once("art-store-write", "pictures are not kept between launches: cannot write in " + state().dir);
+    return;
+  }
+  used(path, out.size());
+  keepWithinBudget();
 }
 
 std::string ArtStore::currentStamp(const std::string& emojiFontPath,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,16 @@ struct SpriteArt;
 // Every file holds one picture at full size exactly as it was made (its smaller levels are made
 // from it when they are needed, as they were the first time); the folder's stamp names what
 // made them (this program and the emoji font), and a folder made under another stamp is emptied.
-// Anything unreadable is simply made again. Off until open() is called.
+// Anything unreadable is simply made again. The folder holds at most `byteBudget` bytes of
+// pictures: past it the least recently used go first (a file's time is when it was last read or
+// written). Off until open() is called.
 class ArtStore {
  public:
+  static constexpr std::uint64_t kDefaultBudget = 20'000'000;
+
   // False (one log line) when the folder cannot be made or written; the store stays off then.
-  static bool open(const std::string& dir, const std::string& stamp);
+  static bool open(const std::string& dir, const std::string& stamp,
+                   std::uint64_t byteBudget = kDefaultBudget);
   static void close();
   static bool isOpen();
 
@@ -28,6 +34,12 @@ class ArtStore {
   // texts), by size and time.
   static std::string currentStamp(const std::string& emojiFontPath,
                                   const std::vector<std::string>& textFontPaths = {});
+
+  // Bytes of pictures in the open folder.
+  static std::uint64_t keptBytes();
+  // Removes what a store wrote in `dir` (its pictures, stamp and temporary files), then the
+  // folder itself when that leaves it empty; anything else there, or a link, is left alone.
+  static void dropFolder(const std::string& dir);
 };
 
 }  // namespace nv::sdl

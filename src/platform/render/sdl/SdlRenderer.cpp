@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <tuple>
 
 #include "platform/render/DrawList.h"
@@ -143,11 +144,45 @@ void SdlRenderer::dropTextures() {
   texts_.clear();
 }
 
+void SdlRenderer::keepOnlyWhatIsDrawn(const DrawList& list) {
+  std::set<std::string> pictures;
+  std::set<TextKey> texts;
+  for (const DrawItem& item : list.items) {
+    if (item.kind == DrawItem::Kind::Sprite) pictures.insert(item.sprite);
+    else if (item.kind == DrawItem::Kind::Text) texts.insert(TextKey::of(item));
+  }
+  std::set<const SDL_Texture*> dropped;
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    if (pictures.count(it->first)) {
+      ++it;
+      continue;
+    }
+    for (SDL_Texture* t : it->second.levels)
+      if (t) {
+        dropped.insert(t);
+        SDL_DestroyTexture(t);
+      }
+    it = sprites_.erase(it);
+  }
+  // A copy made from a dropped texture goes with it (a new texture may get its address).
+  for (auto it = preScaled_.begin(); it != preScaled_.end();) {
+    if (!dropped.count(it->first.texture)) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    preScaledPixels_ -= static_cast<size_t>(it->first.width) * it->first.height;
+    it = preScaled_.erase(it);
+  }
+  texts_.keepOnly(texts);
+  forgetUnheldSpriteArt();
+}
+
 SdlRenderer::SpriteTextures& SdlRenderer::sprite(const std::string& name) {
   auto it = sprites_.find(name);
   if (it != sprites_.end()) return it->second;
   SpriteTextures& s = sprites_[name];
-  s.art = &spriteArt(name);
+  s.art = sharedSpriteArt(name);
   s.levels.assign(static_cast<size_t>(s.art->levelCount()), nullptr);
   s.opaque.assign(static_cast<size_t>(s.art->levelCount()), -1);
   return s;

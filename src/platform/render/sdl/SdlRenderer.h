@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ class SdlRenderer {
   Repaint changes(const DrawList& before, const DrawList& after);
   // Forgets every texture (after the device lost them).
   void dropTextures();
+  // Forgets the textures of pictures and texts that `list` does not draw (a scene left behind),
+  // and lets go of their pictures.
+  void keepOnlyWhatIsDrawn(const DrawList& list);
 
   // Stretched pictures drawn from copies made at their size on screen, kept while in use: SDL's
   // software renderer otherwise resamples each one on every draw, and resamples a clipped one
@@ -61,7 +65,7 @@ class SdlRenderer {
 
  private:
   struct SpriteTextures {
-    const SpriteArt* art = nullptr;
+    std::shared_ptr<const SpriteArt> art;
     std::vector<SDL_Texture*> levels;  // made on first use
     std::vector<signed char> opaque;   // per level: 1 every pixel opaque, 0 not, -1 not looked at
   };

@@ -1,6 +1,9 @@
 #include "platform/render/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/FirstWindowSize.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/sdl/NativeWindowSize.h"
@@ -63,6 +67,17 @@ constexpr int kWatchFrames = 2 * kSettleFrames;
 // With no display SDL falls back to drivers that draw nowhere; a window there would run unseen.
 bool drawsNowhere(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// The first window of a launch that asked for no size: a 960 px window is taller than many a
+// laptop's screen, and would open with its title bar above the top.
+WindowPlace firstPlace() {
+  constexpr int kPreferredWidth = 540, kPreferredHeight = 960, kSmallest = 100;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPreferredWidth, kPreferredHeight};
+  return fitFirstWindow({usable.x, usable.y, usable.w, usable.h}, kPreferredWidth, kPreferredHeight,
+                        kSmallest);
 }
 
 bool driverAskedFor() {
@@ -123,8 +138,9 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  if (width == kFitDisplay || height == kFitDisplay) place = firstPlace();
+  window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.width, place.height, flags);
   if (!window_) {
     Log::write(std::string("cannot open a window: ") + SDL_GetError());
     close();
@@ -491,11 +507,11 @@ void SdlWindow::drawFrame(const DrawList& list) {
     drawer_->draw(list);
     return;
   }
-  Repaint r = frameValid_ && !redraw_ ? drawer_->changes(last_, list) : Repaint{true, {}};
+  Repaint r = frameValid_ && !redraw_ ? drawer_->changes(last_, list) : Repaint{true, {}, {}};
   if (r.all) {
     drawer_->draw(list);
   } else if (!r.box.empty()) {
-    drawer_->drawRegion(list, r.box);
+    for (const PixelBox& part : r.parts) drawer_->drawRegion(list, part);
     ++partialFrames_;
   }
   frameValid_ = true;
@@ -508,6 +524,16 @@ bool SdlWindow::present(const DrawList& list) {
   if (!drawer_) return false;
   // A still screen costs nothing: the last frame stays on show.
   if (presentedOnce_ && !redraw_ && list == last_) return false;
+  // The first frame of a new scene lets go of the pictures and texts of the one before, before
+  // it makes its own: memory holds one scene's pictures, not those of every scene played.
+  if (const Engine& engine = Engine::get(); engine.loadCount() != loadsShown_ && !engine.loadedThisFrame()) {
+    drawer_->keepOnlyWhatIsDrawn(list);
+    loadsShown_ = engine.loadCount();
+    redraw_ = true;  // the last frame's texts are gone, and all of it changes anyway
+#if defined(__GLIBC__)
+    malloc_trim(0);  // what the scene's pictures held goes back to the system
+#endif
+  }
   drawFrame(list);
   SDL_RenderPresent(renderer_);
 #if defined(__EMSCRIPTEN__)

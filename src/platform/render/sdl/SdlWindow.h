@@ -71,6 +71,7 @@ class SdlWindow : public Window {
   bool paused_ = false;
   bool redraw_ = true;
   bool presentedOnce_ = false;
+  long long loadsShown_ = 0;  // scene loads whose scene has been presented
   DrawList last_;
   long long primaryFinger_ = -1;
   bool fingerDown_ = false;

@@ -303,7 +303,7 @@ SDL_Surface* renderEmoji(unsigned codePoint) {
 
 // A painted picture keeps the revision it was painted from: a name added again is painted afresh.
 struct CachedArt {
-  std::unique_ptr<SpriteArt> art;
+  std::shared_ptr<SpriteArt> art;
   unsigned revision = 0;
 };
 
@@ -356,21 +356,35 @@ unsigned emojiCodePoint(const std::string& name) {
   return 0;
 }
 
-const SpriteArt& placeholderArt() {
-  static const std::unique_ptr<SpriteArt> art = [] {
+namespace {
+const std::shared_ptr<const SpriteArt>& sharedPlaceholder() {
+  static const std::shared_ptr<const SpriteArt> art = [] {
     const int none[4] = {0, 0, 0, 0};
-    return makeArt(toSurface(paintPlaceholder()), none);
+    return std::shared_ptr<const SpriteArt>(makeArt(toSurface(paintPlaceholder()), none));
   }();
-  return *art;
+  return art;
+}
+}  // namespace
+
+const SpriteArt& placeholderArt() { return *sharedPlaceholder(); }
+
+const SpriteArt& spriteArt(const std::string& name) { return *sharedSpriteArt(name); }
+
+void forgetUnheldSpriteArt() {
+  auto& cache = artCache();
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (!it->second.art || it->second.art.use_count() == 1) it = cache.erase(it);
+    else ++it;
+  }
 }
 
-const SpriteArt& spriteArt(const std::string& name) {
+std::shared_ptr<const SpriteArt> sharedSpriteArt(const std::string& name) {
   auto& cache = artCache();
   unsigned cp = emojiCodePoint(name);
   const Pictures::Entry* painted = cp ? nullptr : Pictures::find(name);
   unsigned revision = painted ? painted->revision : 0;
   if (auto it = cache.find(name); it != cache.end() && it->second.revision == revision)
-    return it->second.art ? *it->second.art : placeholderArt();
+    return it->second.art ? it->second.art : sharedPlaceholder();
   std::unique_ptr<SpriteArt> art;
   const int none[4] = {0, 0, 0, 0};
   if (cp) {
@@ -400,7 +414,7 @@ const SpriteArt& spriteArt(const std::string& name) {
   if (art && art->levelCount() == 0) art.reset();
   auto& slot = cache[name];
   slot = CachedArt{std::move(art), revision};
-  return slot.art ? *slot.art : placeholderArt();
+  return slot.art ? slot.art : sharedPlaceholder();
 }
 
 }  // namespace nv::sdl
@@ -412,6 +426,8 @@ bool keepPicturesBetweenLaunches(const std::string& dir) {
   FontFiles fonts = fontFiles();
   return sdl::ArtStore::open(dir, sdl::ArtStore::currentStamp(fonts.emoji, {fonts.regular, fonts.bold}));
 }
+
+void dropKeptPictures(const std::string& dir) { sdl::ArtStore::dropFolder(dir); }
 
 bool hasSprite(const std::string& name) { return sdl::emojiCodePoint(name) != 0 || Pictures::has(name); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,12 @@ struct SpriteArt {
 
 // The art for `name`, made on first use and kept; an unknown name gives the placeholder.
 const SpriteArt& spriteArt(const std::string& name);
+// The same, held: it lives while held, even once the catalogue has let it go.
+std::shared_ptr<const SpriteArt> sharedSpriteArt(const std::string& name);
+// Lets go of every art no one holds through sharedSpriteArt(): a scene left behind. The next use
+// makes it again (read back from the kept pictures when they have it). A reference spriteArt()
+// gave for such an art is no longer valid then.
+void forgetUnheldSpriteArt();
 const SpriteArt& placeholderArt();
 
 // Emoji code point of a name, or 0 for shapes and unknown names.

@@ -66,6 +66,10 @@ std::string TextKey::keptName() const {
   return "text-" + std::string(hex) + "-" + std::to_string(all.size());
 }
 
+bool TextKey::worthKeeping() const {
+  return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 namespace {
 
 std::vector<unsigned> decodeUtf8(const std::string& text) {
@@ -448,6 +452,19 @@ void TextCache::clear() {
   bytes_ = 0;
 }
 
+void TextCache::keepOnly(const std::set<TextKey>& keys) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (keys.count(it->first)) {
+      ++it;
+      continue;
+    }
+    if (it->second.entry.texture) SDL_DestroyTexture(it->second.entry.texture);
+    bytes_ -= static_cast<size_t>(it->second.entry.width) * it->second.entry.height * 4;
+    ages_.erase(it->second.age);
+    it = entries_.erase(it);
+  }
+}
+
 void TextCache::dropOldest() {
   auto old = entries_.find(ages_.back());
   if (old->second.entry.texture) SDL_DestroyTexture(old->second.entry.texture);
@@ -466,7 +483,7 @@ const TextCache::Entry& TextCache::get(const TextKey& key) {
   // Texts are kept between launches like the pictures: a start renders only what is new.
   SpriteArt art;
   const int none[4] = {0, 0, 0, 0};
-  std::string kept = ArtStore::isOpen() ? key.keptName() : std::string();
+  std::string kept = ArtStore::isOpen() && key.worthKeeping() ? key.keptName() : std::string();
   if (!kept.empty() && ArtStore::load(kept, none, art)) {
     ++keptReads_;
   } else {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/components/Text.h"
@@ -32,6 +33,9 @@ struct TextKey {
   static TextKey of(const DrawItem& item);
   // The name its picture is kept under between launches: every field goes into it.
   std::string keptName() const;
+  // Whether its picture is worth keeping between launches: a text with a number in it (a timer,
+  // a score, a coin total) is one value among many, quick to render and never shown again.
+  bool worthKeeping() const;
   bool operator==(const TextKey&) const = default;
   bool operator<(const TextKey& o) const;
 };
@@ -61,6 +65,8 @@ class TextCache {
   size_t renders() const { return renders_; }      // textures made so far
   size_t keptReads() const { return keptReads_; }  // of those, read back from the kept pictures
   void clear();
+  // Forgets every text but `keys`.
+  void keepOnly(const std::set<TextKey>& keys);
 
  private:
   void dropOldest();
