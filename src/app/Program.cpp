@@ -161,6 +161,17 @@ void followPause(const State& s) {
   if (paused != Audio::paused()) Audio::setPaused(paused);
 }
 
+// The browser shows its cover until the first picture: that picture's pictures and texts are
+// made a few milliseconds a frame before it is drawn, not in one long frame.
+bool readyToShow([[maybe_unused]] Window& window, [[maybe_unused]] const DrawList& list) {
+#if defined(__EMSCRIPTEN__)
+  constexpr double kPrepareSeconds = 0.008;
+  return Screen::presentedFrames() > 0 || window.prepare(list, kPrepareSeconds);
+#else
+  return true;
+#endif
+}
+
 #if defined(__EMSCRIPTEN__)
 // The page went hidden or came back: the pause must not wait for a frame a hidden page never gets.
 void followPage() {
@@ -372,7 +383,8 @@ bool openScreen(const ProgramOptions& options, [[maybe_unused]] const std::strin
 #endif
   const int width = fit ? Window::kFitDisplay : options.width;
   const int height = fit ? Window::kFitDisplay : options.height;
-  if (!s.window || !s.window->open("Nomvia", width, height, options.fullscreen && !options.windowed)) return false;
+  if (!s.window || !s.window->open("Nomvia", width, height, options.fullscreen && !options.windowed))
+    return false;
   DesktopBridge::get().setSystemHandlers(DesktopBridge::desktopHandlers());
   return true;
 }
@@ -515,7 +527,11 @@ bool Program::frame() {
   }
   // A scene loaded at the end of this frame has not started yet: keep the last picture a frame longer.
   bool drawable = !Engine::get().loadedThisFrame();
-  const bool presentedNow = s.window && drawable && s.window->present(DrawList::build());
+  bool presentedNow = false;
+  if (s.window && drawable) {
+    const DrawList list = DrawList::build();
+    presentedNow = readyToShow(*s.window, list) && s.window->present(list);
+  }
   s.stillFrames = presentedNow ? 0 : s.stillFrames + 1;
   if (presentedNow && s.markers && s.presented++ == 0) {
     std::fprintf(stderr, "first-frame %.1f%s\n", msSinceProcessStart(s), cpuSoFar().c_str());

@@ -573,6 +573,10 @@ bool SdlWindow::present(const DrawList& list) {
   return true;
 }
 
+bool SdlWindow::prepare(const DrawList& list, double seconds) {
+  return !drawer_ || drawer_->prepare(list, seconds);
+}
+
 bool SdlWindow::readFrame(Picture& out) {
   if (!frame_ || !frameValid_ || SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
   bool ok = readRendererPixels(renderer_, out);

@@ -29,6 +29,7 @@ class SdlWindow : public Window {
   void pollEvents() override;
   void waitForEvents(double seconds) override;
   bool present(const DrawList& list) override;
+  bool prepare(const DrawList& list, double seconds) override;
   bool quitRequested() const override { return quit_; }
   bool isPaused() const override { return paused_; }
   bool isFullscreen() const override { return fullscreen_; }
