@@ -447,6 +447,9 @@ int startScreen() {
     s.window.reset();
     return 1;
   }
+#if defined(__EMSCRIPTEN__)
+  if (s.window) watchPageEvents();
+#endif
   return -1;
 }
 

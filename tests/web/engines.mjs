@@ -33,10 +33,11 @@ export async function launch(name, options) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Until the game's module has run its main.
+// Until the game shows its first picture (the page's cover, which takes the taps till then, gone).
 async function untilRunning(evaluate) {
   const until = Date.now() + 30000;
-  while (!(await evaluate(() => !!(window.Module && Module.calledRun)).catch(() => false))) {
+  const shown = () => !!(window.Module && Module.calledRun && document.getElementById("cover").hidden);
+  while (!(await evaluate(shown).catch(() => false))) {
     if (Date.now() > until) {
       const state = await evaluate(() => `${location.href}, ${document.readyState}, ${typeof Module}, ${document.title}`).catch((e) => String(e));
       throw new Error("the game did not start: " + state);
