@@ -29,7 +29,7 @@ struct ProgramOptions {
   int width = 540;             // --size: the headless screen or the window's first size
   int height = 960;
   int safeArea[4] = {0, 0, 0, 0};  // --safe-area: top, right, bottom, left edges kept clear, in pixels
-  bool sizeGiven = false;  // --size was given: else the window's first size fits the display
+  bool sizeGiven = false;          // --size was given: else the window's first size fits the display
 };
 
 // The game process: flags, start-up, the one-frame function and the desktop loop.
