@@ -84,6 +84,8 @@ struct State {
   long long frames = 0, presented = 0;
   int stillFrames = 0;  // frames in a row that presented nothing
   std::chrono::steady_clock::time_point started;
+  std::string dataDir;
+  size_t startPartsDone = 0;  // the browser's start-up parts run so far
 };
 
 State& state() {
@@ -157,6 +159,17 @@ void followPause(const State& s) {
   bool paused =
       (s.window && s.window->isPaused()) || AdSdk::fullScreenShowing() || Engine::get().applicationPaused();
   if (paused != Audio::paused()) Audio::setPaused(paused);
+}
+
+// The browser shows its cover until the first picture: that picture's pictures and texts are
+// made a few milliseconds a frame before it is drawn, not in one long frame.
+bool readyToShow([[maybe_unused]] Window& window, [[maybe_unused]] const DrawList& list) {
+#if defined(__EMSCRIPTEN__)
+  constexpr double kPrepareSeconds = 0.008;
+  return Screen::presentedFrames() > 0 || window.prepare(list, kPrepareSeconds);
+#else
+  return true;
+#endif
 }
 
 #if defined(__EMSCRIPTEN__)
@@ -377,7 +390,11 @@ bool openScreen(const ProgramOptions& options, [[maybe_unused]] const std::strin
 }
 }  // namespace
 
-int Program::start(const ProgramOptions& options) {
+namespace {
+// Start-up in parts. The browser runs one part a frame: one long task would hold the page's input
+// and its first picture back; the desktop runs them all at once.
+// The flags' files, the store, clocks and seed: -1 when all is well, else the exit code.
+int startWithInput(const ProgramOptions& options) {
   State& s = state();
   s = State{};
   s.options = options;
@@ -402,32 +419,74 @@ int Program::start(const ProgramOptions& options) {
   else if (options.monkeyEvents > 0)
     s.runner = Bots::MakeMonkey(options.monkeyEvents, options.hasSeed ? options.seed : 0);
 
-  std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-  openSettings(dataDir, s);
+  s.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  openSettings(s.dataDir, s);
   setClocksAndSeed(options, s);
+  return -1;
+}
 
-  Audio::init(options.headless);
+int startSound() {
+  State& s = state();
+  Audio::init(s.options.headless);
   s.audioStarted = true;
   // A person closes the ads in a window; a script or a headless run drives them itself.
-  AdSdk::setInteractive(!options.headless && !s.script && !s.runner);
+  AdSdk::setInteractive(!s.options.headless && !s.script && !s.runner);
   applyAdSettings();
   GameSwitches::Validate();
 #if defined(__EMSCRIPTEN__)
   useBrowserLanguages();
 #endif
   ParentSettings::ApplyAtLaunch();
+  return -1;
+}
 
-  if (!openScreen(options, dataDir, s)) {
+int startScreen() {
+  State& s = state();
+  if (!openScreen(s.options, s.dataDir, s)) {
     printError("cannot open the window (try --headless)");
     s.window.reset();
-    finish();
     return 1;
   }
+#if defined(__EMSCRIPTEN__)
+  if (s.window) watchPageEvents();
+#endif
+  return -1;
+}
 
+int startFirstScene() {
+  State& s = state();
   installSubsystems();
   SceneFade::install();
-  Engine::get().loadNow(options.startScene.empty() ? firstScene() : options.startScene);
+  Engine::get().loadNow(s.options.startScene.empty() ? firstScene() : s.options.startScene);
   s.lastFrame = std::chrono::steady_clock::now();
+  return -1;
+}
+
+constexpr int (*kLaterStartParts[])() = {startSound, startScreen, startFirstScene};
+
+#if defined(__EMSCRIPTEN__)
+// The browser's frame: the start-up's later parts first, one a frame.
+bool browserFrame() {
+  State& s = state();
+  if (s.startPartsDone < std::size(kLaterStartParts)) {
+    const int code = kLaterStartParts[s.startPartsDone++]();
+    if (code < 0) return true;
+    s.exitCode = code;
+    return false;
+  }
+  return Program::frame();
+}
+#endif
+}  // namespace
+
+int Program::start(const ProgramOptions& options) {
+  if (int code = startWithInput(options); code >= 0) return code;
+  for (auto part : kLaterStartParts) {
+    if (int code = part(); code >= 0) {
+      finish();
+      return code;
+    }
+  }
   return -1;
 }
 
@@ -471,7 +530,11 @@ bool Program::frame() {
   }
   // A scene loaded at the end of this frame has not started yet: keep the last picture a frame longer.
   bool drawable = !Engine::get().loadedThisFrame();
-  const bool presentedNow = s.window && drawable && s.window->present(DrawList::build());
+  bool presentedNow = false;
+  if (s.window && drawable) {
+    const DrawList list = DrawList::build();
+    presentedNow = readyToShow(*s.window, list) && s.window->present(list);
+  }
   s.stillFrames = presentedNow ? 0 : s.stillFrames + 1;
   if (presentedNow && s.markers && s.presented++ == 0) {
     std::fprintf(stderr, "first-frame %.1f%s\n", msSinceProcessStart(s), cpuSoFar().c_str());
@@ -525,12 +588,13 @@ int Program::main(int argc, char** argv) {
     std::puts("nomvia " NOMVIA_VERSION);
     return 0;
   }
-  if (int code = start(options); code >= 0) return code;
 #if defined(__EMSCRIPTEN__)
+  if (int code = startWithInput(options); code >= 0) return code;
   runBrowserLoop(
-      frame, [] { finish(); }, followPage);
+      browserFrame, [] { finish(); }, followPage);
   return 0;
 #endif
+  if (int code = start(options); code >= 0) return code;
 
   // The desktop loop; the browser calls frame() from its own. It sleeps to the next frame time
   // itself: a still screen presents nothing, so vsync would not hold it back.

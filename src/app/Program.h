@@ -29,13 +29,13 @@ struct ProgramOptions {
   int width = 540;             // --size: the headless screen or the window's first size
   int height = 960;
   int safeArea[4] = {0, 0, 0, 0};  // --safe-area: top, right, bottom, left edges kept clear, in pixels
-  bool sizeGiven = false;  // --size was given: else the window's first size fits the display
+  bool sizeGiven = false;          // --size was given: else the window's first size fits the display
 };
 
 // The game process: flags, start-up, the one-frame function and the desktop loop.
 //
-// The browser build calls `start()` once and then `frame()` from its own loop until it returns false;
-// the desktop calls `main()`, which does the same in a plain loop.
+// The desktop's `main()` calls `start()` once and then `frame()` in a plain loop until it returns
+// false; the browser's runs the same start-up a part a frame from its own loop, then `frame()`.
 class Program {
  public:
   static constexpr int kExitBadInput = 2;

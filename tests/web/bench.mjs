@@ -20,7 +20,7 @@ for (let i = 0; i < 5; i++) {
   const started = Date.now();
   await page.goto(base + "?nosw");
   await page.waitForFunction(() => {
-    if (!window.Module || !Module.calledRun) return false;
+    if (!window.Module || !Module.calledRun || !document.getElementById("cover").hidden) return false;
     const dump = JSON.parse(UTF8ToString(Module.ccall("nomvia_dump", "number", ["string"], ["OnPlayClick"])));
     return !dump.error && dump.objects[0].screen !== null;
   }, null, { polling: 10, timeout: 30000 });

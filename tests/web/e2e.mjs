@@ -251,11 +251,10 @@ async function walk(engine, server, url, replaced, shots) {
 
   // The phone's back gesture and Escape are the back key: a game goes back to the menu, and the
   // page stays.
-  for (const [how, press] of [["back gesture", () => page.back()], ["Escape", () => page.press("Escape")]]) {
-    if (how === "back gesture" && engine.knownFaults.backGesture) {
-      console.log("KNOWN FAULT, not tried: " + engine.knownFaults.backGesture);
-      continue;
-    }
+  // The second back gesture finds the page's history entry made again by the taps after the first.
+  const backGesture = () => page.back();
+  for (const [how, press] of [["back gesture", backGesture], ["Escape", () => page.press("Escape")],
+                              ["second back gesture", backGesture]]) {
     await tap(page, "OnPlayClick");
     await tap(page, "OnMatchingCardsClick");
     await waitForScene(page, "MatchingCards");
@@ -263,6 +262,15 @@ async function walk(engine, server, url, replaced, shots) {
     await waitForScene(page, "Menu");
     check((await page.url()) === page.address, `${how}: back to the menu, still on the page`);
   }
+  // On the menu, the back gesture asks to leave; staying keeps the page.
+  await tap(page, "OnPlayClick");
+  await tap(page, "OnHomeClick");
+  await waitFor("the play button", () => find(page, "OnPlayClick"));
+  await backGesture();
+  await waitFor("the exit popup", () => find(page, "ExitClick(false)"));
+  await tap(page, "ExitClick(false)");
+  await waitFor("the popup gone", async () => !(await find(page, "ExitClick(false)")));
+  check((await page.url()) === page.address, "back gesture on the menu: the exit popup, and staying keeps the page");
 
   // Keys alone: Tab shows the highlight on the play button and Enter presses it; Escape asks to
   // leave, with the highlight on staying, and Enter stays.

@@ -8,7 +8,6 @@
 //
 // const engine = await launch(name, { proxyPort })
 //   engine.pointer                       "touch", how taps arrive
-//   engine.knownFaults                   what the game does not yet do there, and why
 //   engine.webgl                         whether the page gets WebGL there
 //   engine.newContext({ width, height, density, locale }) -> context (own storage)
 //     context.open(url) -> tab           context.openedTabs() -> tabs the page opened
@@ -34,10 +33,11 @@ export async function launch(name, options) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Until the game's module has run its main.
+// Until the game shows its first picture (the page's cover, which takes the taps till then, gone).
 async function untilRunning(evaluate) {
   const until = Date.now() + 30000;
-  while (!(await evaluate(() => !!(window.Module && Module.calledRun)).catch(() => false))) {
+  const shown = () => !!(window.Module && Module.calledRun && document.getElementById("cover").hidden);
+  while (!(await evaluate(shown).catch(() => false))) {
     if (Date.now() > until) {
       const state = await evaluate(() => `${location.href}, ${document.readyState}, ${typeof Module}, ${document.title}`).catch((e) => String(e));
       throw new Error("the game did not start: " + state);
@@ -52,7 +52,6 @@ async function launchChromiumEngine(args, webgl) {
   const browser = await launchChromium(args);
   return {
     pointer: "touch",
-    knownFaults: {},
     webgl,
     reducedMotion: true,
     async newContext({ width, height, density, locale, reducedMotion = false }) {
@@ -143,7 +142,6 @@ async function launchFirefox({ proxyPort }) {
   }
   return {
     pointer: "touch",
-    knownFaults: {},
     webgl: true,
     async newContext({ width, height, density, locale = "en-US" }) {
       const browser = await browserFor(locale);
@@ -212,9 +210,6 @@ async function launchWebKit({ proxyPort }) {
   const keys = { Escape: "\uE00C", Tab: "\uE004", Enter: "\uE007" };
   return {
     pointer: "touch",
-    knownFaults: {
-      backGesture: "WebKit's back skips the page's own history entry, made without a tap, and leaves the game",
-    },
     webgl: true,
     // A density is the process's (GDK_SCALE), and the driver takes one session: one each.
     async newContext({ width, height, density, locale }) {

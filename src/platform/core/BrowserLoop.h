@@ -10,6 +10,10 @@ namespace nv {
 void runBrowserLoop(std::function<bool()> frame, std::function<void()> ended,
                     std::function<void()> pageShownOrHidden);
 
+// Listens to the page's visibility and taps, after SDL's own listeners so that their events are
+// queued when these run: called once the window is open (only in web/).
+void watchPageEvents();
+
 // Hands the page's navigator.languages to nv::Translation as the system's languages; called
 // before the language is chosen at launch (only in web/).
 void useBrowserLanguages();

@@ -27,6 +27,9 @@ class Window {
   // Draws and presents the list; returns false without drawing when it equals the last one
   // presented and nothing (resize, exposure) asks for a redraw.
   virtual bool present(const DrawList& list) = 0;
+  // Makes what presenting `list` needs (pictures, textures, texts) for up to `seconds`, drawing
+  // nothing; true once all is made.
+  virtual bool prepare(const DrawList& list, double seconds) = 0;
   virtual bool quitRequested() const = 0;
   virtual bool isPaused() const = 0;
   virtual bool isFullscreen() const = 0;

@@ -111,11 +111,17 @@ void useBrowserLanguages() {
   Translation::setSystemLanguages(std::move(list));
 }
 
+void watchPageEvents() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  nomvia_watch_visibility();
+  nomvia_watch_taps();
+}
+
 void runBrowserLoop(std::function<bool()> frame, std::function<void()> ended,
                     std::function<void()> pageShownOrHidden) {
   loop() = Loop{std::move(frame), std::move(ended), std::move(pageShownOrHidden), true, false};
-  nomvia_watch_visibility();
-  nomvia_watch_taps();
   // 0: the browser's display refresh drives the frames; nothing after this line runs in main().
   emscripten_set_main_loop(oneFrame, 0, 1);
 }

@@ -227,6 +227,30 @@ void SdlRenderer::drawRegion(const DrawList& list, const PixelBox& region) {
   if (!inside.empty()) drawItems(list, &inside);
 }
 
+bool SdlRenderer::prepare(const DrawList& list, double seconds) {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const auto spent = [&] {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+  };
+  bool done = true;
+  for (const DrawItem& item : list.items) {
+    if (spent() >= seconds) {
+      done = false;
+      break;
+    }
+    if (item.rect.w <= 0 || item.rect.h <= 0 || item.color.a <= 0) continue;
+    if (item.kind == DrawItem::Kind::Text) {
+      texts_.get(TextKey::of(item));
+    } else if (item.kind == DrawItem::Kind::Sprite) {
+      SpriteTextures& s = sprite(item.sprite);
+      const SpriteArt& art = *s.art;
+      if (art.width() > 0 && art.height() > 0)
+        level(s, levelFor(item, art, contentRect(item, art.width(), art.height())));
+    }
+  }
+  return done;
+}
+
 Repaint SdlRenderer::changes(const DrawList& before, const DrawList& after) {
   Rect viewport = viewport_;
   viewport_ = after.viewport;

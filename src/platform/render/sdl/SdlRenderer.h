@@ -42,6 +42,9 @@ class SdlRenderer {
   void draw(const DrawList& list);
   // The same, inside `region` only (within the canvas area); the rest of the target is kept.
   void drawRegion(const DrawList& list, const PixelBox& region);
+  // Makes the pictures, textures and texts that drawing `list` needs, item by item, until
+  // `seconds` have passed; true once all are made. Drawing it then is quick.
+  bool prepare(const DrawList& list, double seconds);
   // What must be drawn again to turn the picture of `before` into that of `after`.
   Repaint changes(const DrawList& before, const DrawList& after);
   // Forgets every texture (after the device lost them).

@@ -21,6 +21,12 @@
 #include "platform/render/sdl/Sprites.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/render/web/PageCanvas.h"
+
+// In CanvasPixels.js.
+extern "C" {
+void nomvia_canvas_keep_pixels();
+int nomvia_canvas_keeps_pixels();
+}
 #endif
 
 namespace nv {
@@ -57,7 +63,9 @@ std::optional<Input::Key> highlightKeyOf(const SDL_Keysym& k) {
       return std::nullopt;
   }
 }
+#if !defined(__EMSCRIPTEN__)
 constexpr const char* kIconSprite = "burger";
+#endif
 // A window manager takes a few frames to follow a size request; one that never does refused it.
 constexpr int kSettleFrames = 60;
 // After a size event, frames in which the window's real size must agree with SDL's before the
@@ -146,6 +154,9 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
     close();
     return false;
   }
+#if defined(__EMSCRIPTEN__)
+  nomvia_canvas_keep_pixels();
+#endif
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
     Log::write(std::string("no accelerated drawing (") + SDL_GetError() + "), drawing in software");
@@ -158,8 +169,13 @@ bool SdlWindow::open(const std::string& title, int width, int height, bool fulls
   }
   startDrawing();
   fullscreen_ = fullscreen;
+#if defined(__EMSCRIPTEN__)
+  // A page's canvas keeps its pixels where the browser lets it; the page has its own icon.
+  windowKeepsPixels_ = !pageCanvas_ && nomvia_canvas_keeps_pixels() != 0;
+#else
   const SpriteArt& icon = spriteArt(kIconSprite);
   if (icon.levelCount() > 0) SDL_SetWindowIcon(window_, icon.level(0));
+#endif
   quit_ = false;
   redraw_ = true;
   updateSize();
@@ -494,12 +510,18 @@ bool SdlWindow::keepFrame() {
 }
 
 // Draws `list` into the kept frame (only what changed since `last_` when it holds that) and
-// copies it to the window; without a kept frame, draws it whole in the window.
+// copies it to the window; without a kept frame, draws it whole in the window. A window that
+// keeps its own pixels is drawn into in part as the kept frame would be.
 void SdlWindow::drawFrame(const DrawList& list) {
   // The first picture goes straight to the window: the kept frame is made with the next one, off
   // the path to the first picture, and drawn whole then.
   if (!presentedOnce_) {
     drawer_->draw(list);
+    frameValid_ = windowKeepsPixels_;
+    return;
+  }
+  if (windowKeepsPixels_) {
+    drawChanges(list);
     return;
   }
   if (!keepFrame() || SDL_SetRenderTarget(renderer_, frame_) != 0) {
@@ -507,6 +529,14 @@ void SdlWindow::drawFrame(const DrawList& list) {
     drawer_->draw(list);
     return;
   }
+  drawChanges(list);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+}
+
+// Draws `list` into the current target: only what changed since `last_` when the target holds it.
+void SdlWindow::drawChanges(const DrawList& list) {
   Repaint r = frameValid_ && !redraw_ ? drawer_->changes(last_, list) : Repaint{true, {}, {}};
   if (r.all) {
     drawer_->draw(list);
@@ -515,9 +545,6 @@ void SdlWindow::drawFrame(const DrawList& list) {
     ++partialFrames_;
   }
   frameValid_ = true;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
 }
 
 bool SdlWindow::present(const DrawList& list) {
@@ -544,6 +571,10 @@ bool SdlWindow::present(const DrawList& list) {
   presentedOnce_ = true;
   redraw_ = false;
   return true;
+}
+
+bool SdlWindow::prepare(const DrawList& list, double seconds) {
+  return !drawer_ || drawer_->prepare(list, seconds);
 }
 
 bool SdlWindow::readFrame(Picture& out) {

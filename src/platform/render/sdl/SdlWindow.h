@@ -29,6 +29,7 @@ class SdlWindow : public Window {
   void pollEvents() override;
   void waitForEvents(double seconds) override;
   bool present(const DrawList& list) override;
+  bool prepare(const DrawList& list, double seconds) override;
   bool quitRequested() const override { return quit_; }
   bool isPaused() const override { return paused_; }
   bool isFullscreen() const override { return fullscreen_; }
@@ -61,7 +62,10 @@ class SdlWindow : public Window {
   // cannot draw into textures: then every frame is drawn whole.
   SDL_Texture* frame_ = nullptr;
   int frameWidth_ = 0, frameHeight_ = 0;
-  bool frameValid_ = false;  // holds `last_`
+  bool frameValid_ = false;  // holds `last_` (with windowKeepsPixels_, the window does)
+  // The window's pixels stay from one present to the next (a page's canvas asked to keep them):
+  // frames are drawn in part straight into it, with no kept frame to switch to and copy.
+  bool windowKeepsPixels_ = false;
   bool framesUnsupported_ = false;
   long long partialFrames_ = 0;
   bool videoStarted_ = false;
@@ -93,6 +97,7 @@ class SdlWindow : public Window {
   bool keepFrame();
   void dropFrame();
   void drawFrame(const DrawList& list);
+  void drawChanges(const DrawList& list);
   Vec2 mouseToPixels(int x, int y) const;
 };
 
