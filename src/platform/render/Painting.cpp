@@ -127,14 +127,24 @@ void ShapeCanvas::paint(const Distance& d, float softness, const std::function<C
   // The margin is generous because some of our distances are only approximately Euclidean.
   constexpr int kBlock = 8;
   const float margin = kBlock * 1.5f + softness;
+  enum class Block : unsigned char { Outside, Edge, Solid };
+  std::vector<Block> blocks(static_cast<size_t>((width_ + kBlock - 1) / kBlock));
   for (int by = 0; by < height_; by += kBlock) {
-    for (int bx = 0; bx < width_; bx += kBlock) {
-      int ex = std::min(width_, bx + kBlock), ey = std::min(height_, by + kBlock);
+    bool any = false;
+    for (int bx = 0, i = 0; bx < width_; bx += kBlock, ++i) {
       float centre = d(bx + kBlock / 2.0f, by + kBlock / 2.0f);
-      if (centre > margin) continue;
-      bool solid = centre < -margin;
-      for (int y = by; y < ey; ++y) {
-        Color c = colorAt(y + 0.5f);
+      blocks[i] = centre > margin ? Block::Outside : centre < -margin ? Block::Solid : Block::Edge;
+      any = any || blocks[i] != Block::Outside;
+    }
+    if (!any) continue;
+    const int ey = std::min(height_, by + kBlock);
+    for (int y = by; y < ey; ++y) {
+      // The colour depends on the row alone: once a row, not once a block.
+      const Color c = colorAt(y + 0.5f);
+      for (int bx = 0, i = 0; bx < width_; bx += kBlock, ++i) {
+        if (blocks[i] == Block::Outside) continue;
+        const bool solid = blocks[i] == Block::Solid;
+        const int ex = std::min(width_, bx + kBlock);
         if (solid && c.a == 1) {
           // An opaque colour over a solid block replaces what was there: the blend gives exactly it.
           for (int x = bx; x < ex; ++x) {
