@@ -119,7 +119,7 @@ Distance wavy(Distance d, float amplitude, float period) {
 ShapeCanvas::ShapeCanvas(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
-      rgba_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
+      rgba_(static_cast<size_t>(width_) * height_ * 4) {}
 
 void ShapeCanvas::fill(const Distance& d, Color color) {
   paint(d, 1, [color](float) { return color; });
