@@ -164,6 +164,51 @@ TEST_F(TranslationTest, LooksUpTextsAndFallsBackToTheEnglish) {
   }
 }
 
+// Only the headers are read at install; a catalogue's entries, and its broken lines, when it is
+// first chosen or looked up.
+TEST_F(TranslationTest, ReadsACataloguesEntriesWhenItsLanguageIsFirstUsed) {
+  nv::Log::setQuiet(true);
+  const std::string header =
+      "msgid \"\"\nmsgstr \"\"\n\"X-Language-Name: Deutsch\\n\"\n\"X-Voice: de+f3\\n\"\n\n";
+  const std::string entries = "msgid \"Yes\"\nmsgstr \"Ja\"\n\nmsgid \"No\"\nbroken\n";
+  struct Case {
+    const char* name;
+    std::string po;
+    bool byChoice;  // else first looked up in that language
+  } cases[] = {
+      {"header first, chosen", header + entries, true},
+      {"header first, looked up", header + entries, false},
+      {"header after an entry", entries + "\n" + header, true},
+      {"header alone, no blank line after it", header.substr(0, header.size() - 1), true},
+  };
+  auto logs = [] {
+    int n = 0;
+    for (auto& e : nv::PlatformEvents::pending()) n += e["type"] == "log";
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nv::PlatformEvents::clear();
+    Translation::install({{"de", c.po}});
+    ASSERT_EQ(Translation::languages().size(), 2u);
+    EXPECT_EQ(Translation::languages()[1].name, "Deutsch");
+    EXPECT_EQ(Translation::languages()[1].voice, "de+f3");
+    EXPECT_EQ(logs(), 0);
+    const bool hasEntries = c.po.find("Yes") != std::string::npos;
+    if (c.byChoice) {
+      ASSERT_TRUE(Translation::choose("de"));
+      EXPECT_EQ(logs(), hasEntries ? 1 : 0);
+      EXPECT_EQ(Translation::shown("Yes"), hasEntries ? "Ja" : "Yes");
+    } else {
+      EXPECT_EQ(Translation::shownIn("de", "Yes"), "Ja");
+      EXPECT_EQ(logs(), 1);
+      EXPECT_EQ(Translation::shownIn("de", "Yes"), "Ja");
+      EXPECT_EQ(logs(), 1) << "read once";
+    }
+    Translation::choose("en");
+  }
+}
+
 TEST_F(TranslationTest, MatchesLocaleNamesToCatalogues) {
   Translation::install(languages::Catalogues());
   struct Case {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -29,6 +30,7 @@
 #include "platform/input/Highlight.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/Painting.h"
 #include "platform/render/Pictures.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneFade.h"
@@ -598,6 +600,32 @@ TEST_F(RenderFixture, SpriteUnknownNameDrawsAMagentaPlaceholderAndLogsOnce) {
   EXPECT_TRUE(colours.count(0xff00ffu));  // the magenta checker
   EXPECT_TRUE(colours.count(0xffc0ffu));
   EXPECT_TRUE(colours.count(0x202020u));  // the question mark
+}
+
+// Painted pictures are kept between launches: a circle's distance must stay the library's to the
+// bit, or a kept picture and a fresh one would differ.
+TEST(ShapeDistance, ACirclesDistanceIsTheLibrarysHypotToTheBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float x, y;
+  } cases[] = {{0, 0},           {3, 4},
+               {0.5f, 7.25f},    {-123.456f, 789.01f},
+               {1e-30f, 1e-30f}, {3e30f, 4e30f},
+               {1e38f, 1e38f},   {-0.0f, 5},
+               {inf, 1},         {1, -inf},
+               {nan, 2},         {inf, nan},
+               {1e-45f, 0},      {2047.5f, -1023.75f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    float mine = nv::shape::circle(0, 0, 0)(c.x, c.y);
+    float theirs = std::hypot(c.x, c.y);
+    if (std::isnan(theirs)) {
+      EXPECT_TRUE(std::isnan(mine));
+    } else {
+      EXPECT_EQ(mine, theirs);
+    }
+  }
 }
 
 TEST(SpriteCatalogue, ShapesAndEmojiHaveArtAndSmallerLevels) {

@@ -61,10 +61,11 @@ class BandPass {
 
 // sin(2π·turns) from a table: a long tune costs milliseconds instead of several frames.
 // Linear interpolation over 4096 steps errs by under 1e-6, far below one 16-bit step.
+// Filled by the first tone rendered, not at start-up: a launch need not wait for it.
 class SineTable {
  public:
   static constexpr int kSteps = 4096;
-  SineTable() {
+  void fill() {
     for (int i = 0; i <= kSteps; ++i) values_[i] = std::sin(kTwoPi * i / kSteps);
   }
   double operator()(double turns) const {  // turns >= 0
@@ -77,7 +78,7 @@ class SineTable {
  private:
   double values_[kSteps + 1];
 };
-const SineTable sine;
+SineTable sine;
 
 // Odd harmonics 1, 3, 5, ... up to `highest`, each weighted by `weight(k)`, leaving out any that
 // would alias. Built from partials rather than drawn, so a glide never whistles with mirror tones.
@@ -120,6 +121,8 @@ double oscillator(Wave wave, double phase, double frequency) {
 }
 
 void renderTone(const Tone& tone, std::uint32_t seed, std::vector<float>& mix, bool wrap) {
+  static const bool sineFilled = (sine.fill(), true);
+  (void)sineFilled;
   const long total = static_cast<long>(mix.size());
   if (total == 0 || tone.length <= 0 || tone.frequency <= 0) return;
   const long first = std::lround(tone.start * kSampleRate);

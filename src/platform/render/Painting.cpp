@@ -5,6 +5,21 @@
 
 namespace nv {
 
+namespace {
+// std::hypot for floats, inlined: a call per pixel is much of a shape's cost. The GNU C
+// library's works in double just so (its result is this one, bit for bit, for every finite
+// pair); elsewhere the library's own is kept, so no picture changes.
+inline float hypotOf(float x, float y) {
+#if defined(__GLIBC__)
+  if (std::isfinite(x) && std::isfinite(y)) {
+    const double xd = x, yd = y;
+    return static_cast<float>(std::sqrt(xd * xd + yd * yd));
+  }
+#endif
+  return std::hypot(x, y);
+}
+}  // namespace
+
 namespace shape {
 
 Distance roundedRect(float x, float y, float w, float h, float radius) {
@@ -14,21 +29,21 @@ Distance roundedRect(float x, float y, float w, float h, float radius) {
   return [=](float px, float py) {
     float qx = std::fabs(px - cx) - hx, qy = std::fabs(py - cy) - hy;
     float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
-    return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.0f) - r;
+    return hypotOf(ox, oy) + std::min(std::max(qx, qy), 0.0f) - r;
   };
 }
 
 Distance circle(float cx, float cy, float radius) {
-  return [=](float px, float py) { return std::hypot(px - cx, py - cy) - radius; };
+  return [=](float px, float py) { return hypotOf(px - cx, py - cy) - radius; };
 }
 
 Distance ellipse(float cx, float cy, float rx, float ry) {
   // Scaled circle distance, corrected by the gradient so the edge stays about one pixel soft.
   return [=](float px, float py) {
     float nx = (px - cx) / rx, ny = (py - cy) / ry;
-    float k = std::hypot(nx, ny);
+    float k = hypotOf(nx, ny);
     float gx = nx / rx, gy = ny / ry;
-    float g = std::hypot(gx, gy);
+    float g = hypotOf(gx, gy);
     if (g < 1e-6f) return -std::min(rx, ry);
     return (k - 1) * k / g;
   };
@@ -39,7 +54,7 @@ Distance segment(float x0, float y0, float x1, float y1, float radius) {
     float dx = x1 - x0, dy = y1 - y0;
     float len2 = dx * dx + dy * dy;
     float t = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f) : 0.0f;
-    return std::hypot(px - (x0 + t * dx), py - (y0 + t * dy)) - radius;
+    return hypotOf(px - (x0 + t * dx), py - (y0 + t * dy)) - radius;
   };
 }
 
@@ -54,7 +69,7 @@ Distance polygon(std::vector<Vec2> v) {
       float wx = px - v[j].x, wy = py - v[j].y;
       float len2 = ex * ex + ey * ey;
       float t = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0.0f;
-      d = std::min(d, std::hypot(wx - ex * t, wy - ey * t));
+      d = std::min(d, hypotOf(wx - ex * t, wy - ey * t));
       if ((v[j].y > py) != (v[i].y > py) &&
           px < (v[i].x - v[j].x) * (py - v[j].y) / (v[i].y - v[j].y) + v[j].x)
         inside = !inside;
@@ -104,7 +119,7 @@ Distance wavy(Distance d, float amplitude, float period) {
 ShapeCanvas::ShapeCanvas(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
-      rgba_(static_cast<size_t>(width_) * height_ * 4, 0.0f) {}
+      rgba_(static_cast<size_t>(width_) * height_ * 4) {}
 
 void ShapeCanvas::fill(const Distance& d, Color color) {
   paint(d, 1, [color](float) { return color; });
@@ -127,14 +142,24 @@ void ShapeCanvas::paint(const Distance& d, float softness, const std::function<C
   // The margin is generous because some of our distances are only approximately Euclidean.
   constexpr int kBlock = 8;
   const float margin = kBlock * 1.5f + softness;
+  enum class Block : unsigned char { Outside, Edge, Solid };
+  std::vector<Block> blocks(static_cast<size_t>((width_ + kBlock - 1) / kBlock));
   for (int by = 0; by < height_; by += kBlock) {
-    for (int bx = 0; bx < width_; bx += kBlock) {
-      int ex = std::min(width_, bx + kBlock), ey = std::min(height_, by + kBlock);
+    bool any = false;
+    for (int bx = 0, i = 0; bx < width_; bx += kBlock, ++i) {
       float centre = d(bx + kBlock / 2.0f, by + kBlock / 2.0f);
-      if (centre > margin) continue;
-      bool solid = centre < -margin;
-      for (int y = by; y < ey; ++y) {
-        Color c = colorAt(y + 0.5f);
+      blocks[i] = centre > margin ? Block::Outside : centre < -margin ? Block::Solid : Block::Edge;
+      any = any || blocks[i] != Block::Outside;
+    }
+    if (!any) continue;
+    const int ey = std::min(height_, by + kBlock);
+    for (int y = by; y < ey; ++y) {
+      // The colour depends on the row alone: once a row, not once a block.
+      const Color c = colorAt(y + 0.5f);
+      for (int bx = 0, i = 0; bx < width_; bx += kBlock, ++i) {
+        if (blocks[i] == Block::Outside) continue;
+        const bool solid = blocks[i] == Block::Solid;
+        const int ex = std::min(width_, bx + kBlock);
         if (solid && c.a == 1) {
           // An opaque colour over a solid block replaces what was there: the blend gives exactly it.
           for (int x = bx; x < ex; ++x) {

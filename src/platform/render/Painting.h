@@ -1,5 +1,9 @@
 #pragma once
+#include <cstddef>
+#include <cstdlib>
 #include <functional>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -33,6 +37,30 @@ inline Color lighten(Color c, float t) {
   return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
 }
 
+// Memory calloc cleared, left as it is when the elements are made: a large block comes straight
+// from the system already zero, so a fresh canvas is not cleared a second time.
+template <typename T>
+struct ClearedAllocator {
+  using value_type = T;
+  ClearedAllocator() = default;
+  template <typename U>
+  ClearedAllocator(const ClearedAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, std::size_t) { std::free(p); }
+  template <typename U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const ClearedAllocator&, const ClearedAllocator&) { return true; }
+};
+
 // A small premultiplied-RGBA canvas that paints shapes with coverage-based anti-aliasing (a pixel
 // is covered by how far its centre lies inside the edge). The render backend turns it into a texture.
 class ShapeCanvas {
@@ -54,7 +82,7 @@ class ShapeCanvas {
 
  private:
   int width_, height_;
-  std::vector<float> rgba_;  // premultiplied
+  std::vector<float, ClearedAllocator<float>> rgba_;  // premultiplied, all zero at first
   void paint(const Distance& d, float softness, const std::function<Color(float y)>& colorAt);
 };
 

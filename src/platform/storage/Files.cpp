@@ -10,8 +10,11 @@
 
 namespace nv {
 
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t limit,
-                   std::string* whyNot) {
+namespace {
+
+// `bufferFor(size)` gives the place to read the file's `size` bytes into.
+template <typename BufferFor>
+bool readWhole(const std::string& path, std::size_t limit, std::string* whyNot, BufferFor bufferFor) {
   auto fail = [&](const std::string& why) {
     if (whyNot) *whyNot = why;
     return false;
@@ -31,10 +34,11 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std:
   else if (static_cast<unsigned long long>(st.st_size) > limit)
     why = "it is larger than " + std::to_string(limit) + " bytes";
   if (why.empty()) {
-    out.resize(static_cast<std::size_t>(st.st_size));
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::uint8_t* data = bufferFor(size);
     std::size_t got = 0;
-    while (got < out.size()) {
-      ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    while (got < size) {
+      ssize_t n = ::read(fd, data + got, size - got);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         why = n < 0 ? std::strerror(errno) : "it shrank while it was read";
@@ -45,6 +49,24 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std:
   }
   ::close(fd);
   return why.empty() || fail(why);
+}
+
+}  // namespace
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t limit,
+                   std::string* whyNot) {
+  return readWhole(path, limit, whyNot, [&out](std::size_t size) {
+    out.resize(size);
+    return out.data();
+  });
+}
+
+bool readWholeFile(const std::string& path, FileBytes& out, std::size_t limit, std::string* whyNot) {
+  return readWhole(path, limit, whyNot, [&out](std::size_t size) {
+    out.data.reset(new std::uint8_t[size]);
+    out.size = size;
+    return out.data.get();
+  });
 }
 
 bool writeFileReplacing(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -20,7 +20,12 @@ struct Pattern {
   std::string translation;
 };
 
+// Read on first use: at launch only the headers are, for the languages' names, since most
+// players only ever see one language.
 struct Catalogue {
+  std::string code;
+  std::string po;
+  bool read = false;
   std::unordered_map<std::string, std::string> entries;
   std::vector<Pattern> patterns;
 };
@@ -93,10 +98,10 @@ bool matchPattern(const Pattern& p, const std::string& text, std::vector<std::st
          matchFrom(p, 0, text, p.pieces[0].size(), found);
 }
 
-std::string lookup(const State& s, const std::string& code, const std::string& english);
+std::string lookup(State& s, const std::string& code, const std::string& english);
 
 // The translation with the numbers carried over and each "%s" text looked up in turn.
-std::string fill(const State& s, const std::string& code, const std::string& translation,
+std::string fill(State& s, const std::string& code, const std::string& translation,
                  const std::vector<std::string>& found) {
   std::string out;
   size_t next = 0;
@@ -123,9 +128,48 @@ std::string normalised(const std::string& wanted) {
   return out;
 }
 
-std::string lookup(const State& s, const std::string& code, const std::string& english) {
+void read(Catalogue& cat) {
+  if (cat.read) return;
+  cat.read = true;
+  PoFile po = PoFile::parse(cat.po, cat.code + ".po");
+  std::string().swap(cat.po);
+  for (const std::string& problem : po.problems) Log::write("language catalogue " + problem);
+  for (auto& [id, str] : po.entries) {
+    const std::string kinds = Translation::placeholders(id);
+    if (kinds != Translation::placeholders(str)) {
+      Log::write("language catalogue " + cat.code + ".po: \"" + id +
+                 "\" is not translated with the same places; it shows in English");
+      continue;
+    }
+    std::vector<std::string> pieces = splitPlaces(id);
+    size_t fixed = 0;
+    for (const std::string& piece : pieces) fixed += piece.size();
+    if (kinds.empty()) {
+      cat.entries.emplace(id, str);
+    } else if (fixed == 0) {
+      // Nothing but places would match every text (and look itself up for ever).
+      Log::write("language catalogue " + cat.code + ".po: \"" + id + "\" has no text of its own; not used");
+    } else {
+      cat.patterns.push_back({std::move(pieces), kinds, str});
+    }
+  }
+}
+
+// The header entry alone (the file's first, by custom), else the whole file.
+std::map<std::string, std::string> headerOf(std::string_view text, const std::string& name) {
+  if (size_t at = text.find("msgid \"\""); at != std::string_view::npos) {
+    if (size_t end = text.find("\n\n", at); end != std::string_view::npos) {
+      PoFile head = PoFile::parse(text.substr(0, end + 1), name);
+      if (!head.header.empty() && head.ids.empty()) return head.header;
+    }
+  }
+  return PoFile::parse(text, name).header;
+}
+
+std::string lookup(State& s, const std::string& code, const std::string& english) {
   auto cat = s.catalogues.find(code);
   if (cat == s.catalogues.end()) return english;
+  read(cat->second);
   if (auto it = cat->second.entries.find(english); it != cat->second.entries.end()) return it->second;
   for (const Pattern& p : cat->second.patterns) {
     std::vector<std::string> found;
@@ -143,33 +187,14 @@ void Translation::install(const std::vector<Source>& sources) {
   s.shown.clear();
   for (const Source& source : sources) {
     if (normalised(source.code) == kEnglish) continue;
-    PoFile po = PoFile::parse(source.po, source.code + ".po");
-    for (const std::string& problem : po.problems) Log::write("language catalogue " + problem);
     Catalogue cat;
-    for (auto& [id, str] : po.entries) {
-      const std::string kinds = placeholders(id);
-      if (kinds != placeholders(str)) {
-        Log::write("language catalogue " + source.code + ".po: \"" + id +
-                   "\" is not translated with the same places; it shows in English");
-        continue;
-      }
-      std::vector<std::string> pieces = splitPlaces(id);
-      size_t fixed = 0;
-      for (const std::string& piece : pieces) fixed += piece.size();
-      if (kinds.empty()) {
-        cat.entries.emplace(id, str);
-      } else if (fixed == 0) {
-        // Nothing but places would match every text (and look itself up for ever).
-        Log::write("language catalogue " + source.code + ".po: \"" + id +
-                   "\" has no text of its own; not used");
-      } else {
-        cat.patterns.push_back({std::move(pieces), kinds, str});
-      }
-    }
+    cat.code = source.code;
+    cat.po = std::string(source.po);
+    std::map<std::string, std::string> header = headerOf(cat.po, source.code + ".po");
     Language lang;
     lang.code = source.code;
-    lang.name = po.header.count("X-Language-Name") ? po.header["X-Language-Name"] : source.code;
-    lang.voice = po.header.count("X-Voice") ? po.header["X-Voice"] : normalised(source.code);
+    lang.name = header.count("X-Language-Name") ? header["X-Language-Name"] : source.code;
+    lang.voice = header.count("X-Voice") ? header["X-Voice"] : normalised(source.code);
     s.languages.push_back(lang);
     s.catalogues[source.code] = std::move(cat);
   }
@@ -201,6 +226,8 @@ bool Translation::choose(const std::string& code) {
   State& s = state();
   if (found != s.current) s.shown.clear();
   s.current = found;
+  // Its lines that cannot be read are named now, when it is chosen, not at its first text.
+  if (auto cat = s.catalogues.find(found); cat != s.catalogues.end()) read(cat->second);
   for (size_t i = 0; i < s.languages.size(); ++i)
     if (s.languages[i].code == found) s.currentIndex = i;
   return true;

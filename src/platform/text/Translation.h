@@ -26,8 +26,9 @@ class Translation {
   };
   static constexpr const char* kEnglish = "en";
 
-  // Replaces every catalogue. English needs none; a source named "en" is ignored. Each line that
-  // cannot be read is named in one log line and its entry shows in English.
+  // Replaces every catalogue. English needs none; a source named "en" is ignored. Only the headers
+  // are read here; a catalogue's entries are read when its language is first chosen or looked up,
+  // and then each line that cannot be read is named in one log line and its entry shows in English.
   static void install(const std::vector<Source>& sources);
   // English first, then the installed ones in the order given.
   static const std::vector<Language>& languages();

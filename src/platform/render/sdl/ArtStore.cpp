@@ -76,11 +76,11 @@ void put32(std::vector<Uint8>& out, Uint32 v) {
 }
 
 struct Reader {
-  const std::vector<Uint8>& bytes;
+  const FileBytes& bytes;
   size_t at = 0;
   bool take(void* dst, size_t n) {
-    if (bytes.size() - at < n) return false;
-    std::memcpy(dst, bytes.data() + at, n);
+    if (bytes.size - at < n) return false;
+    std::memcpy(dst, bytes.data.get() + at, n);
     at += n;
     return true;
   }
@@ -292,7 +292,7 @@ bool ArtStore::isOpen() { return state().open; }
 
 bool ArtStore::load(const std::string& key, const int border[4], SpriteArt& art) {
   if (!state().open) return false;
-  std::vector<Uint8> bytes;
+  FileBytes bytes;
   std::string why;
   const std::string path = fileOf(key);
   if (!readWholeFile(path, bytes, size_t{kMaxSide} * kMaxSide * 4 + 64, &why)) {
@@ -308,7 +308,7 @@ bool ArtStore::load(const std::string& key, const int border[4], SpriteArt& art)
   }
   Uint32 w = 0, h = 0;
   if (!in.get32(w) || !in.get32(h) || w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
-  if (bytes.size() - in.at != size_t{w} * h * 4) return false;
+  if (bytes.size - in.at != size_t{w} * h * 4) return false;
   SDL_Surface* full = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
                                                      SDL_PIXELFORMAT_ARGB8888);
   if (!full) return false;
@@ -317,7 +317,7 @@ bool ArtStore::load(const std::string& key, const int border[4], SpriteArt& art)
   for (int i = 0; i < 4; ++i) art.border[i] = border[i];
   // The file's time says when it was last used, for the next launch's order.
   utimensat(AT_FDCWD, path.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
-  used(path, bytes.size());
+  used(path, bytes.size);
   return true;
 }
 

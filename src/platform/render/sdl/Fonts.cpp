@@ -1,8 +1,15 @@
 #include "platform/render/sdl/Fonts.h"
 
+#include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <cstring>
+
+#if !defined(__EMSCRIPTEN__)
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#endif
 
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
@@ -32,6 +39,11 @@ struct FontLibrary {
   int textSize[2] = {0, 0};
   TTF_Font* emoji = nullptr;
   bool emojiTried = false;
+#if !defined(__EMSCRIPTEN__)
+  FT_Library freetype = nullptr;
+  FT_Face emojiFace = nullptr;
+  bool faceTried = false;
+#endif
 
   bool ready() {
     if (initialised) return true;
@@ -52,9 +64,17 @@ struct FontLibrary {
     if (emoji) TTF_CloseFont(emoji);
     emoji = nullptr;
     textTried[0] = textTried[1] = emojiTried = false;
+#if !defined(__EMSCRIPTEN__)
+    if (emojiFace) FT_Done_Face(emojiFace);
+    emojiFace = nullptr;
+    faceTried = false;
+#endif
   }
   ~FontLibrary() {
     closeAll();
+#if !defined(__EMSCRIPTEN__)
+    if (freetype) FT_Done_FreeType(freetype);
+#endif
     if (initialised) TTF_Quit();
   }
 };
@@ -112,6 +132,45 @@ TTF_Font* emojiFont() {
                 "emoji font missing (" + lib.files.emoji + "): pictures show placeholders");
   }
   return lib.emoji;
+}
+
+SDL_Surface* renderEmojiGlyph(unsigned codePoint) {
+  TTF_Font* font = emojiFont();
+  if (!font) return nullptr;
+#if !defined(__EMSCRIPTEN__)
+  // The text renderer loads a colour glyph twice (once for its advance, once to draw it), and
+  // each load decodes its PNG: the font's one strike is loaded once here instead. Its picture is
+  // the glyph's bitmap as it is, so this holds only when the bitmap fills the glyph's whole box
+  // (the advance wide, ascent to descent high); any other glyph is left to the text renderer.
+  FontLibrary& lib = library();
+  if (!lib.faceTried) {
+    lib.faceTried = true;
+    if (lib.freetype || FT_Init_FreeType(&lib.freetype) == 0) {
+      if (FT_New_Face(lib.freetype, lib.files.emoji.c_str(), 0, &lib.emojiFace) != 0) lib.emojiFace = nullptr;
+      if (lib.emojiFace && (lib.emojiFace->num_fixed_sizes < 1 || FT_Select_Size(lib.emojiFace, 0) != 0)) {
+        FT_Done_Face(lib.emojiFace);
+        lib.emojiFace = nullptr;
+      }
+    }
+  }
+  if (FT_Face face = lib.emojiFace; face && FT_Load_Char(face, codePoint, FT_LOAD_COLOR) == 0) {
+    const FT_GlyphSlot g = face->glyph;
+    const FT_Bitmap& b = g->bitmap;
+    if (SDL_BYTEORDER == SDL_LIL_ENDIAN && g->glyph_index != 0 && b.pixel_mode == FT_PIXEL_MODE_BGRA &&
+        b.pitch > 0 && g->bitmap_left == 0 && g->bitmap_top == TTF_FontAscent(font) &&
+        static_cast<int>(b.rows) == TTF_FontHeight(font) &&
+        static_cast<long>(b.width) == (g->advance.x >> 6)) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(b.width), static_cast<int>(b.rows),
+                                                      32, SDL_PIXELFORMAT_ARGB8888);
+      if (!s) return nullptr;
+      // BGRA bytes are ARGB8888 in memory on a little-endian machine.
+      for (unsigned y = 0; y < b.rows; ++y)
+        std::memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, b.buffer + y * b.pitch, 4 * b.width);
+      return s;
+    }
+  }
+#endif
+  return TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
 }
 
 }  // namespace sdl

@@ -2,6 +2,7 @@
 #include <string>
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace nv::sdl {
 
@@ -9,5 +10,7 @@ namespace nv::sdl {
 TTF_Font* textFont(bool bold, int pixelSize);
 // The colour emoji font at its one bitmap strike, or null (logged once).
 TTF_Font* emojiFont();
+// One emoji in white as the emoji font draws it (what TTF_RenderGlyph32_Blended gives), or null.
+SDL_Surface* renderEmojiGlyph(unsigned codePoint);
 
 }  // namespace nv::sdl

@@ -264,9 +264,7 @@ std::unique_ptr<SpriteArt> makeArt(SDL_Surface* full, const int border[4]) {
 
 // The emoji's visible content, centred in a square with a small clear margin.
 SDL_Surface* renderEmoji(unsigned codePoint) {
-  TTF_Font* font = emojiFont();
-  if (!font) return nullptr;
-  SDL_Surface* glyph = TTF_RenderGlyph32_Blended(font, codePoint, SDL_Color{255, 255, 255, 255});
+  SDL_Surface* glyph = renderEmojiGlyph(codePoint);
   if (!glyph) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(glyph);

@@ -232,9 +232,9 @@ MixedLines layOutMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsign
 }
 
 // A piece's picture: an emoji scaled to `emojiSize` wide, or a run in the text font.
-SDL_Surface* renderPiece(const Piece& p, TTF_Font* font, TTF_Font* emoji, const TextKey& key, int emojiSize) {
+SDL_Surface* renderPiece(const Piece& p, TTF_Font* font, const TextKey& key, int emojiSize) {
   if (!p.emoji) return renderRun(font, p.text, key, 0);
-  SDL_Surface* glyph = TTF_RenderGlyph32_Blended(emoji, p.emoji, SDL_Color{255, 255, 255, 255});
+  SDL_Surface* glyph = renderEmojiGlyph(p.emoji);
   if (!glyph) return nullptr;
   int h = emojiSize * glyph->h / std::max(1, glyph->w);
   SDL_Surface* s = scaledCopy(glyph, emojiSize, std::max(1, h));
@@ -264,7 +264,7 @@ SDL_Surface* renderMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsi
     for (size_t wi = 0; wi < lines.words[li].size(); ++wi) {
       if (wi > 0) x += spaceWidth;
       for (const Piece& p : lines.words[li][wi]) {
-        if (SDL_Surface* s = renderPiece(p, font, emoji, key, emojiSize)) {
+        if (SDL_Surface* s = renderPiece(p, font, key, emojiSize)) {
           SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
           SDL_Rect at{x, top + (lineHeight - s->h) / 2, s->w, s->h};
           SDL_BlitSurface(s, nullptr, out, &at);
