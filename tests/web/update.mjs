@@ -38,20 +38,35 @@ await runChecks(async () => {
   const first = await open();
   await first.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 20000 });
 
+  // (waitForFunction takes a promise for truthy, so each wait below is awaited in the page.)
+  // Until the second build's worker has installed, the first one still answers a visit, with
+  // the first build whole: the next visit comes once the new one has its files and is waiting.
   host.root = second;
-  await first.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-  await first.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting, null,
-    { polling: 100, timeout: 20000 });
+  const installed = await first.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    const worker = registration.installing || registration.waiting;
+    if (!worker) return "no new worker";
+    return new Promise((resolve) => {
+      const settled = () => ["installed", "redundant"].includes(worker.state) && resolve(worker.state);
+      worker.addEventListener("statechange", settled);
+      settled();
+    });
+  });
+  check(installed === "installed", "the second build's worker installs: " + installed);
   await first.close();
 
   const next = await open();
-  await next.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] === name),
-    "nomvia-" + secondVersion, { polling: 100, timeout: 20000 });
-  const kept = await next.evaluate(async () => {
-    const cache = await caches.open((await caches.keys())[0]);
+  const cacheName = "nomvia-" + secondVersion;
+  const kept = await next.evaluate(async (name) => {
+    for (let tries = 0; (await caches.keys()).join() !== name; tries++) {
+      if (tries === 200) throw new Error("the caches after the update: " + (await caches.keys()).join(", "));
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    const cache = await caches.open(name);
     const text = async (file) => (await cache.match(file, { ignoreSearch: true })).text();
     return { page: await text("./index.html"), script: await text("./nomvia.js") };
-  });
+  }, cacheName);
   check(kept.page.includes(`"${secondVersion}"`) && !kept.page.includes(firstVersion),
     `the second build's cache holds its own page (${firstVersion} → ${secondVersion})`);
   check(kept.script.endsWith(marker), "the second build's cache holds its own nomvia.js, not the first one's");
