@@ -72,6 +72,19 @@ await runChecks(async () => {
   check(kept.script.endsWith(marker), "the second build's cache holds its own nomvia.js, not the first one's");
   const loaded = await next.evaluate(() => [...document.scripts].map((s) => s.src).filter((s) => s.includes("nomvia.js")));
   check(loaded.length === 1 && loaded[0].includes(secondVersion), "the next visit runs the second build: " + loaded[0]);
+
+  // With the host gone, a file under its own version comes from the cache; under the first
+  // build's version (as a page of that build would ask) never as the second build's copy.
+  host.root = mkdtempSync(join(tmpdir(), "nomvia-gone-"));
+  const answer = (version) => next.evaluate(async (url) => {
+    const response = await fetch(url, { cache: "no-store" });
+    return { status: response.status, text: response.ok ? await response.text() : "" };
+  }, "nomvia.js?v=" + version);
+  const own = await answer(secondVersion);
+  check(own.status === 200 && own.text.endsWith(marker), "offline, the second build's nomvia.js from its cache: " + own.status);
+  const other = await answer(firstVersion);
+  check(!other.text.endsWith(marker), "the first build's nomvia.js is never answered with the second one's: " + other.status);
+  rmSync(host.root, { recursive: true, force: true });
 }, async () => {
   await browser.close();
   host.server.close();
