@@ -38,25 +38,53 @@ await runChecks(async () => {
   const first = await open();
   await first.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 20000 });
 
+  // (waitForFunction takes a promise for truthy, so each wait below is awaited in the page.)
+  // Until the second build's worker has installed, the first one still answers a visit, with
+  // the first build whole: the next visit comes once the new one has its files and is waiting.
   host.root = second;
-  await first.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-  await first.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting, null,
-    { polling: 100, timeout: 20000 });
+  const installed = await first.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    const worker = registration.installing || registration.waiting;
+    if (!worker) return "no new worker";
+    return new Promise((resolve) => {
+      const settled = () => ["installed", "redundant"].includes(worker.state) && resolve(worker.state);
+      worker.addEventListener("statechange", settled);
+      settled();
+    });
+  });
+  check(installed === "installed", "the second build's worker installs: " + installed);
   await first.close();
 
   const next = await open();
-  await next.waitForFunction((name) => caches.keys().then((names) => names.length === 1 && names[0] === name),
-    "nomvia-" + secondVersion, { polling: 100, timeout: 20000 });
-  const kept = await next.evaluate(async () => {
-    const cache = await caches.open((await caches.keys())[0]);
+  const cacheName = "nomvia-" + secondVersion;
+  const kept = await next.evaluate(async (name) => {
+    for (let tries = 0; (await caches.keys()).join() !== name; tries++) {
+      if (tries === 200) throw new Error("the caches after the update: " + (await caches.keys()).join(", "));
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    const cache = await caches.open(name);
     const text = async (file) => (await cache.match(file, { ignoreSearch: true })).text();
     return { page: await text("./index.html"), script: await text("./nomvia.js") };
-  });
+  }, cacheName);
   check(kept.page.includes(`"${secondVersion}"`) && !kept.page.includes(firstVersion),
     `the second build's cache holds its own page (${firstVersion} → ${secondVersion})`);
   check(kept.script.endsWith(marker), "the second build's cache holds its own nomvia.js, not the first one's");
   const loaded = await next.evaluate(() => [...document.scripts].map((s) => s.src).filter((s) => s.includes("nomvia.js")));
   check(loaded.length === 1 && loaded[0].includes(secondVersion), "the next visit runs the second build: " + loaded[0]);
+
+  // With the host gone, a file under its own version comes from the cache; under the first
+  // build's version (as a page of that build would ask) never as the second build's copy.
+  host.root = mkdtempSync(join(tmpdir(), "nomvia-gone-"));
+  const answer = (version) => next.evaluate(async (url) => {
+    const response = await fetch(url, { cache: "no-store" });
+    return { status: response.status, text: response.ok ? await response.text() : "" };
+  }, "nomvia.js?v=" + version);
+  const own = await answer(secondVersion);
+  check(own.status === 200 && own.text.endsWith(marker), "offline, the second build's nomvia.js from its cache: " + own.status);
+  const other = await answer(firstVersion);
+  check(!other.text.endsWith(marker), "the first build's nomvia.js is never answered with the second one's: " + other.status);
+  rmSync(host.root, { recursive: true, force: true });
 }, async () => {
   await browser.close();
   host.server.close();

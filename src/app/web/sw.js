@@ -41,12 +41,15 @@ self.addEventListener("activate", (event) => {
 });
 
 // Everything of the build from its cache (the page's address may carry flags); what is not in it
-// from the network.
+// from the network. A file asked for under another build's version is never answered with this
+// build's copy: a page this worker took over may be of another build. Matching by the cache's name,
+// not opening it, never makes anew a cache that a newer worker has dropped.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== location.origin) return;
+  if (request.mode !== "navigate" && url.searchParams.has("v") && url.searchParams.get("v") !== VERSION) return;
   const wanted = request.mode === "navigate" ? PAGE : request;
-  event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(wanted, { ignoreSearch: true }))
+  event.respondWith(caches.match(wanted, { cacheName: CACHE, ignoreSearch: true })
     .then((hit) => hit || fetch(request)));
 });
