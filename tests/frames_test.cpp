@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "draw_items.h"
 #include "offscreen_window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -39,17 +40,6 @@ DrawItem spriteItem(const std::string& sprite, Rect r) {
   return item;
 }
 
-DrawItem textItem(const std::string& text, Rect r) {
-  DrawItem item;
-  item.kind = DrawItem::Kind::Text;
-  item.text = text;
-  item.rect = r;
-  item.color = Color::rgb(0x2a3a6a);
-  item.textSize = 30;
-  item.wrapWidth = static_cast<int>(r.w);
-  return item;
-}
-
 // A 540x960 frame: a full-screen picture, a card with a face, a square, a line of text.
 DrawList cardFrame() {
   DrawList list;
@@ -57,7 +47,7 @@ DrawList cardFrame() {
   list.background = Color::black();
   list.items = {spriteItem("bg_sky", {0, 0, 540, 960}), spriteItem("panel", {300, 500, 120, 160}),
                 spriteItem("apple", {320, 540, 80, 80}), rectItem({100, 100, 80, 80}, Color::rgb(0xff8000)),
-                textItem("Moves 32", {40, 800, 300, 60})};
+                testing::textItem("Moves 32", {40, 800, 300, 60})};
   return list;
 }
 
@@ -128,7 +118,7 @@ TEST(FrameRegions, RepaintCoversWhatChangedOldAndNewOrAllWhenTheFrameIsOtherwise
       {"an item removed", [](DrawList& l) { l.items.pop_back(); }, false, {38, 798, 342, 862}},
       {"an overlay added (toast)",
        [](DrawList& l) {
-         l.items.push_back(textItem("Copied!", {100, 880, 340, 50}));
+         l.items.push_back(testing::textItem("Copied!", {100, 880, 340, 50}));
        },
        false,
        {98, 878, 442, 932}},
@@ -258,11 +248,11 @@ TEST(FrameRegions, AnItemIsHiddenOnlyUnderALaterFullyOpaqueCoverOverAllItTouches
          return s;
        }(),
        true, false, false},
-      {"text is never a cover", textItem("Hello", {150, 150, 200, 200}), true, false, false},
+      {"text is never a cover", testing::textItem("Hello", {150, 150, 200, 200}), true, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (DrawItem item : {spriteItem("apple", under), textItem("Hi", under)}) {
+    for (DrawItem item : {spriteItem("apple", under), testing::textItem("Hi", under)}) {
       std::vector<DrawItem> items =
           c.coverFirst ? std::vector<DrawItem>{c.cover, item} : std::vector<DrawItem>{item, c.cover};
       std::vector<PixelBox> touched, covered;
@@ -454,7 +444,7 @@ void expectFramesDrawnInPartAreDrawnWhole(sdl::SdlWindow& window) {
       {"the text changed", [](DrawList& l) { l.items[4].text = "Moves 31"; }, true},
       {"a toast over it all",
        [](DrawList& l) {
-         l.items.push_back(textItem("Copied!", {100, 880, 340, 50}));
+         l.items.push_back(testing::textItem("Copied!", {100, 880, 340, 50}));
        },
        true},
       {"a face put on the card",

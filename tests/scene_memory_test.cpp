@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "draw_items.h"
 #include "offscreen_window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -26,23 +27,12 @@ DrawItem picture(const std::string& name, Rect r) {
   return item;
 }
 
-DrawItem words(const std::string& text, Rect r) {
-  DrawItem item;
-  item.kind = DrawItem::Kind::Text;
-  item.text = text;
-  item.rect = r;
-  item.color = Color::rgb(0x2a3a6a);
-  item.textSize = 30;
-  item.wrapWidth = static_cast<int>(r.w);
-  return item;
-}
-
 DrawList frameOf(const std::string& only, const std::string& text) {
   DrawList list;
   list.viewport = {0, 0, 540, 960};
   list.background = Color::rgb(0xf0e8d0);
   list.items = {picture("scene_memory_shared", {0, 0, 540, 200}), picture(only, {100, 300, 200, 200}),
-                words(text, {40, 700, 460, 80})};
+                testing::textItem(text, {40, 700, 460, 80})};
   return list;
 }
 
