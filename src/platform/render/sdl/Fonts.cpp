@@ -37,11 +37,6 @@ struct FontLibrary {
   TTF_Font* text[2] = {nullptr, nullptr};
   bool textTried[2] = {false, false};
   int textSize[2] = {0, 0};
-  // The same faces again with an outline set, so outlines and fills each keep their glyphs.
-  TTF_Font* outlined[2] = {nullptr, nullptr};
-  bool outlinedTried[2] = {false, false};
-  int outlinedSize[2] = {0, 0};
-  int outlinedWidth[2] = {0, 0};
   TTF_Font* emoji = nullptr;
   bool emojiTried = false;
 #if !defined(__EMSCRIPTEN__)
@@ -65,11 +60,6 @@ struct FontLibrary {
     for (auto*& f : text) {
       if (f) TTF_CloseFont(f);
       f = nullptr;
-    }
-    for (int i = 0; i < 2; ++i) {
-      if (outlined[i]) TTF_CloseFont(outlined[i]);
-      outlined[i] = nullptr;
-      outlinedTried[i] = false;
     }
     if (emoji) TTF_CloseFont(emoji);
     emoji = nullptr;
@@ -128,32 +118,6 @@ TTF_Font* textFont(bool bold, int pixelSize) {
     lib.textSize[i] = pixelSize;
   }
   return lib.text[i];
-}
-
-TTF_Font* outlinedTextFont(bool bold, int pixelSize, int outline) {
-  TTF_Font* base = textFont(bold, pixelSize);
-  if (!base) return nullptr;
-  FontLibrary& lib = library();
-  int i = base == lib.text[1] ? 1 : 0;  // bold falls back to regular here too
-  if (!lib.outlined[i] && !lib.outlinedTried[i]) {
-    lib.outlinedTried[i] = true;
-    lib.outlined[i] = TTF_OpenFont((i ? lib.files.bold : lib.files.regular).c_str(), pixelSize);
-    lib.outlinedSize[i] = pixelSize;
-    lib.outlinedWidth[i] = 0;
-  }
-  TTF_Font* f = lib.outlined[i];
-  if (!f) return nullptr;
-  // Each change empties the font's glyphs: made only when the size or width differs.
-  if (lib.outlinedSize[i] != pixelSize) {
-    TTF_SetFontSize(f, pixelSize);
-    lib.outlinedSize[i] = pixelSize;
-  }
-  if (lib.outlinedWidth[i] != outline) {
-    TTF_SetFontOutline(f, outline);
-    lib.outlinedWidth[i] = outline;
-  }
-  TTF_SetFontWrappedAlign(f, TTF_GetFontWrappedAlign(base));
-  return f;
 }
 
 TTF_Font* emojiFont() {

@@ -8,10 +8,6 @@ namespace nv::sdl {
 
 // The text font (regular or bold) at a pixel size, or null (logged once) when its file is missing.
 TTF_Font* textFont(bool bold, int pixelSize);
-// The same text font with an outline `outline` pixels wide, as a font object of its own (its
-// wrapping alignment copied from the plain one): setting the outline on one object in turn with
-// the fill would empty its glyph cache each time. Null when the font cannot be opened.
-TTF_Font* outlinedTextFont(bool bold, int pixelSize, int outline);
 // The colour emoji font at its one bitmap strike, or null (logged once).
 TTF_Font* emojiFont();
 // One emoji in white as the emoji font draws it (what TTF_RenderGlyph32_Blended gives), or null.

@@ -110,14 +110,10 @@ void appendUtf8(std::string& out, unsigned cp) {
 
 // The text's outline alone (the size an outlined text takes), or null.
 SDL_Surface* renderRim(TTF_Font* font, const std::string& text, const TextKey& key, int wrap) {
-  TTF_Font* rimFont = outlinedTextFont(key.bold, key.size, key.outline);
-  if (!rimFont) {
-    rimFont = font;
-    TTF_SetFontOutline(font, key.outline);
-  }
-  SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(rimFont, text.c_str(), unpackRgb(key.outlineRgb),
+  TTF_SetFontOutline(font, key.outline);
+  SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), unpackRgb(key.outlineRgb),
                                                     wrap > 0 ? wrap + 2 * key.outline : 0);
-  if (rimFont == font) TTF_SetFontOutline(font, 0);
+  TTF_SetFontOutline(font, 0);
   return rim;
 }
 
@@ -134,7 +130,7 @@ SDL_Surface* renderRun(TTF_Font* font, const std::string& text, const TextKey& k
       return rim;
     }
   }
-  if (TTF_GetFontOutline(font) != 0) TTF_SetFontOutline(font, 0);  // setting it empties the glyphs
+  TTF_SetFontOutline(font, 0);
   // Width 0 breaks only at newlines.
   SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), unpackRgb(key.rgb), wrap);
   if (!fill || key.outline <= 0) {
@@ -250,7 +246,7 @@ SDL_Surface* renderMixed(TTF_Font* font, TTF_Font* emoji, const std::vector<unsi
                          const TextKey& key, int wrap) {
   int emojiSize = static_cast<int>(std::lround(key.size * 1.1f));
   int spaceWidth = 0;
-  if (TTF_GetFontOutline(font) != 0) TTF_SetFontOutline(font, 0);  // setting it empties the glyphs
+  TTF_SetFontOutline(font, 0);
   TTF_SizeUTF8(font, " ", &spaceWidth, nullptr);
   MixedLines lines = layOutMixed(font, emoji, cps, key, wrap, spaceWidth, emojiSize);
 
