@@ -842,6 +842,62 @@ TEST_F(TextCacheTest, FittingTextShrinksIntoItsBoxAndTextThatFitsKeepsItsSize) {
   }
 }
 
+// Outlines and fills use fonts whose sizes, outlines and alignments change from text to text: a
+// text's picture must not depend on which texts were drawn before it.
+TEST_F(TextCacheTest, ATextsPictureDoesNotDependOnTheTextsDrawnBeforeIt) {
+  struct Case {
+    const char* text;
+    int size;
+    int outline;
+    bool bold;
+    TextAlign align;
+    int wrap;
+    bool fit;
+  } cases[] = {
+      {"Nomvia", 95, 5, true, TextAlign::Center, 0, false},
+      {"Nomvia", 95, 0, true, TextAlign::Center, 0, false},
+      {"Nomvia", 95, 2, true, TextAlign::Center, 0, false},
+      {"Yummy mini games and more words", 40, 3, false, TextAlign::Left, 200, false},
+      {"Yummy mini games and more words", 40, 0, false, TextAlign::Right, 200, false},
+      {"Watch a video for 5 more moves", 64, 4, true, TextAlign::Center, 300, true},
+      {"Leave the game?", 30, 0, false, TextAlign::Center, 0, false},
+  };
+  auto render = [](const Case& c) {
+    DrawItem item = textItem(c.text, Color::black());
+    item.textSize = c.size;
+    item.outline = c.outline;
+    item.outlineColor = Color::white();
+    item.bold = c.bold;
+    item.align = c.align;
+    item.wrapWidth = c.wrap;
+    item.rect = {0, 0, static_cast<float>(c.wrap), 90};
+    item.fit = c.fit;
+    SDL_Surface* s = sdl::renderText(sdl::TextKey::of(item));
+    std::string bytes;
+    if (s) {
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      bytes = std::to_string(argb->w) + "x" + std::to_string(argb->h) + ":";
+      for (int y = 0; y < argb->h; ++y)
+        bytes.append(static_cast<const char*>(argb->pixels) + y * argb->pitch, 4 * argb->w);
+      SDL_FreeSurface(argb);
+      SDL_FreeSurface(s);
+    }
+    return bytes;
+  };
+  const int n = static_cast<int>(std::size(cases));
+  std::vector<std::string> forward(n), backward(n);
+  for (int i = 0; i < n; ++i) forward[i] = render(cases[i]);
+  for (int i = n - 1; i >= 0; --i) backward[i] = render(cases[i]);
+  if (forward[0].empty()) GTEST_SKIP() << "fonts not installed";
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(std::string(cases[i].text) + " outline " + std::to_string(cases[i].outline));
+    EXPECT_FALSE(forward[i].empty());
+    EXPECT_TRUE(forward[i] == backward[i]);
+  }
+  // An outline makes a bigger picture than the fill alone: the plain one was not drawn outlined.
+  EXPECT_NE(forward[0].substr(0, forward[0].find(':')), forward[1].substr(0, forward[1].find(':')));
+}
+
 // Fill -----------------------------------------------------------------------------------------
 
 TEST(RenderFill, ShowsOnlyTheFilledPart) {
