@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TestReset.h"
 #include "platform/math/Parse.h"
+#include "platform/storage/HomeDir.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,11 +15,6 @@
 #include <sstream>
 #include <variant>
 #include <vector>
-
-#if !defined(__EMSCRIPTEN__)
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace nv {
 
@@ -197,18 +193,6 @@ bool parseFileInto(const std::string& path, Settings& out, std::string& error) {
   return true;
 }
 
-bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
-
-std::string homeDir() {
-  const char* home = std::getenv("HOME");
-  if (home && isAbsolute(home)) return home;
-#if !defined(__EMSCRIPTEN__)
-  const passwd* user = getpwuid(getuid());
-  if (user && user->pw_dir && isAbsolute(user->pw_dir)) return user->pw_dir;
-#endif
-  return {};
-}
-
 }  // namespace
 
 bool Config::loadText(const std::string& text, std::string& error) {
@@ -253,12 +237,12 @@ std::vector<std::string> Config::searchedFiles() {
     size_t end = std::min(list.find(':', at), list.size());
     std::string dir = list.substr(at, end - at);
     // Relative entries are not valid there and are ignored, as the base directory rules ask.
-    if (isAbsolute(dir)) system.push_back(dir + tail);
+    if (isAbsolutePath(dir.c_str())) system.push_back(dir + tail);
     at = end + 1;
   }
   out.assign(system.rbegin(), system.rend());
   const char* home = std::getenv("XDG_CONFIG_HOME");
-  if (home && isAbsolute(home)) out.push_back(home + tail);
+  if (isAbsolutePath(home)) out.push_back(home + tail);
   else if (std::string h = homeDir(); !h.empty()) out.push_back(h + "/.config" + tail);
   return out;
 }

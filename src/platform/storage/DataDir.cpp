@@ -1,6 +1,5 @@
 #include "platform/storage/DataDir.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/storage/HomeDir.h"
 #include "platform/storage/WaitingStore.h"
 #include "platform/storage/sqlite/SqliteStore.h"
 
@@ -25,16 +25,6 @@ constexpr int kMaxAsideNames = 1000;
 constexpr const char* kInMemory = "progress is kept in memory for this session";
 constexpr const char* kWaiting =
     "progress is kept in memory and saved as soon as the file can be used (tried again every second)";
-
-bool isAbsolute(const char* path) { return path && path[0] == '/'; }
-
-std::string homeDir() {
-  const char* home = std::getenv("HOME");
-  if (isAbsolute(home)) return home;
-  const passwd* user = getpwuid(getuid());
-  if (user && isAbsolute(user->pw_dir)) return user->pw_dir;
-  return {};
-}
 
 std::string timestamp() {
   std::time_t now = std::time(nullptr);
@@ -92,7 +82,7 @@ std::unique_ptr<SettingsStore> inMemory(SettingEntries readable = {}) {
 
 std::string defaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (isAbsolute(xdg)) return (fs::path(xdg) / kAppFolder).string();
+  if (isAbsolutePath(xdg)) return (fs::path(xdg) / kAppFolder).string();
   std::string home = homeDir();
   if (home.empty()) return {};
   return (fs::path(home) / ".local" / "share" / kAppFolder).string();
@@ -100,7 +90,7 @@ std::string defaultDataDir() {
 
 std::string defaultCacheDir() {
   const char* xdg = std::getenv("XDG_CACHE_HOME");
-  if (isAbsolute(xdg)) return (fs::path(xdg) / kAppFolder).string();
+  if (isAbsolutePath(xdg)) return (fs::path(xdg) / kAppFolder).string();
   std::string home = homeDir();
   if (home.empty()) return {};
   return (fs::path(home) / ".cache" / kAppFolder).string();
