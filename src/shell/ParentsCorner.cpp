@@ -22,6 +22,12 @@ void mark(nv::Image* button, bool chosen) {
   if (button) button->sprite = chosen ? kChosen : kNotChosen;
 }
 
+// An on/off row: the button of the setting's value is the chosen one.
+void markPair(nv::Image* on, nv::Image* off, bool value) {
+  mark(on, value);
+  mark(off, !value);
+}
+
 // The choice `step` on from `at` among `count`, round past either end.
 int stepped(int at, int step, int count) { return ((at + step) % count + count) % count; }
 }  // namespace
@@ -91,12 +97,9 @@ void ParentsCorner::SetReducedMotion(bool on) {
 }
 
 void ParentsCorner::Refresh() {
-  mark(soundon, ParentSettings::StartSound());
-  mark(soundoff, !ParentSettings::StartSound());
-  mark(voiceon, ParentSettings::Voice());
-  mark(voiceoff, !ParentSettings::Voice());
-  mark(gentleon, ParentSettings::GentlePlay());
-  mark(gentleoff, !ParentSettings::GentlePlay());
+  markPair(soundon, soundoff, ParentSettings::StartSound());
+  markPair(voiceon, voiceoff, ParentSettings::Voice());
+  markPair(gentleon, gentleoff, ParentSettings::GentlePlay());
   if (languagename) languagename->text = nv::Translation::currentLanguage().name;
   // Put together in English; the catalogue's "%d min" shows it in the language chosen.
   const int minutes = ParentSettings::DailyMinutes();
@@ -107,8 +110,7 @@ void ParentsCorner::Refresh() {
     switchtime->text = !ParentSettings::SwitchScanning() ? "Off"
                        : tenths % 10 ? std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s"
                                      : std::to_string(tenths / 10) + " s";
-  mark(motionon, ParentSettings::ReducedMotion());
-  mark(motionoff, !ParentSettings::ReducedMotion());
+  markPair(motionon, motionoff, ParentSettings::ReducedMotion());
   const char* keys[] = {ParentSettings::kSound,          ParentSettings::kVoice,
                         ParentSettings::kLanguage,       ParentSettings::kDailyMinutes,
                         ParentSettings::kGentlePlay,     ParentSettings::kSwitchScanning,
