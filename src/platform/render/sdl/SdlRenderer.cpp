@@ -165,15 +165,8 @@ void SdlRenderer::keepOnlyWhatIsDrawn(const DrawList& list) {
     it = sprites_.erase(it);
   }
   // A copy made from a dropped texture goes with it (a new texture may get its address).
-  for (auto it = preScaled_.begin(); it != preScaled_.end();) {
-    if (!dropped.count(it->first.texture)) {
-      ++it;
-      continue;
-    }
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-    preScaledPixels_ -= static_cast<size_t>(it->first.width) * it->first.height;
-    it = preScaled_.erase(it);
-  }
+  for (auto it = preScaled_.begin(); it != preScaled_.end();)
+    it = dropped.count(it->first.texture) ? forgetPreScaled(it) : std::next(it);
   texts_.keepOnly(texts);
   forgetUnheldSpriteArt();
 }
@@ -530,20 +523,23 @@ void SdlRenderer::forgetUnusedPreScaled() {
   constexpr long long kKeepDraws = 120;
   constexpr long long kKeepOnceUsed = 2;
   constexpr size_t kMaxPixels = 16u << 20;
-  auto forget = [this](std::map<ScaledKey, Scaled>::iterator it) {
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-    preScaledPixels_ -= static_cast<size_t>(it->first.width) * static_cast<size_t>(it->first.height);
-    return preScaled_.erase(it);
-  };
   for (auto it = preScaled_.begin(); it != preScaled_.end();)
-    it = draws_ - it->second.lastDraw > (it->second.draws > 1 ? kKeepDraws : kKeepOnceUsed) ? forget(it)
-                                                                                            : std::next(it);
+    it = draws_ - it->second.lastDraw > (it->second.draws > 1 ? kKeepDraws : kKeepOnceUsed)
+             ? forgetPreScaled(it)
+             : std::next(it);
   while (preScaledPixels_ > kMaxPixels && !preScaled_.empty()) {
     auto oldest = preScaled_.begin();
     for (auto it = preScaled_.begin(); it != preScaled_.end(); ++it)
       if (it->second.lastDraw < oldest->second.lastDraw) oldest = it;
-    forget(oldest);
+    forgetPreScaled(oldest);
   }
+}
+
+std::map<SdlRenderer::ScaledKey, SdlRenderer::Scaled>::iterator SdlRenderer::forgetPreScaled(
+    std::map<ScaledKey, Scaled>::iterator it) {
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  preScaledPixels_ -= static_cast<size_t>(it->first.width) * static_cast<size_t>(it->first.height);
+  return preScaled_.erase(it);
 }
 
 void SdlRenderer::drawRadial(const DrawItem& item, SDL_Texture* texture, Rect content) {

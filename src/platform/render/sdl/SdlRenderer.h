@@ -131,6 +131,8 @@ class SdlRenderer {
   SDL_Texture* preScaled(SDL_Texture* texture, SDL_Surface* picture, const SDL_Rect& source, int width,
                          int height);
   void forgetUnusedPreScaled();
+  // Frees the copy and forgets it; returns the copy after it.
+  std::map<ScaledKey, Scaled>::iterator forgetPreScaled(std::map<ScaledKey, Scaled>::iterator it);
   void drawRadial(const DrawItem& item, SDL_Texture* texture, Rect content);
   void drawText(const DrawItem& item);
   void setClip(const DrawItem& item, const PixelBox* region);

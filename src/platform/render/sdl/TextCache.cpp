@@ -454,24 +454,18 @@ void TextCache::clear() {
 
 void TextCache::keepOnly(const std::set<TextKey>& keys) {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (keys.count(it->first)) {
-      ++it;
-      continue;
-    }
-    if (it->second.entry.texture) SDL_DestroyTexture(it->second.entry.texture);
-    bytes_ -= static_cast<size_t>(it->second.entry.width) * it->second.entry.height * 4;
-    ages_.erase(it->second.age);
-    it = entries_.erase(it);
+    it = keys.count(it->first) ? std::next(it) : drop(it);
   }
 }
 
-void TextCache::dropOldest() {
-  auto old = entries_.find(ages_.back());
-  if (old->second.entry.texture) SDL_DestroyTexture(old->second.entry.texture);
-  bytes_ -= static_cast<size_t>(old->second.entry.width) * old->second.entry.height * 4;
-  entries_.erase(old);
-  ages_.pop_back();
+std::map<TextKey, TextCache::Slot>::iterator TextCache::drop(std::map<TextKey, Slot>::iterator it) {
+  if (it->second.entry.texture) SDL_DestroyTexture(it->second.entry.texture);
+  bytes_ -= static_cast<size_t>(it->second.entry.width) * it->second.entry.height * 4;
+  ages_.erase(it->second.age);
+  return entries_.erase(it);
 }
+
+void TextCache::dropOldest() { drop(entries_.find(ages_.back())); }
 
 const TextCache::Entry& TextCache::get(const TextKey& key) {
   if (auto it = entries_.find(key); it != entries_.end()) {

@@ -74,6 +74,8 @@ class TextCache {
     Entry entry;
     std::list<TextKey>::iterator age;
   };
+  // Frees the entry's texture and forgets it; returns the entry after it.
+  std::map<TextKey, Slot>::iterator drop(std::map<TextKey, Slot>::iterator it);
   SDL_Renderer* renderer_;
   size_t capacity_;
   size_t byteBudget_;
