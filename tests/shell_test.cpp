@@ -96,6 +96,15 @@ class ShellTest : public ::testing::Test, protected nv::testing::GameDriver<nv::
     for (char d : std::to_string(n)) press("ParentalGateDigit(" + std::string(1, d) + ")");
     press("ParentalGateAnswer");
   }
+  // Shares the game, then the score, each past the gate; returns the intents sent.
+  static std::vector<nlohmann::json> shareBothWays() {
+    nv::PlatformEvents::clear();
+    ads()->Share();
+    passGate();
+    ads()->NativeShare();
+    passGate();
+    return eventsOf("intent");
+  }
   static std::vector<std::string> toasts() {
     std::vector<std::string> out;
     for (auto& e : eventsOf("toast")) out.push_back(e["text"]);
@@ -497,12 +506,7 @@ TEST_F(ShellTest, ToastAndShareTextsGoThroughTheBridgeExactly) {
   EXPECT_NE(all.find("makeText"), std::string::npos) << all;
   EXPECT_NE(all.find(".show()"), std::string::npos) << all;
 
-  nv::PlatformEvents::clear();
-  ads()->Share();
-  passGate();
-  ads()->NativeShare();
-  passGate();
-  std::vector<nlohmann::json> intents = eventsOf("intent");
+  std::vector<nlohmann::json> intents = shareBothWays();
   ASSERT_EQ(intents.size(), 2u);
   EXPECT_EQ(intents[0]["extras"]["android.intent.extra.TEXT"],
             "Hey.. Challenge This Game 'Roadlark'. It is quite intresting to Play!\n"
@@ -521,12 +525,7 @@ TEST_F(ShellTest, ShareTextsAreInThePlayersLanguageWithTheLinkAsItIs) {
   boot();
   languages::Install();
   ASSERT_TRUE(nv::Translation::choose("de"));
-  nv::PlatformEvents::clear();
-  ads()->Share();
-  passGate();
-  ads()->NativeShare();
-  passGate();
-  std::vector<nlohmann::json> intents = eventsOf("intent");
+  std::vector<nlohmann::json> intents = shareBothWays();
   ASSERT_EQ(intents.size(), 2u);
   EXPECT_EQ(intents[0]["extras"]["android.intent.extra.TEXT"],
             "Hallo! Probier mal das Spiel „Roadlark“. Es macht richtig Spaß!\n"
