@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -186,26 +190,52 @@ ShapeCanvas paintPlaceholder() {
 
 // Surfaces ------------------------------------------------------------------
 
+// One premultiplied canvas pixel as ARGB8888, straight alpha, each channel rounded half up.
+#if defined(__SSE2__)
+// The four channels at once, through the same float steps as one at a time (dividing by an
+// alpha of one changes nothing), so the same bytes in a fraction of the instructions.
+inline Uint32 straightPixel(const float* p) {
+  const float a = p[3];
+  if (a <= 0) return 0;
+  const __m128 premultiplied = _mm_loadu_ps(p);
+  const __m128 bgra = _mm_shuffle_ps(premultiplied, premultiplied, _MM_SHUFFLE(3, 0, 1, 2));
+  const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+  const __m128 straight =
+      _mm_or_ps(_mm_and_ps(alphaLane, bgra), _mm_andnot_ps(alphaLane, _mm_div_ps(bgra, _mm_set1_ps(a))));
+  const __m128 clamped = _mm_min_ps(_mm_max_ps(straight, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  const __m128i bytes =
+      _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+  const __m128i words = _mm_packs_epi32(bytes, bytes);
+  return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+#else
+inline Uint32 straightPixel(const float* p) {
+  // Rounds half up by hand: std::lround is a library call per channel, most of this loop's time.
+  auto byte = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  const float a = p[3];
+  if (a <= 0) return 0;
+  if (a == 1) return 0xff000000u | (byte(p[0]) << 16) | (byte(p[1]) << 8) | byte(p[2]);
+  return (byte(a) << 24) | (byte(p[0] / a) << 16) | (byte(p[1] / a) << 8) | byte(p[2] / a);
+}
+#endif
+
 // ARGB8888, straight alpha; the caller frees it.
 SDL_Surface* toSurface(const ShapeCanvas& canvas) {
   const int width = canvas.width(), height = canvas.height();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
-  // Rounds half up by hand: std::lround is a library call per channel, most of this loop's time.
-  auto byte = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
   // Straight alpha as ShapeCanvas::pixel() gives it, read in place.
+  // A painted row is mostly runs of one colour (a fill's inside, a gradient's row): a pixel the
+  // same as the one before, to the bit, is the same bytes.
   const float* p = canvas.premultiplied();
+  const float* before = nullptr;
+  Uint32 last = 0;
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < width; ++x, p += 4) {
-      float a = p[3];
-      if (a <= 0) {
-        row[x] = 0;
-      } else if (a == 1) {
-        row[x] = 0xff000000u | (byte(p[0]) << 16) | (byte(p[1]) << 8) | byte(p[2]);
-      } else {
-        row[x] = (byte(a) << 24) | (byte(p[0] / a) << 16) | (byte(p[1] / a) << 8) | byte(p[2] / a);
-      }
+      if (!before || std::memcmp(p, before, 4 * sizeof(float)) != 0) last = straightPixel(p);
+      row[x] = last;
+      before = p;
     }
   }
   return s;
