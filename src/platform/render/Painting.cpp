@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nv {
 
@@ -155,12 +156,8 @@ void ShapeCanvas::paint(const Distance& d, float softness, const std::function<C
       float* p = &rgba_[(static_cast<size_t>(y) * width_ + x0) * 4];
       if (c.a == 1) {
         // An opaque colour over a solid block replaces what was there: the blend gives exactly it.
-        for (int x = x0; x < ex; ++x, p += 4) {
-          p[0] = c.r;
-          p[1] = c.g;
-          p[2] = c.b;
-          p[3] = 1;
-        }
+        const float opaque[4] = {c.r, c.g, c.b, 1};
+        for (int x = x0; x < ex; ++x, p += 4) std::memcpy(p, opaque, sizeof opaque);
         continue;
       }
       const float a = c.a;

@@ -262,6 +262,24 @@ SDL_Surface* halfSize(SDL_Surface* src) {
     for (int x = 0; x < w; ++x) {
       Uint32 a = 0, r = 0, g = 0, b = 0;
       bool inside = 2 * x + 1 < src->w;
+      if (inside) {
+        // Four clear pixels, or four opaque ones (whose weighted mean is the plain one), are
+        // most of a picture: the same bytes as below without the weighting.
+        const Uint32 p0 = top[2 * x], p1 = top[2 * x + 1], p2 = bottom[2 * x], p3 = bottom[2 * x + 1];
+        if (((p0 | p1 | p2 | p3) >> 24) == 0) {
+          row[x] = 0;
+          continue;
+        }
+        if (((p0 & p1 & p2 & p3) >> 24) == 0xff) {
+          auto mean = [&](int shift) {
+            return (((p0 >> shift) & 0xff) + ((p1 >> shift) & 0xff) + ((p2 >> shift) & 0xff) +
+                    ((p3 >> shift) & 0xff) + 2) /
+                   4;
+          };
+          row[x] = 0xff000000u | (mean(16) << 16) | (mean(8) << 8) | mean(0);
+          continue;
+        }
+      }
       for (int k = 0; k < 4; ++k) {
         Uint32 p = inside ? (k >> 1 ? bottom : top)[2 * x + (k & 1)] : at(2 * x + (k & 1), 2 * y + (k >> 1));
         Uint32 pa = p >> 24;
@@ -296,19 +314,26 @@ std::unique_ptr<SpriteArt> makeArt(SDL_Surface* full, const int border[4]) {
 SDL_Surface* renderEmoji(unsigned codePoint) {
   SDL_Surface* glyph = renderEmojiGlyph(codePoint);
   if (!glyph) return nullptr;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(glyph);
+  // The font's own glyph is ARGB8888 already; a copy would be the same pixels.
+  SDL_Surface* argb = glyph;
+  if (glyph->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    argb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(glyph);
+  }
   if (!argb) return nullptr;
+  // Each row's first and last visible pixel, looked for from either end.
   int minX = argb->w, minY = argb->h, maxX = -1, maxY = -1;
   for (int y = 0; y < argb->h; ++y) {
     auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    for (int x = 0; x < argb->w; ++x)
-      if ((row[x] >> 24) > 8) {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-      }
+    int first = 0;
+    while (first < argb->w && (row[first] >> 24) <= 8) ++first;
+    if (first == argb->w) continue;
+    int last = argb->w - 1;
+    while ((row[last] >> 24) <= 8) --last;
+    minX = std::min(minX, first);
+    maxX = std::max(maxX, last);
+    minY = std::min(minY, y);
+    maxY = y;
   }
   if (maxX < 0) {
     SDL_FreeSurface(argb);
