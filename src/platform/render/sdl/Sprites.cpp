@@ -226,16 +226,18 @@ SDL_Surface* toSurface(const ShapeCanvas& canvas) {
   if (!s) return nullptr;
   // Straight alpha as ShapeCanvas::pixel() gives it, read in place.
   // A painted row is mostly runs of one colour (a fill's inside, a gradient's row): a pixel the
-  // same as the one before, to the bit, is the same bytes.
+  // same as the last one turned, to the bit, is the same bytes.
   const float* p = canvas.premultiplied();
-  const float* before = nullptr;
-  Uint32 last = 0;
+  const float* turned = p;
+  Uint32 last = straightPixel(p);
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < width; ++x, p += 4) {
-      if (!before || std::memcmp(p, before, 4 * sizeof(float)) != 0) last = straightPixel(p);
+      if (std::memcmp(p, turned, 4 * sizeof(float)) != 0) {
+        last = straightPixel(p);
+        turned = p;
+      }
       row[x] = last;
-      before = p;
     }
   }
   return s;
