@@ -628,6 +628,84 @@ TEST(ShapeDistance, ACirclesDistanceIsTheLibrarysHypotToTheBit) {
   }
 }
 
+// Painting decides blocks far from a shape's edge by one sample: each pixel must still come out
+// as painting it on its own would make it, to the bit (kept pictures are compared with fresh ones).
+TEST(ShapePainting, BlocksGiveEachPixelWhatPaintingItAloneGives) {
+  struct Case {
+    const char* name;
+    Distance d;
+    float softness;
+    Color top, bottom;
+  } cases[] = {
+      {"circle past the corner", shape::circle(70, 10, 40), 1, hex(0xff8800), hex(0xff8800)},
+      {"ellipse", shape::ellipse(40, 30, 33, 12), 1, hex(0x3366ff, 0.6f), hex(0x3366ff, 0.6f)},
+      {"star", shape::grow(shape::star(38, 28, 30, 13), 2), 1, hex(0xffe766), hex(0xffa800)},
+      {"thin outline", shape::outline(shape::roundedRect(3, 4, 70, 44, 14), 3), 1, hex(0x202020, 0.5f),
+       hex(0x202020, 0.5f)},
+      {"ripples", shape::wavy(shape::circle(39, 27, 22), 2.5f, 9), 1, Color::white(), Color::white()},
+      {"hole", shape::subtract(shape::circle(39, 27, 25), shape::circle(45, 27, 9)), 1, hex(0x38b54a),
+       hex(0xa6ec5c)},
+      {"soft glow", shape::circle(20, 40, 10), 14, hex(0x000000, 0.35f), hex(0x000000, 0.35f)},
+  };
+  constexpr int kW = 77, kH = 53;  // not whole blocks, so the last ones are cut
+  // One pixel after another, each from its own distance.
+  auto reference = [](std::vector<float>& px, const Distance& d, float softness, Color top, Color bottom) {
+    for (int y = 0; y < kH; ++y) {
+      float t = std::clamp((y + 0.5f) / kH, 0.0f, 1.0f);
+      Color k{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
+              top.a + (bottom.a - top.a) * t};
+      for (int x = 0; x < kW; ++x) {
+        float cover = std::clamp(0.5f - d(x + 0.5f, y + 0.5f) / softness, 0.0f, 1.0f);
+        if (cover <= 0) continue;
+        float a = k.a * cover;
+        float* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
+        p[0] = k.r * a + p[0] * (1 - a);
+        p[1] = k.g * a + p[1] * (1 - a);
+        p[2] = k.b * a + p[2] * (1 - a);
+        p[3] = a + p[3] * (1 - a);
+      }
+    }
+  };
+  const Distance backdrop = shape::roundedRect(0, 0, kW, kH, 0);
+  const Color sky = hex(0x8fd3ff, 0.5f);  // something to blend over
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShapeCanvas canvas(kW, kH);
+    canvas.fill(backdrop, sky);
+    if (c.softness > 1) canvas.fillSoft(c.d, c.top, c.softness);
+    else canvas.fill(c.d, c.top, c.bottom, 0, kH);
+    std::vector<float> want(static_cast<size_t>(kW) * kH * 4, 0.0f);
+    reference(want, backdrop, 1, sky, sky);
+    reference(want, c.d, c.softness, c.top, c.bottom);
+    const float* got = canvas.premultiplied();
+    for (size_t i = 0; i < want.size(); ++i)
+      ASSERT_EQ(got[i], want[i]) << "pixel " << i / 4 % kW << "," << i / 4 / kW << " channel " << i % 4;
+  }
+}
+
+// Every painted picture's texture is its canvas in straight alpha, each channel rounded half up.
+TEST(ShapePainting, APaintedPicturesBytesAreItsCanvasRounded) {
+  auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  for (const std::string& name : Pictures::names()) {
+    SCOPED_TRACE(name);
+    ShapeCanvas canvas = Pictures::find(name)->paint();
+    SDL_Surface* s = sdl::spriteArt(name).level(0);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->w, canvas.width());
+    ASSERT_EQ(s->h, canvas.height());
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x) {
+        Color c = canvas.pixel(x, y);
+        std::uint32_t want =
+            c.a <= 0 ? 0 : (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+        ASSERT_EQ(row[x], want) << "pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(SpriteCatalogue, ShapesAndEmojiHaveArtAndSmallerLevels) {
   for (const char* name : {"panel", "button_blue", "star_gold", "bun_top", "apple"}) {
     SCOPED_TRACE(name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace nv {
 
@@ -140,10 +141,64 @@ void ShapeCanvas::fillSoft(const Distance& d, Color color, float softness) {
 void ShapeCanvas::paint(const Distance& d, float softness, const std::function<Color(float y)>& colorAt) {
   // Blocks far from the edge are wholly inside or outside: one distance sample decides them.
   // The margin is generous because some of our distances are only approximately Euclidean.
+  // A block near the edge is split in four, each decided the same way with the margin its size
+  // calls for, down to 2x2 pixels; only those are worked out pixel by pixel.
   constexpr int kBlock = 8;
   const float margin = kBlock * 1.5f + softness;
   enum class Block : unsigned char { Outside, Edge, Solid };
   std::vector<Block> blocks(static_cast<size_t>((width_ + kBlock - 1) / kBlock));
+  Color rowColor[kBlock];
+  // The square at (x0, y0), `size` pixels a side, clipped to the canvas.
+  auto solidSquare = [&](int x0, int y0, int size, int by) {
+    const int ex = std::min(width_, x0 + size), ey = std::min(height_, y0 + size);
+    for (int y = y0; y < ey; ++y) {
+      const Color& c = rowColor[y - by];
+      float* p = &rgba_[(static_cast<size_t>(y) * width_ + x0) * 4];
+      if (c.a == 1) {
+        // An opaque colour over a solid block replaces what was there: the blend gives exactly it.
+        const float opaque[4] = {c.r, c.g, c.b, 1};
+        for (int x = x0; x < ex; ++x, p += 4) std::memcpy(p, opaque, sizeof opaque);
+        continue;
+      }
+      const float a = c.a;
+      for (int x = x0; x < ex; ++x, p += 4) {
+        p[0] = c.r * a + p[0] * (1 - a);
+        p[1] = c.g * a + p[1] * (1 - a);
+        p[2] = c.b * a + p[2] * (1 - a);
+        p[3] = a + p[3] * (1 - a);
+      }
+    }
+  };
+  auto edgeSquare = [&](int x0, int y0, int size, int by) {
+    const int ex = std::min(width_, x0 + size), ey = std::min(height_, y0 + size);
+    for (int y = y0; y < ey; ++y) {
+      const Color& c = rowColor[y - by];
+      for (int x = x0; x < ex; ++x) {
+        float cover = std::clamp(0.5f - d(x + 0.5f, y + 0.5f) / softness, 0.0f, 1.0f);
+        if (cover <= 0) continue;
+        float a = c.a * cover;
+        float* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+        p[0] = c.r * a + p[0] * (1 - a);
+        p[1] = c.g * a + p[1] * (1 - a);
+        p[2] = c.b * a + p[2] * (1 - a);
+        p[3] = a + p[3] * (1 - a);
+      }
+    }
+  };
+  // An edge square's quarters, each sampled at its centre.
+  std::function<void(int, int, int, int)> split = [&](int x0, int y0, int size, int by) {
+    const int half = size / 2;
+    const float m = half * 1.5f + softness;
+    for (int q = 0; q < 4; ++q) {
+      const int qx = x0 + (q & 1) * half, qy = y0 + (q >> 1) * half;
+      if (qx >= width_ || qy >= height_) continue;
+      float centre = d(qx + half / 2.0f, qy + half / 2.0f);
+      if (centre > m) continue;
+      if (centre < -m) solidSquare(qx, qy, half, by);
+      else if (half > 2) split(qx, qy, half, by);
+      else edgeSquare(qx, qy, half, by);
+    }
+  };
   for (int by = 0; by < height_; by += kBlock) {
     bool any = false;
     for (int bx = 0, i = 0; bx < width_; bx += kBlock, ++i) {
@@ -152,36 +207,12 @@ void ShapeCanvas::paint(const Distance& d, float softness, const std::function<C
       any = any || blocks[i] != Block::Outside;
     }
     if (!any) continue;
+    // The colour depends on the row alone: once a row, not once a block.
     const int ey = std::min(height_, by + kBlock);
-    for (int y = by; y < ey; ++y) {
-      // The colour depends on the row alone: once a row, not once a block.
-      const Color c = colorAt(y + 0.5f);
-      for (int bx = 0, i = 0; bx < width_; bx += kBlock, ++i) {
-        if (blocks[i] == Block::Outside) continue;
-        const bool solid = blocks[i] == Block::Solid;
-        const int ex = std::min(width_, bx + kBlock);
-        if (solid && c.a == 1) {
-          // An opaque colour over a solid block replaces what was there: the blend gives exactly it.
-          for (int x = bx; x < ex; ++x) {
-            float* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = 1;
-          }
-          continue;
-        }
-        for (int x = bx; x < ex; ++x) {
-          float cover = solid ? 1.0f : std::clamp(0.5f - d(x + 0.5f, y + 0.5f) / softness, 0.0f, 1.0f);
-          if (cover <= 0) continue;
-          float a = c.a * cover;
-          float* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
-          p[0] = c.r * a + p[0] * (1 - a);
-          p[1] = c.g * a + p[1] * (1 - a);
-          p[2] = c.b * a + p[2] * (1 - a);
-          p[3] = a + p[3] * (1 - a);
-        }
-      }
+    for (int y = by; y < ey; ++y) rowColor[y - by] = colorAt(y + 0.5f);
+    for (int bx = 0, i = 0; bx < width_; bx += kBlock, ++i) {
+      if (blocks[i] == Block::Solid) solidSquare(bx, by, kBlock, by);
+      else if (blocks[i] == Block::Edge) split(bx, by, kBlock, by);
     }
   }
 }

@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -186,26 +190,54 @@ ShapeCanvas paintPlaceholder() {
 
 // Surfaces ------------------------------------------------------------------
 
+// One premultiplied canvas pixel as ARGB8888, straight alpha, each channel rounded half up.
+#if defined(__SSE2__)
+// The four channels at once, through the same float steps as one at a time (dividing by an
+// alpha of one changes nothing), so the same bytes in a fraction of the instructions.
+inline Uint32 straightPixel(const float* p) {
+  const float a = p[3];
+  if (a <= 0) return 0;
+  const __m128 premultiplied = _mm_loadu_ps(p);
+  const __m128 bgra = _mm_shuffle_ps(premultiplied, premultiplied, _MM_SHUFFLE(3, 0, 1, 2));
+  const __m128 alphaLane = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+  const __m128 straight =
+      _mm_or_ps(_mm_and_ps(alphaLane, bgra), _mm_andnot_ps(alphaLane, _mm_div_ps(bgra, _mm_set1_ps(a))));
+  const __m128 clamped = _mm_min_ps(_mm_max_ps(straight, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  const __m128i bytes =
+      _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+  const __m128i words = _mm_packs_epi32(bytes, bytes);
+  return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+#else
+inline Uint32 straightPixel(const float* p) {
+  // Rounds half up by hand: std::lround is a library call per channel, most of this loop's time.
+  auto byte = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  const float a = p[3];
+  if (a <= 0) return 0;
+  if (a == 1) return 0xff000000u | (byte(p[0]) << 16) | (byte(p[1]) << 8) | byte(p[2]);
+  return (byte(a) << 24) | (byte(p[0] / a) << 16) | (byte(p[1] / a) << 8) | byte(p[2] / a);
+}
+#endif
+
 // ARGB8888, straight alpha; the caller frees it.
 SDL_Surface* toSurface(const ShapeCanvas& canvas) {
   const int width = canvas.width(), height = canvas.height();
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
-  // Rounds half up by hand: std::lround is a library call per channel, most of this loop's time.
-  auto byte = [](float v) { return static_cast<Uint32>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
   // Straight alpha as ShapeCanvas::pixel() gives it, read in place.
+  // A painted row is mostly runs of one colour (a fill's inside, a gradient's row): a pixel the
+  // same as the last one turned, to the bit, is the same bytes.
   const float* p = canvas.premultiplied();
+  const float* turned = p;
+  Uint32 last = straightPixel(p);
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < width; ++x, p += 4) {
-      float a = p[3];
-      if (a <= 0) {
-        row[x] = 0;
-      } else if (a == 1) {
-        row[x] = 0xff000000u | (byte(p[0]) << 16) | (byte(p[1]) << 8) | byte(p[2]);
-      } else {
-        row[x] = (byte(a) << 24) | (byte(p[0] / a) << 16) | (byte(p[1] / a) << 8) | byte(p[2] / a);
+      if (std::memcmp(p, turned, 4 * sizeof(float)) != 0) {
+        last = straightPixel(p);
+        turned = p;
       }
+      row[x] = last;
     }
   }
   return s;
@@ -232,6 +264,24 @@ SDL_Surface* halfSize(SDL_Surface* src) {
     for (int x = 0; x < w; ++x) {
       Uint32 a = 0, r = 0, g = 0, b = 0;
       bool inside = 2 * x + 1 < src->w;
+      if (inside) {
+        // Four clear pixels, or four opaque ones (whose weighted mean is the plain one), are
+        // most of a picture: the same bytes as below without the weighting.
+        const Uint32 p0 = top[2 * x], p1 = top[2 * x + 1], p2 = bottom[2 * x], p3 = bottom[2 * x + 1];
+        if (((p0 | p1 | p2 | p3) >> 24) == 0) {
+          row[x] = 0;
+          continue;
+        }
+        if (((p0 & p1 & p2 & p3) >> 24) == 0xff) {
+          auto mean = [&](int shift) {
+            return (((p0 >> shift) & 0xff) + ((p1 >> shift) & 0xff) + ((p2 >> shift) & 0xff) +
+                    ((p3 >> shift) & 0xff) + 2) /
+                   4;
+          };
+          row[x] = 0xff000000u | (mean(16) << 16) | (mean(8) << 8) | mean(0);
+          continue;
+        }
+      }
       for (int k = 0; k < 4; ++k) {
         Uint32 p = inside ? (k >> 1 ? bottom : top)[2 * x + (k & 1)] : at(2 * x + (k & 1), 2 * y + (k >> 1));
         Uint32 pa = p >> 24;
@@ -266,19 +316,26 @@ std::unique_ptr<SpriteArt> makeArt(SDL_Surface* full, const int border[4]) {
 SDL_Surface* renderEmoji(unsigned codePoint) {
   SDL_Surface* glyph = renderEmojiGlyph(codePoint);
   if (!glyph) return nullptr;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(glyph);
+  // The font's own glyph is ARGB8888 already; a copy would be the same pixels.
+  SDL_Surface* argb = glyph;
+  if (glyph->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    argb = SDL_ConvertSurfaceFormat(glyph, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(glyph);
+  }
   if (!argb) return nullptr;
+  // Each row's first and last visible pixel, looked for from either end.
   int minX = argb->w, minY = argb->h, maxX = -1, maxY = -1;
   for (int y = 0; y < argb->h; ++y) {
     auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-    for (int x = 0; x < argb->w; ++x)
-      if ((row[x] >> 24) > 8) {
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-      }
+    int first = 0;
+    while (first < argb->w && (row[first] >> 24) <= 8) ++first;
+    if (first == argb->w) continue;
+    int last = argb->w - 1;
+    while ((row[last] >> 24) <= 8) --last;
+    minX = std::min(minX, first);
+    maxX = std::max(maxX, last);
+    minY = std::min(minY, y);
+    maxY = y;
   }
   if (maxX < 0) {
     SDL_FreeSurface(argb);
