@@ -1,14 +1,14 @@
 #include <string>
 #include <vector>
 
+#include "games/feedthefood/FeedTheFoodGame.h"
+#include "games/foodpacker/FoodPackerGame.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Button.h"
 #include "platform/components/Image.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Tween.h"
 #include "platform/input/KeyTarget.h"
-#include "games/feedthefood/FeedTheFoodGame.h"
-#include "games/foodpacker/FoodPackerGame.h"
 #include "shell/BootScene.h"
 #include "shell/EaseIn.h"
 #include "shell/ExitPopup.h"
@@ -127,14 +127,13 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu, IdleMotion* motion) 
   return panel;
 }
 
-nv::Button* tile(GameObject* parent, const GameTile& g, const TileGrid::Spot& at, std::function<void()> onClick,
-                 float beat, IdleMotion* motion) {
+nv::Button* tile(GameObject* parent, const GameTile& g, const TileGrid::Spot& at,
+                 std::function<void()> onClick, float beat, IdleMotion* motion) {
   const float s = at.scale;
   auto* b = kit::button(parent, g.handler, std::move(onClick), g.sprite, at.centre,
                         {TileGrid::kTile.x * s, TileGrid::kTile.y * s}, false);
-  bob(motion,
-      kit::icon(b->gameObject(), "icon", g.picture, {0, 40 * s}, {210 * s, 210 * s})->gameObject(), 10 * s,
-      1.1f, beat);
+  bob(motion, kit::icon(b->gameObject(), "icon", g.picture, {0, 40 * s}, {210 * s, 210 * s})->gameObject(),
+      10 * s, 1.1f, beat);
   kit::text(b->gameObject(), "label", g.label, {0, -125 * s}, {450 * s, 90 * s}, 54 * s, kWhite);
   return b;
 }
@@ -153,7 +152,7 @@ GameObject* starRow(GameObject* parent, const std::string& name, const TileGrid:
 struct StarredGame {
   const char* scene;
   const char* row;  // the star row's name
-  std::vector<nv::Image*> MiniGamer::* images;
+  std::vector<nv::Image*> MiniGamer::*images;
 };
 const StarredGame kStarredGames[] = {
     {FeedTheFoodGame::kScene, "feedthefoodstarcount", &MiniGamer::feedthefoodstarcount},
