@@ -137,7 +137,10 @@ cards_script="$work/cards.script"
 # Every game's scene in turn from the menu, 20 s each (the timed ones run out their clock and
 # show their result), then back to the menu: peak memory and the picture cache after it.
 games_script="$work/games.script"
-for g in FeedTheFood FoodPacker SandwitchTower MatchingCards BurgerMake; do
+# Every game, as the program names them when asked for a bot it does not know (each game has one).
+games=$("$game" --headless --autoplay none 2>&1 >/dev/null | sed -n 's/.*(games: \(.*\))$/\1/p' | tr -d ',' |
+        sed 's/ all$//' || true)
+for g in $games; do
   printf 'load %s\nwait 20\nload Menu\nwait 2\n' "$g"
 done >"$games_script"
 # The game has no sound device here (and the plain program no sound), so no mixer runs.

@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/Program.h"
 #include "binary_runner.h"
+#include "fresh_process.h"
 #include "game_driver.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/audio/Audio.h"
@@ -20,6 +23,7 @@
 #include "platform/audio/Speech.h"
 #include "platform/audio/Synth.h"
 #include "platform/audio/null/NullAudio.h"
+#include "platform/automation/Dump.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
@@ -28,6 +32,9 @@
 #include "platform/core/Subsystems.h"
 #include "platform/demo/TestScene.h"
 #include "platform/render/Screen.h"
+#include "shell/GameTable.h"
+#include "shell/SceneNames.h"
+#include "shell/VoiceLines.h"
 
 namespace nv {
 namespace {
@@ -186,8 +193,66 @@ TEST(SynthClips, EveryClipIsAudibleUnclippedAndOfItsLength) {
     }
   }
   EXPECT_LT(loudestMusic, quietestEffect) << "the music must not drown the effects";
-  EXPECT_EQ(AudioClips::names().size(), 35u);
   EXPECT_EQ(AudioClips::get("click"), AudioClips::get("click")) << "clips are made once and kept";
+}
+
+// What the catalogue holds follows from the table of games: the menu's tune and the shell's spoken
+// lines, and every game's own prompt and own tune; every clip a scene names is there. A game whose
+// registration was lost, or that added a clip under a name already taken (the second recipe
+// silently replaces the first), fails here.
+class ClipCatalogue : public ::testing::Test, protected testing::GameDriver<> {
+ protected:
+  void SetUp() override { testing::freshProcess(); }
+  void TearDown() override { teardown(); }
+};
+
+void stringsOf(const nlohmann::ordered_json& j, std::set<std::string>& out) {
+  if (j.is_string()) out.insert(j.get<std::string>());
+  if (j.is_structured())
+    for (const auto& item : j) stringsOf(item, out);
+}
+
+TEST_F(ClipCatalogue, EveryListedGameBringsItsOwnPromptAndTuneAndEveryClipItNamesIsThere) {
+  std::map<std::string, std::string> ownerOf;
+  auto own = [&](const std::string& clip, const std::string& owner) {
+    SCOPED_TRACE(owner + "'s " + clip);
+    EXPECT_TRUE(AudioClips::exists(clip)) << "not in the catalogue";
+    auto [at, added] = ownerOf.emplace(clip, owner);
+    EXPECT_TRUE(added) << "also " << at->second << "'s";
+  };
+  for (const char* line :
+       {voice::kWellDone, voice::kTimesUp, voice::kGoodTry, voice::kNiceTry, voice::kTimeToRest})
+    own(line, "the shell");
+  std::vector<const GameRow*> rows = {nullptr};  // the menu, then every game
+  for (const GameRow& row : GameTable::Games()) {
+    rows.push_back(&row);
+    ASSERT_NE(row.prompt.clip, nullptr) << row.scene << " says nothing when it opens";
+    own(row.prompt.clip, row.scene);
+  }
+  for (const GameRow* row : rows) {
+    const std::string scene = row ? row->scene : SceneNames::Menu;
+    SCOPED_TRACE(scene);
+    Engine::get().loadNow(scene);
+    frames(2);
+    // What its sources play, and the clips its parts keep by name for later (its tune, its lines).
+    std::set<std::string> named;
+    for (AudioSource* source : Engine::get().findAll<AudioSource>())
+      if (!source->clip.empty()) named.insert(source->clip);
+    std::set<std::string> kept;
+    stringsOf(dumpWorld(), kept);
+    for (const std::string& s : kept)
+      if (isMusic(s) || isVoice(s)) named.insert(s);
+    std::set<std::string> tunes;
+    for (const std::string& clip : named) {
+      EXPECT_TRUE(AudioClips::exists(clip)) << clip << " is named but not registered";
+      if (isMusic(clip)) tunes.insert(clip);
+    }
+    ASSERT_EQ(tunes.size(), 1u) << "a scene has one tune of its own";
+    own(*tunes.begin(), scene);
+    if (row) {
+      EXPECT_EQ(named.count(row->prompt.clip), 1u) << "its scene says its prompt";
+    }
+  }
 }
 
 // Loudness as `sox FILE -n stats` gives it: the RMS of the whole clip, and the loudest RMS over

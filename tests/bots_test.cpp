@@ -400,8 +400,8 @@ TEST_F(BotRun, EveryBotPlaysGentlePlayToItsResultsWithoutATimeUpOrAMiss) {
     EXPECT_EQ(results.value("fail", 0), 0) << results.dump();
     EXPECT_EQ(results.value("timeup", 0), 0) << results.dump();
     EXPECT_EQ(o.summary["videos"].get<int>(), 0);
-    for (const char* game : {"FeedTheFood", "FoodPacker", "SandwitchTower", "MatchingCards", "BurgerMake"})
-      EXPECT_NE(std::find(o.scenes.begin(), o.scenes.end(), game), o.scenes.end()) << game;
+    for (const GameRow& game : GameTable::Games())
+      EXPECT_NE(std::find(o.scenes.begin(), o.scenes.end(), game.scene), o.scenes.end()) << game.scene;
   }
 }
 

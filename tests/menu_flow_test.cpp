@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "shell/GameTable.h"
 
 namespace {
 
@@ -282,9 +283,8 @@ TEST_F(MenuFlow, StoredValuesOutOfRangeNeverCrashAndAreNotRewritten) {
       "set-pref NomviaG2stars int -1\n"
       "set-pref NomviaCoins string lots\n";
   std::string visit = "frames 2\ntap OnPlayClick\n";
-  for (const char* game : {"OnFoodFeedClick", "OnFoodPackerClick", "OnSandwitchTowerClick",
-                           "OnMatchingCardsClick", "OnBurgerMakeClick"})
-    visit += std::string("tap ") + game + "\nwait 1\nload Menu\ntap OnPlayClick\n";
+  for (const GameRow& game : GameTable::Games())
+    visit += std::string("tap ") + game.tile.handler + "\nwait 1\nload Menu\ntap OnPlayClick\n";
   auto r = run(edited + "prefs\n" + visit + "dump minilist\nprefs\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto out = lines(r);

@@ -8,6 +8,8 @@
 
 #include "fresh_process.h"
 #include "game_driver.h"
+#include "games/feedthefood/FeedTheFoodGame.h"
+#include "games/foodpacker/FoodPackerGame.h"
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
@@ -19,7 +21,9 @@
 #include "platform/render/Screen.h"
 #include "platform/storage/Config.h"
 #include "shell/GameSwitches.h"
+#include "shell/GameTable.h"
 #include "shell/SceneNames.h"
+#include "shell/TileGrid.h"
 
 namespace {
 
@@ -176,8 +180,8 @@ class ScreenShapes : public ::testing::Test, protected nv::testing::GameDriver<>
 };
 
 TEST_F(ScreenShapes, EveryScreenKeepsItsTargetsWholeClearOfTheInsetsAndApart) {
-  const std::vector<std::string> games = {"FeedTheFood", "FoodPacker", "SandwitchTower", "MatchingCards",
-                                          "BurgerMake"};
+  std::vector<std::string> games;
+  for (const GameRow& row : GameTable::Games()) games.push_back(row.scene);
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(shape.name);
     begin(shape);
@@ -230,6 +234,102 @@ TEST_F(ScreenShapes, EveryScreenKeepsItsTargetsWholeClearOfTheInsetsAndApart) {
       }
       expectClear(shape, game + " playing");
       for (const char* panel : {"complete", "timeup", "fail"}) expectPanelClear(shape, panel);
+    }
+  }
+}
+
+// A box of the list's grid (canvas px, y up, where a centred object lies) in window pixels.
+Rect onWindow(const TileGrid::Box& b) {
+  Vec2 a = Screen::canvasToWindow({b.left, b.top}), c = Screen::canvasToWindow({b.right, b.bottom});
+  return {a.x, a.y, c.x - a.x, c.y - a.y};
+}
+
+bool within(const Rect& inner, const Rect& outer) {
+  const float slack = 1;  // rounding of a pixel
+  return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+         inner.x + inner.w <= outer.x + outer.w + slack && inner.y + inner.h <= outer.y + outer.h + slack;
+}
+
+// The list's grid for any number of games the table may come to hold, with the table's star rows
+// (Feed the Food's and Food Packer's) and with a star row under every tile: at every shape each
+// tile and star row lies between the title row and the store buttons, inside the canvas and the
+// safe area, apart from every other, and a tile stays a finger's target. The listed games' tiles
+// and star rows are where the grid says.
+TEST_F(ScreenShapes, TheListsGridKeepsAnyNumberOfGamesInsideItsPanelAndApart) {
+  constexpr size_t kMostGames = 12;
+  constexpr float kSmallestTarget = 120;  // canvas px
+  const std::vector<GameRow>& rows = GameTable::Games();
+  std::vector<bool> tableStars;
+  for (const GameRow& row : rows)
+    tableStars.push_back(std::string(row.scene) == FeedTheFoodGame::kScene ||
+                         std::string(row.scene) == FoodPackerGame::kScene);
+  ASSERT_LE(rows.size(), kMostGames) << "the check covers fewer games than the table holds";
+
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    begin(shape);
+    press("OnPlayClick");
+    seconds(1);
+    GameObject* list = GameObject::find("minilist");
+    ASSERT_TRUE(list && list->activeInHierarchy());
+
+    // The panel's room for tiles on this screen: under the title and the home button, above the
+    // store buttons, within the canvas and clear of the insets.
+    const Rect canvas = Screen::canvasRect();
+    const nv::SafeArea& e = shape.insets;
+    float top = std::max(canvas.y, e.top), bottom = std::min(canvas.y + canvas.h, shape.height - e.bottom);
+    for (const char* name : {"title", "OnHomeClick"}) {
+      Rect r = nv::interfaceRectOnScreen(findEvenInactive(list, name));
+      top = std::max(top, r.y + r.h);
+    }
+    for (const char* name : {"OnTinfallDownload", "OnPulpreignDownload"})
+      bottom = std::min(bottom, nv::interfaceRectOnScreen(findEvenInactive(list, name)).y);
+    const float left = std::max(canvas.x, e.left),
+                right = std::min(canvas.x + canvas.w, shape.width - e.right);
+    const Rect room{left, top, right - left, bottom - top};
+
+    // What the list built is the grid's own picture.
+    const TileGrid::Grid listed = TileGrid::lay(tableStars);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(rows[i].scene);
+      const Rect built = nv::interfaceRectOnScreen(findEvenInactive(list, rows[i].tile.handler));
+      const Rect laid = onWindow(listed.spots[i].tileBox());
+      EXPECT_TRUE(within(built, laid) && within(laid, built))
+          << "built at " << built.x << "," << built.y << " " << built.w << "x" << built.h;
+    }
+    for (const char* starRow : {"feedthefoodstarcount", "servethefood"}) {
+      const Rect built = nv::interfaceRectOnScreen(findEvenInactive(list, starRow));
+      bool under = false;
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const Rect laid = onWindow(listed.spots[i].starBox());
+        under = under || (tableStars[i] && within(built, laid) && within(laid, built));
+      }
+      EXPECT_TRUE(under) << starRow << " is not under its game's tile";
+    }
+
+    for (bool everyTileStarred : {false, true}) {
+      for (size_t count = 1; count <= kMostGames; ++count) {
+        SCOPED_TRACE(std::to_string(count) + (everyTileStarred ? " games, each with stars" : " games"));
+        std::vector<bool> starred(count, everyTileStarred);
+        for (size_t i = 0; i < count && i < tableStars.size(); ++i) starred[i] = starred[i] || tableStars[i];
+        const TileGrid::Grid grid = TileGrid::lay(starred);
+        ASSERT_EQ(grid.spots.size(), count);
+        std::vector<std::pair<std::string, TileGrid::Box>> boxes;
+        for (size_t i = 0; i < count; ++i) {
+          const TileGrid::Spot& spot = grid.spots[i];
+          const TileGrid::Box tile = spot.tileBox();
+          EXPECT_GE(std::min(tile.right - tile.left, tile.top - tile.bottom), kSmallestTarget)
+              << "tile " << i;
+          boxes.push_back({"tile " + std::to_string(i), tile});
+          if (starred[i]) boxes.push_back({"star row " + std::to_string(i), spot.starBox()});
+        }
+        for (size_t i = 0; i < boxes.size(); ++i) {
+          EXPECT_TRUE(within(onWindow(boxes[i].second), room)) << boxes[i].first << " leaves the panel";
+          for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].second.overlaps(boxes[j].second))
+                << boxes[i].first << " overlaps " << boxes[j].first;
+        }
+      }
     }
   }
 }

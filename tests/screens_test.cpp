@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "shell/GameTable.h"
 
 namespace {
 
@@ -19,17 +20,6 @@ struct Size {
 };
 
 const Size kSizes[] = {{540, 960}, {1080, 1920}, {1080, 2340}, {2048, 1536}, {1200, 600}, {200, 300}};
-
-struct Game {
-  const char* tile;   // its button on the list
-  const char* scene;  // what it loads
-};
-
-const Game kGames[] = {{"OnFoodFeedClick", "FeedTheFood"},
-                       {"OnFoodPackerClick", "FoodPacker"},
-                       {"OnSandwitchTowerClick", "SandwitchTower"},
-                       {"OnMatchingCardsClick", "MatchingCards"},
-                       {"OnBurgerMakeClick", "BurgerMake"}};
 
 // Every active, visible button of a dumped tree whose centre lies outside the window.
 void buttonsOffScreen(const json& object, const Size& size, std::vector<std::string>& out) {
@@ -47,8 +37,9 @@ TEST(Screens, EveryGameOpensAndIsLeftByItsHomeButtonAtEveryWindowSize) {
   // From the title menu to each game's first screen (its tutorial where it has one) and back home,
   // by taps only.
   std::string script = "frames 2\n";
-  for (const Game& g : kGames)
-    script += std::string("tap OnPlayClick\ntap ") + g.tile +
+  const std::vector<GameRow>& games = GameTable::Games();
+  for (const GameRow& g : games)
+    script += std::string("tap OnPlayClick\ntap ") + g.tile.handler +
               "\nwait 1.5\ndump\ntap OnHomeClick\nframes 2\nevents\n";
   for (const Size& size : kSizes) {
     SCOPED_TRACE(size.flag());
@@ -58,9 +49,9 @@ TEST(Screens, EveryGameOpensAndIsLeftByItsHomeButtonAtEveryWindowSize) {
                                           (dir / "data").string(), "--script", "visit.script"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> lines = r.outLines();
-    ASSERT_EQ(lines.size(), 2 * std::size(kGames));
-    for (size_t k = 0; k < std::size(kGames); ++k) {
-      const Game& g = kGames[k];
+    ASSERT_EQ(lines.size(), 2 * games.size());
+    for (size_t k = 0; k < games.size(); ++k) {
+      const GameRow& g = games[k];
       SCOPED_TRACE(g.scene);
       json dump = json::parse(lines[2 * k]);
       EXPECT_EQ(dump["scene"], g.scene);

@@ -132,9 +132,10 @@ TEST_F(ShellTest, TheTitleMenuAndTheListMoveGentlyWhileTheirButtonsStayPut) {
     nv::testing::freshProcess();
     boot();
     if (list) press("OnPlayClick");
-    std::vector<std::string> moving = list ? std::vector<std::string>{"cloud1", "OnFoodFeedClick/icon"}
+    const std::string tile = GameTable::Games().front().tile.handler;
+    std::vector<std::string> moving = list ? std::vector<std::string>{"cloud1", tile + "/icon"}
                                            : std::vector<std::string>{"apple", "cloud2", "OnPlayClick/icon"};
-    std::vector<std::string> still = list ? std::vector<std::string>{"OnFoodFeedClick", "OnHomeClick"}
+    std::vector<std::string> still = list ? std::vector<std::string>{tile, "OnHomeClick"}
                                           : std::vector<std::string>{"OnPlayClick", "OnSoundClick(false)"};
     auto find = [](const std::string& path) {
       size_t slash = path.find('/');
@@ -205,9 +206,11 @@ TEST_F(ShellTest, PanelsAndTheirButtonsGrowIntoPlaceWhenShown) {
     std::function<void()> open;
     std::vector<std::string> parts;
   };
+  std::vector<std::string> tiles;
+  for (const GameRow& game : GameTable::Games()) tiles.push_back(game.tile.handler);
   const Case cases[] = {
       {"exit popup", [] { backKey(); }, {"panel", "ExitClick(true)", "ExitClick(false)"}},
-      {"list", [] { press("OnPlayClick"); }, {"OnFoodFeedClick", "OnBurgerMakeClick"}},
+      {"list", [] { press("OnPlayClick"); }, tiles},
       {"grown-up gate",
        [] {
          press("OnPlayClick");
@@ -226,7 +229,7 @@ TEST_F(ShellTest, PanelsAndTheirButtonsGrowIntoPlaceWhenShown) {
       ASSERT_NE(o, nullptr) << part;
       EXPECT_LT(o->localScale().y, 0.999f) << part << " is on its way in";
     }
-    seconds(0.5);
+    seconds(1);  // each of the list's tiles follows the one before a moment later
     for (const std::string& part : c.parts)
       EXPECT_EQ(GameObject::find(part)->localScale(), nv::Vec3::one()) << part << " in place";
   }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/math/Math.h"
 #include "progress/StoredKeyRules.h"
 #include "shell/VoiceLines.h"
 
@@ -11,13 +10,13 @@ namespace nv {
 class Bot;
 }
 
-// What the mini-game list shows for a game: a big coloured button with a picture and a name.
+// What the mini-game list shows for a game: a big coloured button with a picture and a name. The
+// list places it (TileGrid): its place in the table of games is its place on the list.
 struct GameTile {
   const char* handler;  // the button's name, after the handler it calls (OnMatchingCardsClick)
   const char* label;
   const char* sprite;  // button_<colour>
   const char* picture;
-  nv::Vec2 pos;  // canvas pixels on the list panel
 };
 
 // Everything the shell needs of one mini-game. Each game folder makes its own (`<Game>Game.h`);

@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "games/feedthefood/FeedTheFoodGame.h"
+#include "games/foodpacker/FoodPackerGame.h"
 #include "platform/audio/Audio.h"
 #include "platform/components/Button.h"
 #include "platform/components/Image.h"
@@ -17,6 +19,7 @@
 #include "shell/Menu.h"
 #include "shell/MiniGamer.h"
 #include "shell/SceneKit.h"
+#include "shell/TileGrid.h"
 
 using nv::Color;
 using nv::GameObject;
@@ -124,22 +127,37 @@ GameObject* buildTitleMenu(GameObject* canvas, Menu*& menu, IdleMotion* motion) 
   return panel;
 }
 
-nv::Button* tile(GameObject* parent, const GameTile& g, std::function<void()> onClick, float beat,
-                 IdleMotion* motion) {
-  auto* b = kit::button(parent, g.handler, std::move(onClick), g.sprite, g.pos, {460, 380}, false);
-  bob(motion, kit::icon(b->gameObject(), "icon", g.picture, {0, 40}, {210, 210})->gameObject(), 10, 1.1f,
-      beat);
-  kit::text(b->gameObject(), "label", g.label, {0, -125}, {450, 90}, 54, kWhite);
+nv::Button* tile(GameObject* parent, const GameTile& g, const TileGrid::Spot& at,
+                 std::function<void()> onClick, float beat, IdleMotion* motion) {
+  const float s = at.scale;
+  auto* b = kit::button(parent, g.handler, std::move(onClick), g.sprite, at.centre,
+                        {TileGrid::kTile.x * s, TileGrid::kTile.y * s}, false);
+  bob(motion, kit::icon(b->gameObject(), "icon", g.picture, {0, 40 * s}, {210 * s, 210 * s})->gameObject(),
+      10 * s, 1.1f, beat);
+  kit::text(b->gameObject(), "label", g.label, {0, -125 * s}, {450 * s, 90 * s}, 54 * s, kWhite);
   return b;
 }
 
-GameObject* starRow(GameObject* parent, const std::string& name, Vec2 pos, std::vector<nv::Image*>& row) {
-  GameObject* holder = kit::node(parent, name, pos, {420, 80});
+GameObject* starRow(GameObject* parent, const std::string& name, const TileGrid::Spot& at,
+                    std::vector<nv::Image*>& row) {
+  const float s = at.scale;
+  GameObject* holder = kit::node(parent, name, at.stars, {TileGrid::kStars.x * s, TileGrid::kStars.y * s});
   for (int i = 0; i < kStarsPerRow; ++i)
-    row.push_back(
-        kit::icon(holder, "star" + std::to_string(i + 1), "star_slot", {-168.0f + 84 * i, 0}, {78, 78}));
+    row.push_back(kit::icon(holder, "star" + std::to_string(i + 1), "star_slot", {(-168.0f + 84 * i) * s, 0},
+                            {78 * s, 78 * s}));
   return holder;
 }
+
+// The games whose earned stars the list shows, each under its own tile.
+struct StarredGame {
+  const char* scene;
+  const char* row;  // the star row's name
+  std::vector<nv::Image*> MiniGamer::*images;
+};
+const StarredGame kStarredGames[] = {
+    {FeedTheFoodGame::kScene, "feedthefoodstarcount", &MiniGamer::feedthefoodstarcount},
+    {FoodPackerGame::kScene, "servethefood", &MiniGamer::servethefood},
+};
 
 GameObject* buildList(GameObject* canvas, MiniGamer*& list, IdleMotion* motion) {
   GameObject* panel = kit::node(canvas, "minilist", {0, 0}, {1080, 1920});
@@ -150,18 +168,26 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list, IdleMotion* motion) 
       panel, "OnHomeClick", [l] { l->OnHomeClick(); }, "round_orange", {-420, 810}, {170, 170}, false);
   kit::icon(home->gameObject(), "icon", "home", {0, 0}, {100, 100});
 
+  const std::vector<GameRow>& games = GameTable::Games();
+  std::vector<bool> starred(games.size(), false);
+  for (size_t i = 0; i < games.size(); ++i)
+    for (const StarredGame& g : kStarredGames)
+      if (std::string(games[i].scene) == g.scene) starred[i] = true;
+  const TileGrid::Grid grid = TileGrid::lay(starred);
+
   float beat = 0;
-  for (const GameRow& game : GameTable::Games()) {
-    std::string scene = game.scene;
+  for (size_t i = 0; i < games.size(); ++i) {
+    std::string scene = games[i].scene;
     nv::Button* b = tile(
-        panel, game.tile, [l, scene] { l->OnGameClick(scene); }, beat, motion);
+        panel, games[i].tile, grid.spots[i], [l, scene] { l->OnGameClick(scene); }, beat, motion);
     b->gameObject()->addComponent<EaseIn>()->delay = beat * 0.2f;
     if (beat == 0) b->gameObject()->addComponent<nv::KeyTarget>()->first = true;  // a game, not home
     beat += 0.23f;
   }
 
-  starRow(panel, "feedthefoodstarcount", {-260, 240}, l->feedthefoodstarcount);
-  starRow(panel, "servethefood", {260, 240}, l->servethefood);
+  for (const StarredGame& g : kStarredGames)
+    for (size_t i = 0; i < games.size(); ++i)
+      if (std::string(games[i].scene) == g.scene) starRow(panel, g.row, grid.spots[i], l->*g.images);
   l->enabledstarref = "star_gold";
 
   auto* tinfall = kit::button(panel, "OnTinfallDownload", [l] { l->OnTinfallDownload(); }, "button_yellow",

@@ -16,13 +16,6 @@ const [buildArg, ...engineArgs] = process.argv.slice(2);
 const buildDir = resolve(buildArg || new URL("../../build-web", import.meta.url).pathname);
 const shotsRoot = process.env.SHOTS || resolve(buildDir, "e2e-shots");
 const engines = engineArgs.length ? engineArgs : engineNames;
-const games = [
-  ["OnFoodFeedClick", "FeedTheFood"],
-  ["OnFoodPackerClick", "FoodPacker"],
-  ["OnSandwitchTowerClick", "SandwitchTower"],
-  ["OnMatchingCardsClick", "MatchingCards"],
-  ["OnBurgerMakeClick", "BurgerMake"],
-];
 const phone = { width: 390, height: 844, density: 2 };
 // As a child holds a tablet, either way, the phone sideways, and a desktop window.
 const shapes = [
@@ -88,6 +81,17 @@ async function scene(tab) {
 
 async function waitForScene(tab, name) {
   await waitFor("scene " + name, async () => (await scene(tab)) === name);
+}
+
+// The list's game tiles as the game built them from its table of games, in the list's order:
+// every button of the list but home and the two store links.
+async function listedTiles(tab) {
+  const list = await waitFor("the game list", async () => {
+    const dump = await find(tab, "minilist");
+    return dump && dump.objects[0].active ? dump.objects[0] : null;
+  });
+  const notGames = new Set(["OnHomeClick", "OnTinfallDownload", "OnPulpreignDownload"]);
+  return list.children.filter((c) => c.components.Button && !notGames.has(c.name)).map((c) => c.name);
 }
 
 // CSS pixels of the page per pixel of the game.
@@ -213,15 +217,26 @@ async function walk(engine, server, url, replaced, shots) {
   check(await sharp(page), "the canvas has a pixel for each of the screen's pixels");
   check(pageRules.noMenu && pageRules.still, "no long-press menu, no panning or zooming, no text selection");
 
-  for (const [button, sceneName] of games) {
-    await tap(page, "OnPlayClick");
+  // Every game as [its tile's button, its scene]: the tiles as the list shows them, each game the
+  // scene its tile's tap opens.
+  const games = [];
+  await tap(page, "OnPlayClick");
+  const tiles = await listedTiles(page);
+  check(tiles.length > 0, `the list shows ${tiles.length} games: ${tiles.join(", ")}`);
+  for (const button of tiles) {
+    if (button !== tiles[0]) await tap(page, "OnPlayClick");
     await waitFor("the game list", () => find(page, button));
-    if (button === games[0][0]) {
+    if (button === tiles[0]) {
       await sleep(400);  // past the scene's fade, for the screenshot only
       await wholeShot(page, "02-list");
     }
     await tap(page, button);
-    await waitForScene(page, sceneName);
+    const sceneName = await waitFor("the game of " + button, async () => {
+      const now = await scene(page);
+      return now !== "Menu" ? now : null;
+    });
+    check(!games.some(([, other]) => other === sceneName), `${button} opens a game of its own: ${sceneName}`);
+    games.push([button, sceneName]);
     await waitFor("the home button", () => find(page, "OnHomeClick"));
     await sleep(500);  // the scene's first pictures, for the screenshot only
     await wholeShot(page, "03-" + sceneName);
@@ -280,7 +295,7 @@ async function walk(engine, server, url, replaced, shots) {
   const litOn = (path) => waitFor("the highlight on " + path, async () => (await lit(path)) === path, 5000).catch(() => false);
   check(await litOn("OnPlayClick"), "Tab: the highlight on the play button");
   await page.press("Enter");
-  await waitFor("the list", () => find(page, "OnFoodFeedClick"));
+  await waitFor("the list", () => find(page, games[0][0]));
   await page.press("Escape");
   check(await litOn("ExitClick(false)"), "Escape: the exit popup, its highlight on staying");
   await wholeShot(page, "01-keys-exit");

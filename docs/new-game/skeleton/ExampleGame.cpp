@@ -10,7 +10,7 @@
 GameRow ExampleGame::Row() {
   return {.scene = kScene,
           .build = buildExampleScene,
-          .tile = {"OnExampleClick", "Example", "button_pink", "cookie", {0, -470}},
+          .tile = {"OnExampleClick", "Example", "button_pink", "cookie"},
           .keys = {{.key = ExampleControl::kBestKey, .max = INT_MAX, .onlyUp = true}},
           .registerContent = registerExampleContent,
           .prompt = kPrompt,

@@ -9,7 +9,7 @@
 GameRow BurgerMakerGame::Row() {
   return {.scene = kScene,
           .build = buildBurgerMakerScene,
-          .tile = {"OnBurgerMakeClick", "Burger Maker", "button_red", "burger", {0, -470}},
+          .tile = {"OnBurgerMakeClick", "Burger Maker", "button_red", "burger"},
           .keys = {{.key = Controller::kBurgerLevel, .min = 0, .max = BurgerMaker::kTopLevel}},
           .registerContent = registerBurgerMakerContent,
           .prompt = kPrompt,

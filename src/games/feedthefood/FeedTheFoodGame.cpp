@@ -9,7 +9,7 @@
 GameRow FeedTheFoodGame::Row() {
   return {.scene = kScene,
           .build = buildFeedTheFoodScene,
-          .tile = {"OnFoodFeedClick", "Feed the Food", "button_green", "yum", {-260, 480}},
+          .tile = {"OnFoodFeedClick", "Feed the Food", "button_green", "yum"},
           .rewardCode = TapFoodControl::kRewardCode,
           .deliverReward = deliverRewardTo<TapFoodControl::main, &TapFoodControl::GetExtra10SecsSuccess>,
           .keys = {{.key = Controller::kItemHelpCount,

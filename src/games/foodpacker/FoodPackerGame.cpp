@@ -9,7 +9,7 @@
 GameRow FoodPackerGame::Row() {
   return {.scene = kScene,
           .build = buildFoodPackerScene,
-          .tile = {"OnFoodPackerClick", "Food Packer", "button_blue", "package", {260, 480}},
+          .tile = {"OnFoodPackerClick", "Food Packer", "button_blue", "package"},
           .rewardCode = FoodPackController::kRewardCode,
           .deliverReward = deliverRewardTo<FoodPackController::instance, &FoodPackController::GetExtra15Secs>,
           .keys = {{.key = Controller::kFoodPackerHelp, .isString = true}},

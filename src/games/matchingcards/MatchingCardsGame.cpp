@@ -10,7 +10,7 @@ GameRow MatchingCardsGame::Row() {
   return {
       .scene = kScene,
       .build = buildMatchingCardsScene,
-      .tile = {"OnMatchingCardsClick", "Matching Cards", "button_purple", "cherries", {260, -20}},
+      .tile = {"OnMatchingCardsClick", "Matching Cards", "button_purple", "cherries"},
       .rewardCode = MatchCardController::kRewardCode,
       .deliverReward = deliverRewardTo<MatchCardController::instance, &MatchCardController::OnVideoSuccess>,
       .keys = {{.key = Controller::kMatchingCardLevel,

@@ -7,7 +7,7 @@
 GameRow SandwichTowerGame::Row() {
   return {.scene = kScene,
           .build = buildSandwichTowerScene,
-          .tile = {"OnSandwitchTowerClick", "Sandwich Tower", "button_orange", "sandwich", {-260, -20}},
+          .tile = {"OnSandwitchTowerClick", "Sandwich Tower", "button_orange", "sandwich"},
           .registerContent = registerSandwichTowerContent,
           .prompt = kPrompt,
           .makeBot = makeBotOf<SandwichTowerBot>};
