@@ -44,7 +44,8 @@ bash scripts/new-game.sh BreadBaker "Bread Baker"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOMVIA_BENCH=OFF >/dev/null
 cmake --build build -j "$jobs" --target nomvia_tests nomvia
 # The made game's own tests, the skeleton's, and the shared ones that loop over the table: screens,
-# shell and list, menu, bots and stored keys, sound, catalogues, text fit.
+# shell and list, menu, bots and stored keys, keys alone, what is heard, dump, sound, catalogues and
+# text fit.
 build/nomvia_tests --gtest_brief=1 \
-  --gtest_filter='BreadBaker.*:NewGameSkeleton.*:Screens*:ScreenShapes.*:Shell*:GameTable*:MenuFlow.*:Bot*:StoredKeyRules.*:Audio*:Synth*:SpokenLines.*:Catalogues.*:TextFit.*'
+  --gtest_filter='BreadBaker.*:NewGameSkeleton.*:Screens*:ScreenShapes.*:Shell*:GameTable*:MenuFlow.*:Bot*:StoredKeyRules.*:Keys.*:Feedback.*:DumpFields.*:Audio*:Synth*:SpokenLines.*:Catalogues.*:TextFit.*'
 echo "new-game.sh: a made game builds and passes its tests"

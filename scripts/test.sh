@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in the normal build, once under AddressSanitizer + UBSan,
-# then a game made by scripts/new-game.sh in a scratch copy, then each libFuzzer target for 30 s (clang), then the browser build and its end-to-end test, then
-# the Debian package.
+# then a game made by scripts/new-game.sh in a scratch copy, then each libFuzzer target for 30 s
+# (clang), then the browser build and its end-to-end test, then the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

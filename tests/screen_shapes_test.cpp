@@ -19,6 +19,7 @@
 #include "platform/render/Screen.h"
 #include "platform/storage/Config.h"
 #include "shell/GameSwitches.h"
+#include "shell/GameTable.h"
 #include "shell/SceneNames.h"
 
 namespace {
@@ -176,8 +177,8 @@ class ScreenShapes : public ::testing::Test, protected nv::testing::GameDriver<>
 };
 
 TEST_F(ScreenShapes, EveryScreenKeepsItsTargetsWholeClearOfTheInsetsAndApart) {
-  const std::vector<std::string> games = {"FeedTheFood", "FoodPacker", "SandwitchTower", "MatchingCards",
-                                          "BurgerMake"};
+  std::vector<std::string> games;
+  for (const GameRow& row : GameTable::Games()) games.push_back(row.scene);
   for (const Shape& shape : kShapes) {
     SCOPED_TRACE(shape.name);
     begin(shape);
