@@ -62,8 +62,8 @@ if grep -rhoE '^TEST(_F|_P)?\( *[A-Za-z0-9_]+' tests | sed -E 's/.*\( *//' | gre
   refuse "\"$name\" is already the name of a test suite"
 fi
 [[ $label =~ [^[:space:]] ]] || refuse "the label must not be empty"
-[[ $label != *[\"\\]* && $label != *[[:cntrl:]]* ]] ||
-  refuse "the label must be plain text, without double quotes, backslashes or control characters"
+[[ $label != *[\"\\%]* && $label != *[[:cntrl:]]* ]] ||
+  refuse "the label must be plain text, without double quotes, backslashes, % or control characters"
 if grep -qF -- "\"$label\"" src/games/*/*Game.cpp; then refuse "\"$label\" is already a game's label"; fi
 for needed in "$skeleton/ExampleGame.cpp" "$skeletonTest" "$table" po/nomvia.pot; do
   [ -f "$needed" ] || { echo "new-game.sh: $needed is missing" >&2 && exit 1; }
@@ -126,7 +126,7 @@ declare -A seen=()
 entries=""
 fuzzy=""
 while IFS= read -r text; do
-  [ -n "$text" ] && [ -z "${seen[$text]:-}" ] || continue
+  if [ -z "$text" ] || [ -n "${seen[$text]:-}" ]; then continue; fi
   seen[$text]=1
   grep -qxF -- "msgid \"$text\"" po/nomvia.pot && continue
   entries+="#. $(comment "$text")"$'\n'"msgid \"$text\""$'\n'"msgstr \"\""$'\n\n'
@@ -154,7 +154,7 @@ if command -v clang-format >/dev/null; then
 fi
 
 echo "Made $name (\"$label\"):"
-echo "  src/games/$lower/ ($(ls "src/games/$lower" | tr '\n' ' '))"
+echo "  src/games/$lower/: $(cd "src/games/$lower" && echo *)"
 echo "  its row in $table, tests/${lower}_test.cpp"
 if [ -n "$entries" ]; then
   echo "  its texts in po/nomvia.pot and po/*.po, flagged fuzzy for translation:"
