@@ -90,12 +90,14 @@ grep -qF "\"$label\"" "$work/game/${name}Game.cpp" ||
   { echo "new-game.sh: the skeleton's ExampleGame.cpp has no \"Example\" label to replace" >&2 && exit 1; }
 
 # Its tests: the skeleton's, less what only the skeleton has (between the two marker lines), with a
-# header of its own in place of the skeleton's.
+# header of its own in place of the skeleton's and its suite named after the game.
+suite=$(grep -m1 -oE '^TEST_F\( *[A-Za-z0-9_]+' "$skeletonTest" | sed -E 's/.*\( *//')
+[ -n "$suite" ] || { echo "new-game.sh: $skeletonTest has no TEST_F to name after the game" >&2 && exit 1; }
 {
   echo "// $label's own tests, made with it from the skeleton's: grow them with its rules."
   sed -e '1,/^#include/{/^\/\//d}' \
     -e '/new-game.sh: skeleton only, from here/,/new-game.sh: skeleton only, to here/d' "$skeletonTest" |
-    sed -e "s|NewGameSkeleton|$name|g" | rename
+    sed -E "s/\b$suite\b/$name/g" | rename
 } >"$work/test.cpp"
 
 # The table: its include among the games' includes, its row last in the list.
