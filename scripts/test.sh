@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in the normal build, once under AddressSanitizer + UBSan,
-# then each libFuzzer target for 30 s (clang), then the browser build and its end-to-end test, then
-# the Debian package.
+# then a game made by scripts/new-game.sh in a scratch copy, then each libFuzzer target for 30 s
+# (clang), then the browser build and its end-to-end test, then the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -20,6 +20,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNOMVIA_SANITIZE=ON 
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# A game made by scripts/new-game.sh builds and passes its tests: a scratch copy, its own build.
+NOMVIA_JOBS="$jobs" bash scripts/new_game_test.sh
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNOMVIA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzz_script fuzz_config fuzz_settings

@@ -392,7 +392,8 @@ TEST_F(BotRun, EveryBotPlaysGentlePlayToItsResultsWithoutATimeUpOrAMiss) {
     SetUp();
     auto runner = autoplay({"all", 1.5, skill, 5});
     Prefs::setInt(ParentSettings::kGentlePlay, 1);
-    Outcome o = run(*runner, 60 * 60 * 9);
+    // 108 s a game: a minute and a half of play, and the way there and back.
+    Outcome o = run(*runner, 60 * 108 * static_cast<long long>(GameTable::Games().size()));
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_TRUE(o.summary["ok"].get<bool>()) << o.summary.dump();
     const json& results = o.summary["results"];

@@ -81,6 +81,7 @@ TEST(PoFile, ReadsEntriesContinuedStringsEscapesAndTheHeader) {
   EXPECT_EQ(po.entries["Say \"hi\"\n"], "Sag \"hallo\"\n");
   EXPECT_EQ(po.entries.count("Untranslated"), 0u) << "an empty msgstr shows the English";
   EXPECT_EQ(po.entries.count("Guessed"), 0u) << "a fuzzy entry is not trusted";
+  EXPECT_EQ(po.fuzzy["Guessed"], "Geraten");
   EXPECT_EQ(po.entries.count("Old"), 0u);
   EXPECT_EQ(po.ids, (std::vector<std::string>{"Leave the game?", "Say \"hi\"\n", "Untranslated", "Guessed"}));
 }
@@ -292,6 +293,10 @@ TEST(Catalogues, EveryLanguageTranslatesEveryTextWithTheSamePlaces) {
     EXPECT_FALSE(po.header["X-Voice"].empty());
     for (const std::string& id : ids) {
       SCOPED_TRACE(id);
+      // A new game's text waits for its translator as the English copied and flagged fuzzy
+      // (scripts/new-game.sh writes it so); it shows in English until then. A fuzzy guess does not pass.
+      auto waiting = po.fuzzy.find(id);
+      if (waiting != po.fuzzy.end() && waiting->second == id) continue;
       ASSERT_TRUE(po.entries.count(id)) << "missing or untranslated";
       EXPECT_EQ(Translation::placeholders(po.entries[id]), Translation::placeholders(id));
     }

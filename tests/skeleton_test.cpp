@@ -101,6 +101,7 @@ TEST_F(NewGameSkeleton, ItsStaticsAreResetWithoutAnyListNamingThem) {
   EXPECT_EQ(ExampleControl::besttaps, 0);
 }
 
+// new-game.sh: skeleton only, from here (a game made from it is listed)
 TEST_F(NewGameSkeleton, ItsRowIsCompleteAndUnlisted) {
   EXPECT_TRUE(nv::hasSprite(row_.tile.sprite)) << row_.tile.sprite;
   EXPECT_TRUE(nv::hasSprite(row_.tile.picture)) << row_.tile.picture;
@@ -109,5 +110,6 @@ TEST_F(NewGameSkeleton, ItsRowIsCompleteAndUnlisted) {
   for (const StoredKeyRules::Rule& rule : GameTable::KeyRules())
     EXPECT_NE(std::string(rule.key), ExampleControl::kBestKey);
 }
+// new-game.sh: skeleton only, to here
 
 }  // namespace

@@ -386,33 +386,33 @@ void accompanimentTones(const Song& song, const Chord& chord, double b0, double 
   }
 }
 
+// The soft kick and the shaker as each is struck; only its start changes.
+constexpr Tone kKick = {.wave = Wave::Sine,
+                        .length = 0.18,
+                        .frequency = 130,
+                        .endFrequency = 45,
+                        .volume = 0.5,
+                        .attack = 0.002,
+                        .release = 0.05,
+                        .decay = 18};
+constexpr Tone kShaker = {.wave = Wave::Noise,
+                          .length = 0.06,
+                          .frequency = 6000,
+                          .volume = 0.07,
+                          .attack = 0.004,
+                          .release = 0.03,
+                          .decay = 30};
+
+Tone struckAt(Tone tone, double start) {
+  tone.start = start;
+  return tone;
+}
+
 // One bar of the soft kick on the strong beats and the shaker on the off-beats, from beat `b0`.
 void percussionTones(int perBar, double b0, double beat, std::vector<Tone>& tones) {
-  for (int strong = 0; strong < perBar; strong += (perBar == 3 ? 3 : 2)) {
-    Tone kick;
-    kick.wave = Wave::Sine;
-    kick.start = (b0 + strong) * beat;
-    kick.length = 0.18;
-    kick.frequency = 130;
-    kick.endFrequency = 45;
-    kick.volume = 0.5;
-    kick.attack = 0.002;
-    kick.release = 0.05;
-    kick.decay = 18;
-    tones.push_back(kick);
-  }
-  for (int step = 0; step < perBar; ++step) {
-    Tone shaker;
-    shaker.wave = Wave::Noise;
-    shaker.start = (b0 + step + 0.5) * beat;
-    shaker.length = 0.06;
-    shaker.frequency = 6000;
-    shaker.volume = 0.07;
-    shaker.attack = 0.004;
-    shaker.release = 0.03;
-    shaker.decay = 30;
-    tones.push_back(shaker);
-  }
+  for (int strong = 0; strong < perBar; strong += (perBar == 3 ? 3 : 2))
+    tones.push_back(struckAt(kKick, (b0 + strong) * beat));
+  for (int step = 0; step < perBar; ++step) tones.push_back(struckAt(kShaker, (b0 + step + 0.5) * beat));
 }
 
 }  // namespace

@@ -10,29 +10,14 @@ void WatchedStore::report(const std::string& key, const std::optional<SettingVal
   if (listener_) listener_(key, before, after);
 }
 
-int WatchedStore::getInt(const std::string& key, int fallback) { return inner_->getInt(key, fallback); }
-std::string WatchedStore::getString(const std::string& key, const std::string& fallback) {
-  return inner_->getString(key, fallback);
-}
+MaybeSetting WatchedStore::getValue(const std::string& key) { return inner_->getValue(key); }
 bool WatchedStore::hasKey(const std::string& key) { return inner_->hasKey(key); }
 SettingEntries WatchedStore::entries() { return inner_->entries(); }
 
-void WatchedStore::setInt(const std::string& key, int value) {
+void WatchedStore::setValue(const std::string& key, const MaybeSetting& value) {
   auto before = inner_->storedValue(key);
-  inner_->setInt(key, value);
-  report(key, before, SettingValue(value));
-}
-
-void WatchedStore::setString(const std::string& key, const std::string& value) {
-  auto before = inner_->storedValue(key);
-  inner_->setString(key, value);
-  report(key, before, SettingValue(value));
-}
-
-void WatchedStore::deleteKey(const std::string& key) {
-  auto before = inner_->storedValue(key);
-  inner_->deleteKey(key);
-  report(key, before, std::nullopt);
+  inner_->setValue(key, value);
+  report(key, before, value);
 }
 
 void WatchedStore::flush() { inner_->flush(); }

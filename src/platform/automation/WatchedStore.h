@@ -16,12 +16,9 @@ class WatchedStore final : public SettingsStore {
                                       const std::optional<SettingValue>& after)>;
   WatchedStore(std::unique_ptr<SettingsStore> inner, Listener listener);
 
-  int getInt(const std::string& key, int fallback) override;
-  void setInt(const std::string& key, int value) override;
-  std::string getString(const std::string& key, const std::string& fallback) override;
-  void setString(const std::string& key, const std::string& value) override;
+  MaybeSetting getValue(const std::string& key) override;
+  void setValue(const std::string& key, const MaybeSetting& value) override;
   bool hasKey(const std::string& key) override;
-  void deleteKey(const std::string& key) override;
   SettingEntries entries() override;
   void flush() override;
   void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) override;

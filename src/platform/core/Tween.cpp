@@ -20,8 +20,8 @@ constexpr double kEpsilon = 1e-6;  // frame times are sums of float steps
 constexpr double kPiD = 3.14159265358979323846;
 constexpr float kDegreesPerTurn = 360.0f;
 
-enum class Kind { Move, Scale, Rotate, Punch, Value };
-enum class Variant { To, From, By };  // punch and value have only the one
+using detail::Kind;
+using detail::Variant;
 
 struct Tween {
   std::weak_ptr<GameObject> target;
@@ -55,23 +55,21 @@ bool belongsTo(const Tween& t, const GameObject* object) {
   return alive(t.target.lock()) != nullptr;
 }
 
-template <class Callback>
-std::shared_ptr<Component> liveOwner(const Callback& c, bool& ok) {
+// Calls `c` unless its component is gone; the component is kept alive for the call.
+template <class Call, class... Value>
+void run(const Callback<Call>& c, Value... value) {
   std::shared_ptr<Component> owner = c.owner.lock();
-  ok = c.call && (!c.hasOwner || (owner && !owner->isDestroyed()));
-  return owner;
+  if (c.call && (!c.hasOwner || (owner && !owner->isDestroyed()))) c.call(value...);
 }
 
-void run(const UpdateCallback& c, float v) {
-  bool ok = false;
-  auto keep = liveOwner(c, ok);
-  if (ok) c.call(v);
-}
-
-void run(const CompleteCallback& c) {
-  bool ok = false;
-  auto keep = liveOwner(c, ok);
-  if (ok) c.call();
+template <class Call>
+Callback<Call> callback(Component* owner, const std::string& method, std::function<Call> call) {
+  Callback<Call> c;
+  c.method = method;
+  c.hasOwner = owner != nullptr;
+  if (owner) c.owner = owner->weak_from_this();
+  c.call = std::move(call);
+  return c;
 }
 
 // Rotations of a root object are its local ones; reading them directly keeps the angles the
@@ -323,62 +321,17 @@ void stepAll(double dt) {
 }  // namespace
 
 UpdateCallback onUpdate(Component* owner, const std::string& method, std::function<void(float)> call) {
-  UpdateCallback c;
-  c.method = method;
-  c.hasOwner = owner != nullptr;
-  if (owner) c.owner = owner->weak_from_this();
-  c.call = std::move(call);
-  return c;
+  return callback(owner, method, std::move(call));
 }
-
 CompleteCallback onComplete(Component* owner, const std::string& method, std::function<void()> call) {
-  CompleteCallback c;
-  c.method = method;
-  c.hasOwner = owner != nullptr;
-  if (owner) c.owner = owner->weak_from_this();
-  c.call = std::move(call);
-  return c;
+  return callback(owner, method, std::move(call));
 }
 
-void moveTo(GameObject* target, Vec3 position, const Options& options) {
-  moveTo(target, all(position), options);
+void Request::operator()(GameObject* target, Vec3 values, const Options& options) const {
+  (*this)(target, all(values), options);
 }
-void moveTo(GameObject* target, const Axes& position, const Options& options) {
-  request(target, Kind::Move, Variant::To, position, options);
-}
-void moveFrom(GameObject* target, Vec3 position, const Options& options) {
-  moveFrom(target, all(position), options);
-}
-void moveFrom(GameObject* target, const Axes& position, const Options& options) {
-  request(target, Kind::Move, Variant::From, position, options);
-}
-void scaleTo(GameObject* target, Vec3 scale, const Options& options) { scaleTo(target, all(scale), options); }
-void scaleTo(GameObject* target, const Axes& scale, const Options& options) {
-  request(target, Kind::Scale, Variant::To, scale, options);
-}
-void scaleFrom(GameObject* target, Vec3 scale, const Options& options) {
-  scaleFrom(target, all(scale), options);
-}
-void scaleFrom(GameObject* target, const Axes& scale, const Options& options) {
-  request(target, Kind::Scale, Variant::From, scale, options);
-}
-void rotateTo(GameObject* target, Vec3 degrees, const Options& options) {
-  rotateTo(target, all(degrees), options);
-}
-void rotateTo(GameObject* target, const Axes& degrees, const Options& options) {
-  request(target, Kind::Rotate, Variant::To, degrees, options);
-}
-void rotateBy(GameObject* target, Vec3 turns, const Options& options) {
-  rotateBy(target, all(turns), options);
-}
-void rotateBy(GameObject* target, const Axes& turns, const Options& options) {
-  request(target, Kind::Rotate, Variant::By, turns, options);
-}
-void punchScale(GameObject* target, Vec3 amount, const Options& options) {
-  punchScale(target, all(amount), options);
-}
-void punchScale(GameObject* target, const Axes& amount, const Options& options) {
-  request(target, Kind::Punch, Variant::To, amount, options);
+void Request::operator()(GameObject* target, const Axes& values, const Options& options) const {
+  request(target, kind_, variant_, values, options);
 }
 void value(GameObject* owner, float from, float to, const Options& options) {
   request(owner, Kind::Value, Variant::To, {}, options, from, to);

@@ -41,18 +41,15 @@ enum class Loop {
 
 // A callback names a method of a component (the name takes part in the identical-request
 // comparison) and is skipped once that component is gone. Without a component it always runs.
-struct UpdateCallback {
+template <class Call>
+struct Callback {
   std::string method{};
   std::weak_ptr<Component> owner{};
   bool hasOwner = false;
-  std::function<void(float)> call{};
+  std::function<Call> call{};
 };
-struct CompleteCallback {
-  std::string method{};
-  std::weak_ptr<Component> owner{};
-  bool hasOwner = false;
-  std::function<void()> call{};
-};
+using UpdateCallback = Callback<void(float)>;
+using CompleteCallback = Callback<void()>;
 
 UpdateCallback onUpdate(Component* owner, const std::string& method, std::function<void(float)> call);
 CompleteCallback onComplete(Component* owner, const std::string& method, std::function<void()> call);
@@ -74,24 +71,35 @@ struct Axes {
   std::optional<float> x{}, y{}, z{};
 };
 
-void moveTo(GameObject* target, Vec3 position, const Options& options = {});
-void moveTo(GameObject* target, const Axes& position, const Options& options = {});
-void moveFrom(GameObject* target, Vec3 position, const Options& options = {});
-void moveFrom(GameObject* target, const Axes& position, const Options& options = {});
-void scaleTo(GameObject* target, Vec3 scale, const Options& options = {});
-void scaleTo(GameObject* target, const Axes& scale, const Options& options = {});
-void scaleFrom(GameObject* target, Vec3 scale, const Options& options = {});
-void scaleFrom(GameObject* target, const Axes& scale, const Options& options = {});
+namespace detail {
+enum class Kind { Move, Scale, Rotate, Punch, Value };
+enum class Variant { To, From, By };  // punch and value have only the one
+}  // namespace detail
+
+// One kind of request, for every axis (a Vec3) or only some (Axes):
+// `tween::moveTo(target, position, options)`.
+class Request {
+ public:
+  constexpr Request(detail::Kind kind, detail::Variant variant) : kind_(kind), variant_(variant) {}
+  void operator()(GameObject* target, Vec3 values, const Options& options = {}) const;
+  void operator()(GameObject* target, const Axes& values, const Options& options = {}) const;
+
+ private:
+  detail::Kind kind_;
+  detail::Variant variant_;
+};
+
+inline constexpr Request moveTo{detail::Kind::Move, detail::Variant::To};
+inline constexpr Request moveFrom{detail::Kind::Move, detail::Variant::From};
+inline constexpr Request scaleTo{detail::Kind::Scale, detail::Variant::To};
+inline constexpr Request scaleFrom{detail::Kind::Scale, detail::Variant::From};
 // Euler degrees, reached the short way round on each axis.
-void rotateTo(GameObject* target, Vec3 degrees, const Options& options = {});
-void rotateTo(GameObject* target, const Axes& degrees, const Options& options = {});
+inline constexpr Request rotateTo{detail::Kind::Rotate, detail::Variant::To};
 // Full turns added to the rotation at the start.
-void rotateBy(GameObject* target, Vec3 turns, const Options& options = {});
-void rotateBy(GameObject* target, const Axes& turns, const Options& options = {});
+inline constexpr Request rotateBy{detail::Kind::Rotate, detail::Variant::By};
 // The scale swells by `amount` and settles back to where it was in a damped oscillation; a punch
 // that replaces a running one settles where that one would have.
-void punchScale(GameObject* target, Vec3 amount, const Options& options = {});
-void punchScale(GameObject* target, const Axes& amount, const Options& options = {});
+inline constexpr Request punchScale{detail::Kind::Punch, detail::Variant::To};
 // A number from `from` to `to`, handed to options.onUpdate; `owner` only decides its lifetime.
 void value(GameObject* owner, float from, float to, const Options& options = {});
 

@@ -57,12 +57,6 @@ MaybeSetting SettingsStore::storedValue(const std::string& key) {
   return it == all.end() ? MaybeSetting() : MaybeSetting(it->second);
 }
 
-void SettingsStore::setValue(const std::string& key, const MaybeSetting& value) {
-  if (!value) deleteKey(key);
-  else if (const int* number = std::get_if<int>(&*value)) setInt(key, *number);
-  else setString(key, std::get<std::string>(*value));
-}
-
 int intOr(const MaybeSetting& value, int fallback) {
   const int* number = intOf(value);
   return number ? *number : fallback;
@@ -73,27 +67,10 @@ std::string textOr(const MaybeSetting& value, const std::string& fallback) {
   return text ? *text : fallback;
 }
 
-int MemoryStore::getInt(const std::string& key, int fallback) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const int* value = std::get_if<int>(&it->second);
-  return value ? *value : fallback;
+void MemoryStore::setValue(const std::string& key, const MaybeSetting& value) {
+  if (value) values_[key] = *value;
+  else values_.erase(key);
 }
-
-void MemoryStore::setInt(const std::string& key, int value) { values_[key] = value; }
-
-std::string MemoryStore::getString(const std::string& key, const std::string& fallback) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const std::string* value = std::get_if<std::string>(&it->second);
-  return value ? *value : fallback;
-}
-
-void MemoryStore::setString(const std::string& key, const std::string& value) { values_[key] = value; }
-
-bool MemoryStore::hasKey(const std::string& key) { return values_.count(key) != 0; }
-
-void MemoryStore::deleteKey(const std::string& key) { values_.erase(key); }
 
 SettingEntries MemoryStore::entries() { return values_; }
 

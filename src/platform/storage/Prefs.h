@@ -40,19 +40,20 @@ std::string textOr(const MaybeSetting& value, const std::string& fallback);
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
-  virtual int getInt(const std::string& key, int fallback) = 0;
-  virtual void setInt(const std::string& key, int value) = 0;
-  virtual std::string getString(const std::string& key, const std::string& fallback) = 0;
-  virtual void setString(const std::string& key, const std::string& value) = 0;
-  virtual bool hasKey(const std::string& key) = 0;
-  virtual void deleteKey(const std::string& key) = 0;
+  // The game reading `key`: what it holds, empty when absent. A store may build the game's next
+  // write on what it read.
+  virtual MaybeSetting getValue(const std::string& key) = 0;
+  // The game writing `key`; empty deletes it.
+  virtual void setValue(const std::string& key, const MaybeSetting& value) = 0;
+  // Present, also when what it holds cannot be read as either type.
+  virtual bool hasKey(const std::string& key) { return getValue(key).has_value(); }
   virtual SettingEntries entries() = 0;
   // Once a frame: takes in what other processes stored and writes again what could not be
   // written before.
   virtual void flush() {}
   // Writes `value` (empty: deletes) over `seen`, what the writer last knew the key to hold; when
-  // the store holds something else by now, mergeChange() decides. The setters above are this
-  // with `seen` the value the store itself last read. A backend that shares its data with other
+  // the store holds something else by now, mergeChange() decides. The setters are this with
+  // `seen` the value the store itself last read. A backend that shares its data with other
   // processes makes the read and the write one step, so no commit falls between.
   virtual void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value);
 
@@ -60,8 +61,14 @@ class SettingsStore {
   // reading the key, which a store may build the game's next write on. A store that can look one
   // key up answers without copying them all.
   virtual MaybeSetting storedValue(const std::string& key);
-  // The setter for the value's type; empty deletes the key.
-  void setValue(const std::string& key, const MaybeSetting& value);
+
+  int getInt(const std::string& key, int fallback) { return intOr(getValue(key), fallback); }
+  void setInt(const std::string& key, int value) { setValue(key, SettingValue(value)); }
+  std::string getString(const std::string& key, const std::string& fallback) {
+    return textOr(getValue(key), fallback);
+  }
+  void setString(const std::string& key, const std::string& value) { setValue(key, SettingValue(value)); }
+  void deleteKey(const std::string& key) { setValue(key, std::nullopt); }
 };
 
 // What the game last read (or wrote) of each key, which a store builds the game's next write on: a
@@ -87,12 +94,8 @@ class MemoryStore final : public SettingsStore {
   MemoryStore() = default;
   explicit MemoryStore(SettingEntries initial) : values_(std::move(initial)) {}
 
-  int getInt(const std::string& key, int fallback) override;
-  void setInt(const std::string& key, int value) override;
-  std::string getString(const std::string& key, const std::string& fallback) override;
-  void setString(const std::string& key, const std::string& value) override;
-  bool hasKey(const std::string& key) override;
-  void deleteKey(const std::string& key) override;
+  MaybeSetting getValue(const std::string& key) override { return storedValue(key); }
+  void setValue(const std::string& key, const MaybeSetting& value) override;
   SettingEntries entries() override;
   MaybeSetting storedValue(const std::string& key) override;
 

@@ -56,7 +56,7 @@ void WaitingStore::noteRead(const std::string& key) {
   else readInSession_[key] = session_.storedValue(key);
 }
 
-void WaitingStore::write(const std::string& key, const MaybeSetting& value) {
+void WaitingStore::setValue(const std::string& key, const MaybeSetting& value) {
   remember(key);
   auto read = readInSession_.find(key);
   if (opened_ && read != readInSession_.end()) {
@@ -69,25 +69,15 @@ void WaitingStore::write(const std::string& key, const MaybeSetting& value) {
   current().setValue(key, value);
 }
 
-int WaitingStore::getInt(const std::string& key, int fallback) {
+MaybeSetting WaitingStore::getValue(const std::string& key) {
   noteRead(key);
-  return current().getInt(key, fallback);
-}
-std::string WaitingStore::getString(const std::string& key, const std::string& fallback) {
-  noteRead(key);
-  return current().getString(key, fallback);
+  return current().getValue(key);
 }
 bool WaitingStore::hasKey(const std::string& key) {
   noteRead(key);
   return current().hasKey(key);
 }
 SettingEntries WaitingStore::entries() { return current().entries(); }
-
-void WaitingStore::setInt(const std::string& key, int value) { write(key, SettingValue(value)); }
-void WaitingStore::setString(const std::string& key, const std::string& value) {
-  write(key, SettingValue(value));
-}
-void WaitingStore::deleteKey(const std::string& key) { write(key, std::nullopt); }
 
 void WaitingStore::change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {
   remember(key);

@@ -33,12 +33,9 @@ class WaitingStore final : public SettingsStore {
   WaitingStore(const WaitingStore&) = delete;
   WaitingStore& operator=(const WaitingStore&) = delete;
 
-  int getInt(const std::string& key, int fallback) override;
-  void setInt(const std::string& key, int value) override;
-  std::string getString(const std::string& key, const std::string& fallback) override;
-  void setString(const std::string& key, const std::string& value) override;
+  MaybeSetting getValue(const std::string& key) override;
+  void setValue(const std::string& key, const MaybeSetting& value) override;
   bool hasKey(const std::string& key) override;
-  void deleteKey(const std::string& key) override;
   SettingEntries entries() override;
   void flush() override;
   void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) override;
@@ -49,7 +46,6 @@ class WaitingStore final : public SettingsStore {
   SettingsStore& current();
   void remember(const std::string& key);
   void noteRead(const std::string& key);
-  void write(const std::string& key, const MaybeSetting& value);
   bool tryOpening(int waitMs);
 
   std::string what_;  // the file, for the log

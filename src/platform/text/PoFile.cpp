@@ -96,7 +96,8 @@ class Reader {
         readHeader(entry_.str, po_.header);
       } else {
         po_.ids.push_back(entry_.id);
-        if (!entry_.str.empty() && !entry_.fuzzy) po_.entries[entry_.id] = entry_.str;
+        if (entry_.fuzzy) po_.fuzzy[entry_.id] = entry_.str;
+        else if (!entry_.str.empty()) po_.entries[entry_.id] = entry_.str;
       }
     }
     entry_ = Entry{};

@@ -12,6 +12,8 @@ namespace nv {
 struct PoFile {
   // Translated entries only: an empty or fuzzy msgstr is left out, so the English shows.
   std::map<std::string, std::string> entries;
+  // The fuzzy entries, which are not used: a guess to check, or a new text still to translate.
+  std::map<std::string, std::string> fuzzy;
   // Every msgid of the file, translated or not, in file order (the header's empty one left out).
   std::vector<std::string> ids;
   // The header's "Name: value" lines (Language, X-Voice, ...).

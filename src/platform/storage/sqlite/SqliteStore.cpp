@@ -401,24 +401,14 @@ MaybeSetting SqliteStore::noteRead(const std::string& key) { return read_.note(k
 
 MaybeSetting SqliteStore::seenByGame(const std::string& key) const { return read_.seen(key, valueOf(key)); }
 
-int SqliteStore::getInt(const std::string& key, int fallback) { return intOr(noteRead(key), fallback); }
-
-std::string SqliteStore::getString(const std::string& key, const std::string& fallback) {
-  return textOr(noteRead(key), fallback);
-}
-
 bool SqliteStore::hasKey(const std::string& key) {
   noteRead(key);
   return lookup(key) != nullptr;
 }
 
-void SqliteStore::setInt(const std::string& key, int value) {
-  change(key, seenByGame(key), SettingValue(value));
+void SqliteStore::setValue(const std::string& key, const MaybeSetting& value) {
+  change(key, seenByGame(key), value);
 }
-void SqliteStore::setString(const std::string& key, const std::string& value) {
-  change(key, seenByGame(key), SettingValue(value));
-}
-void SqliteStore::deleteKey(const std::string& key) { change(key, seenByGame(key), std::nullopt); }
 
 SettingEntries SqliteStore::entries() {
   SettingEntries out;

@@ -58,12 +58,9 @@ class SqliteStore final : public SettingsStore {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  int getInt(const std::string& key, int fallback) override;
-  void setInt(const std::string& key, int value) override;
-  std::string getString(const std::string& key, const std::string& fallback) override;
-  void setString(const std::string& key, const std::string& value) override;
+  MaybeSetting getValue(const std::string& key) override { return noteRead(key); }
+  void setValue(const std::string& key, const MaybeSetting& value) override;
   bool hasKey(const std::string& key) override;
-  void deleteKey(const std::string& key) override;
   SettingEntries entries() override;
   MaybeSetting storedValue(const std::string& key) override { return valueOf(key); }
   void flush() override;

@@ -135,27 +135,9 @@ MaybeSetting BrowserStore::noteRead(const std::string& key) {
 
 MaybeSetting BrowserStore::seenByGame(const std::string& key) const { return read_.seen(key, valueOf(key)); }
 
-int BrowserStore::getInt(const std::string& key, int fallback) { return intOr(noteRead(key), fallback); }
-
-std::string BrowserStore::getString(const std::string& key, const std::string& fallback) {
-  return textOr(noteRead(key), fallback);
-}
-
-bool BrowserStore::hasKey(const std::string& key) { return noteRead(key).has_value(); }
-
-void BrowserStore::setInt(const std::string& key, int value) {
+void BrowserStore::setValue(const std::string& key, const MaybeSetting& value) {
   followOtherTabs();
-  change(key, seenByGame(key), SettingValue(value));
-}
-
-void BrowserStore::setString(const std::string& key, const std::string& value) {
-  followOtherTabs();
-  change(key, seenByGame(key), SettingValue(value));
-}
-
-void BrowserStore::deleteKey(const std::string& key) {
-  followOtherTabs();
-  change(key, seenByGame(key), std::nullopt);
+  change(key, seenByGame(key), value);
 }
 
 void BrowserStore::change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) {

@@ -25,12 +25,8 @@ class BrowserStore final : public SettingsStore {
   static bool available();
   BrowserStore();
 
-  int getInt(const std::string& key, int fallback) override;
-  void setInt(const std::string& key, int value) override;
-  std::string getString(const std::string& key, const std::string& fallback) override;
-  void setString(const std::string& key, const std::string& value) override;
-  bool hasKey(const std::string& key) override;
-  void deleteKey(const std::string& key) override;
+  MaybeSetting getValue(const std::string& key) override { return noteRead(key); }
+  void setValue(const std::string& key, const MaybeSetting& value) override;
   SettingEntries entries() override;
   void flush() override;
   void change(const std::string& key, const MaybeSetting& seen, const MaybeSetting& value) override;
