@@ -113,15 +113,18 @@ struct ScoreBoard {
 ScoreBoard scoreBoard(nv::GameObject* canvas, const std::string& picture, std::function<void()> onPlayAgain,
                       std::function<void()> onMiniGames);
 // The same board for a timed game's controller, whose `score`, `highscore`, `coins` and `complete`
-// fields it fills and whose OnPlayAgainClick / OnMiniGamesClick its buttons call.
+// fields it fills and whose OnPlayAgainClick / OnMiniGamesClick its buttons call. It praises only
+// a round that `gained` something (praiseOnlyWhen).
 template <class Game>
-void scoreBoardOf(nv::GameObject* canvas, const std::string& picture, Game* game) {
+void scoreBoardOf(nv::GameObject* canvas, const std::string& picture, Game* game,
+                  std::function<bool()> gained) {
   ScoreBoard board = scoreBoard(
       canvas, picture, [game] { game->OnPlayAgainClick(); }, [game] { game->OnMiniGamesClick(); });
   game->score = board.score;
   game->highscore = board.highscore;
   game->coins = board.coins;
   game->complete = board.panel;
+  praiseOnlyWhen(board.panel, std::move(gained));
 }
 
 }  // namespace kit

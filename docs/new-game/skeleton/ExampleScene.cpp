@@ -19,8 +19,7 @@ void buildExampleScene() {
   game->clock = kit::hudBadge(canvas, "clock", "clock", {250, 850}, 420, "10");
   kit::button(canvas, "OnFoodClick", [game] { game->OnFoodClick(); }, "example_plate", {0, 0}, {500, 300});
   // Score, best and coins with play again and the list; it praises only a round that tapped.
-  kit::scoreBoardOf(canvas, "example_plate", game);
-  kit::praiseOnlyWhen(game->complete, [game] { return game->count > 0; });
+  kit::scoreBoardOf(canvas, "example_plate", game, [game] { return game->count > 0; });
 
   kit::gameSounds(game, nullptr, ExampleGame::kPrompt.clip);
   game->music = "music_example";
