@@ -150,8 +150,8 @@ TEST_F(NewGameSkeleton, ItsBotPlaysThroughTheRealInputAndPlaysAgainFromTheResult
   auto bot = row_.makeBot(1, 3);
   nv::BotHands hands;
   nv::BotStats stats;
-  const int frames30s = static_cast<int>(3 * ExampleControl::kRoundSeconds * 60);
-  for (int frame = 0; frame < frames30s; ++frame) {
+  const int threeRounds = static_cast<int>(3 * ExampleControl::kRoundSeconds * 60);
+  for (int frame = 0; frame < threeRounds; ++frame) {
     if (!hands.busy()) bot->act(hands, stats);
     hands.beforeFrame();
     frames(1);
