@@ -1,15 +1,11 @@
 #include "content/SharedPictures.h"
 
+#include "content/Paint.h"
 #include "platform/render/Pictures.h"
 
 namespace {
 
-using namespace nv::shape;
-using nv::Color;
-using nv::hex;
-using nv::ShapeCanvas;
-
-const nv::Color kWhite = nv::Color::white();
+using namespace paint;
 
 ShapeCanvas paintTray() {
   ShapeCanvas c(320, 80);

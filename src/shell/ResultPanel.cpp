@@ -14,6 +14,7 @@ namespace kit {
 namespace {
 const nv::Color kDim = nv::Color(0, 0, 0, 0.55f);
 const nv::Color kRowBand = nv::Color::rgb(0xfff1c9);
+constexpr float kBoardWidth = 920;
 }  // namespace
 
 nv::GameObject* resultPanel(nv::GameObject* canvas, const ResultPanelLook& look) {
@@ -23,17 +24,17 @@ nv::GameObject* resultPanel(nv::GameObject* canvas, const ResultPanelLook& look)
   cue->effect = look.effect;
   cue->line = look.line;
   backdrop(panel, "dim", "", kDim, true);
-  auto* board = image(panel, "board", "panel", {0, 40}, look.boardSize);
+  auto* board = image(panel, "board", "panel", {0, 40}, {kBoardWidth, look.boardHeight});
   board->raycastTarget = true;
-  auto* title =
-      text(board->gameObject(), "title", look.title, {0, look.titleY}, {860, 160}, look.titleSize, kTitle);
+  auto* title = text(board->gameObject(), "title", look.title.text, {0, look.title.y}, {860, 160},
+                     look.title.size, kTitle);
   title->outlineWidth = 8;
   title->outlineColor = nv::Color::white();
   cue->title = title;
   cue->gentletitle = look.gentleTitle;
   cue->gentleline = voice::kNiceTry;
-  icon(board->gameObject(), look.pictureName, look.picture, {0, look.pictureY},
-       {look.pictureSize, look.pictureSize});
+  icon(board->gameObject(), look.picture.name, look.picture.sprite, {0, look.picture.y},
+       {look.picture.size, look.picture.size});
   return panel;
 }
 
@@ -82,14 +83,9 @@ TimeUpBoard timeUpBoard(nv::GameObject* canvas, const std::string& videoHandler,
                         std::function<void()> onNoThanks) {
   // The game sounds its own time-up; the panel only speaks.
   nv::GameObject* panel = resultPanel(canvas, {.name = "timeup",
-                                               .boardSize = {920, 1120},
-                                               .title = "Time's up!",
-                                               .titleY = 410,
-                                               .titleSize = 120,
-                                               .pictureName = "clock",
-                                               .picture = "hourglass",
-                                               .pictureY = 200,
-                                               .pictureSize = 230,
+                                               .boardHeight = 1120,
+                                               .title = {"Time's up!", 410},
+                                               .picture = {"clock", "hourglass", 200, 230},
                                                .effect = "",
                                                .line = voice::kTimesUp});
   nv::Button* video = panelButton(panel, videoHandler, std::move(onVideo), "button_green", {0, -100},
@@ -102,15 +98,9 @@ TimeUpBoard timeUpBoard(nv::GameObject* canvas, const std::string& videoHandler,
 
 ScoreBoard scoreBoard(nv::GameObject* canvas, const std::string& picture, std::function<void()> onPlayAgain,
                       std::function<void()> onMiniGames) {
-  nv::GameObject* panel = resultPanel(canvas, {.name = "complete",
-                                               .boardSize = {920, 1320},
-                                               .title = "Well done!",
-                                               .titleY = 520,
-                                               .titleSize = 120,
-                                               .pictureName = "trophy",
-                                               .picture = picture,
-                                               .pictureY = 330,
-                                               .pictureSize = 220,
+  nv::GameObject* panel = resultPanel(canvas, {.boardHeight = 1320,
+                                               .title = {"Well done!", 520},
+                                               .picture = {"trophy", picture, 330},
                                                .gentleTitle = words::text(words::Id::GoodTry)});
   ScoreBoard board{panel, resultRow(panel, "score", "star_gold", {0, 160}),
                    resultRow(panel, "highscore", "trophy", {0, 5}),

@@ -15,17 +15,24 @@ class Text;
 namespace kit {
 
 // The look every game's result and failure panels share: a full-screen dim layer that shields the
-// game, a white board, an outlined title at the top of the board and a big picture under it.
+// game, a white board as wide as every panel's, an outlined title at the top of the board and a big
+// picture under it.
+struct PanelTitle {
+  std::string text;
+  float y = 0;  // on the board
+  float size = 120;
+};
+struct PanelPicture {
+  std::string name;  // the picture's object
+  std::string sprite;
+  float y = 0;  // on the board
+  float size = 220;
+};
 struct ResultPanelLook {
-  std::string name;  // the field it is built for: complete, fail, timeup, ...
-  nv::Vec2 boardSize;
-  std::string title;
-  float titleY = 0;  // on the board
-  float titleSize = 110;
-  std::string pictureName;  // the picture's object
-  std::string picture;
-  float pictureY = 0;
-  float pictureSize = 220;
+  std::string name = "complete";  // the field it is built for: complete, fail, timeup, ...
+  float boardHeight = 0;
+  PanelTitle title;
+  PanelPicture picture;
   std::string effect = "complete";      // sounded each time it shows; empty where the game sounds it
   std::string line = voice::kWellDone;  // said after the effect
   // For a round that gained nothing (see ResultCue::gained): the title shown instead, when given.
@@ -106,15 +113,18 @@ struct ScoreBoard {
 ScoreBoard scoreBoard(nv::GameObject* canvas, const std::string& picture, std::function<void()> onPlayAgain,
                       std::function<void()> onMiniGames);
 // The same board for a timed game's controller, whose `score`, `highscore`, `coins` and `complete`
-// fields it fills and whose OnPlayAgainClick / OnMiniGamesClick its buttons call.
+// fields it fills and whose OnPlayAgainClick / OnMiniGamesClick its buttons call. It praises only
+// a round that `gained` something (praiseOnlyWhen).
 template <class Game>
-void scoreBoardOf(nv::GameObject* canvas, const std::string& picture, Game* game) {
+void scoreBoardOf(nv::GameObject* canvas, const std::string& picture, Game* game,
+                  std::function<bool()> gained) {
   ScoreBoard board = scoreBoard(
       canvas, picture, [game] { game->OnPlayAgainClick(); }, [game] { game->OnMiniGamesClick(); });
   game->score = board.score;
   game->highscore = board.highscore;
   game->coins = board.coins;
   game->complete = board.panel;
+  praiseOnlyWhen(board.panel, std::move(gained));
 }
 
 }  // namespace kit

@@ -1,13 +1,29 @@
 #include "shell/RoundEnd.h"
 
 #include "ads/RMediationManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "shell/AdsManager.h"
+#include "shell/Navigation.h"
 
 namespace RoundEnd {
 
-void ShowInterstitial() {
+void Game::ShowDelayAd() {
   if (RMediationManager* ads = RMediationManager::Instance.get()) ads->ShowInterstiatialAd();
+}
+
+void Game::OnPlayAgainClick() { Navigation::Replay(); }
+void Game::OnMiniGamesClick() { Navigation::BackToList(); }
+
+void Game::adAfter(float delay) {
+  invoke("ShowDelayAd", delay, [this] { ShowDelayAd(); });
+}
+
+void Game::playMusic(const std::string& clip) {
+  if (!source1) return;
+  source1->clip = clip;
+  source1->loop = true;
+  source1->play();
 }
 
 void ShowRewardVideo(std::uint8_t rewardCode) {

@@ -12,12 +12,16 @@ ExampleBot::ExampleBot(double skill, std::uint32_t seed)
     : GameBot(skill, seed, {.lookSeconds = kLookSeconds, .thinkSeconds = kThinkSeconds}) {}
 
 void ExampleBot::act(nv::BotHands& hands, nv::BotStats& stats) {
-  // It looks only at what `dump` shows: the controller and the plate button.
+  // It looks only at what `dump` shows: the controller, the plate button and the result panel.
   const ExampleControl* game = playing<ExampleControl>(ExampleControl::kType, hands, stats);
   if (!game) return;
   stats.reached(ExampleGame::kScene, game->count);
+  if (nv::botview::find("complete")) {
+    playAgain("complete", "OnPlayAgainClick", hands, stats);
+    return;
+  }
   nv::GameObject* plate = nv::botview::find("OnFoodClick");
-  if (!plate) {
+  if (!plate || !game->running) {
     look(hands);
     return;
   }

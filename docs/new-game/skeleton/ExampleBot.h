@@ -3,7 +3,8 @@
 
 #include "platform/automation/GameBot.h"
 
-// Plays Example as a child does: taps the plate, now and then a little slower.
+// Plays Example as a child does: taps the plate, now and then a little slower, and plays again
+// from the result panel.
 class ExampleBot final : public nv::GameBot {
  public:
   ExampleBot(double skill, std::uint32_t seed);

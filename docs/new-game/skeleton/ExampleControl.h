@@ -1,23 +1,45 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
+#include "shell/RoundEnd.h"
 
 namespace nv {
 class Text;
 }
 
-// Counts the taps on the plate and keeps the best count.
-class ExampleControl : public nv::ComponentOf<ExampleControl> {
+// Runs an Example round: taps on the plate count until the clock runs out, then the result panel
+// shows the score, the stored best and the coins gained, and the interstitial follows.
+class ExampleControl : public nv::ComponentOf<ExampleControl, RoundEnd::Game> {
  public:
   static constexpr const char* kType = "ExampleControl";
   static constexpr const char* kBestKey = "ExampleBestTaps";  // stored; its rule is in the row
 
-  static int besttaps;  // process-wide, as the design has it
+  static constexpr float kRoundSeconds = 10;
+  static constexpr int kCoinsPerTap = 1;
+  static constexpr float kAdDelay = 1.5f;
+
+  static int bestTaps;  // process-wide: the best round since the process started
+  int count = 0;        // this round's taps
+  float timeLeft = kRoundSeconds;
+  bool running = true;
   nv::Text* taps = nullptr;
-  int count = 0;
+  nv::Text* clock = nullptr;
+  // The result panel's numbers, filled by kit::scoreBoardOf.
+  nv::Text* score = nullptr;
+  nv::Text* highscore = nullptr;
+  nv::Text* coins = nullptr;
+  std::string music;
 
   void OnFoodClick();
+  void ShowComplete();
+
   void describe(nv::Inspector& out) const override;
 
   // Puts the process-wide fields back to their launch values (tests only).
   static void resetForTests();
+
+ protected:
+  void start() override;
+  void update() override;
 };

@@ -4,6 +4,7 @@
 #include "games/example/ExampleGame.h"
 #include "platform/core/GameObject.h"
 #include "shell/HomeButton.h"
+#include "shell/ResultPanel.h"
 #include "shell/SceneKit.h"
 
 void buildExampleScene() {
@@ -12,9 +13,14 @@ void buildExampleScene() {
   kit::backdrop(canvas, "background", "bg_sunny", nv::Color::white(), false);
   kit::homeButton(canvas);
 
-  auto* game = nv::GameObject::create("ExampleControl")->addComponent<ExampleControl>();
+  nv::GameObject* holder = nv::GameObject::create(ExampleControl::kType);
+  auto* game = holder->addComponent<ExampleControl>();
   game->taps = kit::text(canvas, "taps", "0", {0, 600}, {600, 160}, 110, kit::kTitle);
+  game->clock = kit::hudBadge(canvas, "clock", "clock", {250, 850}, 420, "10");
   kit::button(canvas, "OnFoodClick", [game] { game->OnFoodClick(); }, "example_plate", {0, 0}, {500, 300});
-  kit::sound(nullptr, "music", "music_example", true, true, kit::kMusicVolume);
-  kit::prompt(nullptr, ExampleGame::kPrompt.clip);
+  // Score, best and coins with play again and the list; it praises only a round that tapped.
+  kit::scoreBoardOf(canvas, "example_plate", game, [game] { return game->count > 0; });
+
+  kit::gameSounds(game, nullptr, ExampleGame::kPrompt.clip);
+  game->music = "music_example";
 }

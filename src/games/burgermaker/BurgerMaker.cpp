@@ -16,7 +16,6 @@
 #include "platform/math/Random.h"
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
-#include "shell/Navigation.h"
 #include "shell/ParentSettings.h"
 #include "shell/RoundEnd.h"
 
@@ -56,11 +55,7 @@ void BurgerMaker::start() {
   UpdateHandSym();
   itemserve = 0;
   isrunning = true;
-  if (source1) {
-    source1->clip = playbg;
-    source1->loop = true;
-    source1->play();
-  }
+  playMusic(playbg);
 }
 
 void BurgerMaker::update() {
@@ -246,7 +241,7 @@ void BurgerMaker::ShowComplete() {
   Controller::Coins(addSaturated(Controller::Coins(), coins));
 
   RoundEnd::popIn(complete, {.time = kPopInSeconds, .stagger = kPopInStagger});
-  RoundEnd::adAfter(this, kAdDelay);
+  adAfter(kAdDelay);
 }
 
 void BurgerMaker::ShowFail() {
@@ -256,11 +251,6 @@ void BurgerMaker::ShowFail() {
   isrunning = false;
   if (fail) fail->setActive(true);
 }
-
-void BurgerMaker::ShowDelayAd() { RoundEnd::ShowInterstitial(); }
-
-void BurgerMaker::OnPlayAgainClick() { Navigation::Replay(); }
-void BurgerMaker::OnMiniGamesClick() { Navigation::BackToList(); }
 
 void BurgerMaker::describe(nv::Inspector& out) const {
   out.field("complete", complete);

@@ -4,9 +4,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Math.h"
+#include "shell/RoundEnd.h"
 
 namespace nv {
-class AudioSource;
 class GameObject;
 class ParticleEmitter;
 class Text;
@@ -18,7 +18,7 @@ class Text;
 //
 // The recipe list `itemref` holds one template per level; a template's children are its layers,
 // top layer first, each named with the number of its ingredient.
-class BurgerMaker : public nv::ComponentOf<BurgerMaker> {
+class BurgerMaker : public nv::ComponentOf<BurgerMaker, RoundEnd::Game> {
  public:
   static constexpr const char* kType = "BurgerMaker";
 
@@ -52,7 +52,6 @@ class BurgerMaker : public nv::ComponentOf<BurgerMaker> {
   static constexpr float kShakeSeconds = 0.5f;
 
   static nv::Ref<BurgerMaker> instance;
-  nv::GameObject* complete = nullptr;
   nv::GameObject* fail = nullptr;
   nv::ParticleEmitter* eff = nullptr;
   nv::GameObject* itemref = nullptr;
@@ -71,8 +70,6 @@ class BurgerMaker : public nv::ComponentOf<BurgerMaker> {
   nv::Text* hiscoredisp = nullptr;
   nv::Text* coinsdisp = nullptr;
   int itemserve = 0;
-  nv::AudioSource* source1 = nullptr;  // music
-  nv::AudioSource* source2 = nullptr;  // effects
   std::string playbg;
   std::string dropsound;
   std::string burgerfinish;
@@ -89,9 +86,6 @@ class BurgerMaker : public nv::ComponentOf<BurgerMaker> {
   nv::Routine ResetNextItem();
   void ShowComplete();
   void ShowFail();
-  void ShowDelayAd();
-  void OnPlayAgainClick();
-  void OnMiniGamesClick();
 
   // The stored level, 0 when none is stored; writing stores it at once.
   static int Level();

@@ -1,17 +1,12 @@
 #include "games/burgermaker/BurgerMakerContent.h"
 
+#include "content/Paint.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/render/Pictures.h"
 
 namespace {
 
-using namespace nv::shape;
-using nv::Color;
-using nv::hex;
-using nv::shade;
-using nv::ShapeCanvas;
-
-const nv::Color kWhite = nv::Color::white();
+using namespace paint;
 
 ShapeCanvas paintBunBottom() {
   ShapeCanvas c(256, 72);

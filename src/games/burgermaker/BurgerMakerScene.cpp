@@ -98,15 +98,9 @@ void waysOn(GameObject* panel, BurgerMaker* game, float againY, float gamesY, fl
 }
 
 GameObject* buildComplete(GameObject* canvas, BurgerMaker* game) {
-  GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
-                                                .boardSize = {920, 1440},
-                                                .title = "Time's up!",
-                                                .titleY = 610,
-                                                .titleSize = 110,
-                                                .pictureName = "burger",
-                                                .picture = "burger",
-                                                .pictureY = 445,
-                                                .pictureSize = 190});
+  GameObject* panel = kit::resultPanel(
+      canvas,
+      {.boardHeight = 1440, .title = {"Time's up!", 610, 110}, .picture = {"burger", "burger", 445, 190}});
   kit::praiseOnlyWhen(panel, [game] { return game->itemserve > 0; });
   game->itemservedisp = kit::resultRow(panel, {"served", "itemservedisp", "burger", {0, 285}}, kRow);
   game->scoredisp = kit::resultRow(panel, {"score", "scoredisp", "star_gold", {0, 140}}, kRow);
@@ -119,14 +113,9 @@ GameObject* buildComplete(GameObject* canvas, BurgerMaker* game) {
 
 GameObject* buildFail(GameObject* canvas, BurgerMaker* game) {
   GameObject* panel = kit::resultPanel(canvas, {.name = "fail",
-                                                .boardSize = {920, 1000},
-                                                .title = "Oops!",
-                                                .titleY = 380,
-                                                .titleSize = 120,
-                                                .pictureName = "face",
-                                                .picture = "thinking",
-                                                .pictureY = 170,
-                                                .pictureSize = 230,
+                                                .boardHeight = 1000,
+                                                .title = {"Oops!", 380},
+                                                .picture = {"face", "thinking", 170, 230},
                                                 .effect = "",
                                                 .line = voice::kGoodTry});
   waysOn(panel, game, -110, -320, 180);

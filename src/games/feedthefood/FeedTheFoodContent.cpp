@@ -1,16 +1,12 @@
 #include "games/feedthefood/FeedTheFoodContent.h"
 
+#include "content/Paint.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/render/Pictures.h"
 
 namespace {
 
-using namespace nv::shape;
-using nv::Color;
-using nv::hex;
-using nv::ShapeCanvas;
-
-const nv::Color kWhite = nv::Color::white();
+using namespace paint;
 
 ShapeCanvas paintTable() {
   ShapeCanvas c(256, 96);

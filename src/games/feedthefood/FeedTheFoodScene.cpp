@@ -344,8 +344,7 @@ void buildFeedTheFoodScene() {
   // Over the tutorial too, whose copy joins the canvas when the round starts: a child is never stuck.
   kit::homeButton(kit::canvas("HomeCanvas", 1));
   buildTimeup(canvas, game);
-  kit::scoreBoardOf(canvas, "bear", game);
-  kit::praiseOnlyWhen(game->complete, [game] { return game->coinscollected > 0; });
+  kit::scoreBoardOf(canvas, "bear", game, [game] { return game->coinscollected > 0; });
 
   kit::gameSounds(game, holder, FeedTheFoodGame::kPrompt.clip);
   game->playbg = "music_feedthefood";

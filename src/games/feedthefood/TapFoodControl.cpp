@@ -19,7 +19,6 @@
 #include "platform/math/Format.h"
 #include "platform/math/Random.h"
 #include "progress/Controller.h"
-#include "shell/Navigation.h"
 #include "shell/ParentSettings.h"
 #include "shell/RoundEnd.h"
 #include "widgets/AnimProp.h"
@@ -105,13 +104,6 @@ void TapFoodControl::showTime() {
   if (!timerdisplay) return;
   timerdisplay->color = timercount > kLowTime ? timercolor1 : timercolor2;
   timerdisplay->text = nv::formatTwoDecimals(timercount);
-}
-
-void TapFoodControl::startMusic() {
-  if (!source1) return;
-  source1->clip = playbg;
-  source1->loop = true;
-  source1->play();
 }
 
 void TapFoodControl::AssignVariants(int r) {
@@ -331,7 +323,7 @@ nv::Routine TapFoodControl::RunStartCounter() {
   }
   gamerunning = true;
   actclick = true;
-  startMusic();
+  playMusic(playbg);
 }
 
 void TapFoodControl::starttimerupdate(float fv) { setAlpha(startcounter, fv); }
@@ -377,12 +369,12 @@ void TapFoodControl::GetExtra10SecsSuccess() {
   timercount = kVideoSeconds;
   gamerunning = true;
   actclick = true;
-  startMusic();
+  playMusic(playbg);
 }
 
 void TapFoodControl::Continue() {
   ShowComplete();
-  RoundEnd::adAfter(this, kAdDelay);
+  adAfter(kAdDelay);
 }
 
 void TapFoodControl::ShowComplete() {
@@ -403,11 +395,6 @@ void TapFoodControl::ShowComplete() {
 
   RoundEnd::popIn(complete, {.stagger = kPopInStagger, .skipHidden = true});
 }
-
-void TapFoodControl::ShowDelayAd() { RoundEnd::ShowInterstitial(); }
-
-void TapFoodControl::OnPlayAgainClick() { Navigation::Replay(); }
-void TapFoodControl::OnMiniGamesClick() { Navigation::BackToList(); }
 
 void TapFoodControl::describe(nv::Inspector& out) const {
   out.field("maxitemindex", maxitemindex);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "shell/RoundEnd.h"
 #include "widgets/StarProgress.h"
 
 namespace nv {
@@ -22,7 +23,7 @@ class AnimProp;
 // Runs a Feed the Food round: the queue of food items, the food buttons' judging, the serve and
 // its carrier, coins and the time bonus, the wrong-tap hold, the clock, the time-up panel with its
 // video offer, and the result panel that stores coins, high score and the next number of kinds.
-class TapFoodControl : public nv::ComponentOf<TapFoodControl> {
+class TapFoodControl : public nv::ComponentOf<TapFoodControl, RoundEnd::Game> {
  public:
   static constexpr const char* kType = "TapFoodControl";
 
@@ -103,12 +104,10 @@ class TapFoodControl : public nv::ComponentOf<TapFoodControl> {
   nv::GameObject* playbtn = nullptr;
   nv::GameObject* nothnksbtn = nullptr;
   nv::Image* timeupbg = nullptr;
-  nv::GameObject* complete = nullptr;
   nv::Text* score = nullptr;
   nv::Text* highscore = nullptr;
   nv::Text* coins = nullptr;
-  nv::AudioSource* source1 = nullptr;  // music
-  nv::AudioSource* source2 = nullptr;  // time-up, time bonus, star arrival
+  // source2 sounds the time-up, the time bonus and the star arrival.
   nv::AudioSource* source3 = nullptr;  // taps and bites
   std::string playbg;
   std::string timeout;
@@ -147,9 +146,6 @@ class TapFoodControl : public nv::ComponentOf<TapFoodControl> {
   void GetExtra10SecsSuccess();
   void Continue();
   void ShowComplete();
-  void ShowDelayAd();
-  void OnPlayAgainClick();
-  void OnMiniGamesClick();
 
   nv::GameObject* frontItem() const { return holditems.size() > 1 ? holditems[1] : nullptr; }
   nv::GameObject* slot(int index) const;
@@ -169,7 +165,6 @@ class TapFoodControl : public nv::ComponentOf<TapFoodControl> {
   int slotCount() const;
   nv::GameObject* copyItem(int kind) const;
   void showTime();
-  void startMusic();
   void fadeStartCounter();
   nv::Routine RunStartCounter();
   nv::Routine TimeCounter();

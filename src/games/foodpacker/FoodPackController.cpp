@@ -22,7 +22,6 @@
 #include "platform/math/Random.h"
 #include "platform/storage/Prefs.h"
 #include "progress/Controller.h"
-#include "shell/Navigation.h"
 #include "shell/ParentSettings.h"
 #include "shell/RoundEnd.h"
 
@@ -90,13 +89,6 @@ void FoodPackController::showTimer() {
   if (timerdisplay) timerdisplay->text = nv::formatTwoDecimals(_timer);
 }
 
-void FoodPackController::startMusic() {
-  if (!source1) return;
-  source1->clip = bg;
-  source1->loop = true;
-  source1->play();
-}
-
 void FoodPackController::showHoldDisplay(bool shown) {
   if (holdtimertext)
     if (GameObject* display = holdtimertext->gameObject()->parent()) display->setActive(shown);
@@ -106,7 +98,7 @@ void FoodPackController::StartGame() {
   _gamestart = true;
   timeholded = false;
   invoke("GetItem", kFirstItemDelay, [this] { GetItem(); });
-  startMusic();
+  playMusic(bg);
   RMediationManager::LoadBanner();
 }
 
@@ -263,7 +255,7 @@ void FoodPackController::GetExtra15Secs() {
   if (timeup) timeup->setActive(false);
   ClearSelectedItem();
   invoke("GetItem", kFirstItemDelay, [this] { GetItem(); });
-  startMusic();
+  playMusic(bg);
   // A hold that outlived the time-up shows its countdown again until it ends.
   if (timeholded) showHoldDisplay(true);
 }
@@ -280,13 +272,8 @@ void FoodPackController::OnContinueClick() {
   Controller::staritemcount = 0;
   if (complete)
     for (int i = 0; i < 6; ++i) popIn(complete, i + 1, kCompleteDelays[i]);
-  RoundEnd::adAfter(this, kAdDelay);
+  adAfter(kAdDelay);
 }
-
-void FoodPackController::ShowDelayAd() { RoundEnd::ShowInterstitial(); }
-
-void FoodPackController::OnPlayAgainClick() { Navigation::Replay(); }
-void FoodPackController::OnMiniGamesClick() { Navigation::BackToList(); }
 
 void FoodPackController::describe(nv::Inspector& out) const {
   out.field("_gamestart", _gamestart);

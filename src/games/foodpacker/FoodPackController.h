@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "shell/RoundEnd.h"
 #include "widgets/StarProgress.h"
 
 namespace nv {
@@ -18,7 +19,7 @@ class Text;
 // the items being its children), judges the packs, gives coins, the time bonus and the praise,
 // holds after a wrong pack, counts the clock down, offers extra time for a video at time-up and
 // stores coins and high score on the result panel.
-class FoodPackController : public nv::ComponentOf<FoodPackController> {
+class FoodPackController : public nv::ComponentOf<FoodPackController, RoundEnd::Game> {
  public:
   static constexpr const char* kType = "FoodPackController";
 
@@ -67,15 +68,13 @@ class FoodPackController : public nv::ComponentOf<FoodPackController> {
   nv::Text* timerdisplay = nullptr;
   nv::Text* holdtimertext = nullptr;  // its parent is the hold display
   nv::GameObject* timeup = nullptr;
-  nv::GameObject* complete = nullptr;
   nv::Text* score = nullptr;
   nv::Text* coins = nullptr;
   nv::Text* highscore = nullptr;
   nv::GameObject* helpref = nullptr;
 
   // Sounds.
-  nv::AudioSource* source1 = nullptr;  // music and the time-up sound
-  nv::AudioSource* source2 = nullptr;  // the bonus coin and the star's arrival
+  // source1 also sounds the time-up; source2 the bonus coin and the star's arrival.
   nv::AudioSource* source3 = nullptr;  // the pack tick and the wrong pack
   std::string bg;
   std::string timeupsnd;
@@ -98,9 +97,6 @@ class FoodPackController : public nv::ComponentOf<FoodPackController> {
   void AddExtraTimeClick();
   void GetExtra15Secs();
   void OnContinueClick();
-  void ShowDelayAd();
-  void OnPlayAgainClick();
-  void OnMiniGamesClick();
 
   // An item grows, stands at the supply point, is dragged or lies where it was let go.
   bool itemInView() const;
@@ -120,7 +116,6 @@ class FoodPackController : public nv::ComponentOf<FoodPackController> {
   bool gentle_ = false;
   int packed_ = 0;  // this round's right packs
   void showTimer();
-  void startMusic();
   void showHoldDisplay(bool shown);
   nv::Routine ShowTimeHold();
 };

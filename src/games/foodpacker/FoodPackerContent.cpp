@@ -2,20 +2,13 @@
 
 #include <string>
 
+#include "content/Paint.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/render/Pictures.h"
 
 namespace {
 
-using namespace nv::shape;
-using nv::Color;
-using nv::hex;
-using nv::lighten;
-using nv::shade;
-using nv::ShapeCanvas;
-using nv::Vec2;
-
-const nv::Color kWhite = nv::Color::white();
+using namespace paint;
 
 ShapeCanvas paintBox(Color base) {
   ShapeCanvas c(256, 208);

@@ -189,8 +189,7 @@ void buildFoodPackerScene() {
   // Over the tutorial too, whose copy joins the canvas: a child is never stuck.
   kit::homeButton(kit::canvas("HomeCanvas", 1));
   buildTimeup(canvas, game);
-  kit::scoreBoardOf(canvas, "package", game);
-  kit::praiseOnlyWhen(game->complete, [game] { return game->gainedcoins > 0; });
+  kit::scoreBoardOf(canvas, "package", game, [game] { return game->gainedcoins > 0; });
 
   kit::gameSounds(game, nullptr, FoodPackerGame::kPrompt.clip);
   game->bg = "music_foodpacker";

@@ -88,11 +88,7 @@ void MatchCardController::start() {
   updatetexts();
   isrunning = false;
   iscomplete = false;
-  if (source1) {
-    source1->clip = playbg;
-    source1->loop = true;
-    source1->play();
-  }
+  playMusic(playbg);
   RMediationManager::LoadBanner();
   invoke("CloseAll", kPreviewSeconds, [this] { CloseAll(); });
 }
@@ -169,13 +165,10 @@ void MatchCardController::LevelComplete() {
     RoundEnd::popIn(complete, {.stagger = kPopInStagger, .ease = nv::Ease::OutExpo});
   }
   nv::Prefs::setInt(Controller::kMatchingCardLevel, std::min(level + 1, kLastLevel));
-  RoundEnd::adAfter(this, kAdDelay);
+  adAfter(kAdDelay);
 }
 
-void MatchCardController::ShowDelayAd() { RoundEnd::ShowInterstitial(); }
-
 void MatchCardController::OnPlayAgainCLick() { Navigation::Replay(); }
-void MatchCardController::OnMiniGamesClick() { Navigation::BackToList(); }
 void MatchCardController::OnNoThanksClick() { Navigation::BackToList(); }
 
 void MatchCardController::OnWatchVidToGetStepsClick() { RoundEnd::ShowRewardVideo(kRewardCode); }
@@ -185,10 +178,7 @@ void MatchCardController::OnVideoSuccess() {
   updatetexts();
   isrunning = true;
   if (fail) fail->setActive(false);
-  if (source1) {
-    source1->clip = playbg;
-    source1->play();
-  }
+  playMusic(playbg);
 }
 
 void MatchCardController::describe(nv::Inspector& out) const {

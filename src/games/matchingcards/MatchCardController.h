@@ -5,9 +5,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "shell/RoundEnd.h"
 
 namespace nv {
-class AudioSource;
 class GameObject;
 class ParticleEmitter;
 class Text;
@@ -16,7 +16,7 @@ class Text;
 // Runs a Matching Cards level: deals the stored level's cards after a preview, counts the moves,
 // opens the out-of-moves panel with its video offer, and the level-complete panel that moves the
 // stored level up.
-class MatchCardController : public nv::ComponentOf<MatchCardController> {
+class MatchCardController : public nv::ComponentOf<MatchCardController, RoundEnd::Game> {
  public:
   static constexpr const char* kType = "MatchCardController";
 
@@ -37,7 +37,6 @@ class MatchCardController : public nv::ComponentOf<MatchCardController> {
   std::vector<nv::GameObject*> mlevel;  // level n deals the children of mlevel[n-1]
   static nv::Ref<MatchCardController> instance;
   int level = 1;
-  nv::GameObject* complete = nullptr;
   nv::GameObject* fail = nullptr;
   int count = 0;
   int stepsremain = 0;
@@ -47,8 +46,6 @@ class MatchCardController : public nv::ComponentOf<MatchCardController> {
   bool iscomplete = false;
   nv::ParticleEmitter* p1 = nullptr;
   nv::ParticleEmitter* p2 = nullptr;
-  nv::AudioSource* source1 = nullptr;  // music
-  nv::AudioSource* source2 = nullptr;  // effects
   std::string playbg;
   std::string clicksnd;
   std::string coinsnd;
@@ -62,9 +59,7 @@ class MatchCardController : public nv::ComponentOf<MatchCardController> {
   void CheckComplete();
   void SetEff(nv::Vec3 pos1, nv::Vec3 pos2);
   void LevelComplete();
-  void ShowDelayAd();
   void OnPlayAgainCLick();
-  void OnMiniGamesClick();
   void OnNoThanksClick();
   void OnWatchVidToGetStepsClick();
   void OnVideoSuccess();

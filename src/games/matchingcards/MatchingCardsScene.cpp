@@ -116,15 +116,8 @@ const kit::ResultRowLook kRow{.size = {560, 150},
                               .numberFirst = true};
 
 GameObject* buildComplete(GameObject* canvas, MatchCardController* game) {
-  GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
-                                                .boardSize = {920, 1260},
-                                                .title = "Well done!",
-                                                .titleY = 480,
-                                                .titleSize = 120,
-                                                .pictureName = "trophy",
-                                                .picture = "trophy",
-                                                .pictureY = 270,
-                                                .pictureSize = 230});
+  GameObject* panel = kit::resultPanel(
+      canvas, {.boardHeight = 1260, .title = {"Well done!", 480}, .picture = {"trophy", "trophy", 270, 230}});
   kit::resultRow(panel, {"score", "value", "star_gold", {0, 110}}, kRow);
   // No coins are added for a round, so its points carry a star, not a coin.
   kit::resultRow(panel, {"reward", "value", "glowstar", {0, -50}}, kRow);
@@ -143,14 +136,9 @@ GameObject* buildComplete(GameObject* canvas, MatchCardController* game) {
 
 GameObject* buildFail(GameObject* canvas, MatchCardController* game) {
   GameObject* panel = kit::resultPanel(canvas, {.name = "fail",
-                                                .boardSize = {920, 1160},
-                                                .title = "Out of moves!",
-                                                .titleY = 430,
-                                                .titleSize = 110,
-                                                .pictureName = "face",
-                                                .picture = "thinking",
-                                                .pictureY = 240,
-                                                .pictureSize = 210,
+                                                .boardHeight = 1160,
+                                                .title = {"Out of moves!", 430, 110},
+                                                .picture = {"face", "thinking", 240, 210},
                                                 .effect = "timeup",
                                                 .line = voice::kGoodTry});
   GameObject* board = panel->child(1);

@@ -1,13 +1,12 @@
 #include "games/sandwichtower/SandwichTowerContent.h"
 
+#include "content/Paint.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/render/Pictures.h"
 
 namespace {
 
-using namespace nv::shape;
-using nv::hex;
-using nv::ShapeCanvas;
+using namespace paint;
 
 ShapeCanvas paintSandwichPiece() {
   ShapeCanvas c(256, 96);

@@ -150,15 +150,9 @@ nv::Text* resultRow(GameObject* panel, const std::string& field, const std::stri
 }
 
 void buildComplete(GameObject* canvas, TowerController* game) {
-  GameObject* panel = kit::resultPanel(canvas, {.name = "complete",
-                                                .boardSize = {920, 1420},
-                                                .title = "Great tower!",
-                                                .titleY = 560,
-                                                .titleSize = 116,
-                                                .pictureName = "picture",
-                                                .picture = "sandwich",
-                                                .pictureY = 360,
-                                                .pictureSize = 210,
+  GameObject* panel = kit::resultPanel(canvas, {.boardHeight = 1420,
+                                                .title = {"Great tower!", 560, 116},
+                                                .picture = {"picture", "sandwich", 360, 210},
                                                 .gentleTitle = words::text(words::Id::GoodTry)});
   kit::praiseOnlyWhen(panel, [game] { return game->score > 0; });
   game->scoretxt = resultRow(panel, "scoretxt", "Score", "star_gold", {0, 180});

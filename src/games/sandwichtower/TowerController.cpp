@@ -64,11 +64,7 @@ void TowerController::start() {
   if (cam) caminitpos = cam->gameObject()->position();
   failed = false;
   updatedisplaycoins();
-  if (source1) {
-    source1->clip = playbg;
-    source1->loop = true;
-    source1->play();
-  }
+  playMusic(playbg);
 }
 
 void TowerController::GetSandwitch() {
@@ -251,10 +247,8 @@ void TowerController::ShowComplete() {
   if (highscoretxt) highscoretxt->text = nv::formatInt(Controller::G3HighScore());
   if (allcoinstxt) allcoinstxt->text = nv::formatInt(gaincoins);
   Controller::Coins(nv::addSaturated(Controller::Coins(), gaincoins));
-  RoundEnd::adAfter(this, kAdDelay);
+  adAfter(kAdDelay);
 }
-
-void TowerController::ShowDelayAd() { RoundEnd::ShowInterstitial(); }
 
 void TowerController::PlayAgainCLick() { Navigation::Replay(); }
 void TowerController::MiniGamesCLick() { Navigation::BackToList(); }

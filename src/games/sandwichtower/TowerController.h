@@ -4,9 +4,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
+#include "shell/RoundEnd.h"
 
 namespace nv {
-class AudioSource;
 class Camera;
 class GameObject;
 class ParticleEmitter;
@@ -17,7 +17,7 @@ class Text;
 // Runs a Sandwich Tower round: a sliding piece every few seconds, a tap drops the one whose turn
 // it is, each landing scores and lifts the camera, and the first miss ends the round with the
 // result panel.
-class TowerController : public nv::ComponentOf<TowerController> {
+class TowerController : public nv::ComponentOf<TowerController, RoundEnd::Game> {
  public:
   static constexpr const char* kType = "TowerController";
 
@@ -58,7 +58,6 @@ class TowerController : public nv::ComponentOf<TowerController> {
 
   nv::Text* coinstxt = nullptr;
   nv::Text* displayfx = nullptr;
-  nv::GameObject* complete = nullptr;
   nv::Text* scoretxt = nullptr;
   nv::Text* highscoretxt = nullptr;
   nv::Text* allcoinstxt = nullptr;
@@ -78,8 +77,6 @@ class TowerController : public nv::ComponentOf<TowerController> {
   nv::Camera* cam = nullptr;
   nv::Vec3 caminitpos{};
   unsigned char camreset = 0;
-  nv::AudioSource* source1 = nullptr;  // music
-  nv::AudioSource* source2 = nullptr;  // effects
   std::string playbg;
   std::string dropeff;
   float speed = 0.05f;
@@ -102,7 +99,6 @@ class TowerController : public nv::ComponentOf<TowerController> {
   void AnimateScoreDisplay(nv::Vec3 pos);
   void FadeOut(float v);
   void ShowComplete();
-  void ShowDelayAd();
   void PlayAgainCLick();
   void MiniGamesCLick();
 
@@ -126,7 +122,7 @@ class TowerController : public nv::ComponentOf<TowerController> {
   int drops_ = 0;
   float endsin_ = -1;  // gentle play: seconds until the round ends, once its drops are made
   bool finished_ = false;
-  size_t merged_ = 0;                           // how many of those joined towerBase
+  size_t merged_ = 0;  // how many of those joined towerBase
   void holdTheBase();
   void mergeBelowTheScreen();
   void joinTheBase(nv::GameObject& piece, const nv::SpriteRenderer& sprite);
