@@ -10,11 +10,11 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/android/Android.h"
 #include "platform/android/desktop/DesktopBridge.h"
+#include "platform/app/Subsystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
-#include "platform/core/Subsystems.h"
+#include "platform/core/Screen.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Screen.h"
 
 namespace nv {
 namespace {

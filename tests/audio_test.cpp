@@ -15,6 +15,7 @@
 #include "binary_runner.h"
 #include "game_driver.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/app/Subsystems.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/Speech.h"
@@ -25,9 +26,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
-#include "platform/core/Subsystems.h"
+#include "platform/core/Screen.h"
 #include "platform/demo/TestScene.h"
-#include "platform/render/Screen.h"
 
 namespace nv {
 namespace {

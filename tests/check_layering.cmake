@@ -8,7 +8,47 @@ set(allowed_ads platform progress ads shell)
 set(allowed_shell platform progress ads shell widgets content games)
 set(allowed_games platform progress ads shell widgets content)  # and the game's own folder
 
+# The engine's modules, lowest first: each includes only itself and the modules before it. The top
+# one wires every module's frame step into the engine; nothing includes it but the program.
+set(platform_order math core text storage components physics render input audio android ads automation demo app)
+# What may include a later module all the same, and why.
+set(platform_also_render input)  # the SDL window hands its pointer and key events to input
+
 set(failures "")
+
+# The engine's modules keep their order.
+file(GLOB module_dirs LIST_DIRECTORIES true ${SOURCE_DIR}/src/platform/*)
+foreach(dir ${module_dirs})
+  get_filename_component(module ${dir} NAME)
+  if(IS_DIRECTORY ${dir})
+    list(FIND platform_order ${module} found)
+    if(found EQUAL -1)
+      string(APPEND failures "  platform/${module}/: a module not in platform_order (place it there)\n")
+    endif()
+  else()
+    string(APPEND failures "  platform/${module}: every engine file belongs to a module folder\n")
+  endif()
+endforeach()
+set(below "")
+foreach(module ${platform_order})
+  list(APPEND below ${module})
+  set(allowed ${below} ${platform_also_${module}})
+  file(GLOB_RECURSE files ${SOURCE_DIR}/src/platform/${module}/*.h ${SOURCE_DIR}/src/platform/${module}/*.cpp)
+  foreach(file ${files})
+    file(RELATIVE_PATH rel ${SOURCE_DIR}/src ${file})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"platform/")
+    foreach(line ${lines})
+      if(line MATCHES "\"platform/([^/\"]+)/")
+        set(target ${CMAKE_MATCH_1})
+        list(FIND allowed ${target} found)
+        if(found EQUAL -1)
+          string(APPEND failures "  ${rel}: ${line} (${module} is below ${target})\n")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 foreach(layer platform progress widgets content ads shell games)
   file(GLOB_RECURSE files ${SOURCE_DIR}/src/${layer}/*.h ${SOURCE_DIR}/src/${layer}/*.cpp)
   if(layer STREQUAL "games")

@@ -7,7 +7,6 @@
 #include "platform/ads/AdSettings.h"
 #include "platform/android/desktop/DesktopBridge.h"
 #include "platform/core/Events.h"
-#include "platform/core/Subsystems.h"
 #include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 
