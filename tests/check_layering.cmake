@@ -4,7 +4,7 @@ set(allowed_platform platform)
 set(allowed_progress platform progress)
 set(allowed_widgets platform progress widgets)
 set(allowed_content platform content)
-set(allowed_ads platform progress ads shell)
+set(allowed_ads platform progress ads)
 set(allowed_shell platform progress ads shell widgets content games)
 set(allowed_games platform progress ads shell widgets content)  # and the game's own folder
 

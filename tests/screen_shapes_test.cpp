@@ -18,7 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/DrawList.h"
 #include "platform/storage/Config.h"
-#include "shell/GameSwitches.h"
+#include "progress/GameSwitches.h"
 #include "shell/SceneNames.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/text/Translation.h"
-#include "shell/GameSwitches.h"
+#include "progress/GameSwitches.h"
 #include "shell/Navigation.h"
 #include "shell/ParentalGate.h"
 #include "shell/RewardDispatch.h"
@@ -25,7 +25,6 @@ std::string tr(const std::string& english) { return nv::Translation::shown(engli
 }  // namespace
 
 nv::Ref<AdsManager> AdsManager::Instance;
-bool AdsManager::isreadytoshow = true;
 float AdsManager::callbackpausetime = -1;
 std::uint8_t AdsManager::rewardtype = 0;
 

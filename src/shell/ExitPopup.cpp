@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
-#include "shell/GameSwitches.h"
+#include "progress/GameSwitches.h"
 #include "shell/ParentalGate.h"
 #include "shell/StoreLinks.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/android/Android.h"
 #include "platform/storage/Config.h"
-#include "shell/GameSwitches.h"
+#include "progress/GameSwitches.h"
 #include "shell/ParentalGate.h"
 
 namespace StoreLinks {
