@@ -10,7 +10,7 @@ set(allowed_games platform progress ads shell widgets content)  # and the game's
 
 # The engine's modules, lowest first: each includes only itself and the modules before it. The top
 # one wires every module's frame step into the engine; nothing includes it but the program.
-set(platform_order math core text storage components physics render input audio android ads automation demo app)
+set(platform_order math core text storage components physics render input audio system ads automation demo app)
 # What may include a later module all the same, and why.
 set(platform_also_render input)  # the SDL window hands its pointer and key events to input
 

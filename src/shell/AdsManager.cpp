@@ -1,12 +1,12 @@
 #include "shell/AdsManager.h"
 
-#include "platform/android/Android.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/system/android/Android.h"
 #include "platform/text/Translation.h"
 #include "progress/GameSwitches.h"
 #include "shell/Navigation.h"

@@ -1,7 +1,7 @@
 #include "shell/StoreLinks.h"
 
-#include "platform/android/Android.h"
 #include "platform/storage/Config.h"
+#include "platform/system/System.h"
 #include "progress/GameSwitches.h"
 #include "shell/ParentalGate.h"
 

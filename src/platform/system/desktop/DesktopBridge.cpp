@@ -1,4 +1,4 @@
-#include "platform/android/desktop/DesktopBridge.h"
+#include "platform/system/desktop/DesktopBridge.h"
 
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -275,7 +275,7 @@ void DesktopBridge::requestQuit() {
 }
 
 namespace detail {
-void androidFrameStep(float seconds) { DesktopBridge::get().step(seconds); }
+void systemFrameStep(float seconds) { DesktopBridge::get().step(seconds); }
 }  // namespace detail
 
 // The bridge the game sees ------------------------------------------------------

@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/android/Android.h"
+#include "platform/system/System.h"
+#include "platform/system/android/Android.h"
 
 namespace nv {
 
@@ -119,15 +120,5 @@ class DesktopBridge {
   void showToast(const std::string& text, double seconds);
   void noAppForLink(const std::string& url);
 };
-
-namespace detail {
-void androidFrameStep(float seconds);  // toasts count down; run by the ad step of every frame
-void installToastOverlay();
-// System seams, in sdl/: each does nothing and returns false without a window.
-bool writeSystemClipboard(const std::string& text);
-bool openSystemUrl(const std::string& url);
-std::vector<std::string> failedSystemUrls();   // links whose opener has ended without opening them
-bool openShareSheet(const std::string& text);  // false where there is no share sheet
-}  // namespace detail
 
 }  // namespace nv
