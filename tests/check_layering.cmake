@@ -9,10 +9,8 @@ set(allowed_shell platform progress ads shell widgets content games)
 set(allowed_games platform progress ads shell widgets content)  # and the game's own folder
 
 # The engine's modules, lowest first: each includes only itself and the modules before it. The top
-# one wires every module's frame step into the engine; nothing includes it but the program.
-set(platform_order math core text storage components physics render input audio system ads automation demo app)
-# What may include a later module all the same, and why.
-set(platform_also_render input)  # the SDL window hands its pointer and key events to input
+# one, app, wires every module's frame step into the engine.
+set(platform_order math core text storage components physics render input window audio system ads automation demo app)
 
 set(failures "")
 
@@ -32,7 +30,6 @@ endforeach()
 set(below "")
 foreach(module ${platform_order})
   list(APPEND below ${module})
-  set(allowed ${below} ${platform_also_${module}})
   file(GLOB_RECURSE files ${SOURCE_DIR}/src/platform/${module}/*.h ${SOURCE_DIR}/src/platform/${module}/*.cpp)
   foreach(file ${files})
     file(RELATIVE_PATH rel ${SOURCE_DIR}/src ${file})
@@ -40,7 +37,7 @@ foreach(module ${platform_order})
     foreach(line ${lines})
       if(line MATCHES "\"platform/([^/\"]+)/")
         set(target ${CMAKE_MATCH_1})
-        list(FIND allowed ${target} found)
+        list(FIND below ${target} found)
         if(found EQUAL -1)
           string(APPEND failures "  ${rel}: ${line} (${module} is below ${target})\n")
         endif()

@@ -19,7 +19,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/sdl/NativeWindowSize.h"
 #include "platform/render/sdl/SdlRenderer.h"
-#include "platform/render/sdl/SdlWindow.h"
+#include "platform/window/sdl/SdlWindow.h"
 
 namespace nv {
 namespace {

@@ -36,9 +36,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneFade.h"
 #include "platform/render/sdl/SdlRenderer.h"
-#include "platform/render/sdl/SdlWindow.h"
 #include "platform/render/sdl/Sprites.h"
 #include "platform/render/sdl/TextCache.h"
+#include "platform/window/sdl/SdlWindow.h"
 
 namespace nv {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/render/sdl/SdlWindow.h"
+#include "platform/window/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #if defined(__GLIBC__)
