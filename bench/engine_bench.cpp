@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Subsystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Subsystems.h"
 #include "platform/core/Tween.h"
 #include "platform/demo/TestScene.h"
 

@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "games/sandwichtower/TowerController.h"
+#include "platform/app/Subsystems.h"
 #include "platform/automation/AutoRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Subsystems.h"
+#include "platform/core/Screen.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Screen.h"
 #include "platform/storage/Prefs.h"
 #include "shell/Bots.h"
 #include "shell/GameScenes.h"

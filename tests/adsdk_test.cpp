@@ -9,13 +9,13 @@
 #include "game_driver.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/ads/simulated/SimulatedAdNetwork.h"
+#include "platform/app/Subsystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Subsystems.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Screen.h"
 
 namespace nv {
 namespace {

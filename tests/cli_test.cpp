@@ -11,9 +11,9 @@
 #include "app/Flags.h"
 #include "app/Program.h"
 #include "binary_runner.h"
-#include "platform/android/Android.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Config.h"
+#include "platform/system/System.h"
 
 namespace nv {
 namespace {

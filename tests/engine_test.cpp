@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "game_driver.h"
+#include "platform/app/Subsystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Subsystems.h"
 #include "platform/core/Time.h"
 
 namespace nv {

@@ -13,13 +13,13 @@
 #include "offscreen_window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/FrameRegions.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/render/sdl/NativeWindowSize.h"
 #include "platform/render/sdl/SdlRenderer.h"
-#include "platform/render/sdl/SdlWindow.h"
+#include "platform/window/sdl/SdlWindow.h"
 
 namespace nv {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 // Puts every process-wide state of the engine and the game back to a fresh launch, so a test can
 // boot the real scenes in-process. The one reset that tests use; the game never calls it.
+#include "platform/app/Subsystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/Log.h"
-#include "platform/core/Subsystems.h"
+#include "platform/core/Screen.h"
 #include "platform/core/TestReset.h"
-#include "platform/render/Screen.h"
 #include "shell/GameScenes.h"
 #include "shell/GameTable.h"
 

@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "platform/ads/AdSdk.h"
+#include "platform/app/Subsystems.h"
 #include "platform/components/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Subsystems.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 #include "platform/storage/Prefs.h"
 
 namespace nv::testing {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game_driver.h"
+#include "platform/app/Subsystems.h"
 #include "platform/components/Animator.h"
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
@@ -15,10 +16,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
-#include "platform/core/Subsystems.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Screen.h"
 
 namespace nv {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "platform/render/sdl/SdlWindow.h"
+#include "platform/window/sdl/SdlWindow.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

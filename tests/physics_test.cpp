@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "game_driver.h"
+#include "platform/app/Subsystems.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
-#include "platform/core/Subsystems.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"

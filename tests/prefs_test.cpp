@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Subsystems.h"
 #include "platform/automation/WatchedStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/Log.h"
-#include "platform/core/Subsystems.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/WaitingStore.h"

@@ -13,6 +13,7 @@
 
 #include "game_driver.h"
 #include "offscreen_window.h"
+#include "platform/app/Subsystems.h"
 #include "platform/components/Button.h"
 #include "platform/components/Camera.h"
 #include "platform/components/Canvas.h"
@@ -26,7 +27,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
-#include "platform/core/Subsystems.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Highlight.h"
 #include "platform/input/Input.h"
 #include "platform/render/DrawList.h"
@@ -34,11 +35,10 @@
 #include "platform/render/Pictures.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneFade.h"
-#include "platform/render/Screen.h"
 #include "platform/render/sdl/SdlRenderer.h"
-#include "platform/render/sdl/SdlWindow.h"
 #include "platform/render/sdl/Sprites.h"
 #include "platform/render/sdl/TextCache.h"
+#include "platform/window/sdl/SdlWindow.h"
 
 namespace nv {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "game_driver.h"
+#include "platform/app/Subsystems.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Subsystems.h"
 #include "platform/core/Tween.h"
 
 using nv::Ease;

@@ -5,7 +5,7 @@
 
 #include "offscreen_window.h"
 #include "platform/render/FirstWindowSize.h"
-#include "platform/render/sdl/SdlWindow.h"
+#include "platform/window/sdl/SdlWindow.h"
 
 using nv::fitFirstWindow;
 using nv::WindowPlace;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "ads/AdServices.h"
 #include "platform/ads/AdSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Config.h"
-#include "shell/AdsManager.h"
-#include "shell/GameSwitches.h"
+#include "progress/GameSwitches.h"
 
 using nv::AdSdk;
 
@@ -105,18 +105,17 @@ void RMediationManager::SubscribeRewardVideo(bool status) {
   };
 }
 
-AdsManager* RMediationManager::toaster() const {
-  // An SDK failure can arrive in the very first frame, before AdsManager has filled its slot: the
-  // sibling on our own object is the same services object.
-  if (AdsManager* ads = AdsManager::Instance.get()) return ads;
-  return gameObject() ? gameObject()->getComponent<AdsManager>() : nullptr;
+AdServices* RMediationManager::toaster() const {
+  // The services object beside the adapter is AdsManager's slot once it has started, and already
+  // there when an SDK failure arrives in the very first frame, before the slot is filled.
+  return gameObject() ? gameObject()->getComponent<AdServices>() : nullptr;
 }
 
 void RMediationManager::ShowInterstiatialAd() {
   if (!InterstitialsOn()) return;
-  if (AdsManager::isreadytoshow && AdSdk::isInterstitialReady()) {
+  if (AdServices::isreadytoshow && AdSdk::isInterstitialReady()) {
     AdSdk::showInterstitial();
-    AdsManager::isreadytoshow = false;
+    AdServices::isreadytoshow = false;
     retryLoadIn(kNextInterstitialDelay);
   }
 }
@@ -132,7 +131,7 @@ void RMediationManager::LoadNextInterstial() { AdSdk::loadInterstitial(); }
 void RMediationManager::ShowRewardVideo() {
   if (AdSdk::isRewardedVideoAvailable()) {
     AdSdk::showRewardedVideo();
-  } else if (AdsManager* ads = toaster()) {
+  } else if (AdServices* ads = toaster()) {
     ads->ToastMessage("Video not Ready!");
   }
 }
@@ -143,7 +142,7 @@ void RMediationManager::onInterstitialLoadFailed(const nv::AdError& error) {
   // pause up to a minute, and stay quiet until an ad has loaded again.
   if (failedLoadsInARow_ == 0) {
     AdSdk::loadInterstitial();
-    if (AdsManager* ads = toaster()) ads->ToastMessage("Faild errcode:" + error.text());
+    if (AdServices* ads = toaster()) ads->ToastMessage("Faild errcode:" + error.text());
   } else {
     float wait = kRetryDelay;
     for (int i = 1; i < failedLoadsInARow_ && wait < kMaxRetryDelay; ++i) wait *= 2;
@@ -154,11 +153,11 @@ void RMediationManager::onInterstitialLoadFailed(const nv::AdError& error) {
 
 void RMediationManager::onRewardedVideoRewarded(const nv::AdPlacement&) {
   // The sibling on our own object, not the slot: the reward waits for its next frame there.
-  if (auto* ads = gameObject()->getComponent<AdsManager>()) ads->isrewarded = true;
+  if (auto* ads = gameObject()->getComponent<AdServices>()) ads->isrewarded = true;
 }
 
 void RMediationManager::onRewardedVideoShowFailed(const nv::AdError& error) {
-  if (AdsManager* ads = toaster()) ads->ToastMessage("RV:" + error.text());
+  if (AdServices* ads = toaster()) ads->ToastMessage("RV:" + error.text());
 }
 
 void RMediationManager::onApplicationPause(bool paused) { AdSdk::onApplicationPause(paused); }

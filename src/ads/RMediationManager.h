@@ -4,7 +4,7 @@
 #include "platform/ads/AdSdk.h"
 #include "platform/core/Component.h"
 
-class AdsManager;
+class AdServices;
 
 // The game's only adapter over the ad-mediation SDK: start-up, paced interstitials, rewarded
 // videos, and SDK failures shown to the player as toasts. It lives for the whole process on the
@@ -54,7 +54,7 @@ class RMediationManager : public nv::ComponentOf<RMediationManager> {
   int failedLoadsInARow_ = 0;
 
   static std::string configuredAppKey();
-  AdsManager* toaster() const;
+  AdServices* toaster() const;
   void retryLoadIn(float seconds);
   void onInterstitialLoadFailed(const nv::AdError& error);
   void onRewardedVideoRewarded(const nv::AdPlacement& placement);

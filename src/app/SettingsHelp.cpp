@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/text/Translation.h"
-#include "shell/GameSwitches.h"
+#include "progress/GameSwitches.h"
 #include "shell/Languages.h"
 #include "shell/ParentSettings.h"
 

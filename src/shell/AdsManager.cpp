@@ -1,14 +1,14 @@
 #include "shell/AdsManager.h"
 
-#include "platform/android/Android.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/system/android/Android.h"
 #include "platform/text/Translation.h"
-#include "shell/GameSwitches.h"
+#include "progress/GameSwitches.h"
 #include "shell/Navigation.h"
 #include "shell/ParentalGate.h"
 #include "shell/RewardDispatch.h"
@@ -25,7 +25,6 @@ std::string tr(const std::string& english) { return nv::Translation::shown(engli
 }  // namespace
 
 nv::Ref<AdsManager> AdsManager::Instance;
-bool AdsManager::isreadytoshow = true;
 float AdsManager::callbackpausetime = -1;
 std::uint8_t AdsManager::rewardtype = 0;
 

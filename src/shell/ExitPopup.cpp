@@ -1,10 +1,10 @@
 #include "shell/ExitPopup.h"
 
-#include "platform/android/Android.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/input/Input.h"
-#include "shell/GameSwitches.h"
+#include "platform/system/System.h"
+#include "progress/GameSwitches.h"
 #include "shell/ParentalGate.h"
 #include "shell/StoreLinks.h"
 

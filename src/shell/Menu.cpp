@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Scene.h"
-#include "shell/GameSwitches.h"
+#include "progress/GameSwitches.h"
 #include "shell/Loader.h"
 #include "shell/ParentalGate.h"
 #include "shell/SceneNames.h"

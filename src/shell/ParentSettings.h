@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "shell/GameSwitches.h"
+#include "progress/GameSwitches.h"
 
 // What a grown-up sets in the parents' corner, kept in the settings store. A value in the config
 // file (`--config`) wins over the stored one for as long as it is there; the corner then shows it

@@ -18,8 +18,8 @@
 #include "platform/math/Parse.h"
 #include "platform/math/Random.h"
 #include "platform/storage/Prefs.h"
+#include "progress/GameSwitches.h"
 #include "shell/EaseIn.h"
-#include "shell/GameSwitches.h"
 #include "shell/SceneKit.h"
 #include "shell/Words.h"
 

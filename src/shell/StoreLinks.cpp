@@ -1,8 +1,8 @@
 #include "shell/StoreLinks.h"
 
-#include "platform/android/Android.h"
 #include "platform/storage/Config.h"
-#include "shell/GameSwitches.h"
+#include "platform/system/System.h"
+#include "progress/GameSwitches.h"
 #include "shell/ParentalGate.h"
 
 namespace StoreLinks {

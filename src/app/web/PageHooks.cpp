@@ -6,8 +6,8 @@
 
 #include "platform/automation/Dump.h"
 #include "platform/automation/ObjectPath.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 #include "platform/storage/Prefs.h"
 
 namespace {

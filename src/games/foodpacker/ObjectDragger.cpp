@@ -10,10 +10,10 @@
 #include "platform/components/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Tween.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Screen.h"
 
 namespace {
 

@@ -5,11 +5,10 @@
 
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdSettings.h"
-#include "platform/android/desktop/DesktopBridge.h"
 #include "platform/core/Events.h"
-#include "platform/core/Subsystems.h"
 #include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
+#include "platform/system/System.h"
 
 namespace nv {
 
@@ -60,7 +59,7 @@ void adsFrameStep() {
   installOverlays();
   float step = Time::deltaTime();
   network().frameStep(step);
-  androidFrameStep(step);
+  systemFrameStep(step);
   // Events queued while delivering (a handler that loads again) wait for the next frame.
   std::vector<std::function<void()>> now;
   now.swap(deliveries());
@@ -163,7 +162,7 @@ void AdSdk::stepFullScreen(float seconds) {
   installOverlays();
   network().stepFullScreen(seconds);
   // Toasts belong to the system, not the game: they keep their time over an ad.
-  detail::androidFrameStep(seconds);
+  detail::systemFrameStep(seconds);
 }
 
 bool AdSdk::applySetting(const std::vector<std::string>& words, std::string& error) {

@@ -32,6 +32,9 @@ using AdSubscription = unsigned long long;  // 0 is never a subscription
 namespace detail {
 AdSubscription nextAdSubscription();
 void queueAdDelivery(std::function<void()> deliver);
+void adsFrameStep();  // advances the ad network and toasts, delivers ad events
+// Advances a full-screen ad; false when none shows.
+bool fullScreenAdStep(float seconds);
 }  // namespace detail
 
 // One SDK event and the handlers subscribed to it. Handlers run on the main loop, in the ad step
@@ -163,7 +166,7 @@ class AdSdk {
   };
   static State state();
 
-  // A full-screen ad pauses the game as on a phone: while this is true stepFrame (Subsystems.h)
+  // A full-screen ad pauses the game as on a phone: while this is true stepFrame (platform/app/Subsystems.h)
   // calls stepFullScreen instead of running the scenes.
   static bool fullScreenShowing();
   static void stepFullScreen(float seconds);

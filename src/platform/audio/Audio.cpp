@@ -13,9 +13,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
-#include "platform/core/Subsystems.h"
+#include "platform/core/Screen.h"
 #include "platform/core/TestReset.h"
-#include "platform/render/Screen.h"
 
 namespace nv {
 

@@ -8,9 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Highlight.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Screen.h"
 #include "platform/storage/Prefs.h"
 
 namespace nv {

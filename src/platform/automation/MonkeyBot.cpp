@@ -3,8 +3,8 @@
 #include "platform/components/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Screen.h"
 
 namespace nv {
 

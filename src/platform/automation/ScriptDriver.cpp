@@ -19,11 +19,11 @@
 #include "platform/core/Events.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/math/Parse.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/storage/Prefs.h"
 
 namespace nv {

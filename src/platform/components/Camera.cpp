@@ -3,7 +3,7 @@
 #include "platform/components/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 
 namespace nv {
 

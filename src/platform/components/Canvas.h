@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Screen.h"
 
 namespace nv {
 
@@ -9,9 +10,10 @@ namespace nv {
 class Canvas : public ComponentOf<Canvas> {
  public:
   static constexpr const char* kType = "Canvas";
-  static constexpr float kWidth = 1080;
-  static constexpr float kHeight = 1920;
+  static constexpr float kWidth = Screen::kCanvasWidth;
+  static constexpr float kHeight = Screen::kDesignHeight;
   int sortOrder = 0;  // canvases draw over the world, higher orders over lower
+  bool rootsInterface() const override { return true; }
 };
 
 }  // namespace nv

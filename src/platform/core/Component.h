@@ -27,6 +27,9 @@ class Component : public std::enable_shared_from_this<Component> {
 
   virtual const char* typeName() const = 0;
   virtual std::shared_ptr<Component> clone() const = 0;
+  // True for the component that makes its object the root of an interface (Canvas): the objects
+  // under it are placed in canvas pixels.
+  virtual bool rootsInterface() const { return false; }
 
   GameObject* gameObject() const { return owner_; }
   bool enabled() const { return enabled_; }

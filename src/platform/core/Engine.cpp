@@ -6,7 +6,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 
 namespace nv {
 
@@ -115,6 +114,8 @@ void Engine::addHook(Stage stage, std::function<void()> hook) {
   hooks_[static_cast<size_t>(stage)].push_back(std::move(hook));
 }
 
+void Engine::addPauseHook(std::function<void(bool)> hook) { pauseHooks_.push_back(std::move(hook)); }
+
 void Engine::runHooks(Stage stage) {
   for (auto& h : hooks_[static_cast<size_t>(stage)]) h();
 }
@@ -215,7 +216,7 @@ void Engine::resumeRoutines(Routine::Wait which) {
 
 void Engine::notifyPause(bool paused) {
   applicationPaused_ = paused;
-  if (paused) Input::endHold();
+  for (auto& hook : pauseHooks_) hook(paused);
   DeferScope defer(*this);
   std::vector<std::shared_ptr<Component>> live;
   for (auto& w : components_)

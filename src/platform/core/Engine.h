@@ -15,8 +15,8 @@ namespace nv {
 class GameObject;
 
 // The main loop and the object world. `frame()` runs one engine frame; the game's loops call it
-// through stepFrame() (Subsystems.h), which runs a full-screen ad's time instead while one shows.
-// A frame runs, in this order:
+// through stepFrame() (platform/app/Subsystems.h), which runs a full-screen ad's time instead while one
+// shows. A frame runs, in this order:
 //   1. time advances by the frame step
 //   2. Input hooks: queued input is applied; pointer-down goes to the topmost interface object
 //      that catches the pointer, else to the nearest collider under it
@@ -80,7 +80,9 @@ class Engine {
   enum class Stage { Input, Early, Physics, Late };
   void addHook(Stage stage, std::function<void()> hook);
 
-  // Application pause / resume notification, forwarded to every live component.
+  // Application pause / resume notification: the pause hooks first, in the order they were added,
+  // then every live component.
+  void addPauseHook(std::function<void(bool paused)> hook);
   void notifyPause(bool paused);
   bool applicationPaused() const { return applicationPaused_; }  // the last notification said so
 
@@ -176,6 +178,7 @@ class Engine {
   bool applicationPaused_ = false;
   class DeferScope;
   std::array<std::vector<std::function<void()>>, 4> hooks_;
+  std::vector<std::function<void(bool)>> pauseHooks_;
 
   void runHooks(Stage stage);
   void runStartsAndUpdates();

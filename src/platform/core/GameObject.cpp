@@ -4,9 +4,8 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/components/Canvas.h"
 #include "platform/core/Engine.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 
 namespace nv {
 
@@ -251,7 +250,8 @@ GameObject* GameObject::root() {
 
 bool GameObject::isUi() const {
   for (const GameObject* o = this; o; o = o->parent_)
-    if (o->getComponent<Canvas>()) return true;
+    for (auto& c : o->components_)
+      if (!c->isDestroyed() && c->rootsInterface()) return true;
   return false;
 }
 

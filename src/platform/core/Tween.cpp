@@ -7,7 +7,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Subsystems.h"
 #include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 

@@ -12,6 +12,10 @@ namespace nv {
 class Component;
 class GameObject;
 
+namespace detail {
+void tweenFrameStep();  // advances every running tween
+}
+
 // Tween requests: animations of an object's transform, or of a plain number, advanced by frame
 // time after the frame's updates and delayed calls. Tweens belong to their target object: they stop,
 // without callbacks, when it is destroyed or torn down by a scene load; they keep running while it

@@ -6,12 +6,12 @@
 #include "platform/components/Button.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/TestReset.h"
 #include "platform/core/Time.h"
 #include "platform/input/KeyTarget.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Screen.h"
 
 namespace nv {
 

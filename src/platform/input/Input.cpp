@@ -10,12 +10,11 @@
 #include "platform/components/Text.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Subsystems.h"
+#include "platform/core/Screen.h"
 #include "platform/core/TestReset.h"
 #include "platform/input/Highlight.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Screen.h"
 
 namespace nv {
 

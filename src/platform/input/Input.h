@@ -5,6 +5,10 @@ namespace nv {
 
 class GameObject;
 
+namespace detail {
+void inputFrameStep();  // applies queued pointer/key events, routes pointer-down
+}
+
 // One primary pointer (mouse or first finger), the back key and the keys that move and press the
 // highlight (Highlight.h). Backends and the automation script queue raw events; each queued event
 // takes effect at the start of the next frame.

@@ -47,6 +47,7 @@ void physicsRemoveRigidBody(RigidBody2D& body);
 void physicsApplyBodyType(RigidBody2D& body);
 bool physicsVelocity(const RigidBody2D& body, Vec2& velocity);  // false when not in the world
 void physicsSetVelocity(RigidBody2D& body, Vec2 velocity);
+void physicsFrameStep();  // steps the 2D world, reports collision-begin
 }  // namespace detail
 
 }  // namespace nv

@@ -10,7 +10,7 @@
 #include "platform/components/SpriteRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/text/Translation.h"
 
 namespace nv {

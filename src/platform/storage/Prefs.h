@@ -127,4 +127,8 @@ class Prefs {
   static MergeRule mergeRule(const std::string& key);
 };
 
+namespace detail {
+void storageFrameStep();  // writes again the settings a locked file held back
+}
+
 }  // namespace nv

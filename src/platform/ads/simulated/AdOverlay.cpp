@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/ads/simulated/SimulatedAdNetwork.h"
+#include "platform/core/Screen.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Screen.h"
 
 namespace nv {
 

@@ -12,8 +12,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 
 namespace nv {
 

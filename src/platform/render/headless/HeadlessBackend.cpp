@@ -1,6 +1,6 @@
 #include "platform/render/headless/HeadlessBackend.h"
 
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 
 namespace nv {
 

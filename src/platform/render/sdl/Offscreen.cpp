@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/render/sdl/ImageLibrary.h"
 #include "platform/render/sdl/SdlRenderer.h"
 

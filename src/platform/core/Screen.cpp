@@ -1,8 +1,6 @@
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 
 #include <algorithm>
-
-#include "platform/components/Canvas.h"
 
 namespace nv {
 
@@ -30,8 +28,8 @@ void Screen::setSafeArea(const SafeArea& given) {
 }
 
 float Screen::canvasHeight() {
-  float shaped = Canvas::kWidth * static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
-  return std::clamp(shaped, Canvas::kHeight, kMaxCanvasHeight);
+  float shaped = kCanvasWidth * static_cast<float>(screenHeight) / static_cast<float>(screenWidth);
+  return std::clamp(shaped, kDesignHeight, kMaxCanvasHeight);
 }
 
 namespace {
@@ -39,7 +37,7 @@ namespace {
 // insets by their anchors; one of the design's own shape, with nothing to spare, fits between them.
 Rect fitArea() {
   Rect window{0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
-  if (Screen::canvasHeight() > Canvas::kHeight || insets == SafeArea{}) return window;
+  if (Screen::canvasHeight() > Screen::kDesignHeight || insets == SafeArea{}) return window;
   float w = std::max(1.0f, window.w - insets.left - insets.right);
   float h = std::max(1.0f, window.h - insets.top - insets.bottom);
   return {std::min(insets.left, window.w - 1), std::min(insets.top, window.h - 1), w, h};
@@ -48,13 +46,13 @@ Rect fitArea() {
 
 float Screen::canvasScale() {
   Rect area = fitArea();
-  return std::min(area.w / Canvas::kWidth, area.h / canvasHeight());
+  return std::min(area.w / kCanvasWidth, area.h / canvasHeight());
 }
 
 Rect Screen::canvasRect() {
   Rect area = fitArea();
   float s = canvasScale();
-  float w = Canvas::kWidth * s, h = canvasHeight() * s;
+  float w = kCanvasWidth * s, h = canvasHeight() * s;
   return {area.x + (area.w - w) / 2, area.y + (area.h - h) / 2, w, h};
 }
 
@@ -71,7 +69,7 @@ Vec2 Screen::windowToCanvas(Vec2 p) {
 }
 
 float Screen::edgeShift(int edge) {
-  float grown = (canvasHeight() - Canvas::kHeight) / 2;
+  float grown = (canvasHeight() - kDesignHeight) / 2;
   Rect r = canvasRect();
   float s = canvasScale();
   // An inset only counts where it reaches into the canvas.

@@ -1,4 +1,4 @@
-#include "shell/GameSwitches.h"
+#include "progress/GameSwitches.h"
 
 #include <cstring>
 

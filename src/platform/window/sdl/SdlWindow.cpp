@@ -1,4 +1,4 @@
-#include "platform/render/sdl/SdlWindow.h"
+#include "platform/window/sdl/SdlWindow.h"
 
 #include <SDL.h>
 #if defined(__GLIBC__)
@@ -12,10 +12,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/FirstWindowSize.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
 #include "platform/render/sdl/NativeWindowSize.h"
 #include "platform/render/sdl/SdlRenderer.h"
 #include "platform/render/sdl/Sprites.h"

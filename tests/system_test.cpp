@@ -8,13 +8,14 @@
 
 #include "game_driver.h"
 #include "platform/ads/AdSdk.h"
-#include "platform/android/Android.h"
-#include "platform/android/desktop/DesktopBridge.h"
+#include "platform/app/Subsystems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Events.h"
-#include "platform/core/Subsystems.h"
+#include "platform/core/Screen.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/Screen.h"
+#include "platform/system/System.h"
+#include "platform/system/android/Android.h"
+#include "platform/system/desktop/DesktopBridge.h"
 
 namespace nv {
 namespace {
@@ -43,7 +44,7 @@ void share(const std::string& text, const std::string& subject, const std::strin
 }
 
 // The engine's frame always: toasts keep the system's time, ad or not.
-class AndroidTest : public ::testing::Test, protected testing::GameDriver<testing::FrameRuns::Engine> {
+class SystemTest : public ::testing::Test, protected testing::GameDriver<testing::FrameRuns::Engine> {
  protected:
   void SetUp() override {
     installSubsystems();
@@ -60,7 +61,7 @@ class AndroidTest : public ::testing::Test, protected testing::GameDriver<testin
   }
 };
 
-TEST_F(AndroidTest, AToastIsBigEnoughToNoticeAtEveryWindowSize) {
+TEST_F(SystemTest, AToastIsBigEnoughToNoticeAtEveryWindowSize) {
   toast("Reward Successfull");
   frame();
   for (auto [w, h] :
@@ -80,7 +81,7 @@ TEST_F(AndroidTest, AToastIsBigEnoughToNoticeAtEveryWindowSize) {
 }
 
 // Hours of play through the bridge keep no growing history; the calls still work.
-TEST_F(AndroidTest, ALongSessionKeepsItsRecordsSmall) {
+TEST_F(SystemTest, ALongSessionKeepsItsRecordsSmall) {
   constexpr int kCalls = 5000;
   for (int i = 0; i < kCalls; ++i) {
     toast("toast " + std::to_string(i));
@@ -96,7 +97,7 @@ TEST_F(AndroidTest, ALongSessionKeepsItsRecordsSmall) {
   EXPECT_EQ(DesktopBridge::get().clipboardText(), "text");
 }
 
-TEST_F(AndroidTest, ToastGoesThroughTheBridgeAsOnAPhone) {
+TEST_F(SystemTest, ToastGoesThroughTheBridgeAsOnAPhone) {
   toast("Reward Successfull");
   EXPECT_EQ(DesktopBridge::get().callLog(),
             (std::vector<std::string>{
@@ -110,7 +111,7 @@ TEST_F(AndroidTest, ToastGoesThroughTheBridgeAsOnAPhone) {
             (std::vector<nlohmann::json>{{{"type", "toast"}, {"text", "Reward Successfull"}}}));
 }
 
-TEST_F(AndroidTest, ToastsQueueAndEachStaysThreeAndAHalfSeconds) {
+TEST_F(SystemTest, ToastsQueueAndEachStaysThreeAndAHalfSeconds) {
   toast("Video not Ready!");
   toast("RV:7 : Oops");
   frame();
@@ -128,7 +129,7 @@ TEST_F(AndroidTest, ToastsQueueAndEachStaysThreeAndAHalfSeconds) {
   EXPECT_EQ(DesktopBridge::get().currentToast(), nullptr);
 }
 
-TEST_F(AndroidTest, ToastsKeepTheirTimeOverAFullScreenAd) {
+TEST_F(SystemTest, ToastsKeepTheirTimeOverAFullScreenAd) {
   std::string error;
   ASSERT_TRUE(AdSdk::applySetting({"video-seconds", "10"}, error)) << error;
   AdSdk::init("0a1b2c3d");
@@ -139,7 +140,7 @@ TEST_F(AndroidTest, ToastsKeepTheirTimeOverAFullScreenAd) {
   EXPECT_EQ(DesktopBridge::get().currentToast(), nullptr) << "3.6 s have passed for the system";
 }
 
-TEST_F(AndroidTest, ShareBecomesAnIntentEventAndTheClipboardText) {
+TEST_F(SystemTest, ShareBecomesAnIntentEventAndTheClipboardText) {
   struct Case {
     std::string subject, chooser;
     nlohmann::json expected;
@@ -172,7 +173,7 @@ TEST_F(AndroidTest, ShareBecomesAnIntentEventAndTheClipboardText) {
   }
 }
 
-TEST_F(AndroidTest, OnlyHttpsLinksOpen) {
+TEST_F(SystemTest, OnlyHttpsLinksOpen) {
   struct Case {
     const char* url;
     bool opens;
@@ -202,7 +203,7 @@ TEST_F(AndroidTest, OnlyHttpsLinksOpen) {
   }
 }
 
-TEST_F(AndroidTest, ALinkOrShareNothingCanTakeIsLoggedAndToldInAToast) {
+TEST_F(SystemTest, ALinkOrShareNothingCanTakeIsLoggedAndToldInAToast) {
   struct Case {
     const char* name;
     bool handlers;  // a window's, else none (headless)
@@ -241,7 +242,7 @@ TEST_F(AndroidTest, ALinkOrShareNothingCanTakeIsLoggedAndToldInAToast) {
 }
 
 // The browser's share sheet, where there is one, takes the text; else the clipboard does, with its toast.
-TEST_F(AndroidTest, AShareSheetTakesTheTextBeforeTheClipboard) {
+TEST_F(SystemTest, AShareSheetTakesTheTextBeforeTheClipboard) {
   struct Case {
     const char* name;
     bool sheetTakesIt;
@@ -275,7 +276,7 @@ TEST_F(AndroidTest, AShareSheetTakesTheTextBeforeTheClipboard) {
   }
 }
 
-TEST_F(AndroidTest, AnOpenerThatEndsWithoutOpeningIsToldOnALaterFrame) {
+TEST_F(SystemTest, AnOpenerThatEndsWithoutOpeningIsToldOnALaterFrame) {
   std::vector<std::string> ended;
   DesktopBridge::get().setSystemHandlers(
       {[](const std::string&) { return true; }, nullptr, [&] { return std::exchange(ended, {}); }, nullptr});
@@ -290,14 +291,14 @@ TEST_F(AndroidTest, AnOpenerThatEndsWithoutOpeningIsToldOnALaterFrame) {
   EXPECT_NE(log[0]["text"].get<std::string>().find("https://example.org/store"), std::string::npos);
 }
 
-TEST_F(AndroidTest, QuitIsRecordedAndFlagged) {
+TEST_F(SystemTest, QuitIsRecordedAndFlagged) {
   EXPECT_FALSE(quitRequested());
   requestQuit();
   EXPECT_TRUE(quitRequested());
   EXPECT_EQ(eventsOf("quit").size(), 1u);
 }
 
-TEST_F(AndroidTest, UnknownCallsGiveNothingAndAreLogged) {
+TEST_F(SystemTest, UnknownCallsGiveNothingAndAreLogged) {
   EXPECT_EQ(JavaClass("android.widget.Toast").getStatic("LENGTH_FOREVER").kind(), JavaValue::Kind::Null);
   EXPECT_TRUE(JavaObject::create("android.os.Vibrator").isNull());
   EXPECT_EQ(JavaObject().call("show").kind(), JavaValue::Kind::Null);

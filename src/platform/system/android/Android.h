@@ -68,12 +68,4 @@ class JavaClass {
 // The activity the game runs in.
 JavaObject currentActivity();
 
-// Opens a link in the browser or store. Only https links open; anything else is refused with a log
-// line. Recorded as a `url` platform event. When nothing can open it: a log line and a toast.
-void openUrl(const std::string& url);
-
-// Ends the application after the current frame; the program's loop reads quitRequested().
-void requestQuit();
-bool quitRequested();
-
 }  // namespace nv

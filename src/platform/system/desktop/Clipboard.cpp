@@ -1,6 +1,6 @@
 #include <SDL.h>
 
-#include "platform/android/desktop/DesktopBridge.h"
+#include "platform/system/System.h"
 
 namespace nv::detail {
 

@@ -10,7 +10,7 @@
 extern char** environ;
 #endif
 
-#include "platform/android/desktop/DesktopBridge.h"
+#include "platform/system/System.h"
 
 namespace nv::detail {
 

@@ -5,7 +5,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/android/desktop/DesktopBridge.h"
+#include "platform/system/System.h"
 
 // In BrowserSystem.js.
 extern "C" {

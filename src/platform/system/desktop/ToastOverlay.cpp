@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/android/desktop/DesktopBridge.h"
 #include "platform/render/DrawList.h"
+#include "platform/system/desktop/DesktopBridge.h"
 
 namespace nv {
 

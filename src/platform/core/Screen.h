@@ -16,6 +16,8 @@ struct SafeArea {
 // 1080x1920, centred, and the scene's backgrounds cover the rest of the window.
 class Screen {
  public:
+  static constexpr float kCanvasWidth = 1080;
+  static constexpr float kDesignHeight = 1920;  // the canvas height of the design, its least
   static constexpr float kMaxCanvasHeight = 2400;
 
   static int width();

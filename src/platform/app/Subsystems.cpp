@@ -1,6 +1,12 @@
-#include "platform/core/Subsystems.h"
+#include "platform/app/Subsystems.h"
 
+#include "platform/ads/AdSdk.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Tween.h"
+#include "platform/input/Input.h"
+#include "platform/physics/RigidBody2D.h"
+#include "platform/storage/Prefs.h"
 
 namespace nv {
 
@@ -15,9 +21,12 @@ void installSubsystems() {
   e.addHook(Engine::Stage::Late, detail::tweenFrameStep);
   e.addHook(Engine::Stage::Late, detail::audioFrameStep);
   e.addHook(Engine::Stage::Late, detail::storageFrameStep);
+  // The pause lets go of a held pointer and a pressed button.
+  e.addPauseHook([](bool paused) {
+    if (paused) Input::endHold();
+  });
 }
 
-// The core includes no ad header: the ad SDK answers through its detail step, like its hook.
 void stepFrame(double step) {
   if (!detail::fullScreenAdStep(static_cast<float>(step))) Engine::get().frame(step);
 }

@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/android/Android.h"
+#include "platform/system/System.h"
+#include "platform/system/android/Android.h"
 
 namespace nv {
 
@@ -15,22 +16,9 @@ namespace nv {
 // kept in a log.
 class DesktopBridge {
  public:
-  static constexpr const char* kToastClass = "android.widget.Toast";
-  static constexpr const char* kIntentClass = "android.content.Intent";
-  static constexpr const char* kActivityClass = "android.app.Activity";
-  static constexpr int kLengthShort = 0;
-  static constexpr int kLengthLong = 1;
-  static constexpr const char* kActionSend = "android.intent.action.SEND";
-  static constexpr const char* kActionChooser = "android.intent.action.CHOOSER";
-  static constexpr const char* kExtraText = "android.intent.extra.TEXT";
-  static constexpr const char* kExtraSubject = "android.intent.extra.SUBJECT";
-  // Android's own toast durations.
-  static constexpr double kLongToastSeconds = 3.5;
-  static constexpr double kShortToastSeconds = 2.0;
   static constexpr const char* kCopiedToast = "Copied! Paste it anywhere to share.";
   static constexpr size_t kMaxQueuedToasts = 50;
-  static constexpr size_t kKeptObjects = 256;  // the most recent Java objects made
-  static constexpr size_t kKeptCalls = 1000;   // the call log keeps at least the last this many
+  static constexpr size_t kKeptCalls = 1000;  // the call log keeps at least the last this many
   // What a phone says when no app takes a link or a share.
   static constexpr const char* kNoAppForLinkToast = "No app can open this link";
   static constexpr const char* kNoAppForShareToast = "No app can share this";
@@ -119,15 +107,5 @@ class DesktopBridge {
   void showToast(const std::string& text, double seconds);
   void noAppForLink(const std::string& url);
 };
-
-namespace detail {
-void androidFrameStep(float seconds);  // toasts count down; run by the ad step of every frame
-void installToastOverlay();
-// System seams, in sdl/: each does nothing and returns false without a window.
-bool writeSystemClipboard(const std::string& text);
-bool openSystemUrl(const std::string& url);
-std::vector<std::string> failedSystemUrls();   // links whose opener has ended without opening them
-bool openShareSheet(const std::string& text);  // false where there is no share sheet
-}  // namespace detail
 
 }  // namespace nv

@@ -1,4 +1,4 @@
-#include "platform/core/BrowserLoop.h"
+#include "platform/app/BrowserLoop.h"
 
 #include <emscripten.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/render/Screen.h"
+#include "platform/core/Screen.h"
 #include "platform/text/Translation.h"
 
 // In BrowserLoop.js.

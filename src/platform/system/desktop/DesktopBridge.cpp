@@ -1,4 +1,4 @@
-#include "platform/android/desktop/DesktopBridge.h"
+#include "platform/system/desktop/DesktopBridge.h"
 
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -11,6 +11,26 @@
 namespace nv {
 
 namespace {
+
+// Android's names for what the stand-in plays, by the Java class they belong to.
+namespace javaToast {
+constexpr const char* kClass = "android.widget.Toast";
+constexpr int kLengthShort = 0;
+constexpr int kLengthLong = 1;
+// Android's own toast durations.
+constexpr double kLongSeconds = 3.5;
+constexpr double kShortSeconds = 2.0;
+}  // namespace javaToast
+namespace javaIntent {
+constexpr const char* kClass = "android.content.Intent";
+constexpr const char* kActionSend = "android.intent.action.SEND";
+constexpr const char* kActionChooser = "android.intent.action.CHOOSER";
+constexpr const char* kExtraText = "android.intent.extra.TEXT";
+constexpr const char* kExtraSubject = "android.intent.extra.SUBJECT";
+}  // namespace javaIntent
+constexpr const char* kActivityClass = "android.app.Activity";
+
+constexpr size_t kKeptObjects = 256;  // the most recent Java objects made
 
 bool isString(const std::vector<JavaValue>& args, size_t i) {
   return i < args.size() && args[i].kind() == JavaValue::Kind::String;
@@ -92,12 +112,12 @@ JavaValue DesktopBridge::unknown(const std::string& what) {
 
 JavaValue DesktopBridge::getStatic(const std::string& className, const std::string& field) {
   JavaValue result;
-  if (className == kToastClass && field == "LENGTH_LONG") result = kLengthLong;
-  else if (className == kToastClass && field == "LENGTH_SHORT") result = kLengthShort;
-  else if (className == kIntentClass && field == "ACTION_SEND") result = kActionSend;
-  else if (className == kIntentClass && field == "ACTION_CHOOSER") result = kActionChooser;
-  else if (className == kIntentClass && field == "EXTRA_TEXT") result = kExtraText;
-  else if (className == kIntentClass && field == "EXTRA_SUBJECT") result = kExtraSubject;
+  if (className == javaToast::kClass && field == "LENGTH_LONG") result = javaToast::kLengthLong;
+  else if (className == javaToast::kClass && field == "LENGTH_SHORT") result = javaToast::kLengthShort;
+  else if (className == javaIntent::kClass && field == "ACTION_SEND") result = javaIntent::kActionSend;
+  else if (className == javaIntent::kClass && field == "ACTION_CHOOSER") result = javaIntent::kActionChooser;
+  else if (className == javaIntent::kClass && field == "EXTRA_TEXT") result = javaIntent::kExtraText;
+  else if (className == javaIntent::kClass && field == "EXTRA_SUBJECT") result = javaIntent::kExtraSubject;
   else unknown(className + "." + field);
   note(className + "." + field + " -> " + describe(result));
   return result;
@@ -106,23 +126,23 @@ JavaValue DesktopBridge::getStatic(const std::string& className, const std::stri
 JavaValue DesktopBridge::callStatic(const std::string& className, const std::string& method,
                                     const std::vector<JavaValue>& args) {
   JavaValue result;
-  if (className == kToastClass && method == "makeText") {
+  if (className == javaToast::kClass && method == "makeText") {
     // makeText(context, text, duration)
     if (args.size() == 3 && args[0].kind() == JavaValue::Kind::Object && isString(args, 1) &&
         args[2].kind() == JavaValue::Kind::Int) {
-      Object toast = objectOf(kToastClass);
+      Object toast = objectOf(javaToast::kClass);
       toast.text = args[1].asString();
       toast.duration = args[2].asInt();
       result = JavaObject(add(std::move(toast)));
     } else {
       unknown("Toast.makeText with these arguments");
     }
-  } else if (className == kIntentClass && method == "createChooser") {
+  } else if (className == javaIntent::kClass && method == "createChooser") {
     // createChooser(intent, title)
     Object* target = args.size() == 2 && isString(args, 1) ? find(args[0].asObject()) : nullptr;
-    if (target && target->className == kIntentClass) {
-      Object chooser = objectOf(kIntentClass);
-      chooser.action = kActionChooser;
+    if (target && target->className == javaIntent::kClass) {
+      Object chooser = objectOf(javaIntent::kClass);
+      chooser.action = javaIntent::kActionChooser;
       chooser.target = args[0].asObject().handle();
       chooser.chooserTitle = args[1].asString();
       result = JavaObject(add(std::move(chooser)));
@@ -138,7 +158,7 @@ JavaValue DesktopBridge::callStatic(const std::string& className, const std::str
 
 JavaValue DesktopBridge::create(const std::string& className, const std::vector<JavaValue>& args) {
   JavaValue result;
-  if (className == kIntentClass && args.empty()) result = JavaObject(add(objectOf(kIntentClass)));
+  if (className == javaIntent::kClass && args.empty()) result = JavaObject(add(objectOf(javaIntent::kClass)));
   else unknown("new " + className);
   note(describeCall("new " + className, args, result));
   return result;
@@ -156,8 +176,8 @@ JavaValue DesktopBridge::call(JavaObject object, const std::string& method,
   JavaValue result;
   std::string target = describe(object);
   if (Object* o = find(object)) {
-    if (o->className == kToastClass) result = callToast(object.handle(), *o, method, args);
-    else if (o->className == kIntentClass) result = callIntent(object.handle(), *o, method, args);
+    if (o->className == javaToast::kClass) result = callToast(object.handle(), *o, method, args);
+    else if (o->className == javaIntent::kClass) result = callIntent(object.handle(), *o, method, args);
     else result = callActivity(method, args);
   } else {
     unknown("a call on a null object");
@@ -169,7 +189,8 @@ JavaValue DesktopBridge::call(JavaObject object, const std::string& method,
 JavaValue DesktopBridge::callToast(long long, Object& toast, const std::string& method,
                                    const std::vector<JavaValue>& args) {
   if (method == "show" && args.empty()) {
-    showToast(toast.text, toast.duration == kLengthLong ? kLongToastSeconds : kShortToastSeconds);
+    showToast(toast.text,
+              toast.duration == javaToast::kLengthLong ? javaToast::kLongSeconds : javaToast::kShortSeconds);
     return {};
   }
   return unknown("Toast." + method);
@@ -196,7 +217,7 @@ JavaValue DesktopBridge::callIntent(long long handle, Object& intent, const std:
 JavaValue DesktopBridge::callActivity(const std::string& method, const std::vector<JavaValue>& args) {
   if (method == "startActivity" && args.size() == 1) {
     Object* intent = find(args[0].asObject());
-    if (intent && intent->className == kIntentClass) {
+    if (intent && intent->className == javaIntent::kClass) {
       startActivity(*intent);
       return {};
     }
@@ -209,7 +230,7 @@ JavaValue DesktopBridge::callActivity(const std::string& method, const std::vect
 void DesktopBridge::startActivity(const Object& started) {
   const Object* intent = &started;
   nlohmann::json chooser = nullptr;
-  if (started.action == kActionChooser) {
+  if (started.action == javaIntent::kActionChooser) {
     auto it = objects_.find(started.target);
     if (it == objects_.end()) return;
     intent = &it->second;
@@ -221,17 +242,17 @@ void DesktopBridge::startActivity(const Object& started) {
                           {"mimeType", intent->type},
                           {"extras", intent->extras},
                           {"chooser", chooser}});
-  auto text = intent->extras.find(kExtraText);
-  if (intent->action != kActionSend || text == intent->extras.end()) return;
+  auto text = intent->extras.find(javaIntent::kExtraText);
+  if (intent->action != javaIntent::kActionSend || text == intent->extras.end()) return;
   // Without a share sheet the text goes to the clipboard, ready to paste anywhere.
   clipboard_ = text->second;
   if (system_.shareSheet && system_.shareSheet(clipboard_)) return;
   if (system_.writeClipboard && !system_.writeClipboard(clipboard_)) {
     Log::write("share: the text could not be put on the clipboard");
-    showToast(kNoAppForShareToast, kLongToastSeconds);
+    showToast(kNoAppForShareToast, javaToast::kLongSeconds);
     return;
   }
-  showToast(kCopiedToast, kLongToastSeconds);
+  showToast(kCopiedToast, javaToast::kLongSeconds);
 }
 
 void DesktopBridge::showToast(const std::string& text, double seconds) {
@@ -261,7 +282,7 @@ void DesktopBridge::openUrl(const std::string& url) {
 
 void DesktopBridge::noAppForLink(const std::string& url) {
   Log::write("openUrl: no browser or app could open " + url);
-  showToast(kNoAppForLinkToast, kLongToastSeconds);
+  showToast(kNoAppForLinkToast, javaToast::kLongSeconds);
 }
 
 DesktopBridge::SystemHandlers DesktopBridge::desktopHandlers() {
@@ -275,7 +296,7 @@ void DesktopBridge::requestQuit() {
 }
 
 namespace detail {
-void androidFrameStep(float seconds) { DesktopBridge::get().step(seconds); }
+void systemFrameStep(float seconds) { DesktopBridge::get().step(seconds); }
 }  // namespace detail
 
 // The bridge the game sees ------------------------------------------------------

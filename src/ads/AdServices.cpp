@@ -1,0 +1,3 @@
+#include "ads/AdServices.h"
+
+bool AdServices::isreadytoshow = true;
