@@ -19,14 +19,9 @@
 #include "shell/SceneKit.h"
 #include "shell/VoiceLines.h"
 
-using nv::Color;
-using nv::GameObject;
-using nv::Vec2;
-using nv::Vec3;
+using namespace kit::scene;
 
 namespace {
-
-using kit::kInk;
 
 // World layout: the tray on the left, the order card on the right, the buttons underneath.
 constexpr Vec3 kTrayPos{-2.7f, -3.95f, 0};

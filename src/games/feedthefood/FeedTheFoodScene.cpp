@@ -27,16 +27,11 @@
 #include "widgets/AnimProp.h"
 #include "widgets/StarProgress.h"
 
-using nv::Color;
-using nv::GameObject;
-using nv::Vec2;
-using nv::Vec3;
+using namespace kit::scene;
 namespace tween = nv::tween;
 
 namespace {
 
-using kit::kInk;
-using kit::kTitle;
 const Color kWhite = Color::white();
 const Color kLowTimeRed = Color::rgb(0xe63946);
 
