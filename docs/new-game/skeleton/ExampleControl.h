@@ -29,7 +29,7 @@ class ExampleControl : public nv::ComponentOf<ExampleControl, RoundEnd::Game> {
   nv::Text* score = nullptr;
   nv::Text* highscore = nullptr;
   nv::Text* coins = nullptr;
-  std::string music;
+  std::string music = "music_example";
 
   void OnFoodClick();
   void ShowComplete();

@@ -156,9 +156,4 @@ void buildBurgerMakerScene() {
   game->fail = buildFail(canvas, game);
 
   kit::gameSounds(game, nullptr, BurgerMakerGame::kPrompt.clip);
-  game->playbg = "music_burgermaker";
-  game->dropsound = "land";
-  game->burgerfinish = "burger_done";
-  game->wrongsound = "wrong";
-  game->timeupsound = "timeup";
 }

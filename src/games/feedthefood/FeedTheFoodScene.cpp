@@ -342,10 +342,4 @@ void buildFeedTheFoodScene() {
   kit::scoreBoardOf(canvas, "bear", game, [game] { return game->coinscollected > 0; });
 
   kit::gameSounds(game, holder, FeedTheFoodGame::kPrompt.clip);
-  game->playbg = "music_feedthefood";
-  game->timeout = "timeup";
-  game->clicksnd = "click";
-  game->chop = "chop";
-  game->coinscoll = "coin";
-  game->wrongsnd = "wrong";
 }

@@ -187,10 +187,4 @@ void buildFoodPackerScene() {
   kit::scoreBoardOf(canvas, "package", game, [game] { return game->gainedcoins > 0; });
 
   kit::gameSounds(game, nullptr, FoodPackerGame::kPrompt.clip);
-  game->bg = "music_foodpacker";
-  game->timeupsnd = "timeup";
-  game->tickmark = "tick";
-  game->coincoll = "coin";
-  game->wrongsnd = "wrong";
-  game->liftsnd = "pop";
 }

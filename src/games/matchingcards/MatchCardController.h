@@ -46,10 +46,10 @@ class MatchCardController : public nv::ComponentOf<MatchCardController, RoundEnd
   bool iscomplete = false;
   nv::ParticleEmitter* p1 = nullptr;
   nv::ParticleEmitter* p2 = nullptr;
-  std::string playbg;
-  std::string clicksnd;
-  std::string coinsnd;
-  std::string wrongsnd;  // two open cards that are not a pair
+  std::string playbg = "music_matchingcards";
+  std::string clicksnd = "click";
+  std::string coinsnd = "match";
+  std::string wrongsnd = "wrong";  // two open cards that are not a pair
 
   void CloseAll();
   void updatetexts();

@@ -179,8 +179,4 @@ void buildMatchingCardsScene() {
   game->fail = buildFail(canvas, game);
 
   kit::gameSounds(game, nullptr, MatchingCardsGame::kPrompt.clip);
-  game->playbg = "music_matchingcards";
-  game->clicksnd = "click";
-  game->coinsnd = "match";
-  game->wrongsnd = "wrong";
 }

@@ -195,7 +195,4 @@ void buildSandwichTowerScene() {
   buildInterface(game);
 
   kit::gameSounds(game, nullptr, SandwichTowerGame::kPrompt.clip);
-  game->playbg = "music_sandwichtower";
-  game->dropeff = "land";
-  game->misseff = "wrong";
 }
