@@ -36,9 +36,6 @@ class ExampleControl : public nv::ComponentOf<ExampleControl, RoundEnd::Game> {
 
   void describe(nv::Inspector& out) const override;
 
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
-
  protected:
   void start() override;
   void update() override;

@@ -103,9 +103,6 @@ class BurgerMaker : public nv::ComponentOf<BurgerMaker, RoundEnd::Game> {
 
   void describe(nv::Inspector& out) const override;
 
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
-
  protected:
   void start() override;
   void update() override;

@@ -152,9 +152,6 @@ class TapFoodControl : public nv::ComponentOf<TapFoodControl, RoundEnd::Game> {
 
   void describe(nv::Inspector& out) const override;
 
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
-
  protected:
   void start() override;
   void update() override;

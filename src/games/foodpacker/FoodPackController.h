@@ -104,9 +104,6 @@ class FoodPackController : public nv::ComponentOf<FoodPackController, RoundEnd::
 
   void describe(nv::Inspector& out) const override;
 
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
-
  protected:
   void start() override;
   void update() override;

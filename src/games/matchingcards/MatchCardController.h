@@ -70,9 +70,6 @@ class MatchCardController : public nv::ComponentOf<MatchCardController, RoundEnd
 
   void describe(nv::Inspector& out) const override;
 
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
-
  protected:
   void start() override;
   void onDestroy() override;

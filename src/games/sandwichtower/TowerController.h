@@ -107,9 +107,6 @@ class TowerController : public nv::ComponentOf<TowerController, RoundEnd::Game> 
 
   void describe(nv::Inspector& out) const override;
 
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
-
  protected:
   void start() override;
   void update() override;
