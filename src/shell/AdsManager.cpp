@@ -28,13 +28,12 @@ nv::Ref<AdsManager> AdsManager::Instance;
 float AdsManager::callbackpausetime = -1;
 std::uint8_t AdsManager::rewardtype = 0;
 
-void AdsManager::resetForTests() {
-  Instance = nullptr;
-  isreadytoshow = true;
-  callbackpausetime = -1;
-  rewardtype = 0;
-}
-const nv::TestReset resetAdsManager(AdsManager::resetForTests);
+const nv::TestReset resetAdsManager([] {
+  AdsManager::Instance = nullptr;
+  AdsManager::isreadytoshow = true;
+  AdsManager::callbackpausetime = -1;
+  AdsManager::rewardtype = 0;
+});
 
 void AdsManager::start() {
   Instance = this;

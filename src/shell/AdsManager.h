@@ -31,9 +31,6 @@ class AdsManager : public nv::ComponentOf<AdsManager, AdServices> {
   void onApplicationPause(bool paused) override;
   void describe(nv::Inspector& out) const override;
 
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
-
  protected:
   void start() override;
   void update() override;

@@ -21,14 +21,9 @@
 #include "shell/SceneKit.h"
 #include "shell/TileGrid.h"
 
-using nv::Color;
-using nv::GameObject;
-using nv::Vec2;
+using namespace kit::scene;
 
 namespace {
-
-using kit::kInk;
-using kit::kTitle;
 
 const Color kWhite = Color::white();
 constexpr int kStarsPerRow = 5;

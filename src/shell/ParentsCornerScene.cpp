@@ -10,9 +10,7 @@
 #include "shell/TimeToRest.h"
 #include "shell/VoiceLines.h"
 
-using nv::Color;
-using nv::GameObject;
-using nv::Vec2;
+using namespace kit::scene;
 
 namespace {
 

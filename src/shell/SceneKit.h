@@ -105,6 +105,17 @@ nv::Text* hudBadge(nv::GameObject* canvas, const std::string& name, const std::s
 // from `flightStart` to the slot it lights (resting hidden at `starPos`), all handed to `stars`.
 void starBar(nv::GameObject* canvas, StarProgress& stars, nv::Vec2 flightStart, nv::Vec2 starPos);
 
+// The names a scene builder spells on nearly every line; a scene's file takes them all with
+// `using namespace kit::scene;`.
+namespace scene {
+using kit::kInk;
+using kit::kTitle;
+using nv::Color;
+using nv::GameObject;
+using nv::Vec2;
+using nv::Vec3;
+}  // namespace scene
+
 }  // namespace kit
 
 // Starts the audio source on its object once the scene starts (music).

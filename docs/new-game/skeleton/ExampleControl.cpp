@@ -16,8 +16,7 @@
 
 int ExampleControl::bestTaps = 0;
 
-void ExampleControl::resetForTests() { bestTaps = 0; }
-const nv::TestReset resetExampleControl(ExampleControl::resetForTests);
+const nv::TestReset resetExampleControl([] { ExampleControl::bestTaps = 0; });
 
 void ExampleControl::start() { playMusic(music); }
 

@@ -29,15 +29,12 @@ class ExampleControl : public nv::ComponentOf<ExampleControl, RoundEnd::Game> {
   nv::Text* score = nullptr;
   nv::Text* highscore = nullptr;
   nv::Text* coins = nullptr;
-  std::string music;
+  std::string music = "music_example";
 
   void OnFoodClick();
   void ShowComplete();
 
   void describe(nv::Inspector& out) const override;
-
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
 
  protected:
   void start() override;

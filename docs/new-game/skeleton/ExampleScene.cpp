@@ -22,5 +22,4 @@ void buildExampleScene() {
   kit::scoreBoardOf(canvas, "example_plate", game, [game] { return game->count > 0; });
 
   kit::gameSounds(game, nullptr, ExampleGame::kPrompt.clip);
-  game->music = "music_example";
 }

@@ -31,8 +31,7 @@ void show(nv::Text* text, int value) {
 
 }  // namespace
 
-void BurgerMaker::resetForTests() { instance = nullptr; }
-const nv::TestReset resetBurgerMaker(BurgerMaker::resetForTests);
+const nv::TestReset resetBurgerMaker([] { BurgerMaker::instance = nullptr; });
 
 int BurgerMaker::Level() { return nv::Prefs::getInt(Controller::kBurgerLevel, 0); }
 void BurgerMaker::Level(int value) { nv::Prefs::setInt(Controller::kBurgerLevel, value); }

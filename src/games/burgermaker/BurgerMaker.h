@@ -70,11 +70,11 @@ class BurgerMaker : public nv::ComponentOf<BurgerMaker, RoundEnd::Game> {
   nv::Text* hiscoredisp = nullptr;
   nv::Text* coinsdisp = nullptr;
   int itemserve = 0;
-  std::string playbg;
-  std::string dropsound;
-  std::string burgerfinish;
-  std::string wrongsound;  // a soft one, so a wrong pick is heard without being scolded
-  std::string timeupsound;
+  std::string playbg = "music_burgermaker";
+  std::string dropsound = "land";
+  std::string burgerfinish = "burger_done";
+  std::string wrongsound = "wrong";  // a soft one, so a wrong pick is heard without being scolded
+  std::string timeupsound = "timeup";
   bool actnxtitem = true;
 
   void SetRandomItem();
@@ -102,9 +102,6 @@ class BurgerMaker : public nv::ComponentOf<BurgerMaker, RoundEnd::Game> {
   nv::GameObject* layerWanted() const;
 
   void describe(nv::Inspector& out) const override;
-
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
 
  protected:
   void start() override;

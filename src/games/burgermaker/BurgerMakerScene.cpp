@@ -19,14 +19,9 @@
 #include "shell/SceneKit.h"
 #include "shell/VoiceLines.h"
 
-using nv::Color;
-using nv::GameObject;
-using nv::Vec2;
-using nv::Vec3;
+using namespace kit::scene;
 
 namespace {
-
-using kit::kInk;
 
 // World layout: the tray on the left, the order card on the right, the buttons underneath.
 constexpr Vec3 kTrayPos{-2.7f, -3.95f, 0};
@@ -161,9 +156,4 @@ void buildBurgerMakerScene() {
   game->fail = buildFail(canvas, game);
 
   kit::gameSounds(game, nullptr, BurgerMakerGame::kPrompt.clip);
-  game->playbg = "music_burgermaker";
-  game->dropsound = "land";
-  game->burgerfinish = "burger_done";
-  game->wrongsound = "wrong";
-  game->timeupsound = "timeup";
 }

@@ -27,16 +27,11 @@
 #include "widgets/AnimProp.h"
 #include "widgets/StarProgress.h"
 
-using nv::Color;
-using nv::GameObject;
-using nv::Vec2;
-using nv::Vec3;
+using namespace kit::scene;
 namespace tween = nv::tween;
 
 namespace {
 
-using kit::kInk;
-using kit::kTitle;
 const Color kWhite = Color::white();
 const Color kLowTimeRed = Color::rgb(0xe63946);
 
@@ -347,10 +342,4 @@ void buildFeedTheFoodScene() {
   kit::scoreBoardOf(canvas, "bear", game, [game] { return game->coinscollected > 0; });
 
   kit::gameSounds(game, holder, FeedTheFoodGame::kPrompt.clip);
-  game->playbg = "music_feedthefood";
-  game->timeout = "timeup";
-  game->clicksnd = "click";
-  game->chop = "chop";
-  game->coinscoll = "coin";
-  game->wrongsnd = "wrong";
 }

@@ -39,11 +39,10 @@ void setAlpha(nv::Text* text, float alpha) {
 
 }  // namespace
 
-void TapFoodControl::resetForTests() {
-  main = nullptr;
-  starsgained = 0;
-}
-const nv::TestReset resetTapFoodControl(TapFoodControl::resetForTests);
+const nv::TestReset resetTapFoodControl([] {
+  TapFoodControl::main = nullptr;
+  TapFoodControl::starsgained = 0;
+});
 
 int TapFoodControl::PlayableKinds(int stored) { return std::clamp(stored, kMinKinds, kMaxKinds); }
 

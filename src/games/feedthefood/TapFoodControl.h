@@ -109,12 +109,12 @@ class TapFoodControl : public nv::ComponentOf<TapFoodControl, RoundEnd::Game> {
   nv::Text* coins = nullptr;
   // source2 sounds the time-up, the time bonus and the star arrival.
   nv::AudioSource* source3 = nullptr;  // taps and bites
-  std::string playbg;
-  std::string timeout;
-  std::string clicksnd;
-  std::string chop;
-  std::string coinscoll;
-  std::string wrongsnd;  // a food given to the wrong friend
+  std::string playbg = "music_feedthefood";
+  std::string timeout = "timeup";
+  std::string clicksnd = "click";
+  std::string chop = "chop";
+  std::string coinscoll = "coin";
+  std::string wrongsnd = "wrong";  // a food given to the wrong friend
 
   // Star bar; stars gained in Feed the Food since the process started.
   StarProgress stars{StarRules::FeedTheFood};
@@ -151,9 +151,6 @@ class TapFoodControl : public nv::ComponentOf<TapFoodControl, RoundEnd::Game> {
   nv::GameObject* slot(int index) const;
 
   void describe(nv::Inspector& out) const override;
-
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
 
  protected:
   void start() override;

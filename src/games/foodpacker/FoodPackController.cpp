@@ -46,11 +46,10 @@ void popIn(GameObject* panel, int child, float delay) {
 
 }  // namespace
 
-void FoodPackController::resetForTests() {
-  instance = nullptr;
-  _gamestart = false;
-}
-const nv::TestReset resetFoodPackController(FoodPackController::resetForTests);
+const nv::TestReset resetFoodPackController([] {
+  FoodPackController::instance = nullptr;
+  FoodPackController::_gamestart = false;
+});
 
 void FoodPackController::start() {
   instance = this;

@@ -76,12 +76,12 @@ class FoodPackController : public nv::ComponentOf<FoodPackController, RoundEnd::
   // Sounds.
   // source1 also sounds the time-up; source2 the bonus coin and the star's arrival.
   nv::AudioSource* source3 = nullptr;  // the pack tick and the wrong pack
-  std::string bg;
-  std::string timeupsnd;
-  std::string tickmark;
-  std::string coincoll;
-  std::string wrongsnd;
-  std::string liftsnd;  // an item lifted by a tap
+  std::string bg = "music_foodpacker";
+  std::string timeupsnd = "timeup";
+  std::string tickmark = "tick";
+  std::string coincoll = "coin";
+  std::string wrongsnd = "wrong";
+  std::string liftsnd = "pop";  // an item lifted by a tap
 
   // Star bar; the stars gained count for this round only.
   StarProgress stars{StarRules::FoodPacker};
@@ -103,9 +103,6 @@ class FoodPackController : public nv::ComponentOf<FoodPackController, RoundEnd::
   bool Gentle() const { return gentle_; }
 
   void describe(nv::Inspector& out) const override;
-
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
 
  protected:
   void start() override;

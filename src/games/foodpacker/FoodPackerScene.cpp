@@ -22,16 +22,11 @@
 #include "shell/SceneKit.h"
 #include "widgets/StarProgress.h"
 
-using nv::Color;
-using nv::GameObject;
-using nv::Vec2;
-using nv::Vec3;
+using namespace kit::scene;
 namespace tween = nv::tween;
 
 namespace {
 
-using kit::kInk;
-using kit::kTitle;
 const Color kWhite = Color::white();
 
 // Each kind's picture and the colour of the box that takes it, in `item` order.
@@ -192,10 +187,4 @@ void buildFoodPackerScene() {
   kit::scoreBoardOf(canvas, "package", game, [game] { return game->gainedcoins > 0; });
 
   kit::gameSounds(game, nullptr, FoodPackerGame::kPrompt.clip);
-  game->bg = "music_foodpacker";
-  game->timeupsnd = "timeup";
-  game->tickmark = "tick";
-  game->coincoll = "coin";
-  game->wrongsnd = "wrong";
-  game->liftsnd = "pop";
 }

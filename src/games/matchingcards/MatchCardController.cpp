@@ -37,11 +37,10 @@ void setNumber(nv::GameObject* panel, int child, int value) {
 }
 }  // namespace
 
-void MatchCardController::resetForTests() {
-  instance = nullptr;
-  isrunning = false;
-}
-const nv::TestReset resetMatchCardController(MatchCardController::resetForTests);
+const nv::TestReset resetMatchCardController([] {
+  MatchCardController::instance = nullptr;
+  MatchCardController::isrunning = false;
+});
 
 int MatchCardController::PlayableLevel(int stored) { return std::clamp(stored, 1, kLastLevel); }
 

@@ -46,10 +46,10 @@ class MatchCardController : public nv::ComponentOf<MatchCardController, RoundEnd
   bool iscomplete = false;
   nv::ParticleEmitter* p1 = nullptr;
   nv::ParticleEmitter* p2 = nullptr;
-  std::string playbg;
-  std::string clicksnd;
-  std::string coinsnd;
-  std::string wrongsnd;  // two open cards that are not a pair
+  std::string playbg = "music_matchingcards";
+  std::string clicksnd = "click";
+  std::string coinsnd = "match";
+  std::string wrongsnd = "wrong";  // two open cards that are not a pair
 
   void CloseAll();
   void updatetexts();
@@ -69,9 +69,6 @@ class MatchCardController : public nv::ComponentOf<MatchCardController, RoundEnd
   static int PlayableLevel(int stored);
 
   void describe(nv::Inspector& out) const override;
-
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
 
  protected:
   void start() override;

@@ -19,14 +19,9 @@
 #include "shell/SceneKit.h"
 #include "shell/VoiceLines.h"
 
-using nv::Color;
-using nv::GameObject;
-using nv::Vec2;
+using namespace kit::scene;
 
 namespace {
-
-using kit::kInk;
-using kit::kTitle;
 
 // Pictures a small child tells apart at a glance: one colour and shape each.
 const std::vector<std::string> kFaces = {"apple",  "banana",  "grapes", "watermelon",
@@ -184,8 +179,4 @@ void buildMatchingCardsScene() {
   game->fail = buildFail(canvas, game);
 
   kit::gameSounds(game, nullptr, MatchingCardsGame::kPrompt.clip);
-  game->playbg = "music_matchingcards";
-  game->clicksnd = "click";
-  game->coinsnd = "match";
-  game->wrongsnd = "wrong";
 }

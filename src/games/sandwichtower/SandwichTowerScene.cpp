@@ -20,14 +20,9 @@
 #include "shell/SceneKit.h"
 #include "shell/Words.h"
 
-using nv::Color;
-using nv::GameObject;
-using nv::Vec2;
+using namespace kit::scene;
 
 namespace {
-
-using kit::kInk;
-using kit::kTitle;
 
 // World layout: the camera starts at y 0 and shows about ±9.8 units up and down.
 constexpr float kGroundTop = -7.6f;
@@ -200,7 +195,4 @@ void buildSandwichTowerScene() {
   buildInterface(game);
 
   kit::gameSounds(game, nullptr, SandwichTowerGame::kPrompt.clip);
-  game->playbg = "music_sandwichtower";
-  game->dropeff = "land";
-  game->misseff = "wrong";
 }

@@ -30,12 +30,11 @@ bool TowerController::failed = false;
 nv::Ref<TowerController> TowerController::instance;
 int TowerController::controlpizzaid = 0;
 
-void TowerController::resetForTests() {
-  instance = nullptr;
-  failed = false;
-  controlpizzaid = 0;
-}
-const nv::TestReset resetTowerController(TowerController::resetForTests);
+const nv::TestReset resetTowerController([] {
+  TowerController::instance = nullptr;
+  TowerController::failed = false;
+  TowerController::controlpizzaid = 0;
+});
 
 float TowerController::SpeedFor(int n, float previous) {
   if (n <= 3) return 0.05f;

@@ -77,10 +77,10 @@ class TowerController : public nv::ComponentOf<TowerController, RoundEnd::Game> 
   nv::Camera* cam = nullptr;
   nv::Vec3 caminitpos{};
   unsigned char camreset = 0;
-  std::string playbg;
-  std::string dropeff;
+  std::string playbg = "music_sandwichtower";
+  std::string dropeff = "land";
   float speed = 0.05f;
-  std::string misseff;                  // played once when the round fails
+  std::string misseff = "wrong";        // played once when the round fails
   nv::GameObject* towerBase = nullptr;  // a SpriteBatch and a BoxSetCollider2D; shown once it holds some
 
   void GetSandwitch();
@@ -106,9 +106,6 @@ class TowerController : public nv::ComponentOf<TowerController, RoundEnd::Game> 
   static float SpeedFor(int n, float previous);
 
   void describe(nv::Inspector& out) const override;
-
-  // Puts the process-wide fields back to their launch values (tests only).
-  static void resetForTests();
 
  protected:
   void start() override;

@@ -5,7 +5,7 @@ namespace nv {
 // A process-wide static's way back to its launch value, registered once beside the static, so the
 // tests' fresh process puts every one back without keeping a list of its own. The game never runs
 // them. Place one at namespace scope in the file that defines the static:
-//   const nv::TestReset resetMain(TapFoodControl::resetForTests);
+//   const nv::TestReset resetMain([] { TapFoodControl::main = nullptr; });
 class TestReset {
  public:
   explicit TestReset(void (*reset)());
