@@ -1190,18 +1190,22 @@ class RenderWindowEvents : public RenderFixture {
     e.tfinger.y = y;
     return e;
   }
+  static SDL_Event button(Uint32 type, Uint8 which, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
   sdl::SdlWindow window;
 };
 
 TEST_F(RenderWindowEvents, FirstFingerIsThePointerInWindowPixels) {
   window.handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
   window.handle(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger is ignored
-  SDL_Event fromTouch{};
-  fromTouch.type = SDL_MOUSEBUTTONDOWN;
+  SDL_Event fromTouch = button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 500, 900);
   fromTouch.button.which = SDL_TOUCH_MOUSEID;
-  fromTouch.button.button = SDL_BUTTON_LEFT;
-  fromTouch.button.x = 500;
-  fromTouch.button.y = 900;
   window.handle(fromTouch);  // SDL's copy of the touch as a mouse press
   detail::inputFrameStep();
   EXPECT_TRUE(Input::pointerDown());
@@ -1218,14 +1222,6 @@ TEST_F(RenderWindowEvents, FirstFingerIsThePointerInWindowPixels) {
 }
 
 TEST_F(RenderWindowEvents, AnyMouseButtonPressesUntilTheLastOneIsLetGo) {
-  auto button = [](Uint32 type, Uint8 which, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = which;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-  };
   for (Uint8 which : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_X1}) {
     SCOPED_TRACE(static_cast<int>(which));
     window.handle(button(SDL_MOUSEBUTTONDOWN, which, 500, 900));

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "games/feedthefood/FeedTheFoodGame.h"
@@ -164,10 +165,15 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list, IdleMotion* motion) 
   kit::icon(home->gameObject(), "icon", "home", {0, 0}, {100, 100});
 
   const std::vector<GameRow>& games = GameTable::Games();
+  // Which tile each starred game has, if the table lists it.
+  std::vector<std::pair<const StarredGame*, size_t>> starTiles;
   std::vector<bool> starred(games.size(), false);
-  for (size_t i = 0; i < games.size(); ++i)
-    for (const StarredGame& g : kStarredGames)
-      if (std::string(games[i].scene) == g.scene) starred[i] = true;
+  for (const StarredGame& g : kStarredGames)
+    for (size_t i = 0; i < games.size(); ++i)
+      if (std::string(games[i].scene) == g.scene) {
+        starTiles.push_back({&g, i});
+        starred[i] = true;
+      }
   const TileGrid::Grid grid = TileGrid::lay(starred);
 
   float beat = 0;
@@ -180,9 +186,7 @@ GameObject* buildList(GameObject* canvas, MiniGamer*& list, IdleMotion* motion) 
     beat += 0.23f;
   }
 
-  for (const StarredGame& g : kStarredGames)
-    for (size_t i = 0; i < games.size(); ++i)
-      if (std::string(games[i].scene) == g.scene) starRow(panel, g.row, grid.spots[i], l->*g.images);
+  for (const auto& [g, i] : starTiles) starRow(panel, g->row, grid.spots[i], l->*g->images);
   l->enabledstarref = "star_gold";
 
   auto* tinfall = kit::button(panel, "OnTinfallDownload", [l] { l->OnTinfallDownload(); }, "button_yellow",

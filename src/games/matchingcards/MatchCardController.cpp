@@ -167,7 +167,7 @@ void MatchCardController::LevelComplete() {
   adAfter(kAdDelay);
 }
 
-void MatchCardController::OnPlayAgainCLick() { Navigation::Replay(); }
+void MatchCardController::OnPlayAgainCLick() { OnPlayAgainClick(); }  // the base's, as its button spells it
 void MatchCardController::OnNoThanksClick() { Navigation::BackToList(); }
 
 void MatchCardController::OnWatchVidToGetStepsClick() { RoundEnd::ShowRewardVideo(kRewardCode); }

@@ -22,7 +22,6 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"
 #include "progress/Controller.h"
-#include "shell/Navigation.h"
 #include "shell/ParentSettings.h"
 #include "shell/RoundEnd.h"
 
@@ -249,8 +248,9 @@ void TowerController::ShowComplete() {
   adAfter(kAdDelay);
 }
 
-void TowerController::PlayAgainCLick() { Navigation::Replay(); }
-void TowerController::MiniGamesCLick() { Navigation::BackToList(); }
+// The base's round-end handlers under the names this game's panel buttons carry.
+void TowerController::PlayAgainCLick() { OnPlayAgainClick(); }
+void TowerController::MiniGamesCLick() { OnMiniGamesClick(); }
 
 void TowerController::describe(nv::Inspector& out) const {
   out.field("coinstxt", coinstxt);
