@@ -34,26 +34,31 @@ std::string playDay() {
   return isDayName(last) && last > day ? last : day;
 }
 
-// Held to one day's seconds: an edited store near the largest int neither wraps nor lifts the limit.
-long long storedToday() {
-  if (nv::Prefs::getString(PlayClock::kPlayDay, "") != playDay()) return 0;
+// The seconds stored for `day`, held to one day's: an edited store near the largest int neither
+// wraps nor lifts the limit.
+long long storedOn(const std::string& day) {
+  if (nv::Prefs::getString(PlayClock::kPlayDay, "") != day) return 0;
   return std::clamp<long long>(nv::Prefs::getInt(PlayClock::kPlaySeconds, 0), 0, kSecondsADay);
 }
 
 bool inGame() { return GameTable::Find(nv::Scenes::activeName()) != nullptr; }
 
-// TimeIsUp() for a limit already read.
-bool usedUp(int minutes) {
-  if (minutes <= 0 || nv::Prefs::getString(PlayClock::kLiftedDay, "") == playDay()) return false;
-  return PlayClock::PlayedToday() >= minutes * 60;
-}
-
 }  // namespace
 
-int PlayClock::PlayedToday() {
+int PlayClock::PlayedToday() { return playedOn(playDay()); }
+
+int PlayClock::playedOn(const std::string& day) {
   PlayClock* clock = Instance.get();
   long long unsaved = clock ? static_cast<long long>(clock->unsaved_) : 0;
-  return static_cast<int>(std::min(kSecondsADay, storedToday() + unsaved));
+  return static_cast<int>(std::min(kSecondsADay, storedOn(day) + unsaved));
+}
+
+bool PlayClock::usedUp(int minutes) {
+  if (minutes <= 0) return false;
+  // The day is found once: it reads the clock and the store.
+  const std::string day = playDay();
+  if (nv::Prefs::getString(kLiftedDay, "") == day) return false;
+  return playedOn(day) >= minutes * 60;
 }
 
 bool PlayClock::TimeIsUp() { return usedUp(ParentSettings::DailyMinutes()); }
@@ -70,8 +75,8 @@ void PlayClock::RoundEnded() {
 void PlayClock::save() {
   const int whole = static_cast<int>(unsaved_);
   if (whole <= 0) return;
-  const long long played = std::min(kSecondsADay, storedToday() + whole);
   const std::string day = playDay();
+  const long long played = std::min(kSecondsADay, storedOn(day) + whole);
   if (nv::Prefs::getString(kPlayDay, "") != day) nv::Prefs::setString(kPlayDay, day);
   nv::Prefs::setInt(kPlaySeconds, static_cast<int>(played));
   unsaved_ -= static_cast<float>(whole);

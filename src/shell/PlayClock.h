@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
 
 // The daily play-time limit a grown-up sets in the parents' corner. Time in a game counts; once
@@ -41,4 +43,7 @@ class PlayClock : public nv::ComponentOf<PlayClock> {
   float overtime_ = 0;    // in a game past the limit, waiting for its round to end
   bool resting_ = false;  // the rest screen is on its way
   void save();
+  static int playedOn(const std::string& day);
+  // TimeIsUp() for a limit already read.
+  static bool usedUp(int minutes);
 };
